@@ -1,0 +1,45 @@
+# zamo_library(<target> [DEPS <targets...>] [SYSTEM_INCLUDES <dirs...>])
+# Builds every .cpp/.c file of the current folder (recursively) into one static
+# library whose headers are reached from the folder itself.
+function(zamo_library target)
+  cmake_parse_arguments(ZL "" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(_src)
+    add_library(${target} STATIC ${_src})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ZL_DEPS)
+      target_link_libraries(${target} PUBLIC ${ZL_DEPS})
+    endif()
+    if(ZL_SYSTEM_INCLUDES)
+      target_include_directories(${target} SYSTEM PUBLIC ${ZL_SYSTEM_INCLUDES})
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ZL_DEPS)
+      target_link_libraries(${target} INTERFACE ${ZL_DEPS})
+    endif()
+    if(ZL_SYSTEM_INCLUDES)
+      target_include_directories(${target} SYSTEM INTERFACE ${ZL_SYSTEM_INCLUDES})
+    endif()
+  endif()
+endfunction()
+
+# zamo_test(<area> [DEPS <targets...>])
+# One GoogleTest executable per test folder, named tests_<area>; every TEST is
+# registered with CTest and runs from its own working folder.
+function(zamo_test area)
+  cmake_parse_arguments(ZT "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  set(_exe tests_${area})
+  add_executable(${_exe} ${_src})
+  target_link_libraries(${_exe} PRIVATE testsupport ${ZT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_dependencies(${_exe} package_assets)
+  gtest_discover_tests(${_exe}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZAMO_ASSETS=${ZAMO_ASSETS_DIR};ZAMO_BUILD=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

@@ -1,0 +1,111 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#ifndef ZAMO_DEFAULT_ASSETS
+#define ZAMO_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+bool parseLong(const std::string& text, long minValue, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < minValue) return false;
+    out = v;
+    return true;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 10000.0) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::string defaultAssetsDir() {
+    const char* env = std::getenv("ZAMO_ASSETS");
+    if (env && *env) return env;
+    return ZAMO_DEFAULT_ASSETS;
+}
+
+std::string defaultWritableDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/zamo";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/zamo";
+    return "zamo-data";
+}
+
+std::string hostUsage() {
+    return "usage: zamo [options]\n"
+           "  --assets DIR     package assets (default: the built assets)\n"
+           "  --writable DIR   the app's writable folder (default: a per-user data folder)\n"
+           "  --frames N       run N frames, then exit (0: until the game ends or a signal)\n"
+           "  --fps F          frame time 1/F s (default 60)\n"
+           "  --realtime       keep wall-clock pace (default: as fast as possible)\n"
+           "  --seed N         seed of the game's random generator\n"
+           "  --server URL     game server base address\n"
+           "  --log FILE       also write the log to FILE\n"
+           "  --report         print one JSON object describing the state at exit\n"
+           "  --dump           print the node tree at exit\n"
+           "  --help           this text\n";
+}
+
+HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
+    HostOptionsResult r;
+    HostOptions& o = r.options;
+    o.assetsDir = defaultAssetsDir();
+    o.writableDir = defaultWritableDir();
+    auto fail = [&r](const std::string& why) {
+        r.ok = false;
+        r.error = why;
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--realtime") o.realtime = true;
+        else if (a == "--report") o.report = true;
+        else if (a == "--dump") o.dump = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--assets" || a == "--writable" || a == "--frames" || a == "--fps" ||
+                 a == "--seed" || a == "--server" || a == "--log") {
+            if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
+            if (a == "--assets") o.assetsDir = v;
+            else if (a == "--writable") o.writableDir = v;
+            else if (a == "--server") o.server = v;
+            else if (a == "--log") o.logFile = v;
+            else if (a == "--frames") {
+                if (!parseLong(v, 0, o.frames)) return fail("--frames needs a whole number >= 0: " + v);
+            } else if (a == "--fps") {
+                if (!parseDouble(v, o.fps)) return fail("--fps needs a number in (0, 10000]: " + v);
+            } else if (a == "--seed") {
+                long s = 0;
+                if (!parseLong(v, 0, s) || s > 4294967295L) return fail("--seed needs a whole number in [0, 4294967295]: " + v);
+                o.seed = static_cast<uint32_t>(s);
+                o.hasSeed = true;
+            }
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    if (!o.server.empty() && o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0)
+        return fail("--server needs an http:// or https:// address: " + o.server);
+    r.ok = true;
+    return r;
+}

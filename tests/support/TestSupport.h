@@ -1,0 +1,42 @@
+#pragma once
+// Helpers shared by every test suite.
+#include "PlatformLog.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder that is removed with everything in it when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The built package assets.
+std::string assetsDir();
+// The build folder (tools and the host program are under it).
+std::string buildDir();
+// Path of the host program.
+std::string hostProgram();
+
+std::string readFile(const std::string& path);
+bool writeFile(const std::string& path, const std::string& data);
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs a program with arguments (no shell), capturing its output.
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& args);
+
+} // namespace testsupport
