@@ -1,0 +1,51 @@
+#pragma once
+// File access with two roots: the package assets (read-only search paths)
+// and the app's writable folder.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ValueMap;
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Package asset roots, searched in order; the writable folder is separate.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const;
+    void addSearchPath(const std::string& path, bool front = false);
+
+    // The writable folder, always ending in "/".
+    void setWritablePath(const std::string& path);
+    std::string getWritablePath() const;
+
+    // Absolute path of a file: an absolute name is returned as it is, a
+    // relative one is looked up in the search paths; empty when not found.
+    std::string fullPathForFilename(const std::string& name) const;
+    // A name relative to the folder of another file.
+    std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeTo) const;
+
+    bool isFileExist(const std::string& path) const;           // full path or asset name
+    bool isDirectoryExist(const std::string& path) const;
+    // Reads a whole file (full path or asset name); false when it cannot be read.
+    bool getContents(const std::string& path, std::string& out) const;
+    std::string getStringFromFile(const std::string& path) const;  // empty on failure
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
+    bool removeFile(const std::string& fullPath) const;
+    bool renameFile(const std::string& fromFullPath, const std::string& toFullPath) const;
+    bool createDirectory(const std::string& fullPath) const;
+    long getFileSize(const std::string& path) const;  // -1 when missing
+
+    // Back to no search paths and no writable folder (tests).
+    void reset();
+
+private:
+    FileUtils() = default;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+} // namespace engine
