@@ -1,6 +1,11 @@
 #include "HostRunner.h"
 
+#include "Application.h"
+#include "Director.h"
+#include "FileUtils.h"
+#include "NodeDump.h"
 #include "PlatformLog.h"
+#include "Scene.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -12,8 +17,25 @@
 #include <filesystem>
 #include <thread>
 
+// The game library's load hook and report members. Until every game library
+// links, the host refers to them weakly (and runs the engine alone); build
+// with ZAMO_HOST_LINK_GAME to link the game in.
+#ifdef ZAMO_HOST_LINK_GAME
+#include "GameReport.h"
+#else
+extern "C" void zamoLibraryLoad() __attribute__((weak));
+#endif
+
 namespace {
 std::atomic<bool> g_stop{false};
+
+std::string gameReportMembers() {
+#ifdef ZAMO_HOST_LINK_GAME
+    return GameReport::gameReportJsonMembers();
+#else
+    return std::string();
+#endif
+}
 
 extern "C" void onStopSignal(int) { g_stop.store(true); }
 } // namespace
@@ -46,19 +68,47 @@ bool HostRunner::prepare() {
         std::fprintf(stderr, "zamo: no package assets at %s\n", options_.assetsDir.c_str());
         return false;
     }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({options_.assetsDir});
+    files->setWritablePath(options_.writableDir);
     return true;
 }
 
-void HostRunner::stepFrame(double) {}
+bool HostRunner::launchApplication() {
+#ifndef ZAMO_HOST_LINK_GAME
+    if (zamoLibraryLoad)
+#endif
+        zamoLibraryLoad();
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) {
+        PLOG_W("host", "no application object; running the engine alone");
+        return true;
+    }
+    return app->launch();
+}
+
+void HostRunner::enterBackground() {
+    if (engine::Application* app = engine::Application::getInstance()) {
+        if (app->hasLaunched()) app->enterBackground();
+    }
+}
+
+void HostRunner::stepFrame(double dt) { engine::Director::getInstance()->mainLoop(static_cast<float>(dt)); }
+
+bool HostRunner::endRequested() const { return engine::Director::getInstance()->isEndRequested(); }
 
 int HostRunner::run() {
     if (!prepare()) return 1;
     installSignalHandlers();
     PLOG_I("host", "start frames=%ld fps=%g", options_.frames, options_.fps);
+    if (!launchApplication()) {
+        std::fprintf(stderr, "zamo: the application failed to launch\n");
+        return 1;
+    }
     const double dt = 1.0 / options_.fps;
     const auto frameTime = std::chrono::duration<double>(dt);
     auto next = std::chrono::steady_clock::now();
-    while (!stopRequested() && (options_.frames == 0 || framesRun_ < options_.frames)) {
+    while (!stopRequested() && !endRequested() && (options_.frames == 0 || framesRun_ < options_.frames)) {
         stepFrame(dt);
         ++framesRun_;
         if (options_.realtime) {
@@ -67,7 +117,12 @@ int HostRunner::run() {
         }
     }
     stoppedBySignal_ = stopRequested();
-    PLOG_I("host", "stop frames=%ld%s", framesRun_, stoppedBySignal_ ? " (signal)" : "");
+    endedByGame_ = endRequested();
+    PLOG_I("host", "stop frames=%ld%s", framesRun_,
+           stoppedBySignal_ ? " (signal)" : endedByGame_ ? " (ended by the game)" : "");
+    // The activity goes to the background when the host stops it.
+    if (!endedByGame_) enterBackground();
+    if (options_.dump) std::printf("%s", sceneDump().c_str());
     if (options_.report) std::printf("%s\n", reportJson().c_str());
     std::fflush(stdout);
     return 0;
@@ -81,8 +136,38 @@ std::string HostRunner::reportJson() const {
     w.Int64(framesRun_);
     w.Key("stoppedBySignal");
     w.Bool(stoppedBySignal_);
+    w.Key("endedByGame");
+    w.Bool(endedByGame_);
     w.Key("scene");
-    w.Null();
+    writeScene(w);
     w.EndObject();
-    return buf.GetString();
+    std::string json = buf.GetString();
+    std::string game = gameReportMembers();
+    if (!game.empty()) json.insert(json.size() - 1, "," + game);
+    return json;
+}
+
+template <typename Writer>
+void HostRunner::writeScene(Writer& w) const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    w.Key("type");
+    w.String(scene->typeName());
+    w.Key("name");
+    w.String(scene->getName().c_str());
+    w.Key("tag");
+    w.Int(scene->getTag());
+    w.Key("children");
+    w.Uint64(scene->getChildrenCount());
+    w.EndObject();
+}
+
+std::string HostRunner::sceneDump() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return "(no running scene)\n";
+    return engine::NodeDump::dump(scene);
 }

@@ -7,6 +7,7 @@
 namespace engine {
 
 class ValueMap;
+class ValueVector;
 
 class FileUtils {
 public:
@@ -39,11 +40,18 @@ public:
     bool createDirectory(const std::string& fullPath) const;
     long getFileSize(const std::string& path) const;  // -1 when missing
 
+    // Property-list files (full path or asset name); an empty value when the
+    // file is missing or malformed (one log line).
+    ValueMap getValueMapFromFile(const std::string& path) const;
+    ValueVector getValueVectorFromFile(const std::string& path) const;
+
     // Back to no search paths and no writable folder (tests).
     void reset();
 
 private:
     FileUtils() = default;
+    // Full path of a full path or asset name; empty when not found.
+    std::string resolve(const std::string& path) const;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
 };

@@ -2,6 +2,7 @@
 // Small stored settings by key, kept in one file in the writable folder and
 // flushed on every write. A missing or corrupt file gives defaults.
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -26,13 +27,23 @@ public:
     // Forgets what is in memory; the next access reads the file again
     // (tests call it after switching the writable folder).
     void reload();
+    // False when the last write could not be stored (the value stays in memory).
+    bool lastFlushOk() const { return lastFlushOk_; }
+
+    static const char* kFileName;
 
 private:
     UserDefault() = default;
     void ensureLoaded();
     void flush();
+    bool lookup(const char* key, std::string& out);
+    void store(const char* key, const std::string& text);
+    bool parseFile(const std::string& text);
+    void setCorruptAside(const std::string& path);
     bool loaded_ = false;
+    bool lastFlushOk_ = true;
     std::map<std::string, std::string> values_;
+    std::recursive_mutex mutex_;
 };
 
 } // namespace engine

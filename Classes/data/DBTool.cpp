@@ -1,0 +1,453 @@
+#include "DBTool.h"
+
+#include "DbCodec.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "GameSettings.h"
+#include "PlatformLog.h"
+#include "Tool.h"
+#include "UserDefault.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char* const kTag = "DBTool";
+const char* const kUniKey = "uniKey";
+const char* const kUserTable = "user";
+
+DBTool::DeviceIdSource& deviceIdSource() {
+    static DBTool::DeviceIdSource source;
+    return source;
+}
+
+std::string deviceId() {
+    const DBTool::DeviceIdSource& source = deviceIdSource();
+    return source ? source() : Tool::getUDID();
+}
+
+std::string databasePassword() { return GameSettings::getInstance()->dbPassword(); }
+
+// "<code>+<key piece>"; false when the text does not fit a key.
+bool buildKey(const std::string& code, std::string& key) {
+    key = code + "+" + GameSettings::getInstance()->keyPiece();
+    if (std::strlen(key.c_str()) <= DBTool::kMaxKeyLength)
+        return true;
+    key.clear();
+    return false;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out;
+}
+
+int collectRow(void* target, int columns, char** values, char** names) {
+    auto* rows = static_cast<std::vector<Game_Result_Data>*>(target);
+    try {
+        std::vector<std::string> columnNames;
+        std::vector<std::string> columnValues;
+        columnNames.reserve(40);
+        columnValues.reserve(40);
+        for (int i = 0; i < columns; ++i) {
+            columnNames.emplace_back(names && names[i] ? names[i] : "NULL");
+            columnValues.emplace_back(values && values[i] ? values[i] : "NULL");
+        }
+        rows->emplace_back(columns, std::move(columnNames), std::move(columnValues));
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    return 0;
+}
+
+int flagNonZeroCount(void* target, int columns, char** values, char**) {
+    if (columns > 0 && values[0] && values[0][0] != '0')
+        *static_cast<bool*>(target) = true;
+    return 0;
+}
+
+bool isBlank(const char* text) {
+    for (; *text; ++text)
+        if (!std::strchr(" \t\r\n;", *text))
+            return false;
+    return true;
+}
+
+std::string backupPath() {
+    std::string name = DB_USER;
+    const size_t dot = name.rfind(".db");
+    if (dot != std::string::npos)
+        name.replace(dot, 3, ".bak");
+    return engine::FileUtils::getInstance()->getWritablePath() + name;
+}
+
+} // namespace
+
+int loadOrSaveDb(sqlite3* db, const char* path, bool save) {
+    dbcodec_install();
+    if (!db || !path)
+        return SQLITE_MISUSE;
+    sqlite3* file = nullptr;
+    // A backup that is missing must not be created empty and restored.
+    const int flags = save ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(path, &file, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(file);
+        return rc;
+    }
+    if (!save) {
+        int pages = 0;
+        sqlite3_stmt* count = nullptr;
+        rc = sqlite3_prepare_v2(file, "PRAGMA page_count", -1, &count, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(count) == SQLITE_ROW)
+            pages = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        if (pages == 0) {
+            PLOG_E(kTag, "backup %s is empty or unreadable; nothing restored", path);
+            sqlite3_close(file);
+            return rc == SQLITE_OK ? SQLITE_NOTADB : rc;
+        }
+    }
+    sqlite3* source = save ? db : file;
+    sqlite3* target = save ? file : db;
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (backup) {
+        sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    rc = sqlite3_errcode(target);
+    sqlite3_close(file);
+    return rc;
+}
+
+DBTool::DBTool() = default;
+
+DBTool::~DBTool() {
+    // A connection nobody closed would otherwise be lost with its handle.
+    if (db_)
+        sqlite3_close(db_);
+}
+
+void DBTool::setDeviceIdSource(DeviceIdSource source) { deviceIdSource() = std::move(source); }
+
+std::string DBTool::fullPath() const {
+    return engine::FileUtils::getInstance()->getWritablePath() + fileName_;
+}
+
+bool DBTool::openFile(const std::string& path) {
+    dbcodec_install();
+    result_ = sqlite3_open(path.c_str(), &db_);
+    return result_ == SQLITE_OK;
+}
+
+void DBTool::initDB(const std::string& name) {
+    fileName_ = name;
+    const std::string path = fullPath();
+    if (openFile(path))
+        openDBandReKey(path, name);
+    else
+        PLOG_E(kTag, "cannot open %s (%d)", name.c_str(), result_);
+}
+
+bool DBTool::giveKey(const std::string& key) {
+    const size_t length = std::strlen(key.c_str());
+    if (length > kMaxKeyLength) {
+        PLOG_E(kTag, "key text longer than %zu characters rejected", kMaxKeyLength);
+        return false;
+    }
+    return sqlite3_key(db_, key.c_str(), static_cast<int>(length)) == SQLITE_OK;
+}
+
+bool DBTool::rekeyTo(const std::string& key) {
+    const size_t length = std::strlen(key.c_str());
+    if (length > kMaxKeyLength) {
+        PLOG_E(kTag, "key text longer than %zu characters rejected", kMaxKeyLength);
+        return false;
+    }
+    result_ = sqlite3_rekey(db_, key.c_str(), static_cast<int>(length));
+    if (result_ != SQLITE_OK)
+        PLOG_E(kTag, "re-key of %s failed (%d)", fileName_.c_str(), result_);
+    return result_ == SQLITE_OK;
+}
+
+bool DBTool::reopenWithKey(const std::string& path, const std::string& key) {
+    closeDB();
+    return openFile(path) && giveKey(key);
+}
+
+// The file opened with `currentKey`: move it to `targetKey` and reopen. When
+// the re-key fails the file still carries the current key, which is kept.
+bool DBTool::moveToKey(const std::string& path, const std::string& currentKey,
+                       const std::string& targetKey) {
+    const bool moved = rekeyTo(targetKey);
+    reopenWithKey(path, moved ? targetKey : currentKey);
+    return moved;
+}
+
+void DBTool::openDBandReKey(const std::string& path, const std::string& name) {
+    const std::string password = databasePassword();
+    if (name != DB_USER) {
+        giveKey(password);
+        return;
+    }
+    const std::string device = deviceId();
+    if (device.empty()) {
+        giveKey(password);
+        return;
+    }
+    std::string deviceKey;
+    if (!buildKey(device, deviceKey)) {
+        PLOG_E(kTag, "device id too long for a key; the database keeps the database password");
+        giveKey(password);
+        return;
+    }
+    std::string targetKey = deviceKey;
+    const std::string code = engine::UserDefault::getInstance()->getStringForKey(kUniKey, "");
+    if (!code.empty() && !buildKey(code, targetKey)) {
+        PLOG_E(kTag, "stored account code too long for a key; using the device key");
+        targetKey = deviceKey;
+    }
+
+    giveKey(deviceKey);
+    if (tableIsExist(kUserTable)) {
+        moveToKey(path, deviceKey, targetKey);
+        return;
+    }
+    reopenWithKey(path, password);
+    if (tableIsExist(kUserTable)) {
+        moveToKey(path, password, targetKey);
+        return;
+    }
+    reopenWithKey(path, targetKey);
+    if (tableIsExist(kUserTable))
+        moveToKey(path, targetKey, targetKey);
+}
+
+bool DBTool::setDataBaseRekey(const std::string& code, bool isOpen) {
+    if (!isOpen)
+        openDBandReKey(fullPath(), fileName_);
+    std::string key;
+    if (!buildKey(code, key)) {
+        PLOG_E(kTag, "account code too long for a key; not re-keyed");
+        return false;
+    }
+    if (!db_ || !rekeyTo(key))
+        return false;
+    engine::UserDefault::getInstance()->setStringForKey(kUniKey, code);
+    return true;
+}
+
+bool DBTool::tableIsExist(const std::string& name) {
+    if (!db_)
+        return false;
+    lastSql_ = "select count(type) from sqlite_master where type='table' and name ='" +
+               quoted(name) + "'";
+    bool found = false;
+    char* message = nullptr;
+    result_ = sqlite3_exec(db_, lastSql_.c_str(), flagNonZeroCount, &found, &message);
+    errorMessage_ = message ? message : "";
+    sqlite3_free(message);
+    return result_ == SQLITE_OK && found;
+}
+
+int DBTool::runStatement(const std::string& sql) {
+    if (!db_) {
+        errorMessage_ = "database not open";
+        result_ = SQLITE_MISUSE;
+        return result_;
+    }
+    char* message = nullptr;
+    result_ = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+    errorMessage_ = message ? message : "";
+    sqlite3_free(message);
+    return result_;
+}
+
+void DBTool::runLogged(const std::string& sql) {
+    if (runStatement(sql) != SQLITE_OK)
+        PLOG_E(kTag, "statement failed (%d): %s", result_, errorMessage_.c_str());
+}
+
+void DBTool::createTable(const std::string& sql, const std::string& name) {
+    if (name.empty() || !tableIsExist(name))
+        runLogged(sql);
+}
+
+void DBTool::deleteTable(const std::string& sql, const std::string& name) {
+    if (tableIsExist(name))
+        runLogged(sql);
+}
+
+void DBTool::insertData(const std::string& sql) { runLogged(sql); }
+
+void DBTool::deleteData(const std::string& sql) { runLogged(sql); }
+
+void DBTool::updateData(const std::string& sql) {
+    PLOG_D(kTag, "sql=%s", sql.c_str());
+    runLogged(sql);
+}
+
+int DBTool::insertColumnToTable(const std::string& sql) { return runStatement(sql); }
+
+int DBTool::getDataInfo(const std::string& sql, std::vector<Game_Result_Data>& rows) {
+    if (!db_)
+        return SQLITE_MISUSE;
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), collectRow, &rows, &message);
+    if (rc != SQLITE_OK)
+        errorMessage_ = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return rc;
+}
+
+int DBTool::getDataCount(const std::string& sql) {
+    std::vector<Game_Result_Data> rows;
+    getDataInfo(sql, rows);
+    return rows.empty() ? 0 : std::atoi(rows.back().value(0).c_str());
+}
+
+int DBTool::getDataColumnCount(const std::string& sql) {
+    std::vector<Game_Result_Data> rows;
+    getDataInfo(sql, rows);
+    return rows.empty() ? 0 : rows.back().columnCount;
+}
+
+int DBTool::prepareBound(const std::string& sql, const std::vector<std::string>& params,
+                         sqlite3_stmt** stmt) {
+    *stmt = nullptr;
+    if (!db_) {
+        errorMessage_ = "database not open";
+        return SQLITE_MISUSE;
+    }
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()) + 1, stmt, &tail);
+    if (rc != SQLITE_OK) {
+        errorMessage_ = sqlite3_errmsg(db_);
+        return rc;
+    }
+    if (!*stmt || (tail && !isBlank(tail))) {
+        errorMessage_ = "exactly one statement expected";
+        rc = SQLITE_MISUSE;
+    } else if (sqlite3_bind_parameter_count(*stmt) != static_cast<int>(params.size())) {
+        errorMessage_ = "parameter count does not match the statement";
+        rc = SQLITE_RANGE;
+    }
+    for (size_t i = 0; rc == SQLITE_OK && i < params.size(); ++i) {
+        rc = sqlite3_bind_text(*stmt, static_cast<int>(i) + 1, params[i].data(),
+                               static_cast<int>(params[i].size()), SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK)
+            errorMessage_ = sqlite3_errmsg(db_);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    return rc;
+}
+
+int DBTool::execBound(const std::string& sql, const std::vector<std::string>& params) {
+    sqlite3_stmt* stmt = nullptr;
+    result_ = prepareBound(sql, params, &stmt);
+    if (result_ == SQLITE_OK) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        result_ = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        if (result_ != SQLITE_OK)
+            errorMessage_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+    }
+    if (result_ != SQLITE_OK)
+        PLOG_E(kTag, "bound statement failed (%d): %s", result_, errorMessage_.c_str());
+    return result_;
+}
+
+int DBTool::getDataInfoBound(const std::string& sql, const std::vector<std::string>& params,
+                             std::vector<Game_Result_Data>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = prepareBound(sql, params, &stmt);
+    if (rc != SQLITE_OK)
+        return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(stmt);
+        std::vector<std::string> names;
+        std::vector<std::string> values;
+        names.reserve(40);
+        values.reserve(40);
+        for (int i = 0; i < columns; ++i) {
+            const char* name = sqlite3_column_name(stmt, i);
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            names.emplace_back(name ? name : "NULL");
+            values.emplace_back(value ? value : "NULL");
+        }
+        rows.emplace_back(columns, std::move(names), std::move(values));
+    }
+    if (rc == SQLITE_DONE)
+        rc = SQLITE_OK;
+    else
+        errorMessage_ = sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+void DBTool::closeDB() {
+    if (db_)
+        sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+int DBTool::backupDB() {
+    const std::string path = backupPath();
+    // A journal left beside an old copy would be rolled into the new one.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        std::remove((path + suffix).c_str());
+    return loadOrSaveDb(db_, path.c_str(), true);
+}
+
+int DBTool::restoreDB() {
+    const std::string path = backupPath();
+    return loadOrSaveDb(db_, path.c_str(), false);
+}
+
+void DBTool::encryptionDB(const std::string& name) {
+    closeDB();
+    fileName_ = name;
+    const std::string path = fullPath();
+    const std::string password = databasePassword();
+
+    const bool plain = openFile(path) &&
+                       runStatement("create table duv1test(uid INTEGER,uname text)") == SQLITE_OK;
+    if (plain) {
+        std::printf("1 %s opened, encrypting\n", name.c_str());
+        if (rekeyTo(password))
+            std::printf("2 %s password changed\n", name.c_str());
+        else
+            std::printf("2 %s password change failed\n", name.c_str());
+        runStatement("drop table duv1test;");
+    } else {
+        std::printf("3 %s opening without key failed\n", name.c_str());
+    }
+    closeDB();
+
+    const bool verified =
+        openFile(path) && giveKey(password) &&
+        runStatement("create table duv2test(uid INTEGER,uname text)") == SQLITE_OK;
+    if (verified) {
+        runStatement("drop table duv2test;");
+        std::printf("4 %s verification succeeded\n", name.c_str());
+    } else {
+        std::printf("4 %s verification failed\n", name.c_str());
+    }
+    std::fflush(stdout);
+    closeDB();
+}

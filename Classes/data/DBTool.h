@@ -1,0 +1,95 @@
+#pragma once
+// One keyed connection to an encrypted SQLite database in the writable folder.
+// Statements go in as complete text (or with bound texts for outside input);
+// SELECT rows come back as texts.
+#include "Game_Result_Data.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// Copies the database of `db` to the plain file at `path` (save) or the file
+// into `db` (load) with SQLite's online backup; returns an SQLite result code.
+int loadOrSaveDb(sqlite3* db, const char* path, bool save);
+
+class DBTool {
+public:
+    // Where the device id comes from (Tool::getUDID unless replaced).
+    using DeviceIdSource = std::function<std::string()>;
+
+    // Longest key text the connection accepts.
+    static constexpr size_t kMaxKeyLength = 99;
+
+    DBTool();
+    ~DBTool();
+    DBTool(const DBTool&) = delete;
+    DBTool& operator=(const DBTool&) = delete;
+
+    // Opens (creating when missing) the file of that name in the writable
+    // folder and keys it.
+    void initDB(const std::string& name);
+    // Gives the open connection its key; for the user database also moves the
+    // file to its target key.
+    void openDBandReKey(const std::string& path, const std::string& name);
+    // Re-keys the open user database with the account key of `code`; stores
+    // the code under "uniKey" on success.
+    bool setDataBaseRekey(const std::string& code, bool isOpen);
+
+    bool tableIsExist(const std::string& name);
+    void createTable(const std::string& sql, const std::string& name);
+    void deleteTable(const std::string& sql, const std::string& name);
+    void insertData(const std::string& sql);
+    void deleteData(const std::string& sql);
+    // Logs the statement, then runs it as insertData.
+    void updateData(const std::string& sql);
+    // Runs the statement and returns its result code; logs nothing.
+    int insertColumnToTable(const std::string& sql);
+
+    // Appends one row per result row; returns the SQLite result code.
+    int getDataInfo(const std::string& sql, std::vector<Game_Result_Data>& rows);
+    int getDataCount(const std::string& sql);
+    int getDataColumnCount(const std::string& sql);
+
+    // One statement with its "?" parameters bound to `params` as texts, in
+    // order. Neither the statement nor the values are logged.
+    int execBound(const std::string& sql, const std::vector<std::string>& params);
+    int getDataInfoBound(const std::string& sql, const std::vector<std::string>& params,
+                         std::vector<Game_Result_Data>& rows);
+
+    void closeDB();
+    int backupDB();
+    int restoreDB();
+    // Keys a plain copy in the writable folder with the database password and
+    // verifies the key.
+    void encryptionDB(const std::string& name);
+
+    sqlite3* connection() const { return db_; }
+    int resultCode() const { return result_; }
+    const std::string& errorMessage() const { return errorMessage_; }
+    const std::string& lastStatement() const { return lastSql_; }
+    const std::string& fileName() const { return fileName_; }
+
+    // Test seam; an empty function restores Tool::getUDID.
+    static void setDeviceIdSource(DeviceIdSource source);
+
+private:
+    bool openFile(const std::string& path);
+    bool giveKey(const std::string& key);
+    bool rekeyTo(const std::string& key);
+    bool reopenWithKey(const std::string& path, const std::string& key);
+    bool moveToKey(const std::string& path, const std::string& currentKey,
+                   const std::string& targetKey);
+    int runStatement(const std::string& sql);
+    void runLogged(const std::string& sql);
+    int prepareBound(const std::string& sql, const std::vector<std::string>& params,
+                     struct sqlite3_stmt** stmt);
+    std::string fullPath() const;
+
+    sqlite3* db_ = nullptr;
+    std::string errorMessage_;
+    std::string lastSql_;
+    int result_ = 0;
+    std::string fileName_;
+};

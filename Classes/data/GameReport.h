@@ -1,0 +1,12 @@
+#pragma once
+// The start-up and progress state for the host's report: JSON members
+// without the enclosing braces, ready to be joined into the report object.
+#include <string>
+
+class GameReport {
+public:
+    // "userVersion", "isNewUser", "initCheckData", "initGameData",
+    // "languageType", "stages", "chapters", "currentCK", "currentHardCK",
+    // "stars", "hardStars", "metEnemies". No account data beyond counts.
+    static std::string gameReportJsonMembers();
+};

@@ -1,0 +1,319 @@
+#include "Unpack_Account.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DBTool.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "PlatformLog.h"
+#include "Tool.h"
+
+namespace {
+
+const char* kTag = "Game_Unpack";
+
+std::string sqlf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string sqlf(const char* fmt, ...) {
+    char buf[1024];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    return buf;
+}
+
+int asInt(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
+long long asLong(const Game_Result_Data& row, size_t i) { return Tool::a2ll(row.value(i).c_str()); }
+
+// Runs the single-row loader's SELECT; when the table has no row, inserts the
+// default row once and reads again. Returns false when there is still no row.
+bool loadSingleRow(const std::string& select, const std::function<void()>& insertDefaults,
+                   Game_Result_Data* row, const char* table) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<Game_Result_Data> rows;
+        userDB->getDataInfo(select, rows);
+        if (!rows.empty()) {
+            *row = rows.front();
+            return true;
+        }
+        if (attempt == 0) insertDefaults();
+    }
+    PLOG_E(kTag, "table %s has no row and none could be created", table);
+    return false;
+}
+
+// A saver's statement with bound texts; logged without its values.
+void saveBound(const std::string& sql, const std::vector<std::string>& texts) {
+    PLOG_D(kTag, "sql=%s", sql.c_str());
+    int rc = userDB->execBound(sql, texts);
+    if (rc != 0) PLOG_E(kTag, "save failed code=%i", rc);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- user
+
+void Unpack_Account::unpackUser() {
+    if (!userDB) return;
+    Game_Result_Data row;
+    bool found = loadSingleRow(
+        "select uid,money,gold,tlz,ust,uniquetype,uniqueno,areaId from user",
+        [] {
+            userDB->insertData(sqlf("insert into user(uid,tlz) values(0,%i);", INIT_USER_TLZ));
+            if (isNewUser && languageType != 0) {
+                userDB->updateData(sqlf("update user set areaId = %i", -1));
+                PLOG_I(kTag, "set success,area_id = %i", -1);
+            }
+        },
+        &row, "user");
+    if (!found) {
+        // Without a row the account lives in memory with a new player's values.
+        game_pc.uid = 0;
+        game_pc.tlz = INIT_USER_TLZ;
+        if (isNewUser && languageType != 0) game_pc.areaId = -1;
+        return;
+    }
+    game_pc.uid = asInt(row, 0);
+    game_pc.money = asInt(row, 1);
+    game_pc.gold = asInt(row, 2);
+    game_pc.tlz = asInt(row, 3);
+    game_pc.ust = asInt(row, 4);
+    game_pc.uniquetype = asInt(row, 5);
+    game_pc.uniqueno = row.value(6);
+    game_pc.areaId = asInt(row, 7);
+}
+
+void Unpack_Account::tbUserData() {
+    if (!userDB) return;
+    // Carries the account code: bound and never logged.
+    const std::string sql =
+        sqlf("update user set uid=%i,money=%i,gold=%i,tlz=%i,ust=%i,uniquetype=%i,uniqueno=?,areaId=%i",
+             game_pc.uid, game_pc.money, game_pc.gold, game_pc.tlz, game_pc.ust,
+             game_pc.uniquetype, game_pc.areaId);
+    int rc = userDB->execBound(sql, {game_pc.uniqueno});
+    if (rc != 0) PLOG_E(kTag, "account save failed code=%i", rc);
+}
+
+// ---------------------------------------------------------------- user_setting
+
+void Unpack_Account::unpackUserSetting() {
+    if (!userDB) return;
+    USER_SETTING& s = userSetting;
+    s.new_year = 0;
+    s.vip_buymore = 0;
+    s.double_coupon = 0;
+    s.festival_state = 0;
+    s.festival_goal = 3000;
+    s.lottery_on = false;
+    s.egg_on = false;
+
+    Game_Result_Data row;
+    bool found = loadSingleRow(
+        "select touch_k,touch_ck_id,touch_kck_id,s_pt,u_in_f_n,op_s,pay_s_lb,pay_b_lb,pay_zg_lb,"
+        "s_kefu_time,m_tlz,tlz_time,f_n_list,xf_num,xf_time,fx_ts,fx_num,fx_state,lb_num,lb_time,"
+        "d7_num,d7_time,pj_state,u_p_time,u_p_jh,sd_time,sd_num,s_h_gn,festival_paynum,monkey_num "
+        "from user_setting",
+        [] {
+            const long long now = Tool::getSystemTimeS();
+            userDB->insertData(sqlf(
+                "insert into user_setting(s_kefu_time,m_tlz,tlz_time,op_s,f_n_list,s_h_gn) "
+                "values(%lld,%i,%lld,1,'0',%i);",
+                now - 3600000LL, INIT_USER_TLZ, now, 1));
+        },
+        &row, "user_setting");
+    if (!found) {
+        // A new player's settings, kept in memory only.
+        const long long now = Tool::getSystemTimeS();
+        s.s_kefu_time = now - 3600000LL;
+        s.m_tlz = INIT_USER_TLZ;
+        s.tlz_time = now;
+        s.op_s = 1;
+        s.f_n_list = "0";
+        s.s_h_gn = 1;
+        s.monkey_num = 1;
+    } else {
+        s.touch_k = asInt(row, 0);
+        s.touch_ck_id = asInt(row, 1);
+        s.touch_kck_id = asInt(row, 2);
+        s.s_pt = asInt(row, 3);
+        s.u_in_f_n = asInt(row, 4);
+        s.op_s = asInt(row, 5);
+        s.pay_s_lb = asInt(row, 6);
+        s.pay_b_lb = asInt(row, 7);
+        s.pay_zg_lb = asInt(row, 8);
+        s.s_kefu_time = asLong(row, 9);
+        s.m_tlz = asInt(row, 10);
+        s.tlz_time = asLong(row, 11);
+        s.f_n_list = row.value(12);
+        s.xf_num = asInt(row, 13);
+        s.xf_time = asInt(row, 14);
+        s.fx_ts = asInt(row, 15);
+        s.fx_num = asInt(row, 16);
+        s.fx_state = asInt(row, 17);
+        s.lb_num = asInt(row, 18);
+        s.lb_time = asInt(row, 19);
+        s.d7_num = asInt(row, 20);
+        s.d7_time = asInt(row, 21);
+        s.pj_state = asInt(row, 22);
+        s.u_p_time = asLong(row, 23);
+        s.u_p_jh = asInt(row, 24);
+        s.sd_time = asInt(row, 25);
+        s.sd_num = asInt(row, 26);
+        s.s_h_gn = asInt(row, 27);
+        s.festival_paynum = asInt(row, 28);
+        s.monkey_num = asInt(row, 29);
+    }
+    s.new_gain = 0;
+    s.menu_open = 0;
+    s.gn_received = 0;
+}
+
+void Unpack_Account::tbUserSetting() {
+    if (!userDB) return;
+    const USER_SETTING& s = userSetting;
+    const std::string sql = sqlf(
+        "update user_setting set touch_k=%i,touch_ck_id=%i,touch_kck_id=%i,s_pt=%i,u_in_f_n=%i,"
+        "op_s=%i,pay_s_lb=%i,pay_b_lb=%i,pay_zg_lb=%i,s_kefu_time='%lld',m_tlz=%i,"
+        "tlz_time='%lld',f_n_list=?,xf_num=%i,xf_time=%i,fx_ts=%i,fx_num=%i,fx_state=%i,"
+        "lb_num=%i,lb_time=%i,d7_num=%i,d7_time=%i,pj_state=%i,u_p_time=%lld,u_p_jh=%i,"
+        "sd_time=%i,sd_num=%i,s_h_gn=%i",
+        s.touch_k, s.touch_ck_id, s.touch_kck_id, s.s_pt, s.u_in_f_n, s.op_s, s.pay_s_lb,
+        s.pay_b_lb, s.pay_zg_lb, static_cast<long long>(s.s_kefu_time), s.m_tlz,
+        static_cast<long long>(s.tlz_time), s.xf_num, s.xf_time, s.fx_ts, s.fx_num,
+        s.fx_state, s.lb_num, s.lb_time, s.d7_num, s.d7_time, s.pj_state,
+        static_cast<long long>(s.u_p_time), s.u_p_jh, s.sd_time, s.sd_num, s.s_h_gn);
+    saveBound(sql, {s.f_n_list});
+}
+
+// ---------------------------------------------------------------- pvp_setting
+
+void Unpack_Account::unpackPVPSetting() {
+    if (!userDB) return;
+    Game_Result_Data row;
+    bool found = loadSingleRow(
+        "select pvp_atk_f_n_list,pvp_def_f_n_list,time,num,exc from pvp_setting",
+        [] {
+            userDB->insertData(sqlf("insert into pvp_setting(time,num,exc) values(%i,%i,%i)",
+                                    Tool::getcurrTime(), PVP_DAY_FIGHT_NUM, 0));
+        },
+        &row, "pvp_setting");
+    if (!found) {
+        pvpSetting.time = Tool::getcurrTime();
+        pvpSetting.num = PVP_DAY_FIGHT_NUM;
+        pvpSetting.exc = 0;
+        return;
+    }
+    pvpSetting.pvp_atk_f_n_list = row.value(0);
+    pvpSetting.pvp_def_f_n_list = row.value(1);
+    pvpSetting.time = asInt(row, 2);
+    pvpSetting.num = asInt(row, 3);
+    pvpSetting.exc = asInt(row, 4);
+}
+
+void Unpack_Account::tbPVPSetting() {
+    if (!userDB) return;
+    saveBound(sqlf("update pvp_setting set pvp_atk_f_n_list=?,pvp_def_f_n_list=?,time=%i,num=%i,exc=%i",
+                   pvpSetting.time, pvpSetting.num, pvpSetting.exc),
+              {pvpSetting.pvp_atk_f_n_list, pvpSetting.pvp_def_f_n_list});
+}
+
+// ---------------------------------------------------------------- user_wujin
+
+void Unpack_Account::unpackUserWuJin() {
+    if (!userDB) return;
+    Game_Result_Data row;
+    bool found = loadSingleRow(
+        "select time,f_n_list,num,max_fen,dmax_fen,p_fen,p_num,plist from user_wujin",
+        [] { userDB->insertData(sqlf("insert into user_wujin(time) values(%i)", 0)); }, &row,
+        "user_wujin");
+    if (!found) {
+        userWuJinInfo.time = 0;
+        return;
+    }
+    USER_WUJIN_INFO& w = userWuJinInfo;
+    w.time = asInt(row, 0);
+    w.f_n_list = row.value(1);
+    w.num = asInt(row, 2);
+    w.max_fen = asInt(row, 3);
+    w.dmax_fen = asInt(row, 4);
+    w.p_fen = asInt(row, 5);
+    w.p_num = asInt(row, 6);
+    w.plist = row.value(7);
+}
+
+void Unpack_Account::tbUserWuJin() {
+    if (!userDB) return;
+    const USER_WUJIN_INFO& w = userWuJinInfo;
+    saveBound(sqlf("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
+                   "p_fen=%i,p_num=%i,plist=?",
+                   w.time, w.num, w.max_fen, w.dmax_fen, w.p_fen, w.p_num),
+              {w.f_n_list, w.plist});
+}
+
+// ---------------------------------------------------------------- progress
+
+void Unpack_Account::unpackUserData() {
+    if (!userDB) return;
+    game_pc.userCKList.clear();
+    game_pc.userMapList.clear();
+
+    // Stages the stage table knows.
+    bool anyUnpassed = false;
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo("select id,star,state,kstar,kstate from user_ck", rows);
+    for (const Game_Result_Data& row : rows) {
+        USER_CK_INFO r;
+        r.id = asInt(row, 0);
+        r.star = asInt(row, 1);
+        r.state = asInt(row, 2);
+        r.kstar = asInt(row, 3);
+        r.kstate = asInt(row, 4);
+        if (!Game_Unpack::getCKInfo(r.id)) continue;
+        if (r.state != 2) anyUnpassed = true;
+        game_pc.userCKList.push_back(r);
+    }
+
+    // Every known stage passed: open the first missing next stage.
+    if (!anyUnpassed) {
+        if (!game_pc.userCKList.empty()) {
+            for (size_t i = 0; i < game_pc.userCKList.size(); ++i) {
+                CK_INFO* stage = Game_Unpack::getCKInfo(game_pc.userCKList[i].id);
+                if (!stage || stage->next_ck <= 0) continue;
+                if (Game_Unpack::getUserCKInfo(stage->next_ck)) continue;
+                Game_Unpack::addUserCKByBeforeCKID(stage, false);
+                break;
+            }
+        } else {
+            game_pc.userCKList.push_back(USER_CK_INFO{1, 0, 1, 0, -1});
+            userDB->insertData(
+                sqlf("insert into user_ck(id,star,state,kstar,kstate) values(1,0,%i,0,%i)", 1, -1));
+        }
+    }
+
+    rows.clear();
+    userDB->getDataInfo("select id,state from user_map", rows);
+    for (const Game_Result_Data& row : rows)
+        game_pc.userMapList.push_back(USER_MAP_INFO{asInt(row, 0), asInt(row, 1)});
+    if (game_pc.userMapList.empty()) {
+        userDB->insertData("insert into user_map(id,state) values(1,1);");
+        game_pc.userMapList.push_back(USER_MAP_INFO{1, 1});
+    }
+
+    rows.clear();
+    userDB->getDataInfo("select id from my_fight_npc order by id limit 1", rows);
+    if (rows.empty()) {
+        if (NPC_INFO* first = Game_Unpack::getNPCInfo(3)) {
+            userDB->insertData(sqlf("insert into my_fight_npc(id,star) values(%i,%i)", first->id,
+                                    first->init_star));
+        }
+    }
+
+    rows.clear();
+    userDB->getDataInfo("select npcid from my_atk_npc_logs order by id desc", rows);
+    for (const Game_Result_Data& row : rows) userFightEMLogList[asInt(row, 0)] = true;
+}

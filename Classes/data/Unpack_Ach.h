@@ -1,0 +1,32 @@
+#pragma once
+// Achievements (ach, user_ach), tutorial steps (help_info, user_help) and
+// share rewards (game_fx).
+#include "GameRecords.h"
+
+class Unpack_Ach {
+public:
+    static void unpackAchInfo();
+    static void unpackHelpInfo();
+    static void unpackGameFenXiang();
+    // One record per achievement, in definition order; missing rows are added.
+    static void unpackUserAchInfo();
+    // One record per tutorial; missing rows are added.
+    static void unpackUserHelpInfo();
+
+    // The type's current achievement: its first open record, or null.
+    static USER_ACH_INFO* getUserAchInfo(int type);
+    // Progress value of the record's type; -1 for a type without a rule.
+    static int getUserAchNum(USER_ACH_INFO* r);
+    static bool checkUserAch(USER_ACH_INFO* r, int progress);
+    // Whether the list shows progress over target.
+    static bool checkShowUserAchNum(USER_ACH_INFO* r);
+    // Adds to the stored progress, clipped at the target, and saves it.
+    static void updateUserAchNum(USER_ACH_INFO* r, int add);
+    // Saves and sets the claim state; true when the row was written, so a
+    // reward is paid only for a claim that is stored.
+    static bool updateUserAchInfo(USER_ACH_INFO* r, int state);
+
+    // First step of the tutorial at or after the cursor, or null.
+    static HELP_INFO* getHelpInfo(int type, int lvl);
+    static void updateUserHelpInfo(int id, int state, int ts_num);
+};

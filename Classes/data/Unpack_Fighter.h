@@ -1,0 +1,28 @@
+#pragma once
+// Fighters ready for battle: reset from a unit type, the attribute
+// computation from levels, growth and worn items (owned items or the embedded
+// copies of PVP opponents), transformation, the hero, enemy and pet lists,
+// the role filter, team power and the fixed heroes of the first battle.
+#include <vector>
+
+#include "GameRecords.h"
+
+class Unpack_Fighter {
+public:
+    // Resets f from its type record `npc`, which the caller sets first.
+    static void initFightNPCInfoPro(FIGHT_NPC_INFO& f);
+    // Computes the battle values; cap > 0 limits every level to 10 x cap.
+    static void unpackFightNPCPro(FIGHT_NPC_INFO& f, int cap);
+    // The same for a PVP opponent's hero, whose items are the embedded copies.
+    static void unpackPVPFightNPCPro(FIGHT_NPC_INFO& f);
+    // Turns f into type typeId keeping id, owned flag, levels and items.
+    static void unpackBianShenFightNPCPro(FIGHT_NPC_INFO& f, int typeId);
+    // Forge factor of an item of quality pz at forge level lvl.
+    static float getGoodsLvlAddPro(int pz, int lvl);
+    // Camp 1 heroes, camp 0 enemy codex, other camps the pets list.
+    static std::vector<FIGHT_NPC_INFO> unpackFightNPCInfoList(int camp, int cap);
+    // Copies of the fighters whose type has that rtype; -1 copies all.
+    static std::vector<FIGHT_NPC_INFO> unpackFightNPCInfoList(std::vector<FIGHT_NPC_INFO>& list, int rtype);
+    static int getUserPower(std::vector<FIGHT_NPC_INFO>& list);
+    static std::vector<CK_P_NPC> unpackFirstFightDemoMyNPC();
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Items: the templates and their bonus ranges (npc_goods, npc_goods_rnd),
+// the owned items (user_goods, userGoodsList) with their bonus rolls, the
+// lists the hero screens offer for a slot or for finding an item, and the
+// writes that put items on heroes and take them off (my_fight_npc).
+#include <vector>
+
+#include "GameRecords.h"
+
+class Unpack_Goods {
+public:
+    static void unpackNPCGoodsInfo();
+    // Appends owned items, newest first; limit 0 reads them all.
+    static void unpackUserGoodsInfo(int limit);
+    // Grants one free item of the template at that forge level.
+    static void insertUserGoods(int gid, int level);
+    // Deletes the row and marks the item removed (state -1) in memory.
+    static void removeUserGoods(int id);
+    static USER_GOODS_INFO* getUserGoodsInfo(int id);
+    // False for an exclusive template the player owns already.
+    static bool checkGoodsCanAdd(NPC_GOODS_INFO* goods);
+    static NPC_GOODS_INFO* getZSGoods(int heroId, int slot);
+    static USER_GOODS_INFO* getUserZSGoods(int heroId, int slot);
+    static std::vector<USER_GOODS_INFO*> unpackUserSellGoodsInfo();
+    // The items to show for a slot of a hero, in display order.
+    static std::vector<USER_GOODS_INFO*> unpackUserGoodsInfo(FIGHT_NPC_INFO* hero, int slot);
+    static bool checkNPCInfoCanEditZB(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item);
+    // Where the items for a slot of a hero drop.
+    static std::vector<USER_CAN_EDIT_GOODS> getNPCCanEditGoodsList(FIGHT_NPC_INFO* hero, int slot);
+    static void updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old);
+    static void removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item);
+    static void updateUserXF(int heroId, int goodsId);
+    static bool userGoodsSortBySX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
+    static bool userGoodsSortByJX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
+    static bool npcGoodsSortByPZAndOtype(NPC_GOODS_INFO* a, NPC_GOODS_INFO* b);
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The world map: chapters (map), stages (ck) with their drop lists, the
+// battlefield decorations (ck_armature), the chapter-map characters
+// (map_npc_armature) and the story lines before a stage (ck_dialog).
+#include <string>
+#include <vector>
+
+#include "GameRecords.h"
+#include "Value.h"
+
+class Unpack_Map {
+public:
+    static void unpackMapInfo();
+    static void unpackCKArmature();
+    static void unpackMapNPCArmature();
+    // The stage's story lines in tid order, each as a string value.
+    static engine::ValueVector getCKDialog(int ckId);
+    // First stage with that id in chapter-then-id order, or null.
+    static CK_INFO* getCKInfo(int id);
+    // Stars the campaign offers in one mode.
+    static int getMapStar();
+    // Parses "template,percent|..."; pieces with fewer than two numbers are skipped.
+    static std::vector<DROP_ARMING_INFO> parseDropList(const std::string& text);
+};

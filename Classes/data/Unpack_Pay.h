@@ -1,0 +1,42 @@
+#pragma once
+// The shop's products (built in code) and the pay records the server has
+// confirmed for this player (table user_net_pay).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "GameRecords.h"
+
+class Unpack_Pay {
+public:
+    // The store's answer for a product: method is "getItemPriceStringbyIdx",
+    // "getItemCurrencybyIdx" or "getItemShowPricebyIdx"; the empty text means
+    // no answer (then the built-in fallbacks apply).
+    using StoreQuery = std::function<std::string(const char* method, int payId)>;
+
+    // The shop variant is fixed in this build: nothing to load.
+    static void unpackGamePayInfoType();
+    // Builds the 21 products of gamePayList.
+    static void unpackPayInfo();
+    static PAY_INFO* getPayInfo(int payId);
+    // Fills the store price, currency and price text of a product from the
+    // store, or from the product's own built-in price when the store has none.
+    static void refreshPayStoreInfo(PAY_INFO& product);
+    // Puts the platform store in front of the fallbacks; an empty function
+    // leaves only the fallbacks.
+    static void setStoreQuery(StoreQuery query);
+
+    static void insertUserNetPay(USER_NET_PAY_INFO r);
+    // Saves state, rmb and pt; a record that becomes delivered while the
+    // festival is on adds its rmb to the festival pay sum once.
+    static void updateUserNetPay(USER_NET_PAY_INFO r);
+    // Marks an undelivered record delivered for its product (state 1, rmb the
+    // price x 100, pt the kind) and saves it. A record whose product is
+    // unknown stays undelivered and false comes back.
+    static bool setUserNetPayDelivered(USER_NET_PAY_INFO& r);
+    static int64_t getUserNetPaySmallId();
+    // Sum of rmb over delivered records of a pay type (negative: every type).
+    static int getUserPayRmb(int kind);
+    static int getUserPayCount();
+    static int getUserTodayPayNum();
+};

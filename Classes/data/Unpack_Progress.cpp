@@ -1,0 +1,156 @@
+#include "Unpack_Progress.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "DBTool.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+
+namespace {
+
+std::string sqlf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string sqlf(const char* fmt, ...) {
+    char buf[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    return buf;
+}
+
+bool hardModeOpenSomewhere() {
+    for (const USER_CK_INFO& r : game_pc.userCKList)
+        if (r.kstate == 0 || r.kstate == 1) return true;
+    return false;
+}
+
+// The first record in the given state, else the largest id in state 2.
+int currentStage(int USER_CK_INFO::*stateOf) {
+    int cleared = 0;
+    for (const USER_CK_INFO& r : game_pc.userCKList) {
+        if (r.*stateOf == 1) return r.id;
+        if (r.*stateOf == 2 && r.id > cleared) cleared = r.id;
+    }
+    return cleared;
+}
+
+int tierCount(const FIGHT_NPC_INFO& h, int cap) {
+    return std::min(h.hp_lvl / PRO_CBASE_LVL, cap) + std::min(h.atk_lvl / PRO_CBASE_LVL, cap) +
+           std::min(h.def_lvl / PRO_CBASE_LVL, cap) + std::min(h.tx_lvl / PRO_CBASE_LVL, cap);
+}
+
+} // namespace
+
+USER_CK_INFO* Unpack_Progress::getUserCKInfo(int id) {
+    for (USER_CK_INFO& r : game_pc.userCKList)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+USER_MAP_INFO* Unpack_Progress::getUserMapInfo(int id) {
+    for (USER_MAP_INFO& r : game_pc.userMapList)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+int Unpack_Progress::getUserStar(bool hard) {
+    int sum = 0;
+    for (const USER_CK_INFO& r : game_pc.userCKList) sum += hard ? r.kstar : r.star;
+    return sum;
+}
+
+int Unpack_Progress::getCurrentCKid() { return currentStage(&USER_CK_INFO::state); }
+
+int Unpack_Progress::getCurrentHardCKid() { return currentStage(&USER_CK_INFO::kstate); }
+
+bool Unpack_Progress::checkTZCkInfoNedLvl(int cap, CK_INFO* stage,
+                                          std::vector<FIGHT_NPC_INFO>& heroes) {
+    if (!stage) return false;
+    std::vector<int> counts;
+    counts.reserve(heroes.size());
+    for (const FIGHT_NPC_INFO& h : heroes) counts.push_back(tierCount(h, cap));
+    std::sort(counts.begin(), counts.end(), std::greater<int>());
+    size_t teamSize = static_cast<size_t>(std::max(0, MAX_IN_FIGHT_NPC_NUM - (userSetting.u_in_f_n == 0 ? 1 : 0)));
+    int sum = 0;
+    for (size_t i = 0; i < counts.size() && i < teamSize; ++i) sum += counts[i];
+    return sum >= stage->tz_ned_lvl_num;
+}
+
+void Unpack_Progress::updateUserCKState(USER_CK_INFO* r) {
+    if (!userDB || !r) return;
+    userDB->updateData(sqlf("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
+                            r->state, r->star, r->kstate, r->kstar, r->id));
+}
+
+int Unpack_Progress::updateUserCKEnd(CK_INFO* stage, bool hard) {
+    if (!stage) return 0;
+    if (USER_CK_INFO* r = Game_Unpack::getUserCKInfo(stage->id)) {
+        if (hard) {
+            r->kstate = 2;
+        } else {
+            r->state = 2;
+            // The hard mode opens here unless it is open elsewhere; a hard
+            // mode already cleared stays cleared.
+            if (r->kstate != 2 && !hardModeOpenSomewhere()) r->kstate = 0;
+        }
+        Game_Unpack::updateUserCKState(r);
+    }
+    Game_Unpack::addUserCKByBeforeCKID(stage, hard);
+    return 0;
+}
+
+void Unpack_Progress::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
+    if (!userDB || !stage || stage->next_ck == 0) return;
+    const int n = stage->next_ck;
+    const bool known = Game_Unpack::getCKInfo(n) != nullptr;
+    if (hard) {
+        USER_CK_INFO* r = Game_Unpack::getUserCKInfo(n);
+        if (!r || !known) return;
+        r->kstate = 0;
+        userDB->updateData(sqlf("update user_ck set kstate = %i where id=%i", 0, n));
+        userDB->updateData(sqlf("update user_setting set touch_kck_id = %i; ", n));
+        userSetting.touch_kck_id = n;
+        return;
+    }
+    if (!Game_Unpack::getUserCKInfo(n)) {
+        game_pc.userCKList.push_back(USER_CK_INFO{n, 0, 0, 0, -1});
+        userDB->insertData(
+            sqlf("insert into user_ck(id,star,state,kstar,kstate) values(%i,0,%i,0,%i)", n, 0, -1));
+    }
+    if (known) {
+        userDB->updateData(sqlf("update user_setting set touch_ck_id = %i; ", n));
+        userSetting.touch_ck_id = n;
+    }
+}
+
+void Unpack_Progress::insertUserMap(int id) {
+    if (!userDB) return;
+    userDB->insertData(sqlf("insert into user_map(id,state) values(%i,0);", id));
+    game_pc.userMapList.push_back(USER_MAP_INFO{id, 0});
+}
+
+void Unpack_Progress::userMapJH(int id, int state) {
+    if (!userDB) return;
+    userDB->updateData(sqlf("update user_map set state = %i where id=%i", state, id));
+    if (state == 1)
+        userDB->updateData(sqlf("update user_map set state = 2 where state = 1 and id != %i", id));
+    for (USER_MAP_INFO& r : game_pc.userMapList) {
+        if (r.id == id)
+            r.state = state;
+        else if (state == 1 && r.state == 1)
+            r.state = 2;
+    }
+}
+
+void Unpack_Progress::insertEMNPCLogs(std::map<int, bool>& met) {
+    if (!userDB) return;
+    for (const auto& entry : met) {
+        if (userFightEMLogList.count(entry.first)) continue;
+        userDB->insertData(sqlf("insert into my_atk_npc_logs(npcid) values(%i)", entry.first));
+        userFightEMLogList[entry.first] = true;
+    }
+}

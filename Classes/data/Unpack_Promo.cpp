@@ -1,0 +1,210 @@
+#include "Unpack_Promo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "DBTool.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "Tool.h"
+
+namespace {
+
+constexpr int kOfferFinished = 5;
+
+int toInt(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
+
+int64_t toLL(const Game_Result_Data& row, size_t i) { return Tool::a2ll(row.value(i).c_str()); }
+
+// Whole seconds between two millisecond times, truncated toward zero.
+int64_t secondsBetween(int64_t from, int64_t to) { return (to - from) / 1000; }
+
+bool offerTimeIsUp(const USER_CX_P_INFO& r, int64_t now) {
+    return secondsBetween(r.time, now) > r.mtime;
+}
+
+std::vector<Game_Result_Data> query(const char* sql) {
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo(sql, rows);
+    return rows;
+}
+
+} // namespace
+
+void Unpack_Promo::unpackUserCXPInfoList() {
+    userCxpInfoList.clear();
+    if (!userDB) return;
+    char sql[64];
+    std::snprintf(sql, sizeof(sql), "delete from user_cxp where state = %i", kOfferFinished);
+    userDB->deleteData(sql);
+    const int64_t now = Tool::getSystemTimeS();
+    for (const Game_Result_Data& row :
+         query("select id,state,pidx,mtime,time,pdesc from user_cxp order by id")) {
+        USER_CX_P_INFO r;
+        r.id = toLL(row, 0);
+        r.state = toInt(row, 1);
+        r.pidx = toInt(row, 2);
+        r.mtime = toInt(row, 3);
+        r.time = toLL(row, 4);
+        r.pdesc = row.value(5);
+        r.ctime = 0;
+        if (r.state == 1 && offerTimeIsUp(r, now)) {
+            r.state = 2;
+            tbUserCXPInfo(&r);
+        }
+        userCxpInfoList.push_back(r);
+    }
+}
+
+void Unpack_Promo::insertUserCXPInfo(USER_CX_P_INFO r) {
+    if (!userDB) return;
+    char sql[192];
+    std::snprintf(sql, sizeof(sql),
+                  "insert into user_cxp(id,state,mtime,time,pidx,pdesc) values(%lld,%i,%i,'%lld',%i,?)",
+                  static_cast<long long>(r.id), r.state, r.mtime, static_cast<long long>(r.time),
+                  r.pidx);
+    userDB->execBound(sql, {r.pdesc});
+    userCxpInfoList.push_back(r);
+}
+
+void Unpack_Promo::tbUserCXPInfo(USER_CX_P_INFO* r) {
+    if (!userDB || !r) return;
+    char sql[128];
+    std::snprintf(sql, sizeof(sql), "update user_cxp set state=%i,time='%lld' where id=%lld",
+                  r->state, static_cast<long long>(r->time), static_cast<long long>(r->id));
+    userDB->updateData(sql);
+}
+
+USER_CX_P_INFO* Unpack_Promo::getUserCXPInfo(bool checkTime) {
+    for (USER_CX_P_INFO& r : userCxpInfoList) {
+        if (r.state == 0) return &r;
+        if (r.state != 1 && r.state != 4) continue;
+        r.ctime = Tool::getSystemTimeS();
+        if (r.state == 4 || !checkTime) return &r;
+        if (!offerTimeIsUp(r, r.ctime)) return &r;
+        r.state = 2;
+        tbUserCXPInfo(&r);
+    }
+    return nullptr;
+}
+
+USER_CX_P_INFO* Unpack_Promo::getUserCXPInfoById(long long id) {
+    for (USER_CX_P_INFO& r : userCxpInfoList) {
+        if (r.id == id) return &r;
+    }
+    return nullptr;
+}
+
+void Unpack_Promo::checkYJTimeOut() {
+    if (!userDB) return;
+    userDB->deleteData("delete from user_yj where state=2");
+}
+
+void Unpack_Promo::unpackUserYJ() {
+    userYJInfoMap.clear();
+    if (!userDB) return;
+    for (const Game_Result_Data& row :
+         query("select id,type,state,btype,bnum,stime,bstr,tstr from user_yj")) {
+        USER_YJ_INFO r;
+        r.id = toLL(row, 0);
+        r.type = toInt(row, 1);
+        r.state = toInt(row, 2);
+        r.btype = toInt(row, 3);
+        r.bnum = toInt(row, 4);
+        r.stime = toInt(row, 5);
+        r.bstr = row.value(6);
+        r.tstr = row.value(7);
+        userYJInfoMap[r.id] = r;
+    }
+}
+
+void Unpack_Promo::insertUserYJ(USER_YJ_INFO r) {
+    if (!userDB) return;
+    char sql[192];
+    std::snprintf(sql, sizeof(sql),
+                  "insert into user_yj(id,type,state,btype,bnum,stime,bstr,tstr) "
+                  "values(%lld,%i,%i,%i,%i,%i,?,?)",
+                  static_cast<long long>(r.id), r.type, r.state, r.btype, r.bnum, r.stime);
+    userDB->execBound(sql, {r.bstr, r.tstr});
+    userYJInfoMap[r.id] = r;
+}
+
+bool Unpack_Promo::updateUserYJ(USER_YJ_INFO* r) {
+    if (!userDB || !r) return false;
+    char sql[128];
+    std::snprintf(sql, sizeof(sql), "update user_yj set state = %i,stime=%i where id=%lld;",
+                  r->state, r->stime, static_cast<long long>(r->id));
+    userDB->updateData(sql);
+    sqlite3* db = userDB->connection();
+    return userDB->resultCode() == SQLITE_OK && db && sqlite3_changes(db) == 1;
+}
+
+bool Unpack_Promo::openUserYJ(USER_YJ_INFO* r) {
+    if (!userDB || !r || r->state != 0) return false;
+    const int oldStime = r->stime;
+    r->state = 1;
+    r->stime = Tool::getcurrTime();
+    if (updateUserYJ(r)) return true;
+    r->state = 0;
+    r->stime = oldStime;
+    return false;
+}
+
+bool Unpack_Promo::userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b) {
+    return a->id > b->id;
+}
+
+void Unpack_Promo::unpackUserClientPLog() {
+    userClientPLogMap.clear();
+    if (!userDB) return;
+    userDB->deleteData("delete from user_client_plog where state != 0");
+    for (const Game_Result_Data& row : query("select porder,pt,state from user_client_plog")) {
+        USER_CLIENT_PLOG_INFO r;
+        r.porder = row.value(0);
+        r.pt = toInt(row, 1);
+        r.state = toInt(row, 2);
+        userClientPLogMap[r.porder] = r;
+    }
+}
+
+void Unpack_Promo::insertUserClientPLog(std::string porder, int pt, int state) {
+    if (!userDB || userClientPLogMap.count(porder)) return;
+    char sql[96];
+    std::snprintf(sql, sizeof(sql), "insert into user_client_plog(porder,pt,state) values(?,%i,%i)",
+                  pt, state);
+    userDB->execBound(sql, {porder});
+    USER_CLIENT_PLOG_INFO r;
+    r.porder = porder;
+    r.pt = pt;
+    r.state = state;
+    userClientPLogMap[porder] = r;
+}
+
+void Unpack_Promo::updateUserClientPLog(std::string porder, int state) {
+    if (!userDB) return;
+    auto it = userClientPLogMap.find(porder);
+    if (it == userClientPLogMap.end() || it->second.state == state) return;
+    it->second.state = state;
+    char sql[96];
+    std::snprintf(sql, sizeof(sql), "update user_client_plog set state=%i where porder=?", state);
+    userDB->execBound(sql, {porder});
+}
+
+void Unpack_Promo::unpackUserNetPay() {
+    userNetPayInfoMap.clear();
+    if (!userDB) return;
+    for (const Game_Result_Data& row :
+         query("select id,state,bidx,rmb,pt,time from user_net_pay")) {
+        USER_NET_PAY_INFO r;
+        r.id = toLL(row, 0);
+        r.state = toInt(row, 1);
+        r.bidx = toInt(row, 2);
+        r.rmb = toInt(row, 3);
+        r.pt = toInt(row, 4);
+        r.time = toInt(row, 5);
+        userNetPayInfoMap[r.id] = r;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the server and the store send the player: time-limited promotion
+// offers (user_cxp), mail with rewards (user_yj), the client's log of store
+// orders still to report (user_client_plog), and the load of the confirmed
+// pay records (user_net_pay).
+#include <cstdint>
+#include <string>
+
+#include "GameRecords.h"
+
+class Unpack_Promo {
+public:
+    // Deletes finished offers, reloads userCxpInfoList and expires running
+    // offers whose time is up.
+    static void unpackUserCXPInfoList();
+    static void insertUserCXPInfo(USER_CX_P_INFO r);
+    // Saves the offer's state and start time.
+    static void tbUserCXPInfo(USER_CX_P_INFO* r);
+    // The offer to present now, or null; with checkTime running offers whose
+    // time is up expire on the way.
+    static USER_CX_P_INFO* getUserCXPInfo(bool checkTime);
+    static USER_CX_P_INFO* getUserCXPInfoById(long long id);
+
+    // Deletes every mail in state 2.
+    static void checkYJTimeOut();
+    static void unpackUserYJ();
+    static void insertUserYJ(USER_YJ_INFO r);
+    // Saves the mail's state and read date; true when its row was written.
+    static bool updateUserYJ(USER_YJ_INFO* r);
+    // Opens an unread mail: state 1, read today, saved. True only when the
+    // mail was unread and the change is stored, so its reward is paid once;
+    // after a failed save the mail stays unread.
+    static bool openUserYJ(USER_YJ_INFO* r);
+    // Newest first.
+    static bool userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b);
+
+    static void unpackUserClientPLog();
+    // Stores a store order unless it is known already.
+    static void insertUserClientPLog(std::string porder, int pt, int state);
+    static void updateUserClientPLog(std::string porder, int state);
+
+    static void unpackUserNetPay();
+};

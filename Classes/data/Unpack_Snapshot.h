@@ -1,0 +1,14 @@
+#pragma once
+// The user-data snapshot sent to the server once per launch: the player's
+// rows read straight from the user database as one compact JSON text. Also
+// the economy part of the host's state report.
+#include <string>
+
+class Unpack_Snapshot {
+public:
+    // The JSON text; the empty text when the user database is not open.
+    static std::string getUserData();
+    // JSON object text with the coins, premium currency, stamina and its cap,
+    // and the numbers of products and achievements.
+    static std::string getEconomyReport();
+};

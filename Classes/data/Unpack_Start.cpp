@@ -1,0 +1,297 @@
+#include "Unpack_Start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DBTool.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "PlatformLog.h"
+#include "StartPlatform.h"
+#include "Tool.h"
+
+namespace {
+
+const char* kTag = "Game_Unpack";
+
+std::string formatSql(const char* fmt, long long value) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, value);
+    return buf;
+}
+
+// The package asset that fills a database file of the writable folder.
+std::string assetNameFor(const std::string& name) {
+    if (languageType == 1 && name == DB_GAME) return "GAME_en.db";
+    return name;
+}
+
+bool fileExists(const std::string& path) {
+    FILE* probe = std::fopen(path.c_str(), "rb");
+    if (!probe) return false;
+    std::fclose(probe);
+    return true;
+}
+
+// Writes the whole content next to the target and renames it into place,
+// so a failed copy never leaves a truncated database behind.
+bool replaceFile(const std::string& target, const std::string& content) {
+    const std::string temp = target + ".part";
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) return false;
+    bool ok = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    ok = (std::fflush(out) == 0) && ok;
+    ok = (std::fclose(out) == 0) && ok;
+    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+// A column counts as missing when selecting it gives no row.
+bool selectGivesNoRow(const std::string& sql) {
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo(sql, rows);
+    return rows.empty();
+}
+
+bool run(DBTool* db, const std::string& sql) {
+    db->updateData(sql);
+    return db->resultCode() == 0;
+}
+
+} // namespace
+
+void Unpack_Start::checkUserData() {
+    if (initCheckData) return;
+    checkDBFileExist(DB_USER, false);
+    checkDBFileExist(DB_GAME, true);
+    Game_Unpack::openDB();
+    Game_Unpack::dealClientUpdate();
+    Game_Unpack::initSystemData();
+    Game_Unpack::checkVersion();
+    Game_Unpack::unpackGamePayInfoType();
+    Game_Unpack::checkYJTimeOut();
+    Game_Unpack::unpackUser();
+    Game_Unpack::unpackUserSetting();
+}
+
+bool Unpack_Start::checkDBFileExist(const std::string& name, bool force) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string target = files->getWritablePath() + name;
+    if (!force && fileExists(target)) return true;
+
+    const std::string asset = assetNameFor(name);
+    std::string content;
+    if (!files->getContents(asset, content) || content.empty()) {
+        PLOG_E(kTag, "package asset %s cannot be read; %s left as it was", asset.c_str(),
+               name.c_str());
+        return false;
+    }
+    if (!replaceFile(target, content)) {
+        PLOG_E(kTag, "copy of %s to the writable folder failed; %s left as it was",
+               asset.c_str(), name.c_str());
+        return false;
+    }
+    if (name == DB_USER) isNewUser = true;
+    return true;
+}
+
+void Unpack_Start::openDB() {
+    if (!userDB) {
+        userDB = new DBTool();
+        userDB->initDB(DB_USER);
+    }
+    if (!gameDB) {
+        gameDB = new DBTool();
+        gameDB->initDB(DB_GAME);
+    }
+}
+
+void Unpack_Start::closeDB() {
+    if (userDB) {
+        userDB->closeDB();
+        delete userDB;
+        userDB = nullptr;
+    }
+    if (gameDB) {
+        gameDB->closeDB();
+        delete gameDB;
+        gameDB = nullptr;
+    }
+}
+
+void Unpack_Start::dealClientUpdate() {
+    if (!userDB) return;
+    if (selectGivesNoRow("select uniquetype from user"))
+        userDB->insertColumnToTable("ALTER TABLE user ADD COLUMN uniquetype INTEGER DEFAULT 0");
+    if (selectGivesNoRow("select uniqueno from user"))
+        userDB->insertColumnToTable("ALTER TABLE user ADD COLUMN uniqueno TEXT DEFAULT ''");
+    if (selectGivesNoRow("select areaId from user"))
+        userDB->insertColumnToTable("ALTER TABLE user ADD COLUMN areaId INTEGER DEFAULT 0");
+
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo("select last_login_date from user_setting", rows);
+    if (rows.empty()) {
+        userDB->insertColumnToTable(
+            "ALTER TABLE user_setting ADD COLUMN last_login_date INTEGER DEFAULT 0");
+    } else {
+        // A date of 0 means no start was stamped yet: not a returning player.
+        const int lastDate = std::atoi(rows[0].value(0).c_str());
+        if (lastDate > 0 && Tool::getDaysIntervalofDate(lastDate) > 2) {
+            const std::string token = StartPlatform::returningPlayerToken(gamePackageVersion);
+            if (!token.empty()) StartPlatform::recordAdjustEvent(token);
+        }
+    }
+    userDB->updateData(formatSql("update user_setting set last_login_date = %lld",
+                                 Tool::getcurrTime()));
+
+    if (selectGivesNoRow("select pay_zg_lb from user_setting"))
+        userDB->insertColumnToTable("ALTER TABLE user_setting ADD COLUMN pay_zg_lb INTEGER DEFAULT 0");
+    if (selectGivesNoRow("select festival_paynum,monkey_num from user_setting")) {
+        userDB->insertColumnToTable(
+            "ALTER TABLE user_setting ADD COLUMN festival_paynum INTEGER DEFAULT 0");
+        userDB->insertColumnToTable(
+            "ALTER TABLE user_setting ADD COLUMN monkey_num INTEGER DEFAULT 1");
+    }
+}
+
+void Unpack_Start::initSystemData() {
+    INIT_USER_TLZ = 60;
+    HF_TLZ_NED_TIME = 300;
+    ATK_CK_NED_TLZ = 6;
+    MAX_IN_FIGHT_NPC_NUM = 5;
+    UNLOCK_IN_FIGHT_NPC_NUM_GOLD = 300;
+    maxFightNum = 4;
+    UserLoginBonusNedGold = 10;
+    randomUnlockGold = 168;
+    DH_TLZ_ADD_NUM = 60;
+    DH_TLZ_NED_GOLD = 60;
+    WUJIN_DAY_FIGHT_NUM = 2;
+    ADD_WJ_NUM_NED_GOLD = 50;
+    PVP_DAY_FIGHT_NUM = 5;
+    ADD_PVP_NUM_NED_GOLD = 50;
+    MAX_HUOBAN_XF_NUM = 20;
+
+    fenxiangConfigInfo.title = Tool::getString("BASE_FENXIANG_STR");
+    fenxiangConfigInfo.descr = Tool::getString("BASE_FENXIANG_DESCR");
+    fenxiangConfigInfo.pic = "share.jpg";
+    fenxiangConfigInfo.html = "share.html";
+
+    pvpPageInfo.uid = 0;
+    pvpPageInfo.name = "Player";
+    pvpPageInfo.rank = 10000;
+    pvpPageInfo.exc = -1;
+
+    wjPageInfo.uid = 0;
+    wjPageInfo.name = "Player";
+    wjPageInfo.rank = 10000;
+
+    NET_TIME_CONFIG_INFO& net = netTimeConfigInfo;
+    net.serverDay = 0;
+    net.lastSyncTime = Tool::getSystemTimeS();
+    net.returnTime = 0;
+    net.pollInterval = 180000;
+    net.payLogInterval = 5000;
+    net.promotionInterval = 60000;
+    net.timeCheckInterval = 5000;
+    net.onlineSaveInterval = 30000;
+    net.activationOnlineSecs = 300;
+    net.activationGap = 60000;
+    net.spareInterval = 90000;
+    net.pollElapsed = 0;
+    net.payLogElapsed = 0;
+    net.promotionElapsed = 0;
+    net.timeCheckElapsed = 0;
+    net.onlineElapsed = 0;
+    net.activationElapsed = net.activationGap;
+    net.spareElapsed = net.spareInterval;
+    net.secStamp = 0;
+}
+
+void Unpack_Start::checkVersion() {
+    if (!userDB) return;
+    userVersion = 0;
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo("select v from user_version", rows);
+    if (!rows.empty()) {
+        userVersion = std::atoi(rows[0].value(0).c_str());
+    } else {
+        userDB->insertData("insert into user_version(v) values(0)");
+    }
+    if (!gameDB) return;
+
+    // Scripts run in number order; the first that fails stops the upgrade so
+    // that it and every later script are tried again at the next start.
+    std::vector<Game_Result_Data> scripts;
+    gameDB->getDataInfo(
+        formatSql("select v,sqls from game_version where v > %lld order by v", userVersion),
+        scripts);
+    for (const Game_Result_Data& script : scripts) {
+        const int v = std::atoi(script.value(0).c_str());
+        std::vector<std::string> pieces;
+        Tool::split(script.value(1), ";", &pieces);
+        if (!Game_Unpack::updateVersion(pieces, v)) {
+            PLOG_E(kTag, "upgrade script %i failed; the user database stays at %i", v,
+                   userVersion);
+            return;
+        }
+        userVersion = v;
+    }
+}
+
+bool Unpack_Start::updateVersion(const std::vector<std::string>& sqls, int v) {
+    if (!userDB) return false;
+    if (!run(userDB, "BEGIN")) return false;
+    bool ok = true;
+    for (const std::string& piece : sqls) {
+        if (piece == "null") continue;
+        if (!run(userDB, piece)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) ok = run(userDB, formatSql("update user_version set v = %lld", v));
+    if (ok) ok = run(userDB, "COMMIT");
+    if (!ok) run(userDB, "ROLLBACK");
+    return ok;
+}
+
+void Unpack_Start::unpackGameData() {
+    if (initGameData) return;
+    Game_Unpack::unpackNPCGoodsInfo();
+    Game_Unpack::unpackNPCInfo();
+    Game_Unpack::unpackAchInfo();
+    Game_Unpack::unpackFightAtks();
+    Game_Unpack::unpackFightBSs();
+    Game_Unpack::unpackFightRaid();
+    Game_Unpack::unpackFightTX();
+    Game_Unpack::unpackFightSE();
+    Game_Unpack::unpackNPCLvlUpConfig();
+    Game_Unpack::unpackMapInfo();
+    Game_Unpack::unpackMapNPCArmature();
+    Game_Unpack::unpackCKArmature();
+    Game_Unpack::unpackNPCFetters();
+    Game_Unpack::unpackUserData();
+    Game_Unpack::unpackHelpInfo();
+    Game_Unpack::unpackUserGoodsInfo(0);
+    Game_Unpack::unpackUserAchInfo();
+    Game_Unpack::unpackUserHelpInfo();
+    {
+        // Fills the summonable-unit list; the returned list is not needed.
+        std::vector<FIGHT_NPC_INFO> pets = Game_Unpack::unpackFightNPCInfoList(2, 0);
+        (void)pets;
+    }
+    Game_Unpack::unpackPayInfo();
+    Game_Unpack::unpackGameFenXiang();
+    Game_Unpack::unpackUserYJ();
+    Game_Unpack::unpackUserNetPay();
+    Game_Unpack::unpackUserClientPLog();
+    Game_Unpack::unpackPVPSetting();
+    Game_Unpack::unpackUserWuJin();
+    Game_Unpack::unpackUserCXPInfoList();
+    initGameData = true;
+}

@@ -1,0 +1,64 @@
+#include "Scene_Logo.h"
+
+#include "AutoreleasePool.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "Scene.h"
+
+namespace {
+
+const char* kLoaderKey = "initResThread";
+constexpr int kStageGameData = 2;
+constexpr int kStageDone = 9;
+Scene_Logo* instance = nullptr;
+
+} // namespace
+
+engine::Scene* Scene_Logo::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    Scene_Logo* layer = engine::createAutoreleased<Scene_Logo>();
+    if (!layer) return nullptr;
+    scene->addChild(layer);
+    scene->setTag(2);
+    instance = layer;
+    return scene;
+}
+
+Scene_Logo* Scene_Logo::getInstance() { return instance; }
+
+Scene_Logo::~Scene_Logo() {
+    if (instance == this) instance = nullptr;
+}
+
+bool Scene_Logo::init() {
+    if (!engine::Layer::init()) return false;
+    Game_Unpack::checkUserData();
+    if (initCheckData) {
+        addResOK();
+    } else {
+        schedule([this](float dt) { initResThread(dt); }, kLoaderInterval, kLoaderKey);
+    }
+    return true;
+}
+
+void Scene_Logo::initResThread(float) {
+    if (initCheckData) {
+        stage_ = kStageDone;
+    } else if (stage_ == kStageGameData) {
+        Game_Unpack::unpackGameData();
+        // The resource preloading stages belong to the full start screen.
+        stage_ = kStageDone;
+    } else if (stage_ < kStageDone) {
+        ++stage_;
+    }
+    if (stage_ == kStageDone) {
+        addResOK();
+        unschedule(kLoaderKey);
+    }
+}
+
+void Scene_Logo::addResOK() {
+    stage_ = kStageDone;
+    initCheckData = true;
+}

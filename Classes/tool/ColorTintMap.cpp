@@ -1,0 +1,60 @@
+#include "ColorTintMap.h"
+
+#include "Node.h"
+
+ColorTintMap addColorMap;
+
+namespace {
+
+bool mapAlive = true;
+
+// Rides on a tinted node as its user object and drops the node's entry
+// when the node is destroyed.
+class TintWatch : public engine::Ref {
+public:
+    explicit TintWatch(engine::Node* node) : node_(node) {}
+    ~TintWatch() override {
+        if (mapAlive) addColorMap.erase(node_);
+    }
+
+private:
+    engine::Node* node_;
+};
+
+} // namespace
+
+ColorTintMap::~ColorTintMap() {
+    mapAlive = false;
+}
+
+ColorTintMap::Tints* ColorTintMap::find(engine::Node* node) {
+    auto it = entries_.find(node);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+ColorTintMap::Tints& ColorTintMap::tintsOf(engine::Node* node) {
+    auto it = entries_.find(node);
+    if (it != entries_.end()) return it->second;
+    watch(node);
+    return entries_[node];
+}
+
+void ColorTintMap::watch(engine::Node* node) {
+    if (!node) return;
+    engine::Ref* current = node->getUserObject();
+    if (dynamic_cast<TintWatch*>(current)) return;
+    // A node that carries a user object of its own keeps it; its entry then
+    // lives until the map is cleared.
+    if (current) return;
+    TintWatch* watch = new TintWatch(node);
+    node->setUserObject(watch);
+    watch->release();
+}
+
+void ColorTintMap::erase(engine::Node* node) {
+    entries_.erase(node);
+}
+
+void ColorTintMap::clear() {
+    entries_.clear();
+}

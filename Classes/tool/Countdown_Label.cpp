@@ -1,0 +1,113 @@
+#include "Countdown_Label.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Colors.h"
+#include "Label.h"
+#include "Tool.h"
+
+namespace {
+const char* const kStepKey = "Countdown_Label.step";
+const float kStepInterval = 0.01f;
+} // namespace
+
+Countdown_Label* Countdown_Label::create(int seconds) {
+    Countdown_Label* node = new Countdown_Label();
+    if (!node->init() || !node->initUI(seconds)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Countdown_Label::~Countdown_Label() {
+    dropTarget();
+}
+
+bool Countdown_Label::initUI(int seconds) {
+    remaining = seconds;
+    label = Tool::getTxtLable(convetTimeToStr(remaining), 22, engine::Color3B(255, 255, 255),
+                              engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+    if (!label) return false;
+    addChild(label);
+    startCounting();
+    return true;
+}
+
+std::string Countdown_Label::convetTimeToStr(double seconds) {
+    if (!(seconds > 0)) seconds = 0;
+    const long long s = static_cast<long long>(std::ceil(seconds));
+    const long long days = s / 86400;
+    const int hours = static_cast<int>((s - days * 86400) / 3600);
+    const int minutes = static_cast<int>((s % 3600) / 60);
+    const int secs = static_cast<int>(s % 60);
+    char text[64];
+    if (days > 0)
+        std::snprintf(text, sizeof text, "%lld%s%02i:%02i:%02i", days, "day ", hours, minutes, secs);
+    else
+        std::snprintf(text, sizeof text, "%02i:%02i:%02i", hours, minutes, secs);
+    return text;
+}
+
+bool Countdown_Label::isCounting() const {
+    return isScheduled(kStepKey);
+}
+
+void Countdown_Label::startCounting() {
+    if (!isScheduled(kStepKey)) schedule([this](float dt) { countDown(dt); }, kStepInterval, kStepKey);
+}
+
+void Countdown_Label::stopCounting() {
+    unschedule(kStepKey);
+}
+
+void Countdown_Label::countDown(float dt) {
+    remaining -= dt;
+    if (remaining > 0) {
+        label->setString(convetTimeToStr(remaining));
+        return;
+    }
+    label->setString(convetTimeToStr(0));
+    stopCounting();
+    if (endFunc && endTarget) {
+        // The handler may replace or clear the end function.
+        std::function<void()> call = endFunc;
+        engine::Ref* target = endTarget;
+        target->retain();
+        call();
+        target->release();
+    }
+}
+
+void Countdown_Label::setTime(int seconds) {
+    remaining = seconds;
+    if (seconds > 0) {
+        label->setString(convetTimeToStr(remaining));
+        startCounting();
+    } else {
+        label->setString("00:00:00");
+        stopCounting();
+    }
+}
+
+void Countdown_Label::setEndCall(std::function<void()> function, engine::Ref* target) {
+    if (target) target->retain();
+    dropTarget();
+    endFunc = std::move(function);
+    endTarget = target;
+}
+
+void Countdown_Label::dropTarget() {
+    engine::Ref* target = endTarget;
+    endTarget = nullptr;
+    endFunc = nullptr;
+    if (target) target->release();
+}
+
+void Countdown_Label::cleanup() {
+    // Leaving for good: the target is never called after this.
+    dropTarget();
+    engine::Node::cleanup();
+}

@@ -1,0 +1,52 @@
+#include "ShaderSprite.h"
+
+#include "EventDispatcher.h"
+#include "EventListenerCustom.h"
+#include "GLProgram.h"
+#include "PlatformLog.h"
+#include "Renderer.h"
+
+void ShaderSprite::initShader() {
+    engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
+        engine::GLProgram::POSITION_TEXTURE_COLOR_VERT, fragSource);
+    if (!program) {
+        PLOG_E("ShaderSprite", "shader program could not be built");
+        return;
+    }
+    setGLProgram(program);
+    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION,
+                                engine::GLProgram::VERTEX_ATTRIB_POSITION);
+    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR,
+                                engine::GLProgram::VERTEX_ATTRIB_COLOR);
+    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD,
+                                engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    if (!program->link()) PLOG_E("ShaderSprite", "shader program failed to link");
+    program->updateUniforms();
+    buildCustomUniforms();
+}
+
+void ShaderSprite::setBackgroundNotification() {
+    auto* listener = engine::EventListenerCustom::create("event_come_to_foreground", [this](engine::EventCustom*) {
+        // The graphics context is new after a return to the foreground.
+        setGLProgram(nullptr);
+        initShader();
+    });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void ShaderSprite::draw(engine::Renderer* renderer, const engine::AffineTransform&, uint32_t) {
+    if (!renderer) return;
+    customCommand.init(getGlobalZOrder());
+    customCommand.func = [this, renderer] { onDraw(renderer); };
+    renderer->addCommand(&customCommand);
+}
+
+void ShaderSprite::onDraw(engine::Renderer* renderer) {
+    engine::GLProgram* program = getGLProgram();
+    if (!program) return;
+    program->use();
+    program->setUniformsForBuiltins();
+    setCustomUniforms();
+    renderer->addDrawnBatches(1);
+    renderer->addDrawnVertices(4);
+}

@@ -1,0 +1,143 @@
+// Start-up load of the content databases through the data layer
+// (checkUserData + unpackGameData) against a raw sqlite3_exec scan of the same
+// tables on the same keyed files, in one run. The counter "ratio" of the
+// data-layer run is its time over the raw scan's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "DBTool.h"
+#include "DbCodec.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "GameSettings.h"
+#include "Game_Unpack.h"
+#include "PlatformLog.h"
+#include "UserDefault.h"
+
+namespace {
+
+const char* kGameTables[] = {"npc_goods", "npc_goods_rnd", "fight_npc", "ach", "fight_npc_atk",
+                             "fight_npc_bs", "fight_npc_raid", "fight_npc_tx", "fight_npc_se",
+                             "npc_lvl_up_config", "map", "ck", "map_npc_armature", "ck_armature",
+                             "fight_npc_fetters", "help_info", "game_fx", "game_version"};
+const char* kUserTables[] = {"user", "user_setting", "user_version", "user_ck", "user_map",
+                             "my_fight_npc", "my_atk_npc_logs", "user_goods", "user_ach",
+                             "user_help", "user_yj", "user_net_pay", "user_client_plog",
+                             "pvp_setting", "user_wujin", "user_cxp"};
+
+std::string assetsDir() {
+    const char* env = std::getenv("ZAMO_ASSETS");
+    return env && *env ? env : ZAMO_ASSETS_DIR;
+}
+
+struct Workspace {
+    std::string dir;
+    Workspace() {
+        dir = (std::filesystem::temp_directory_path() / "zamo-bench-data-load").string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath(dir);
+        files->setSearchPaths({assetsDir()});
+        engine::UserDefault::getInstance()->reload();
+        platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
+    }
+    ~Workspace() { std::filesystem::remove_all(dir); }
+};
+
+void forgetLoadedData() {
+    Game_Unpack::closeDB();
+    initCheckData = false;
+    initGameData = false;
+    game_pc = PC();
+    mapInfoList.clear();
+    ckInfoList.clear();
+    mapNPCArmatureList.clear();
+    CKArmatureList.clear();
+    achInfoList.clear();
+    helpInfoList.clear();
+    userAchInfoList.clear();
+    userHelpInfoList.clear();
+    gameFenXiangList.clear();
+    fightNPCBaseList.clear();
+    npcFetterList.clear();
+    npcLUPConfList.clear();
+    npcGoodsInfoMap.clear();
+    npcGoodsRndMap.clear();
+    userGoodsList.clear();
+    gamePayList.clear();
+    baobaoList.clear();
+    userFightEMLogList.clear();
+    userYJInfoMap.clear();
+    userNetPayInfoMap.clear();
+    userClientPLogMap.clear();
+    userCxpInfoList.clear();
+}
+
+double dataLayerSeconds() {
+    forgetLoadedData();
+    auto t0 = std::chrono::steady_clock::now();
+    Game_Unpack::checkUserData();
+    Game_Unpack::unpackGameData();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+int countRow(void* rows, int, char**, char**) {
+    ++*static_cast<long*>(rows);
+    return 0;
+}
+
+long scanTables(sqlite3* db, const char* const* tables, size_t n) {
+    long rows = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string sql = std::string("select * from ") + tables[i];
+        sqlite3_exec(db, sql.c_str(), countRow, &rows, nullptr);
+    }
+    return rows;
+}
+
+// Opens and keys the game database itself; the user tables are read on the
+// data layer's open connection (its key is built from the device id).
+double rawScanSeconds(const Workspace& ws) {
+    auto t0 = std::chrono::steady_clock::now();
+    long rows = 0;
+    sqlite3* db = nullptr;
+    if (sqlite3_open((ws.dir + "/GAME.db").c_str(), &db) == SQLITE_OK) {
+        const std::string key = GameSettings::getInstance()->dbPassword();
+        sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        rows += scanTables(db, kGameTables, std::size(kGameTables));
+    }
+    sqlite3_close(db);
+    if (userDB && userDB->connection())
+        rows += scanTables(userDB->connection(), kUserTables, std::size(kUserTables));
+    benchmark::DoNotOptimize(rows);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_StartupLoad(benchmark::State& state) {
+    Workspace ws;
+    double layer = 0, raw = 0;
+    for (auto _ : state) {
+        double a = dataLayerSeconds();
+        double b = rawScanSeconds(ws);
+        layer += a;
+        raw += b;
+        state.SetIterationTime(a);
+    }
+    state.counters["raw_ms"] = benchmark::Counter(raw * 1000.0 / state.iterations());
+    state.counters["ratio"] = raw > 0 ? layer / raw : 0.0;
+    forgetLoadedData();
+}
+BENCHMARK(BM_StartupLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#include "ActionInterval.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool ActionInterval::initWithDuration(float duration) {
+    duration_ = duration > 0.0f ? duration : 0.0f;
+    elapsed_ = 0.0f;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0.0f;
+}
+
+void ActionInterval::step(float dt) {
+    elapsed_ += dt;
+    advanceTo(std::min(elapsed_, duration_));
+}
+
+bool ActionInterval::isDone() const { return elapsed_ >= duration_; }
+
+DelayTime* DelayTime::create(float duration) {
+    DelayTime* a = new DelayTime();
+    a->initWithDuration(duration);
+    a->autorelease();
+    return a;
+}
+
+DelayTime* DelayTime::clone() const { return create(duration_); }
+DelayTime* DelayTime::reverse() const { return create(duration_); }
+
+} // namespace engine

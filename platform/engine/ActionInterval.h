@@ -1,0 +1,31 @@
+#pragma once
+// Actions that run over a duration. The elapsed time is the sum of the
+// scaled frame times the action was stepped with; it finishes on the frame
+// the elapsed time reaches the duration.
+#include "Action.h"
+
+namespace engine {
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    float getElapsed() const { return elapsed_; }
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override = 0;
+
+protected:
+    bool initWithDuration(float duration);
+    float elapsed_ = 0.0f;
+};
+
+// Waits.
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    DelayTime* clone() const override;
+    DelayTime* reverse() const override;
+};
+
+} // namespace engine

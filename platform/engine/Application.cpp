@@ -1,0 +1,41 @@
+#include "Application.h"
+
+#include "PlatformLog.h"
+
+namespace engine {
+
+namespace {
+Application* g_application = nullptr;
+GLContextAttrs g_attrs;
+} // namespace
+
+Application* Application::getInstance() { return g_application; }
+
+Application::Application() {
+    if (g_application) PLOG_E("engine", "a second application object replaces the first");
+    g_application = this;
+}
+
+Application::~Application() {
+    if (g_application == this) g_application = nullptr;
+}
+
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
+GLContextAttrs Application::getGLContextAttrs() { return g_attrs; }
+
+bool Application::launch() {
+    if (launched_) {
+        PLOG_W("engine", "application already launched");
+        return true;
+    }
+    initGLContextAttrs();
+    launched_ = true;
+    bool ok = applicationDidFinishLaunching();
+    if (!ok) PLOG_E("engine", "application launch failed");
+    return ok;
+}
+
+void Application::enterBackground() { applicationDidEnterBackground(); }
+void Application::enterForeground() { applicationWillEnterForeground(); }
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// A skeletal animation node made from loaded data: its content size and
+// anchor come from the data's box, its bones are child nodes, and its
+// movements are played by getAnimation(). It advances only while it is in
+// the running scene and not paused (per-frame update, global time scale).
+#include "Node.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class ArmatureAnimation;
+class ArmatureData;
+class Bone;
+
+class Armature : public Node {
+public:
+    // Null (and a log line) when the data of that name is not loaded.
+    static Armature* create(const std::string& name);
+    ~Armature() override;
+    const char* typeName() const override { return "Armature"; }
+    std::string describe() const override;
+
+    const std::string& getArmatureName() const { return name_; }
+    ArmatureAnimation* getAnimation() const { return animation_.get(); }
+    // Null when there is no such bone.
+    Bone* getBone(const std::string& name) const;
+    size_t getBoneCount() const { return bones_.size(); }
+
+    void update(float dt) override;
+
+private:
+    Armature() = default;
+    bool initWithData(std::shared_ptr<const ArmatureData> data);
+    void buildBones();
+
+    std::string name_;
+    std::shared_ptr<const ArmatureData> data_;
+    std::unique_ptr<ArmatureAnimation> animation_;
+    std::vector<Bone*> bones_;  // children, in data order
+};
+
+} // namespace engine

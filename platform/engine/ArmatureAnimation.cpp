@@ -1,0 +1,128 @@
+#include "ArmatureAnimation.h"
+
+#include "Armature.h"
+#include "ArmatureData.h"
+#include "PlatformLog.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+const char* kTag = "Armature";
+const double kEpsilon = 1e-5;
+const int kMaxLoopsPerUpdate = 1000;
+
+ArmatureAnimation::MissingMovementHandler& missingHandler() {
+    static ArmatureAnimation::MissingMovementHandler handler;
+    return handler;
+}
+} // namespace
+
+void ArmatureAnimation::setMissingMovementHandler(MissingMovementHandler handler) {
+    missingHandler() = std::move(handler);
+}
+
+ArmatureAnimation::ArmatureAnimation(Armature* owner, std::shared_ptr<const ArmatureData> data)
+    : owner_(owner), data_(std::move(data)) {}
+
+void ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
+    int index = data_ ? data_->movementIndex(movement) : -1;
+    if (index < 0) {
+        std::string name = data_ ? data_->name : "";
+        PLOG_E(kTag, "armature %s has no movement '%s'", name.c_str(), movement.c_str());
+        if (missingHandler()) missingHandler()(name, movement);
+        return;
+    }
+    start(static_cast<size_t>(index), durationTo, loop);
+}
+
+void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
+    if (!data_ || index < 0 || static_cast<size_t>(index) >= data_->movements.size()) {
+        std::string name = data_ ? data_->name : "";
+        PLOG_E(kTag, "armature %s has no movement number %d", name.c_str(), index);
+        if (missingHandler()) missingHandler()(name, "#" + std::to_string(index));
+        return;
+    }
+    start(static_cast<size_t>(index), durationTo, loop);
+}
+
+void ArmatureAnimation::start(size_t index, int durationTo, int loop) {
+    const MovementData& m = data_->movements[index];
+    current_ = m.name;
+    duration_ = m.duration;
+    loop_ = loop < 0 ? m.loop : loop > 0;
+    elapsed_ = 0.0;
+    playing_ = true;
+    paused_ = false;
+    complete_ = false;
+    blendFrames_ = durationTo;
+    queue_.push_back({MovementEventType::START, m.name});
+}
+
+void ArmatureAnimation::stop() {
+    playing_ = false;
+}
+
+void ArmatureAnimation::pause() {
+    paused_ = true;
+}
+
+void ArmatureAnimation::resume() {
+    paused_ = false;
+}
+
+void ArmatureAnimation::setSpeedScale(float scale) {
+    speedScale_ = scale >= 0.0f ? scale : 0.0f;
+}
+
+int ArmatureAnimation::getMovementCount() const {
+    return data_ ? static_cast<int>(data_->movements.size()) : 0;
+}
+
+std::vector<std::string> ArmatureAnimation::getMovementNames() const {
+    std::vector<std::string> names;
+    if (data_) {
+        for (const auto& m : data_->movements) names.push_back(m.name);
+    }
+    return names;
+}
+
+void ArmatureAnimation::update(float dt) {
+    if (playing_ && !paused_ && dt > 0.0f) advance(dt);
+    deliver();
+}
+
+void ArmatureAnimation::advance(float dt) {
+    elapsed_ += static_cast<double>(dt * speedScale_);
+    if (loop_) {
+        if (duration_ <= 0.0) return;  // nothing to count
+        for (int i = 0; i < kMaxLoopsPerUpdate && elapsed_ + kEpsilon >= duration_; ++i) {
+            elapsed_ -= duration_;
+            if (elapsed_ < 0.0) elapsed_ = 0.0;
+            queue_.push_back({MovementEventType::LOOP_COMPLETE, current_});
+        }
+        if (elapsed_ + kEpsilon >= duration_) elapsed_ = std::fmod(elapsed_, duration_);
+        return;
+    }
+    if (elapsed_ + kEpsilon >= duration_) {
+        elapsed_ = duration_;
+        playing_ = false;
+        complete_ = true;
+        queue_.push_back({MovementEventType::COMPLETE, current_});
+    }
+}
+
+void ArmatureAnimation::deliver() {
+    if (queue_.empty()) return;
+    std::vector<Event> events;
+    events.swap(queue_);
+    if (!callback_) return;
+    // The handler may remove (and so free) the animation node.
+    owner_->retain();
+    MovementCallback callback = callback_;
+    for (const auto& e : events) callback(owner_, e.type, e.movement);
+    owner_->release();
+}
+
+} // namespace engine

@@ -1,0 +1,355 @@
+#include "EventDispatcher.h"
+
+#include "Director.h"
+#include "EventCustom.h"
+#include "EventListenerCustom.h"
+#include "EventListenerTouchOneByOne.h"
+#include "EventTouch.h"
+#include "GLView.h"
+#include "Node.h"
+#include "PlatformLog.h"
+#include "Scene.h"
+#include "Touch.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+enum Phase { kMoved, kEnded, kCancelled };
+
+// Draw order of every node of the tree: later means more in front.
+void drawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawOrder(children[i], order);
+    order.emplace(node, order.size());
+    for (; i < children.size(); ++i) drawOrder(children[i], order);
+}
+
+Vec2 toDesign(const Vec2& window) {
+    Director* d = Director::getInstance();
+    if (GLView* v = d->getOpenGLView()) return v->windowToDesign(window);
+    return Vec2(window.x, d->getWinSize().height - window.y);
+}
+} // namespace
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    compact();
+}
+
+// ---- registration
+
+void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
+    if (!listener) {
+        PLOG_E("engine", "event listener: null");
+        return;
+    }
+    if (listener->isRegistered()) {
+        PLOG_E("engine", "event listener: already added");
+        return;
+    }
+    if (!listener->checkAvailable()) {
+        PLOG_E("engine", "event listener: no callback");
+        return;
+    }
+    // A listener removed during this dispatch and added again keeps its slot.
+    bool listed = std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+    if (!listed) {
+        listener->retain();
+        listeners_.push_back(listener);
+    }
+    listener->attach(node, fixedPriority, nextSerial_++);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!node) {
+        PLOG_E("engine", "event listener: scene-graph priority needs a node");
+        return;
+    }
+    addListener(listener, node, 0);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (fixedPriority == 0) {
+        PLOG_E("engine", "event listener: fixed priority 0 is reserved for the scene graph");
+        return;
+    }
+    addListener(listener, nullptr, fixedPriority);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             const std::function<void(EventCustom*)>& callback) {
+    EventListenerCustom* l = EventListenerCustom::create(eventName, callback);
+    addEventListenerWithFixedPriority(l, 1);
+    return l->isRegistered() ? l : nullptr;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->isRegistered()) return;
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) return;
+    listener->detach();
+    for (Claim& c : claims_) {
+        auto it = std::find(c.claimers.begin(), c.claimers.end(), listener);
+        if (it != c.claimers.end()) {
+            c.claimers.erase(it);
+            listener->release();
+        }
+    }
+    dirty_ = true;
+    if (!dispatching_) compact();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    std::vector<EventListener*> mine;
+    for (EventListener* l : listeners_)
+        if (l->isRegistered() && l->getAssociatedNode() == node) mine.push_back(l);
+    for (EventListener* l : mine) removeEventListener(l);
+    if (recursive)
+        for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    std::vector<EventListener*> named;
+    for (EventListener* l : listeners_)
+        if (l->isRegistered() && l->getType() == EventListener::Type::CUSTOM && l->getListenerId() == eventName)
+            named.push_back(l);
+    for (EventListener* l : named) removeEventListener(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> all;
+    for (EventListener* l : listeners_)
+        if (l->isRegistered()) all.push_back(l);
+    for (EventListener* l : all) removeEventListener(l);
+    for (Claim& c : claims_) {
+        for (EventListener* l : c.claimers) l->release();
+        c.touch->release();
+    }
+    claims_.clear();
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    for (EventListener* l : listeners_)
+        if (l->isRegistered() && l->getAssociatedNode() == node) l->setPaused(true);
+    if (recursive)
+        for (Node* child : node->getChildren()) pauseEventListenersForTarget(child, true);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    for (EventListener* l : listeners_)
+        if (l->isRegistered() && l->getAssociatedNode() == node) l->setPaused(false);
+    if (recursive)
+        for (Node* child : node->getChildren()) resumeEventListenersForTarget(child, true);
+}
+
+void EventDispatcher::compact() {
+    if (dispatching_) return;
+    dirty_ = false;
+    std::vector<EventListener*> dropped;
+    auto keep = std::remove_if(listeners_.begin(), listeners_.end(), [&](EventListener* l) {
+        if (l->isRegistered()) return false;
+        dropped.push_back(l);
+        return true;
+    });
+    listeners_.erase(keep, listeners_.end());
+    for (EventListener* l : dropped) l->release();
+}
+
+size_t EventDispatcher::listenerCount() const {
+    return static_cast<size_t>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const EventListener* l) { return l->isRegistered(); }));
+}
+
+bool EventDispatcher::hasListener(const EventListener* listener) const {
+    return listener && listener->isRegistered() &&
+           std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+}
+
+// ---- ordering
+
+bool EventDispatcher::deliverable(const EventListener* l) const {
+    if (!l->isRegistered() || !l->isEnabled() || l->isPaused()) return false;
+    if (l->getFixedPriority() != 0) return true;
+    const Node* n = l->getAssociatedNode();
+    return n && n->isRunning() && !n->isPaused();
+}
+
+std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string& listenerId) const {
+    std::vector<EventListener*> before, graph, after;
+    for (EventListener* l : listeners_) {
+        if (!l->isRegistered() || l->getListenerId() != listenerId) continue;
+        if (l->getFixedPriority() < 0) before.push_back(l);
+        else if (l->getFixedPriority() > 0) after.push_back(l);
+        else graph.push_back(l);
+    }
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        if (a->getFixedPriority() != b->getFixedPriority()) return a->getFixedPriority() < b->getFixedPriority();
+        return a->getSerial() < b->getSerial();
+    };
+    std::sort(before.begin(), before.end(), byPriority);
+    std::sort(after.begin(), after.end(), byPriority);
+    if (!graph.empty()) {
+        std::unordered_map<const Node*, size_t> order;
+        if (Scene* scene = Director::getInstance()->getRunningScene()) drawOrder(scene, order);
+        // Listeners of nodes outside the running scene get nothing.
+        graph.erase(std::remove_if(graph.begin(), graph.end(),
+                                   [&](const EventListener* l) { return !order.count(l->getAssociatedNode()); }),
+                    graph.end());
+        std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+            size_t oa = order.at(a->getAssociatedNode());
+            size_t ob = order.at(b->getAssociatedNode());
+            if (oa != ob) return oa > ob;  // front-most first
+            return a->getSerial() < b->getSerial();
+        });
+    }
+    std::vector<EventListener*> all;
+    all.reserve(before.size() + graph.size() + after.size());
+    all.insert(all.end(), before.begin(), before.end());
+    all.insert(all.end(), graph.begin(), graph.end());
+    all.insert(all.end(), after.begin(), after.end());
+    return all;
+}
+
+// ---- custom events
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event || !enabled_) return;
+    if (event->getType() != Event::Type::CUSTOM) {
+        PLOG_E("engine", "dispatchEvent: touches are injected with dispatchTouch*");
+        return;
+    }
+    auto* custom = static_cast<EventCustom*>(event);
+    std::vector<EventListener*> list = orderedListeners(custom->getEventName());
+    for (EventListener* l : list) l->retain();
+    ++dispatching_;
+    for (EventListener* l : list) {
+        if (event->isStopped()) break;
+        if (!deliverable(l)) continue;
+        event->setCurrentTarget(l->getAssociatedNode());
+        static_cast<EventListenerCustom*>(l)->invoke(custom);
+    }
+    --dispatching_;
+    for (EventListener* l : list) l->release();
+    if (dirty_) compact();
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom* event = new EventCustom(eventName);
+    event->setUserData(userData);
+    dispatchEvent(event);
+    event->release();
+}
+
+// ---- touches
+
+EventDispatcher::Claim* EventDispatcher::findClaim(int id) {
+    for (Claim& c : claims_)
+        if (c.touchId == id) return &c;
+    return nullptr;
+}
+
+void EventDispatcher::dropClaim(int id) {
+    for (size_t i = 0; i < claims_.size(); ++i) {
+        if (claims_[i].touchId != id) continue;
+        Claim c = claims_[i];
+        claims_.erase(claims_.begin() + static_cast<long>(i));
+        for (EventListener* l : c.claimers) l->release();
+        c.touch->release();
+        return;
+    }
+}
+
+bool EventDispatcher::dispatchTouchBegan(int id, const Vec2& windowPoint) {
+    if (!enabled_) return false;
+    if (findClaim(id)) {
+        PLOG_W("engine", "touch %d began again before it ended", id);
+        finishTouch(id, windowPoint, kCancelled);
+    }
+    Touch* touch = new Touch();
+    touch->beginAt(id, toDesign(windowPoint), windowPoint);
+    EventTouch* event = new EventTouch();
+    event->setEventCode(EventTouch::EventCode::BEGAN);
+    event->setTouches({touch});
+
+    std::vector<EventListener*> list = orderedListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    for (EventListener* l : list) l->retain();
+    std::vector<EventListener*> claimers;
+    ++dispatching_;
+    for (EventListener* l : list) {
+        if (event->isStopped()) break;
+        if (!deliverable(l)) continue;
+        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+        if (!t->onTouchBegan) continue;
+        event->setCurrentTarget(l->getAssociatedNode());
+        bool claimed = t->onTouchBegan(touch, event);
+        if (!claimed || !l->isRegistered()) continue;
+        l->retain();
+        claimers.push_back(l);
+        if (t->isSwallowTouches()) break;  // read after began returned
+    }
+    --dispatching_;
+    for (EventListener* l : list) l->release();
+    event->release();
+    bool any = !claimers.empty();
+    if (any) {
+        claims_.push_back(Claim{id, touch, claimers});
+    } else {
+        touch->release();
+    }
+    if (dirty_) compact();
+    return any;
+}
+
+void EventDispatcher::finishTouch(int id, const Vec2& windowPoint, int phase) {
+    Claim* claim = findClaim(id);
+    if (!claim) return;
+    Touch* touch = claim->touch;
+    touch->retain();
+    touch->setTouchInfo(id, toDesign(windowPoint), windowPoint);
+    std::vector<EventListener*> list = claim->claimers;
+    for (EventListener* l : list) l->retain();
+    EventTouch* event = new EventTouch();
+    event->setEventCode(phase == kMoved ? EventTouch::EventCode::MOVED
+                                        : phase == kEnded ? EventTouch::EventCode::ENDED
+                                                          : EventTouch::EventCode::CANCELLED);
+    event->setTouches({touch});
+    if (phase != kMoved) dropClaim(id);  // handlers may start a new touch with the id
+    ++dispatching_;
+    for (EventListener* l : list) {
+        if (event->isStopped()) break;
+        if (!l->isRegistered()) continue;
+        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+        event->setCurrentTarget(l->getAssociatedNode());
+        const auto& handler = phase == kMoved ? t->onTouchMoved : phase == kEnded ? t->onTouchEnded : t->onTouchCancelled;
+        if (handler) {
+            auto fn = handler;
+            fn(touch, event);
+        }
+        if (t->isSwallowTouches()) break;
+    }
+    --dispatching_;
+    for (EventListener* l : list) l->release();
+    event->release();
+    touch->release();
+    if (dirty_) compact();
+}
+
+void EventDispatcher::dispatchTouchMoved(int id, const Vec2& windowPoint) {
+    if (enabled_) finishTouch(id, windowPoint, kMoved);
+}
+
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& windowPoint) { finishTouch(id, windowPoint, kEnded); }
+
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& windowPoint) {
+    finishTouch(id, windowPoint, kCancelled);
+}
+
+} // namespace engine

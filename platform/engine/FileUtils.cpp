@@ -1,0 +1,234 @@
+#include "FileUtils.h"
+
+#include "PListReader.h"
+#include "PlatformLog.h"
+#include "Value.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace engine {
+
+namespace {
+
+const char* kTag = "FileUtils";
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+std::string withSlash(const std::string& path) {
+    if (path.empty() || path.back() == '/') return path;
+    return path + "/";
+}
+
+// True when a relative name climbs above the folder it is looked up in.
+bool escapesRoot(const std::string& name) {
+    int depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return true;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const auto& p : paths) {
+        if (!p.empty()) searchPaths_.push_back(withSlash(p));
+    }
+}
+
+const std::vector<std::string>& FileUtils::getSearchPaths() const {
+    return searchPaths_;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;
+    std::string p = withSlash(path);
+    for (const auto& existing : searchPaths_) {
+        if (existing == p) return;
+    }
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), p);
+    } else {
+        searchPaths_.push_back(p);
+    }
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSlash(path);
+}
+
+std::string FileUtils::getWritablePath() const {
+    return writablePath_;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (isAbsolute(name)) return name;
+    if (escapesRoot(name)) {
+        PLOG_W(kTag, "name leaves the asset folders: %s", name.c_str());
+        return "";
+    }
+    for (const auto& root : searchPaths_) {
+        std::string candidate = root + name;
+        if (isRegularFile(candidate) || isDirectory(candidate)) return candidate;
+    }
+    return "";
+}
+
+std::string FileUtils::fullPathFromRelativeFile(const std::string& name,
+                                                const std::string& relativeTo) const {
+    if (name.empty()) return "";
+    if (isAbsolute(name)) return name;
+    size_t slash = relativeTo.rfind('/');
+    if (slash == std::string::npos) return name;
+    return relativeTo.substr(0, slash + 1) + name;
+}
+
+std::string FileUtils::resolve(const std::string& path) const {
+    if (isAbsolute(path)) return path;
+    return fullPathForFilename(path);
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    return isRegularFile(resolve(path));
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    return isDirectory(resolve(path));
+}
+
+bool FileUtils::getContents(const std::string& path, std::string& out) const {
+    out.clear();
+    std::string full = resolve(path);
+    if (!isRegularFile(full)) return false;
+    FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) {
+        PLOG_W(kTag, "cannot open %s: %s", full.c_str(), std::strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) {
+        PLOG_W(kTag, "cannot read %s", full.c_str());
+        out.clear();
+    }
+    return ok;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    std::string out;
+    getContents(path, out);
+    return out;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    return writeDataToFile(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
+    if (fullPath.empty() || (size > 0 && data == nullptr)) return false;
+    FILE* f = std::fopen(fullPath.c_str(), "wb");
+    if (!f) {
+        PLOG_W(kTag, "cannot create %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) PLOG_W(kTag, "cannot write %s", fullPath.c_str());
+    return ok;
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    if (fullPath.empty()) return false;
+    if (std::remove(fullPath.c_str()) != 0) {
+        PLOG_W(kTag, "cannot remove %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& fromFullPath, const std::string& toFullPath) const {
+    if (fromFullPath.empty() || toFullPath.empty()) return false;
+    if (std::rename(fromFullPath.c_str(), toFullPath.c_str()) != 0) {
+        PLOG_W(kTag, "cannot rename %s to %s: %s", fromFullPath.c_str(), toFullPath.c_str(),
+               std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& fullPath) const {
+    if (fullPath.empty()) return false;
+    std::string path;
+    size_t start = 0;
+    while (start <= fullPath.size()) {
+        size_t end = fullPath.find('/', start);
+        if (end == std::string::npos) end = fullPath.size();
+        path = fullPath.substr(0, end);
+        if (!path.empty() && !isDirectory(path)) {
+            if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+                PLOG_W(kTag, "cannot create folder %s: %s", path.c_str(), std::strerror(errno));
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    return isDirectory(fullPath);
+}
+
+long FileUtils::getFileSize(const std::string& path) const {
+    struct stat st;
+    std::string full = resolve(path);
+    if (full.empty() || ::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
+    return PListReader::readMapFile(path);
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& path) const {
+    return PListReader::readVectorFile(path);
+}
+
+void FileUtils::reset() {
+    searchPaths_.clear();
+    writablePath_.clear();
+}
+
+} // namespace engine

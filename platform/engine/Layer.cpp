@@ -1,0 +1,20 @@
+#include "Layer.h"
+
+#include "AutoreleasePool.h"
+#include "Director.h"
+
+namespace engine {
+
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
+
+Layer::Layer() {
+    ignoreAnchor_ = true;
+    anchor_ = Vec2(0.5f, 0.5f);
+}
+
+bool Layer::init() {
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "NodeDump.h"
+
+#include "Node.h"
+
+#include <charconv>
+
+namespace engine {
+
+std::string NodeDump::formatNumber(float v) {
+    if (v == 0.0f) return "0";  // also -0
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string NodeDump::line(const Node* n) {
+    std::string s = n->typeName();
+    s += " tag=" + std::to_string(n->getTag());
+    if (!n->getName().empty()) s += " name=\"" + n->getName() + "\"";
+    s += " z=" + std::to_string(n->getLocalZOrder());
+    s += " pos=(" + formatNumber(n->getPositionX()) + "," + formatNumber(n->getPositionY()) + ")";
+    const Size& size = n->getContentSize();
+    s += " size=(" + formatNumber(size.width) + "," + formatNumber(size.height) + ")";
+    s += n->isVisible() ? " visible=1" : " visible=0";
+    s += " opacity=" + std::to_string(n->getOpacity());
+    s += " actions=" + std::to_string(n->getNumberOfRunningActions());
+    std::string extra = n->describe();
+    if (!extra.empty()) s += " " + extra;
+    return s;
+}
+
+namespace {
+void dumpInto(const Node* n, int depth, std::string& out) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += NodeDump::line(n);
+    out += '\n';
+    for (const Node* c : n->getChildren()) dumpInto(c, depth + 1, out);
+}
+} // namespace
+
+std::string NodeDump::dump(const Node* root) {
+    std::string out;
+    if (root) dumpInto(root, 0, out);
+    return out;
+}
+
+Node* NodeDump::findByTagPath(const Node* root, const std::vector<int>& tags) {
+    const Node* n = root;
+    for (int tag : tags) {
+        if (!n) return nullptr;
+        n = n->getChildByTag(tag);
+    }
+    return const_cast<Node*>(n);
+}
+
+void NodeDump::collect(const Node* root, std::vector<Node*>& out) {
+    if (!root) return;
+    out.push_back(const_cast<Node*>(root));
+    for (const Node* c : root->getChildren()) collect(c, out);
+}
+
+std::vector<Node*> NodeDump::findByType(const Node* root, const std::string& type) {
+    std::vector<Node*> all, out;
+    collect(root, all);
+    for (Node* n : all)
+        if (type == n->typeName()) out.push_back(n);
+    return out;
+}
+
+Node* NodeDump::findByName(const Node* root, const std::string& name) {
+    std::vector<Node*> all;
+    collect(root, all);
+    for (Node* n : all)
+        if (n->getName() == name) return n;
+    return nullptr;
+}
+
+} // namespace engine

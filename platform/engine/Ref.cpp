@@ -1,0 +1,39 @@
+#include "Ref.h"
+
+#include "AutoreleasePool.h"
+#include "PlatformLog.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+std::atomic<long> Ref::live_{0};
+
+Ref::Ref() { live_.fetch_add(1); }
+
+Ref::~Ref() { live_.fetch_sub(1); }
+
+long Ref::liveCount() { return live_.load(); }
+
+void Ref::retain() {
+    if (refCount_ == 0) {
+        PLOG_E("engine", "retain of a destroyed object");
+        std::abort();
+    }
+    ++refCount_;
+}
+
+void Ref::release() {
+    if (refCount_ == 0) {
+        PLOG_E("engine", "release of a destroyed object");
+        std::abort();
+    }
+    if (--refCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance()->addObject(this);
+    return this;
+}
+
+} // namespace engine

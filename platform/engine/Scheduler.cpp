@@ -1,0 +1,242 @@
+#include "Scheduler.h"
+
+#include "Node.h"
+#include "PlatformLog.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct Scheduler::Entry {
+    Callback callback;
+    const void* target = nullptr;
+    std::string key;
+    bool isUpdate = false;
+    int priority = 0;
+    float interval = 0.0f;
+    unsigned repeat = 0;
+    float delay = 0.0f;
+    float elapsed = 0.0f;
+    unsigned fired = 0;
+    bool waitingDelay = false;
+    bool dead = false;
+    uint64_t serial = 0;
+};
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    for (Entry* e : updates_) delete e;
+    for (Entry* e : timers_) delete e;
+}
+
+Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) {
+    for (Entry* e : timers_)
+        if (!e->dead && e->target == target && e->key == key) return e;
+    return nullptr;
+}
+
+const Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) const {
+    for (const Entry* e : timers_)
+        if (!e->dead && e->target == target && e->key == key) return e;
+    return nullptr;
+}
+
+void Scheduler::schedule(const Callback& callback, const void* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key) {
+    if (!callback || !target) {
+        PLOG_E("engine", "schedule: no callback or target for \"%s\"", key.c_str());
+        return;
+    }
+    if (paused) pausedTargets_.insert(target);
+    if (interval < 0.0f) interval = 0.0f;
+    if (delay < 0.0f) delay = 0.0f;
+    if (Entry* e = findTimer(key, target)) {
+        e->callback = callback;
+        e->interval = interval;
+        e->repeat = repeat;
+        e->delay = delay;
+        return;
+    }
+    Entry* e = new Entry();
+    e->callback = callback;
+    e->target = target;
+    e->key = key;
+    e->interval = interval;
+    e->repeat = repeat;
+    e->delay = delay;
+    e->waitingDelay = delay > 0.0f;
+    e->serial = nextSerial_++;
+    timers_.push_back(e);
+}
+
+void Scheduler::schedule(const Callback& callback, const void* target, float interval, bool paused,
+                         const std::string& key) {
+    schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+    if (Entry* e = findTimer(key, target)) {
+        e->dead = true;
+        dirty_ = true;
+        if (!updating_) compact();
+    }
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return findTimer(key, target) != nullptr;
+}
+
+void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused) {
+    if (!callback || !target) return;
+    if (paused) pausedTargets_.insert(target);
+    for (Entry* e : updates_) {
+        if (!e->dead && e->target == target) {
+            if (e->priority == priority) {
+                e->callback = callback;
+                return;
+            }
+            e->dead = true;
+            dirty_ = true;
+        }
+    }
+    Entry* e = new Entry();
+    e->callback = callback;
+    e->target = target;
+    e->isUpdate = true;
+    e->priority = priority;
+    e->serial = nextSerial_++;
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), e, [](const Entry* a, const Entry* b) {
+        if (a->priority != b->priority) return a->priority < b->priority;
+        return a->serial < b->serial;
+    });
+    updates_.insert(pos, e);
+    if (!updating_) compact();
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+    for (Entry* e : updates_) {
+        if (!e->dead && e->target == target) {
+            e->dead = true;
+            dirty_ = true;
+        }
+    }
+    if (!updating_) compact();
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    bool any = false;
+    for (Entry* e : updates_) {
+        if (!e->dead && e->target == target) {
+            e->dead = true;
+            any = true;
+        }
+    }
+    for (Entry* e : timers_) {
+        if (!e->dead && e->target == target) {
+            e->dead = true;
+            any = true;
+        }
+    }
+    pausedTargets_.erase(target);
+    nodes_.erase(target);
+    if (any) {
+        dirty_ = true;
+        if (!updating_) compact();
+    }
+}
+
+void Scheduler::unscheduleAll() {
+    for (Entry* e : updates_) e->dead = true;
+    for (Entry* e : timers_) e->dead = true;
+    pausedTargets_.clear();
+    nodes_.clear();
+    dirty_ = true;
+    if (!updating_) compact();
+}
+
+void Scheduler::pauseTarget(const void* target) { pausedTargets_.insert(target); }
+
+void Scheduler::resumeTarget(const void* target) { pausedTargets_.erase(target); }
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    if (pausedTargets_.count(target)) return true;
+    auto it = nodes_.find(target);
+    return it != nodes_.end() && !it->second->isActive();
+}
+
+void Scheduler::bindNode(const void* target, const Node* node) { nodes_[target] = node; }
+
+bool Scheduler::entryPaused(const Entry& e) const { return isTargetPaused(e.target); }
+
+void Scheduler::update(float dt) {
+    dt *= timeScale_;
+    ++updating_;
+    runUpdates(dt);
+    runTimers(dt);
+    --updating_;
+    if (!updating_ && dirty_) compact();
+}
+
+void Scheduler::runUpdates(float dt) {
+    // Index loop: callbacks may schedule (new entries wait for the next frame).
+    std::vector<Entry*> snapshot = updates_;
+    for (Entry* e : snapshot) {
+        if (e->dead || entryPaused(*e)) continue;
+        Callback cb = e->callback;  // the entry may be replaced meanwhile
+        cb(dt);
+    }
+}
+
+void Scheduler::runTimers(float dt) {
+    size_t count = timers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry* e = timers_[i];
+        if (e->dead || entryPaused(*e)) continue;
+        e->elapsed += dt;
+        if (e->waitingDelay) {
+            if (e->elapsed >= e->delay) {
+                e->waitingDelay = false;
+                fireTimer(*e, e->elapsed);
+            }
+        } else if (e->elapsed >= e->interval) {
+            fireTimer(*e, e->elapsed);
+        }
+    }
+}
+
+void Scheduler::fireTimer(Entry& e, float elapsed) {
+    e.elapsed = 0.0f;
+    ++e.fired;
+    bool last = e.repeat != REPEAT_FOREVER && e.fired > e.repeat;
+    if (last) {
+        e.dead = true;
+        dirty_ = true;
+    }
+    Callback cb = e.callback;
+    cb(elapsed);
+}
+
+void Scheduler::compact() {
+    dirty_ = false;
+    auto sweep = [](std::vector<Entry*>& v) {
+        auto keep = std::remove_if(v.begin(), v.end(), [](Entry* e) {
+            if (!e->dead) return false;
+            delete e;
+            return true;
+        });
+        v.erase(keep, v.end());
+    };
+    sweep(updates_);
+    sweep(timers_);
+}
+
+size_t Scheduler::timerCount() const {
+    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), [](const Entry* e) { return !e->dead; }));
+}
+
+size_t Scheduler::updateCount() const {
+    return static_cast<size_t>(std::count_if(updates_.begin(), updates_.end(), [](const Entry* e) { return !e->dead; }));
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Runs actions at the same time; done when the longest is done.
+#include "ActionInterval.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Spawn : public ActionInterval {
+public:
+    static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    // Null-terminated list.
+    static Spawn* create(FiniteTimeAction* first, ...);
+    ~Spawn() override;
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    void advanceTo(float elapsed) override;
+    Spawn* clone() const override;
+    Spawn* reverse() const override;
+
+private:
+    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    std::vector<FiniteTimeAction*> actions_;
+    std::vector<bool> finished_;
+};
+
+} // namespace engine

@@ -1,0 +1,162 @@
+#pragma once
+// A fresh writable folder with the packaged user and game databases open as
+// userDB and gameDB, every global of the economy back at its start value, and
+// the wall clock under the test's control.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DBTool.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "TestSupport.h"
+#include "Tool.h"
+#include "UserDefault.h"
+
+namespace economytest {
+
+inline void resetGlobals() {
+    game_pc = PC();
+    userSetting = USER_SETTING();
+    userSetting.festival_goal = 3000;
+    userSetting.monkey_num = 1;
+    achInfoList.clear();
+    helpInfoList.clear();
+    userAchInfoList.clear();
+    userHelpInfoList.clear();
+    gameFenXiangList.clear();
+    userYJInfoMap.clear();
+    userNetPayInfoMap.clear();
+    userClientPLogMap.clear();
+    userCxpInfoList.clear();
+    npcLUPConfList.clear();
+    userGoodsList.clear();
+    gamePayList.clear();
+    mapInfoList.clear();
+    fightNPCBaseList.clear();
+    fightInfoAtkS.clear();
+    fightInfoBSS.clear();
+    fightInfoRaidS.clear();
+    fightTXInfoMap.clear();
+    fightSEInfoMap.clear();
+    npcGoodsInfoMap.clear();
+    npcGoodsRndMap.clear();
+    ckInfoList.clear();
+    mapNPCArmatureList.clear();
+    CKArmatureList.clear();
+    npcFetterList.clear();
+    baobaoList.clear();
+    userFightEMLogList.clear();
+    initGameData = false;
+    languageType = 0;
+    languageSuffix.clear();
+    gameClnPayShowType = 0;
+}
+
+class EconomyFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
+        engine::UserDefault::getInstance()->reload();
+        setNow(1700000000000LL);
+        Game_Unpack::initSystemData();
+        if (withDatabases()) openDatabases();
+    }
+
+    void TearDown() override {
+        closeDatabase(userDB);
+        closeDatabase(gameDB);
+        Tool::setClockForTest({});
+        Game_Unpack::setStoreQuery({});
+        resetGlobals();
+    }
+
+    virtual bool withDatabases() const { return true; }
+
+    void openDatabases() {
+        copyAsset("USER.db");
+        copyAsset("GAME.db");
+        userDB = new DBTool();
+        userDB->initDB("USER.db");
+        gameDB = new DBTool();
+        gameDB->initDB("GAME.db");
+        ASSERT_TRUE(userDB->tableIsExist("user"));
+        ASSERT_TRUE(gameDB->tableIsExist("ach"));
+        Game_Unpack::unpackUser();
+        Game_Unpack::unpackUserSetting();
+    }
+
+    // The hero and item tables of the content, as the game-data load reads them.
+    void loadHeroTables() {
+        Game_Unpack::unpackNPCGoodsInfo();
+        Game_Unpack::unpackNPCInfo();
+        Game_Unpack::unpackFightAtks();
+        Game_Unpack::unpackFightBSs();
+        Game_Unpack::unpackFightRaid();
+        Game_Unpack::unpackFightTX();
+        Game_Unpack::unpackFightSE();
+    }
+
+    // Closes the connection and reopens the same file: what a restart sees.
+    void reopenUserDB() {
+        closeDatabase(userDB);
+        userDB = new DBTool();
+        userDB->initDB("USER.db");
+    }
+
+    void setNow(int64_t ms) {
+        now_ = ms;
+        Tool::setClockForTest([this] { return now_; });
+    }
+
+    void exec(DBTool* db, const std::string& sql) {
+        db->insertData(sql);
+        ASSERT_EQ(db->resultCode(), 0) << sql << ": " << db->errorMessage();
+    }
+
+    std::vector<Game_Result_Data> rows(DBTool* db, const std::string& sql) {
+        std::vector<Game_Result_Data> out;
+        db->getDataInfo(sql, out);
+        return out;
+    }
+
+    std::string firstValue(DBTool* db, const std::string& sql) {
+        std::vector<Game_Result_Data> out = rows(db, sql);
+        return out.empty() ? std::string("<no row>") : out.front().value(0);
+    }
+
+    int firstInt(DBTool* db, const std::string& sql) {
+        return std::atoi(firstValue(db, sql).c_str());
+    }
+
+    testsupport::TempDir dir_;
+    int64_t now_ = 0;
+
+private:
+    void copyAsset(const std::string& name) {
+        const std::string data = testsupport::readFile(testsupport::assetsDir() + "/" + name);
+        ASSERT_FALSE(data.empty()) << name;
+        ASSERT_TRUE(testsupport::writeFile(dir_.file(name), data));
+    }
+
+    static void closeDatabase(DBTool*& db) {
+        if (!db) return;
+        db->closeDB();
+        delete db;
+        db = nullptr;
+    }
+};
+
+// Same globals and clock, no databases.
+class NoDatabaseFixture : public EconomyFixture {
+protected:
+    bool withDatabases() const override { return false; }
+};
+
+} // namespace economytest

@@ -1,0 +1,99 @@
+#include "FileUtils.h"
+#include "TestSupport.h"
+#include "Value.h"
+
+#include <gtest/gtest.h>
+
+using engine::FileUtils;
+using testsupport::TempDir;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fu = FileUtils::getInstance();
+        fu->reset();
+        fu->createDirectory(assets1.path() + "/sub");
+        testsupport::writeFile(assets1.file("a.txt"), "one");
+        testsupport::writeFile(assets2.file("a.txt"), "two");
+        testsupport::writeFile(assets2.file("b.txt"), "bee");
+        testsupport::writeFile(assets1.file("sub/c.txt"), "sea");
+        fu->setSearchPaths({assets1.path(), assets2.path()});
+        fu->setWritablePath(writable.path());
+    }
+    void TearDown() override { fu->reset(); }
+
+    FileUtils* fu = nullptr;
+    TempDir assets1, assets2, writable;
+};
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
+    EXPECT_EQ(fu->fullPathForFilename("a.txt"), assets1.path() + "/a.txt");
+    EXPECT_EQ(fu->fullPathForFilename("b.txt"), assets2.path() + "/b.txt");
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "one");
+    fu->addSearchPath(assets2.path(), true);  // already present: order kept
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "one");
+    EXPECT_EQ(fu->fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(fu->fullPathForFilename("/abs/never.txt"), "/abs/never.txt");
+}
+
+TEST_F(FileUtilsTest, WritableFolderIsNotAnAssetRoot) {
+    testsupport::writeFile(writable.file("w.txt"), "w");
+    EXPECT_EQ(fu->getWritablePath(), writable.path() + "/");
+    EXPECT_EQ(fu->fullPathForFilename("w.txt"), "");
+    EXPECT_TRUE(fu->isFileExist(fu->getWritablePath() + "w.txt"));
+}
+
+TEST_F(FileUtilsTest, NamesThatClimbOutOfTheRootsAreRefused) {
+    EXPECT_EQ(fu->fullPathForFilename("../a.txt"), "");
+    EXPECT_EQ(fu->fullPathForFilename("sub/../../a.txt"), "");
+    EXPECT_EQ(fu->fullPathForFilename("sub/../a.txt"), assets1.path() + "/sub/../a.txt");
+}
+
+TEST_F(FileUtilsTest, RelativeToAnotherFile) {
+    std::string xml = fu->fullPathForFilename("sub/c.txt");
+    EXPECT_EQ(fu->fullPathFromRelativeFile("d.plist", xml), assets1.path() + "/sub/d.plist");
+    EXPECT_EQ(fu->fullPathFromRelativeFile("/x/y", xml), "/x/y");
+    EXPECT_EQ(fu->fullPathFromRelativeFile("d.plist", "noslash"), "d.plist");
+}
+
+TEST_F(FileUtilsTest, WriteReadRenameRemoveReportResults) {
+    std::string p = fu->getWritablePath() + "data.bin";
+    std::string bytes("a\0b\xff", 4);
+    ASSERT_TRUE(fu->writeDataToFile(bytes.data(), bytes.size(), p));
+    std::string back;
+    ASSERT_TRUE(fu->getContents(p, back));
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(fu->getFileSize(p), 4);
+
+    std::string q = fu->getWritablePath() + "moved.bin";
+    EXPECT_TRUE(fu->renameFile(p, q));
+    EXPECT_FALSE(fu->isFileExist(p));
+    EXPECT_FALSE(fu->renameFile(p, q));
+    EXPECT_TRUE(fu->removeFile(q));
+    EXPECT_FALSE(fu->removeFile(q));
+    EXPECT_EQ(fu->getFileSize(q), -1);
+    EXPECT_FALSE(fu->getContents(q, back));
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(fu->writeStringToFile("x", writable.path() + "/no/such/dir/f"));
+    EXPECT_FALSE(fu->getContents(writable.path(), back));  // a folder is not a file
+}
+
+TEST_F(FileUtilsTest, CreateDirectoryMakesParents) {
+    std::string d = writable.path() + "/x/y/z";
+    EXPECT_TRUE(fu->createDirectory(d));
+    EXPECT_TRUE(fu->isDirectoryExist(d));
+    EXPECT_TRUE(fu->createDirectory(d));
+}
+
+TEST_F(FileUtilsTest, ValueMapFromFile) {
+    testsupport::writeFile(assets1.file("t.xml"),
+                           "<?xml version=\"1.0\"?><plist><dict><key>K</key><string>v</string></dict></plist>");
+    engine::ValueMap m = fu->getValueMapFromFile("t.xml");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m["K"].asString(), "v");
+    EXPECT_TRUE(fu->getValueMapFromFile("nothing.xml").empty());
+}
+
+} // namespace

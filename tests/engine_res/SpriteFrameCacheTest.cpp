@@ -1,0 +1,153 @@
+#include "Animation.h"
+#include "AnimationCache.h"
+#include "Image.h"
+#include "ResourceFixture.h"
+#include "SpriteFrame.h"
+#include "SpriteFrameCache.h"
+#include "TestSupport.h"
+#include "Texture2D.h"
+#include "TextureCache.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class SheetTest : public enginetest::ResourceTest {};
+
+TEST_F(SheetTest, FramesWithRectSizeOffsetRotation) {
+    auto* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet.plist"));
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("sheet.plist"));
+    SpriteFrame* b = cache->getSpriteFrameByName("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getRect(), Rect(40, 0, 20, 30));
+    EXPECT_EQ(b->getOriginalSize(), Size(24, 34));
+    EXPECT_EQ(b->getOffset(), Vec2(1.5f, -2.0f));
+    EXPECT_TRUE(b->isRotated());
+    EXPECT_EQ(b->getName(), "b.png");
+    SpriteFrame* a = cache->getSpriteFrameByName("a.png");
+    EXPECT_EQ(a->getOriginalSize(), Size(40, 60));
+    EXPECT_FALSE(a->isRotated());
+    // Size from the sheet's descriptor (no picture exists).
+    EXPECT_EQ(a->getTexture()->getContentSize(), Size(256, 128));
+    EXPECT_EQ(cache->getSpriteFrameByName("none.png"), nullptr);
+    EXPECT_FALSE(cache->hasSpriteFrame("none.png"));
+}
+
+TEST_F(SheetTest, RemoveByFileKeepsFramesOfOtherSheets) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("other.plist"),
+                           "<plist><dict><key>frames</key><dict><key>o.png</key><dict>"
+                           "<key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+                           "<key>w</key><integer>4</integer><key>h</key><integer>4</integer>"
+                           "</dict></dict></dict></plist>");
+    auto* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet.plist"));
+    platform::LogCapture log;
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(dir.file("other.plist")));
+    EXPECT_EQ(log.count("picture missing"), 1u);  // other.png does not exist
+    cache->removeSpriteFramesFromFile(FileUtils::getInstance()->fullPathForFilename("sheet.plist"));
+    EXPECT_FALSE(cache->hasSpriteFrame("a.png"));
+    EXPECT_TRUE(cache->hasSpriteFrame("o.png"));
+    EXPECT_EQ(cache->getSpriteFrameByName("o.png")->getTexture()->getContentSize(), TextureCache::kDefaultSize);
+}
+
+struct BadSheet {
+    const char* name;
+    const char* text;
+};
+
+class BadSheets : public SheetTest, public ::testing::WithParamInterface<BadSheet> {};
+
+TEST_P(BadSheets, AddNoFrameAndLog) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("bad.plist"), GetParam().text);
+    platform::LogCapture log;
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir.file("bad.plist")));
+    EXPECT_EQ(SpriteFrameCache::getInstance()->frameCount(), 0u);
+    EXPECT_GE(log.count("sprite sheet"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSheets,
+    ::testing::Values(BadSheet{"Empty", ""}, BadSheet{"Garbage", "\xff\xfe junk"},
+                      BadSheet{"Truncated", "<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>x"},
+                      BadSheet{"NoFrames", "<plist><dict></dict></plist>"},
+                      BadSheet{"FrameWithoutRect",
+                               "<plist><dict><key>frames</key><dict><key>a</key><dict></dict></dict></dict></plist>"},
+                      BadSheet{"TextNumber", "<plist><dict><key>frames</key><dict><key>a</key><dict>"
+                                             "<key>x</key><string>1</string><key>y</key><integer>0</integer>"
+                                             "<key>w</key><integer>1</integer><key>h</key><integer>1</integer>"
+                                             "</dict></dict></dict></plist>"},
+                      BadSheet{"Array", "<plist><array/></plist>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SheetTest, TextureSizeFromPngHeaderOrDefault) {
+    auto* tc = TextureCache::getInstance();
+    Texture2D* t = tc->addImage("tiny.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getContentSize(), Size(3, 2));
+    EXPECT_TRUE(t->hasPicture());
+    // Asset name and full path are one key.
+    EXPECT_EQ(tc->getTextureForKey(FileUtils::getInstance()->fullPathForFilename("tiny.png")), t);
+    platform::LogCapture log;
+    Texture2D* missing = tc->addImage("DUV_QOV_RPG/PNG/none.png");
+    EXPECT_EQ(missing->getContentSize(), TextureCache::kDefaultSize);
+    EXPECT_FALSE(missing->hasPicture());
+    tc->addImage("DUV_QOV_RPG/PNG/none.png");
+    EXPECT_EQ(log.count("picture missing"), 1u);
+    tc->removeTextureForKey("tiny.png");
+    EXPECT_EQ(tc->getTextureForKey("tiny.png"), nullptr);
+}
+
+TEST_F(SheetTest, SizeDescriptorBesideAPicture) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("bg.png.size"), "960 640\n");
+    EXPECT_EQ(TextureCache::getInstance()->addImage(dir.file("bg.png"))->getContentSize(), Size(960, 640));
+}
+
+TEST_F(SheetTest, ImageFromDownloadedBytes) {
+    std::string png = testsupport::readFile(enginetest::fixturesDir() + "/tiny.png");
+    Image* img = Image::create();
+    ASSERT_TRUE(img->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
+    EXPECT_EQ(img->getWidth(), 3);
+    EXPECT_EQ(img->getHeight(), 2);
+    ASSERT_EQ(img->getData().size(), 3u * 2u * 4u);
+    EXPECT_EQ(img->getData()[0], 255);  // red
+    EXPECT_EQ(img->getData()[1], 0);
+    Texture2D* t = TextureCache::getInstance()->addImage(img, "http://host/ad.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getContentSize(), Size(3, 2));
+
+    platform::LogCapture log;
+    Image* bad = Image::create();
+    EXPECT_FALSE(bad->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), 30));  // truncated
+    EXPECT_FALSE(bad->initWithImageData(reinterpret_cast<const unsigned char*>("GIF89a......................"), 28));
+    EXPECT_FALSE(bad->initWithImageData(nullptr, 0));
+    EXPECT_EQ(TextureCache::getInstance()->addImage(bad, "k"), nullptr);
+}
+
+TEST_F(SheetTest, AnimationCacheAddGetRemove) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
+    auto* fc = SpriteFrameCache::getInstance();
+    Animation* anim = Animation::createWithSpriteFrames(
+        {fc->getSpriteFrameByName("a.png"), fc->getSpriteFrameByName("b.png")}, 0.08f, 1);
+    anim->setRestoreOriginalFrame(true);
+    EXPECT_EQ(anim->getFrames().size(), 2u);
+    EXPECT_FLOAT_EQ(anim->getDuration(), 0.16f);
+    EXPECT_EQ(anim->getLoops(), 1u);
+    auto* ac = AnimationCache::getInstance();
+    ac->addAnimation(anim, "DropGoods_1");
+    EXPECT_EQ(ac->getAnimation("DropGoods_1"), anim);
+    EXPECT_TRUE(ac->getAnimation("DropGoods_1")->getRestoreOriginalFrame());
+    EXPECT_EQ(ac->getAnimation("none"), nullptr);
+    ac->removeAnimation("DropGoods_1");
+    EXPECT_EQ(ac->getAnimation("DropGoods_1"), nullptr);
+    Animation* empty = Animation::createWithSpriteFrames({nullptr}, 0.1f, 0);
+    EXPECT_TRUE(empty->getFrames().empty());
+    EXPECT_EQ(empty->getLoops(), 1u);
+}
+
+} // namespace
