@@ -28,7 +28,7 @@ endfunction()
 
 # zamo_test(<area> [DEPS <targets...>])
 # One GoogleTest executable per test folder, named tests_<area>; every TEST is
-# registered with CTest and runs from its own working folder.
+# registered with CTest.
 function(zamo_test area)
   cmake_parse_arguments(ZT "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -39,7 +39,7 @@ function(zamo_test area)
   add_executable(${_exe} ${_src})
   target_link_libraries(${_exe} PRIVATE testsupport ${ZT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_dependencies(${_exe} package_assets)
-  gtest_discover_tests(${_exe}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZAMO_ASSETS=${ZAMO_ASSETS_DIR};ZAMO_BUILD=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+  # The paths of the built assets and of the build folder are compiled into
+  # testsupport, so the tests need no environment.
+  gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60)
 endfunction()

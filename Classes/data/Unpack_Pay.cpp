@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "DBTool.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
@@ -233,8 +235,9 @@ void Unpack_Pay::updateUserNetPay(USER_NET_PAY_INFO r) {
     char sql[160];
     std::snprintf(sql, sizeof(sql), "update user_net_pay set state=%i,rmb=%i,pt=%i where id=%lld",
                   r.state, r.rmb, r.pt, static_cast<long long>(r.id));
-    userDB->updateData(sql);
-    const bool saved = userDB->resultCode() == 0;
+    userDB->insertData(sql);  // carries the order id: not logged
+    sqlite3* db = userDB->connection();
+    const bool saved = userDB->resultCode() == SQLITE_OK && db && sqlite3_changes(db) == 1;
     const bool delivered = saved && before != 1 && r.state == 1;
     if (delivered && Game_Unpack::isHasFestivalOfMonkey()) {
         userSetting.festival_paynum += r.rmb;
@@ -243,6 +246,7 @@ void Unpack_Pay::updateUserNetPay(USER_NET_PAY_INFO r) {
 }
 
 bool Unpack_Pay::setUserNetPayDelivered(USER_NET_PAY_INFO& r) {
+    if (r.state != 0) return false;
     const PAY_INFO* product = getPayInfo(r.bidx);
     if (!product) {
         PLOG_W(kTag, "pay record for unknown product %i left undelivered", r.bidx);

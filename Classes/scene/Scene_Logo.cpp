@@ -34,6 +34,7 @@ Scene_Logo::~Scene_Logo() {
 bool Scene_Logo::init() {
     if (!engine::Layer::init()) return false;
     Game_Unpack::checkUserData();
+    if (game_pc.areaId != 0) gameNetURL = internationURL;
     if (initCheckData) {
         addResOK();
     } else {

@@ -29,6 +29,9 @@
 #include "GLProgramState.h"
 #include "Sequence.h"
 #include "Sprite.h"
+#include "RenderTexture.h"
+#include "Texture2D.h"
+#include "BlendFunc.h"
 #include "Scale9Sprite.h"
 #include "Scene.h"
 #include "ActionTint.h"
@@ -1073,4 +1076,34 @@ void Tool::createMsgLabel(std::string text) {
         engine::Spawn::create(engine::MoveTo::create(0.3f, engine::Vec2(win.width / 2, win.height + 80)),
                               engine::CallFuncN::create([](engine::Node* n) { fadeTree(n, 0.3f, false); }), nullptr),
         engine::RemoveSelf::create(true), nullptr));
+}
+
+// ---- masked sprite ----
+
+engine::Sprite* Tool::createMaskedSprite(engine::Sprite* src, const char* maskFile) {
+    if (!src || !maskFile || !engine::FileUtils::getInstance()->isFileExist(maskFile)) return nullptr;
+    engine::Sprite* mask = engine::Sprite::create(maskFile);
+    if (!mask) return nullptr;
+    const engine::Size s = src->getContentSize();
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(s.width), static_cast<int>(s.height));
+    if (!target) return nullptr;
+    const engine::Size m = mask->getContentSize();
+    if (m.width > 0 && m.height > 0) mask->setScale(s.width / m.width, s.height / m.height);
+    const engine::Vec2 centre(s.width / 2, s.height / 2);
+    mask->setPosition(centre);
+    src->setPosition(centre);
+    mask->setBlendFunc(engine::BlendFunc{engine::BlendFunc::ONE, engine::BlendFunc::ZERO});
+    src->setBlendFunc(engine::BlendFunc{engine::BlendFunc::DST_ALPHA, engine::BlendFunc::ZERO});
+    target->begin();
+    mask->visit();
+    src->visit();
+    target->end();
+    engine::Texture2D* texture = target->getSprite() ? target->getSprite()->getTexture() : nullptr;
+    engine::Sprite* result = texture ? engine::Sprite::createWithTexture(texture) : engine::Sprite::create();
+    if (!result) return nullptr;
+    if (!texture) result->setContentSize(engine::Size(static_cast<float>(static_cast<int>(s.width)),
+                                                      static_cast<float>(static_cast<int>(s.height))));
+    result->setFlippedY(true);
+    return result;
 }

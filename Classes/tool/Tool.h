@@ -184,6 +184,9 @@ public:
     static void removePlayingArmature(engine::Node* node, std::function<void()> done);
     static void removePlayingArmature(engine::Node* node);
     static float getToPointDistance(const engine::Vec2& a, engine::Vec2 b);
+    // src cut out by the alpha of the picture file maskFile; null when
+    // either is missing.
+    static engine::Sprite* createMaskedSprite(engine::Sprite* src, const char* maskFile);
 
     // ---- tints
     static void addColor3B(engine::Node* node, const engine::Color3B& tint);

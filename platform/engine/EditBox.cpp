@@ -101,8 +101,8 @@ void EditBox::closeKeyboard(bool returnPressed) {
     if (!editing_) return;
     editing_ = false;
     retain();  // a delegate may remove the box
-    if (delegate_ && returnPressed) delegate_->editBoxReturn(this);
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
+    if (delegate_ && returnPressed) delegate_->editBoxReturn(this);
     release();
 }
 

@@ -70,7 +70,7 @@ public:
     void openKeyboard();
     // Appends typed text, cut to the maximum length; tells the delegate.
     void typeText(const std::string& text);
-    // Ends editing: return key (when pressed), then editing-did-end.
+    // Ends editing: editing-did-end, then the return key (when pressed).
     void closeKeyboard(bool returnPressed = true);
     bool isEditing() const { return editing_; }
 

@@ -326,6 +326,10 @@ void EventDispatcher::finishTouch(int id, const Vec2& windowPoint, int phase) {
     for (EventListener* l : list) {
         if (event->isStopped()) break;
         if (!l->isRegistered()) continue;
+        // A claimer whose node left the scene gets nothing more; a paused one
+        // still gets the rest of a touch it claimed, so it can let go.
+        const Node* node = l->getAssociatedNode();
+        if (l->getFixedPriority() == 0 && (!node || !node->isRunning())) continue;
         auto* t = static_cast<EventListenerTouchOneByOne*>(l);
         event->setCurrentTarget(l->getAssociatedNode());
         const auto& handler = phase == kMoved ? t->onTouchMoved : phase == kEnded ? t->onTouchEnded : t->onTouchCancelled;

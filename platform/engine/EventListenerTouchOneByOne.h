@@ -2,7 +2,8 @@
 // Touches one at a time. A touch goes to began of each listener in order;
 // returning true claims it, and then its moved/ended/cancelled go only to
 // the claimers. When a claimer swallows (the flag is read after began
-// returns) the touch goes no further.
+// returns) the touch goes no further. A claimer whose node leaves the scene
+// gets nothing more of that touch.
 #include "EventListener.h"
 
 #include <functional>

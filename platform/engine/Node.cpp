@@ -8,6 +8,7 @@
 #include "GLProgram.h"
 #include "GLProgramState.h"
 #include "PlatformLog.h"
+#include "RenderTexture.h"
 #include "Scene.h"
 #include "Scheduler.h"
 #include "Touch.h"
@@ -493,6 +494,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
 }
 
 void Node::visit() {
+    if (RenderTexture* rt = RenderTexture::current()) rt->recordVisit(this);
     AffineTransform parent = parent_ ? parent_->getNodeToWorldTransform() : AffineTransform::IDENTITY;
     visit(Director::getInstance()->getRenderer(), parent, 0);
 }

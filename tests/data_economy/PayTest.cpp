@@ -162,6 +162,7 @@ TEST_F(PayTest, DeliveryMarksTheRecordWithItsProduct) {
     EXPECT_EQ(r.pt, 1);
     EXPECT_EQ(firstValue(userDB, "select state||','||rmb||','||pt from user_net_pay where id=11"),
               "1,10000,1");
+    EXPECT_FALSE(Game_Unpack::setUserNetPayDelivered(r));  // once only
 }
 
 TEST_F(PayTest, RecordOfAnUnknownProductStaysUndelivered) {

@@ -1,0 +1,20 @@
+#include "AnalyticsService.h"
+
+#include "AnalyticsRecorder.h"
+
+#include <atomic>
+
+namespace sdk {
+
+namespace {
+std::atomic<AnalyticsService*> g_current{nullptr};
+}
+
+AnalyticsService& AnalyticsService::current() {
+    AnalyticsService* s = g_current.load();
+    return s ? *s : AnalyticsRecorder::standIn();
+}
+
+void AnalyticsService::setCurrent(AnalyticsService* service) { g_current.store(service); }
+
+} // namespace sdk

@@ -1,0 +1,20 @@
+#include "ShareService.h"
+
+#include "ShareRecorder.h"
+
+#include <atomic>
+
+namespace sdk {
+
+namespace {
+std::atomic<ShareService*> g_current{nullptr};
+}
+
+ShareService& ShareService::current() {
+    ShareService* s = g_current.load();
+    return s ? *s : ShareRecorder::standIn();
+}
+
+void ShareService::setCurrent(ShareService* service) { g_current.store(service); }
+
+} // namespace sdk

@@ -1,0 +1,256 @@
+// Timers: when they fire, what dt they get, unscheduling from callbacks,
+// pause, the time scale and the director's frame order.
+#include "EngineFixture.h"
+
+#include "ActionInstant.h"
+#include "ActionInterval.h"
+#include "Scheduler.h"
+#include "Sequence.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct TimerCase {
+    const char* name;
+    float interval;
+    unsigned repeat;
+    float delay;
+    float dt;
+    int frames;
+    std::vector<int> fireFrames;
+    std::vector<float> fireDts;
+};
+
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerTiming : public EngineTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerTiming, FiresOnTheRightFramesWithTheTimeSinceItsLastRun) {
+    const TimerCase& c = GetParam();
+    Scene* scene = runScene();
+    int frameNo = 0;
+    std::vector<int> frames;
+    std::vector<float> dts;
+    scene->schedule(
+        [&](float dt) {
+            frames.push_back(frameNo);
+            dts.push_back(dt);
+        },
+        c.interval, c.repeat, c.delay, "t");
+    for (frameNo = 1; frameNo <= c.frames; ++frameNo) frame(c.dt);
+    EXPECT_EQ(frames, c.fireFrames);
+    EXPECT_EQ(dts, c.fireDts);
+}
+
+constexpr unsigned kForever = Scheduler::REPEAT_FOREVER;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimerTiming,
+    ::testing::Values(
+        TimerCase{"EveryFrameGetsTheFrameTime", 0.0f, kForever, 0.0f, 0.25f, 3, {1, 2, 3}, {0.25f, 0.25f, 0.25f}},
+        TimerCase{"IntervalOfTwoFrames", 0.5f, kForever, 0.0f, 0.25f, 6, {2, 4, 6}, {0.5f, 0.5f, 0.5f}},
+        TimerCase{"AtMostOncePerLongFrame", 0.25f, kForever, 0.0f, 1.0f, 3, {1, 2, 3}, {1.0f, 1.0f, 1.0f}},
+        TimerCase{"UnevenIntervalGetsTheWholeWait", 0.6f, kForever, 0.0f, 0.25f, 6, {3, 6}, {0.75f, 0.75f}},
+        TimerCase{"RepeatCountsExtraRuns", 0.25f, 2, 0.0f, 0.25f, 6, {1, 2, 3}, {0.25f, 0.25f, 0.25f}},
+        TimerCase{"DelayBeforeTheFirstRun", 0.25f, 1, 1.0f, 0.25f, 8, {4, 5}, {1.0f, 0.25f}},
+        TimerCase{"OnceAfterADelay", 0.0f, 0, 0.5f, 0.25f, 5, {2}, {0.5f}}));
+
+using Timers = EngineTest;
+
+TEST_F(Timers, UnscheduleFromInsideItsOwnCallback) {
+    Scene* scene = runScene();
+    int runs = 0;
+    scene->schedule(
+        [&](float) {
+            ++runs;
+            scene->unschedule("t");
+        },
+        "t");
+    frames(3, 0.1f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(scene->isScheduled("t"));
+}
+
+TEST_F(Timers, UnscheduleAnotherTargetFromACallbackStopsItThisFrame) {
+    Scene* scene = runScene();
+    Node* other = Node::create();
+    scene->addChild(other);
+    std::vector<std::string> order;
+    scene->schedule(
+        [&](float) {
+            order.push_back("first");
+            other->unscheduleAllCallbacks();
+        },
+        "a");
+    other->schedule([&](float) { order.push_back("second"); }, "b");
+    frames(2, 0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "first"}));
+}
+
+TEST_F(Timers, TimerScheduledFromACallbackStartsNextFrame) {
+    Scene* scene = runScene();
+    std::vector<std::string> order;
+    scene->scheduleOnce(
+        [&](float) {
+            order.push_back("outer");
+            scene->schedule([&](float dt) { order.push_back("inner " + std::to_string(dt)); }, "inner");
+        },
+        0.0f, "outer");
+    frames(2, 0.5f);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner 0.500000"}));
+}
+
+TEST_F(Timers, PauseStopsTheClockAndResumeGoesOn) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    std::vector<float> dts;
+    node->schedule([&](float dt) { dts.push_back(dt); }, 0.5f, "t");
+    frame(0.25f);
+    node->pause();
+    frames(4, 0.25f);
+    EXPECT_TRUE(dts.empty());
+    node->resume();
+    frame(0.25f);
+    EXPECT_EQ(dts, std::vector<float>{0.5f});
+}
+
+TEST_F(Timers, RecursivePauseReachesChildrenPlainPauseDoesNot) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    scene->addChild(parent);
+    parent->addChild(child);
+    int parentRuns = 0, childRuns = 0;
+    parent->schedule([&](float) { ++parentRuns; }, "p");
+    child->schedule([&](float) { ++childRuns; }, "c");
+    parent->pause();
+    frame(0.1f);
+    EXPECT_EQ(parentRuns, 0);
+    EXPECT_EQ(childRuns, 1);
+    parent->pauseRecursive();
+    frame(0.1f);
+    EXPECT_EQ(childRuns, 1);
+    parent->resumeRecursive();
+    frame(0.1f);
+    EXPECT_EQ(parentRuns, 1);
+    EXPECT_EQ(childRuns, 2);
+}
+
+TEST_F(Timers, TimersOfNodesOffStageWait) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    int runs = 0;
+    node->schedule([&](float) { ++runs; }, "t");
+    node->retain();
+    node->removeFromParentAndCleanup(false);
+    frame(0.1f);
+    EXPECT_EQ(runs, 0);
+    scene->addChild(node);
+    frame(0.1f);
+    EXPECT_EQ(runs, 1);
+    node->removeFromParent();  // with cleanup: the timer is gone
+    EXPECT_FALSE(node->isScheduled("t"));
+    node->release();
+}
+
+TEST_F(Timers, TimeScaleScalesDt) {
+    Scene* scene = runScene();
+    std::vector<float> dts;
+    scene->schedule([&](float dt) { dts.push_back(dt); }, "t");
+    director()->getScheduler()->setTimeScale(3.0f);
+    frame(0.25f);
+    director()->getScheduler()->setTimeScale(1.0f);
+    frame(0.25f);
+    EXPECT_EQ(dts, (std::vector<float>{0.75f, 0.25f}));
+}
+
+TEST_F(Timers, UpdatesRunByPriorityBeforeTimers) {
+    Scene* scene = runScene();
+    std::vector<std::string> order;
+    Scheduler* s = director()->getScheduler();
+    int a = 0, b = 0, c = 0;
+    s->schedule([&](float) { order.push_back("timer"); }, &c, 0.0f, false, "t");
+    s->scheduleUpdate([&](float) { order.push_back("late"); }, &a, 5, false);
+    s->scheduleUpdate([&](float) { order.push_back("early"); }, &b, -5, false);
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "late", "timer"}));
+    s->unscheduleAllForTarget(&a);
+    s->unscheduleAllForTarget(&b);
+    s->unscheduleAllForTarget(&c);
+    (void)scene;
+}
+
+TEST_F(Timers, FrameOrderIsPostedThenTimersThenSceneChangeThenPool) {
+    Scene* scene = runScene();
+    std::vector<std::string> order;
+    struct Probe : Scene {
+        std::vector<std::string>* log = nullptr;
+        void onEnter() override {
+            Scene::onEnter();
+            log->push_back("enter");
+        }
+    };
+    auto* next = new Probe();
+    next->init();
+    next->log = &order;
+    scene->scheduleOnce(
+        [&](float) {
+            order.push_back("timer");
+            director()->replaceScene(next);
+        },
+        0.0f, "t");
+    director()->performFunctionInGameThread([&] { order.push_back("posted"); });
+    frame(0.1f);
+    next->release();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "timer", "enter"}));
+    EXPECT_EQ(director()->getRunningScene(), next);
+}
+
+TEST_F(Timers, DirectorPauseStopsTimersButNotPostedFunctions) {
+    Scene* scene = runScene();
+    int timer = 0, posted = 0;
+    scene->schedule([&](float) { ++timer; }, "t");
+    director()->pause();
+    director()->performFunctionInGameThread([&] { ++posted; });
+    frame(0.1f);
+    EXPECT_EQ(timer, 0);
+    EXPECT_EQ(posted, 1);
+    director()->resume();
+    director()->stopAnimation();
+    frame(0.1f);
+    EXPECT_EQ(timer, 0);
+    director()->startAnimation();
+    frame(0.1f);
+    EXPECT_EQ(timer, 1);
+}
+
+TEST_F(Timers, PostedFunctionsFromOtherThreadsRunInOrder) {
+    runScene();
+    std::vector<int> got;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i) director()->performFunctionInGameThread([&, t, i] { got.push_back(t * 1000 + i); });
+        });
+    for (auto& th : threads) th.join();
+    frame(0.0f);
+    ASSERT_EQ(got.size(), 400u);
+    // Each thread's own calls keep their order.
+    for (int t = 0; t < 4; ++t) {
+        int last = -1;
+        for (int v : got)
+            if (v / 1000 == t) {
+                EXPECT_GT(v, last);
+                last = v;
+            }
+    }
+}
+
+} // namespace

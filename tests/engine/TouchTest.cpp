@@ -1,0 +1,221 @@
+// Touch dispatch: front-most first, fixed priorities, claiming, swallowing,
+// listeners removed or added while a touch is being dispatched.
+#include "EngineFixture.h"
+
+#include "EventDispatcher.h"
+#include "EventListenerCustom.h"
+#include "EventListenerTouchOneByOne.h"
+#include "EventCustom.h"
+#include "GLView.h"
+#include "Layer.h"
+#include "TouchInput.h"
+#include "Touch.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Touches : public EngineTest {
+protected:
+    std::vector<std::string> log;
+
+    // A listener that logs each phase under a name and claims when asked.
+    EventListenerTouchOneByOne* listen(const std::string& name, bool claim, bool swallow) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            log.push_back(name + ":began");
+            return claim;
+        };
+        l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
+        l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+        l->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + ":cancelled"); };
+        return l;
+    }
+
+    Node* child(Node* parent, int z) {
+        Node* n = Node::create();
+        parent->addChild(n, z);
+        return n;
+    }
+
+    EventDispatcher* events() { return director()->getEventDispatcher(); }
+};
+
+TEST_F(Touches, FrontMostDrawnNodeComesFirstAndFixedPrioritiesAroundIt) {
+    Scene* scene = runScene();
+    Node* back = child(scene, 0);
+    Node* front = child(scene, 1);
+    Node* under = child(front, -1);  // drawn before its parent
+    events()->addEventListenerWithSceneGraphPriority(listen("back", false, false), back);
+    events()->addEventListenerWithSceneGraphPriority(listen("under", false, false), under);
+    events()->addEventListenerWithSceneGraphPriority(listen("front", false, false), front);
+    events()->addEventListenerWithFixedPriority(listen("fixed+", false, false), 5);
+    events()->addEventListenerWithFixedPriority(listen("fixed-", false, false), -5);
+    TouchInput::tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed-:began", "front:began", "under:began", "back:began",
+                                             "fixed+:began"}));
+}
+
+TEST_F(Touches, OnlyClaimersGetTheRestAndSwallowingStopsTheTouch) {
+    Scene* scene = runScene();
+    Node* a = child(scene, 2);
+    Node* b = child(scene, 1);
+    Node* c = child(scene, 0);
+    events()->addEventListenerWithSceneGraphPriority(listen("a", false, true), a);  // swallows, but claims nothing
+    events()->addEventListenerWithSceneGraphPriority(listen("b", true, false), b);
+    events()->addEventListenerWithSceneGraphPriority(listen("c", true, true), c);
+    TouchInput::began(0, 5, 5);
+    TouchInput::moved(0, 6, 6);
+    TouchInput::ended(0, 6, 6);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began", "b:began", "c:began", "b:moved", "c:moved", "b:ended",
+                                             "c:ended"}));
+    log.clear();
+    auto* s = listen("s", true, true);
+    events()->addEventListenerWithFixedPriority(s, -1);
+    TouchInput::tap(5, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:began", "s:ended"}));
+}
+
+TEST_F(Touches, SwallowFlagIsReadAfterBeganReturns) {
+    Scene* scene = runScene();
+    auto* first = EventListenerTouchOneByOne::create();
+    first->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("first");
+        first->setSwallowTouches(true);
+        return true;
+    };
+    events()->addEventListenerWithSceneGraphPriority(first, child(scene, 1));
+    events()->addEventListenerWithSceneGraphPriority(listen("second", true, false), child(scene, 0));
+    TouchInput::began(0, 1, 1);
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+    TouchInput::ended(0, 1, 1);
+}
+
+TEST_F(Touches, ListenerRemovingItselfOrAnotherDuringDispatch) {
+    Scene* scene = runScene();
+    Node* top = child(scene, 2);
+    Node* mid = child(scene, 1);
+    Node* low = child(scene, 0);
+    EventListenerTouchOneByOne* lowListener = listen("low", true, false);
+    auto* self = EventListenerTouchOneByOne::create();
+    self->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("top:began");
+        events()->removeEventListener(self);       // itself
+        events()->removeEventListener(lowListener);  // one not yet called
+        events()->addEventListenerWithFixedPriority(listen("added", true, false), -9);
+        return true;
+    };
+    self->onTouchEnded = [&](Touch*, Event*) { log.push_back("top:ended"); };
+    events()->addEventListenerWithSceneGraphPriority(self, top);
+    events()->addEventListenerWithSceneGraphPriority(listen("mid", true, false), mid);
+    events()->addEventListenerWithSceneGraphPriority(lowListener, low);
+    TouchInput::began(0, 1, 1);
+    TouchInput::ended(0, 1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "mid:began", "mid:ended"}));
+    log.clear();
+    TouchInput::tap(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"added:began", "mid:began", "added:ended", "mid:ended"}));
+}
+
+TEST_F(Touches, ClaimerRemovedMidTouchGetsNoEnd) {
+    Scene* scene = runScene();
+    Node* n = child(scene, 0);
+    events()->addEventListenerWithSceneGraphPriority(listen("n", true, false), n);
+    TouchInput::began(0, 1, 1);
+    n->removeFromParent();  // destroyed: its listener goes with it
+    TouchInput::moved(0, 2, 2);
+    TouchInput::ended(0, 2, 2);
+    EXPECT_EQ(log, std::vector<std::string>{"n:began"});
+}
+
+TEST_F(Touches, PausedOffStageAndDisabledListenersGetNothing) {
+    Scene* scene = runScene();
+    Node* paused = child(scene, 0);
+    Node* off = Node::create();
+    off->retain();
+    Node* disabled = child(scene, 0);
+    events()->addEventListenerWithSceneGraphPriority(listen("paused", true, false), paused);
+    events()->addEventListenerWithSceneGraphPriority(listen("off", true, false), off);
+    auto* d = listen("disabled", true, false);
+    events()->addEventListenerWithSceneGraphPriority(d, disabled);
+    d->setEnabled(false);
+    paused->pause();
+    EXPECT_FALSE(TouchInput::tap(1, 1));
+    EXPECT_TRUE(log.empty());
+    paused->resume();
+    d->setEnabled(true);
+    TouchInput::tap(1, 1);
+    EXPECT_EQ(log.size(), 4u);
+    off->release();
+}
+
+TEST_F(Touches, WindowCoordinatesGoThroughTheShowAllView) {
+    GLView* view = GLView::createWithRect("t", Rect(0, 0, 1024, 768));
+    director()->setOpenGLView(view);
+    view->setDesignResolutionSize(960, 640, ResolutionPolicy::SHOW_ALL);
+    Scene* scene = runScene();
+    Vec2 got;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        got = t->getLocation();
+        return false;
+    };
+    events()->addEventListenerWithSceneGraphPriority(l, scene);
+    // Scale 1024/960; bars of (768 - 640*1024/960)/2 = 42.67 px above and below.
+    TouchInput::began(0, 512.0f, 384.0f);
+    EXPECT_NEAR(got.x, 480.0f, 1e-3f);
+    EXPECT_NEAR(got.y, 320.0f, 1e-3f);
+    TouchInput::began(1, 0.0f, 768.0f - 42.666668f);
+    EXPECT_NEAR(got.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(got.y, 0.0f, 1e-3f);
+}
+
+TEST_F(Touches, TapNodeHitsTheCentreOfAScaledNode) {
+    Scene* scene = runScene();
+    Node* n = Node::create();
+    n->setContentSize(Size(100, 50));
+    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+    n->setPosition(Vec2(300, 200));
+    n->setScale(2.0f);
+    scene->addChild(n);
+    Vec2 local;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        local = n->convertTouchToNodeSpace(t);
+        return true;
+    };
+    events()->addEventListenerWithSceneGraphPriority(l, n);
+    EXPECT_TRUE(TouchInput::tapNode(n));
+    EXPECT_NEAR(local.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(local.y, 25.0f, 1e-3f);
+}
+
+TEST_F(Touches, CustomEventsByNameWithPriorityAndRemovalDuringDispatch) {
+    Scene* scene = runScene();
+    Node* n = child(scene, 0);
+    std::vector<std::string> got;
+    EventListenerCustom* second = nullptr;
+    auto* graph = EventListenerCustom::create("go", [&](EventCustom* e) {
+        got.push_back(std::string("graph ") + static_cast<const char*>(e->getUserData()));
+        events()->removeEventListener(second);
+    });
+    events()->addEventListenerWithSceneGraphPriority(graph, n);
+    second = events()->addCustomEventListener("go", [&](EventCustom*) { got.push_back("fixed"); });
+    events()->addCustomEventListener("other", [&](EventCustom*) { got.push_back("other"); });
+    auto* early = EventListenerCustom::create("go", [&](EventCustom*) { got.push_back("early"); });
+    events()->addEventListenerWithFixedPriority(early, -1);
+    char data[] = "x";
+    events()->dispatchCustomEvent("go", data);
+    EXPECT_EQ(got, (std::vector<std::string>{"early", "graph x"}));
+    events()->removeCustomEventListeners("go");
+    got.clear();
+    events()->dispatchCustomEvent("go");
+    events()->dispatchCustomEvent("other");
+    EXPECT_EQ(got, std::vector<std::string>{"other"});
+}
+
+} // namespace

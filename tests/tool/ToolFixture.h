@@ -1,0 +1,53 @@
+#pragma once
+// A running scene stepped frame by frame, with the game's tool state reset
+// around every test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AudioEngine.h"
+#include "ColorTintMap.h"
+#include "Director.h"
+#include "GameGlobal.h"
+#include "Rect.h"
+#include "Scene.h"
+#include "SpriteFrame.h"
+#include "SpriteFrameCache.h"
+#include "Texture2D.h"
+
+class ToolEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetState();
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene_);
+        step(0.0f);
+    }
+    void TearDown() override { resetState(); }
+
+    static void resetState() {
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::AudioEngine::getInstance()->reset();
+        addColorMap.clear();
+        userSetting = USER_SETTING();
+        backGroundMusic.clear();
+        mainPlistCache.clear();
+        mainXMLCache.clear();
+        mainMusicEffCache.clear();
+    }
+
+    static void step(float dt, int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
+    }
+
+    // A frame of the given size in the sprite-frame cache.
+    static void addFrame(const std::string& name, float w, float h) {
+        engine::Texture2D* texture = engine::Texture2D::create();
+        texture->initWithSize(engine::Size(w, h));
+        engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, w, h));
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+    }
+
+    engine::Scene* scene_ = nullptr;
+};

@@ -1,0 +1,114 @@
+// Rolling numbers written into labels.
+#include "ToolFixture.h"
+
+#include "Label.h"
+#include "Tool.h"
+
+namespace {
+
+class RollingNumber : public ToolEngineTest {
+protected:
+    void SetUp() override {
+        ToolEngineTest::SetUp();
+        label_ = engine::Label::createWithSystemFont("", "font", 20);
+        label_->retain();
+    }
+    void TearDown() override {
+        label_->release();
+        ToolEngineTest::TearDown();
+    }
+    engine::Label* label_ = nullptr;
+};
+
+TEST_F(RollingNumber, GrowingStepResetsWhenItPassesTheTarget) {
+    int shown = 0, step = 10;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5; ++i) {
+        Tool::tbNumberData(shown, step, 10, 5, 90, label_, -1);
+        texts.push_back(label_->getString());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"10", "25", "45", "70", "90"}));
+    EXPECT_EQ(step, 15);
+    Tool::tbNumberData(shown, step, 10, 5, 90, label_, -1);
+    EXPECT_EQ(shown, 90);
+    EXPECT_EQ(step, 15);
+}
+
+TEST_F(RollingNumber, LandingExactlyKeepsTheGrownStep) {
+    int shown = 0, step = 10;
+    for (int i = 0; i < 5; ++i) Tool::tbNumberData(shown, step, 10, 5, 100, label_, -1);
+    EXPECT_EQ(shown, 100);
+    EXPECT_EQ(step, 35);
+}
+
+TEST_F(RollingNumber, RollsDownWithTotal) {
+    int shown = 50, step = 20;
+    Tool::tbNumberData(shown, step, 20, 0, 15, label_, 60);
+    EXPECT_EQ(label_->getString(), "30/60");
+    Tool::tbNumberData(shown, step, 20, 0, 15, label_, 60);
+    EXPECT_EQ(label_->getString(), "15/60");
+}
+
+TEST_F(RollingNumber, FixedStepForm) {
+    int shown = 0;
+    Tool::tbNumberData(shown, 7, 10, label_, -1);
+    EXPECT_EQ(label_->getString(), "7");
+    Tool::tbNumberData(shown, 7, 10, label_, -1);
+    EXPECT_EQ(label_->getString(), "10");
+    label_->setString("x");
+    Tool::tbNumberData(shown, 7, 10, label_, -1);
+    EXPECT_EQ(label_->getString(), "x");  // at the target without a total: untouched
+    Tool::tbNumberData(shown, 7, 10, label_, 20);
+    EXPECT_EQ(label_->getString(), "10/20");  // with a total: rewritten every call
+    Tool::tbNumberData(shown, 4, 2, label_, -1);
+    EXPECT_EQ(shown, 6);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BackgroundPause, CampaignFirstThenEndless) {
+    std::vector<std::string> calls;
+    bool campaignExists = true;
+    Tool::setCampaignBattlePause([&] {
+        calls.push_back("campaign");
+        return campaignExists;
+    });
+    Tool::setEndlessBattlePause([&] {
+        calls.push_back("endless");
+        return true;
+    });
+    Tool::gamePauseInEnterBackground();
+    EXPECT_EQ(calls, (std::vector<std::string>{"campaign"}));
+    campaignExists = false;
+    Tool::gamePauseInEnterBackground();
+    EXPECT_EQ(calls, (std::vector<std::string>{"campaign", "campaign", "endless"}));
+    Tool::setCampaignBattlePause(nullptr);
+    Tool::setEndlessBattlePause(nullptr);
+    Tool::gamePauseInEnterBackground();  // no battle screen: nothing
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST(MerchantTrigger, DefinedResult) {
+    Tool::setClockForTest([] { return 1700000000000LL; });  // 2023-11-14 UTC
+    USER_SETTING saved = userSetting;
+    PC savedPc = game_pc;
+    game_pc.userCKList.clear();
+    userSetting.d7_time = 20231101;
+    userSetting.d7_num = 1;
+    for (int i = 0; i < 8; ++i) game_pc.userCKList.push_back(USER_CK_INFO());
+    EXPECT_FALSE(Tool::judgeMerchantTrigger());
+    game_pc.userCKList.push_back(USER_CK_INFO());
+    EXPECT_TRUE(Tool::judgeMerchantTrigger());
+    userSetting.d7_num = 2;
+    EXPECT_FALSE(Tool::judgeMerchantTrigger());
+    userSetting.d7_num = 0;
+    userSetting.d7_time = 20991231;
+    EXPECT_FALSE(Tool::judgeMerchantTrigger());
+    userSetting = saved;
+    game_pc = savedPc;
+    Tool::setClockForTest(nullptr);
+}
+
+} // namespace

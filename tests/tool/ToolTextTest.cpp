@@ -1,0 +1,144 @@
+// Localized texts, language variants of resource names and the device id.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "TestSupport.h"
+#include "Tool.h"
+#include "UserDefault.h"
+
+namespace {
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
+           "</dict>\n</plist>\n";
+}
+
+class ToolText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->reset();
+        engine::FileUtils::getInstance()->setSearchPaths({dir_.path()});
+        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
+        engine::UserDefault::getInstance()->reload();
+        languageSuffix = "";
+        Tool::resetStringsForTest();
+    }
+    void TearDown() override {
+        languageSuffix = "";
+        Tool::resetStringsForTest();
+        engine::FileUtils::getInstance()->reset();
+        engine::UserDefault::getInstance()->reload();
+    }
+    void writeTable(const std::string& name, const std::string& body) {
+        ASSERT_TRUE(testsupport::writeFile(dir_.file(name), plist(body)));
+    }
+    testsupport::TempDir dir_;
+};
+
+TEST_F(ToolText, ReadsTheEditionsTableOnce) {
+    writeTable("strings.xml", "<key>HELLO</key><string>ni hao</string>"
+                              "<key>TS_NET_ERR_%i</key><string>err %i</string>");
+    EXPECT_EQ(Tool::getString("HELLO"), "ni hao");
+    EXPECT_EQ(Tool::getString("TS_NET_ERR_%i"), "err %i");  // placeholder kept
+    writeTable("strings.xml", "<key>HELLO</key><string>changed</string>");
+    EXPECT_EQ(Tool::getString("HELLO"), "ni hao");
+    EXPECT_EQ(Tool::getString("MISSING"), "");
+    EXPECT_EQ(Tool::getString("MISSING"), "");
+}
+
+TEST_F(ToolText, InternationalEditionReadsItsOwnTable) {
+    writeTable("strings.xml", "<key>HELLO</key><string>ni hao</string>");
+    writeTable("strings_en.xml", "<key>HELLO</key><string>hello</string>");
+    languageSuffix = "_en";
+    EXPECT_EQ(Tool::getString("HELLO"), "hello");
+}
+
+TEST_F(ToolText, MissingTableGivesEmptyTexts) {
+    EXPECT_EQ(Tool::getString("HELLO"), "");
+    writeTable("strings.xml", "<key>HELLO</key><string>late</string>");
+    EXPECT_EQ(Tool::getString("HELLO"), "");  // never read twice
+}
+
+TEST_F(ToolText, FormattedTextFallsBackWhenPlaceholdersDoNotFit) {
+    writeTable("strings.xml", "<key>COINS</key><string>%i coins</string>"
+                              "<key>NAME</key><string>hi %s</string>");
+    EXPECT_EQ(Tool::getStringFormat("COINS", {12}), "12 coins");
+    EXPECT_EQ(Tool::getStringFormat("COINS", {"twelve"}), "%i coins");
+    EXPECT_EQ(Tool::getStringFormat("NAME", {"Ossiv"}), "hi Ossiv");
+    EXPECT_EQ(Tool::getStringFormat("NAME", {}), "hi %s");
+}
+
+TEST_F(ToolText, PackageTablesHoldTheFontKey) {
+    for (const char* suffix : {"", "_en"}) {
+        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+        languageSuffix = suffix;
+        Tool::resetStringsForTest();
+        EXPECT_FALSE(Tool::getString("PHONE_SYSTEM_FONT_TTF").empty()) << suffix;
+        EXPECT_EQ(Tool::getStringFormat("TS_USER_DATA_ERR_NOIN_NET", {"\n"}).find("%s"),
+                  std::string::npos) << suffix;
+    }
+}
+
+struct NameCase {
+    const char* suffix;
+    const char* name;
+    const char* expected;
+};
+
+TEST_F(ToolText, LanguageVariantsOfListedNames) {
+    const NameCase cases[] = {
+        {"", "PianTou", "PianTou"},
+        {"", "other", "other"},
+        {"_en", "PianTou", "PianTou_en"},
+        {"_en", "gPlist", "gPlist_en"},
+        {"_en", "Sr", "Sr_en"},
+        {"_en", "PianTou_en", "PianTou_en"},
+        {"_en", "piantou", "piantou"},
+        {"_en", "PianTouX", "PianTouX"},
+        {"_en", "other", "other"},
+    };
+    for (const NameCase& c : cases) {
+        languageSuffix = c.suffix;
+        EXPECT_EQ(Tool::getResNameWithLanguage(c.name), c.expected) << c.suffix << " " << c.name;
+    }
+}
+
+TEST_F(ToolText, ArrayRenameIsIdempotent) {
+    languageSuffix = "_en";
+    std::string names[] = {"aPlist", "F_NQ", "mine"};
+    Tool::setArrayLanguage(names, 0);
+    EXPECT_EQ(names[0], "aPlist");
+    Tool::setArrayLanguage(names, 3);
+    Tool::setArrayLanguage(names, 3);
+    EXPECT_EQ(names[0], "aPlist_en");
+    EXPECT_EQ(names[1], "F_NQ_en");
+    EXPECT_EQ(names[2], "mine");
+}
+
+bool isHex32(const std::string& s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+TEST_F(ToolText, DeviceIdIsMadeOnceAndKept) {
+    std::string id = Tool::getUDID();
+    EXPECT_TRUE(isHex32(id)) << id;
+    EXPECT_EQ(Tool::getUDID(), id);
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(Tool::getUDID(), id);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("udid"), id);
+}
+
+TEST_F(ToolText, DamagedDeviceIdIsReplaced) {
+    engine::UserDefault::getInstance()->setStringForKey("udid", "not-an-id");
+    std::string id = Tool::getUDID();
+    EXPECT_TRUE(isHex32(id)) << id;
+    EXPECT_NE(id, "not-an-id");
+}
+
+} // namespace
