@@ -16,26 +16,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
-// The game library's load hook and report members. Until every game library
-// links, the host refers to them weakly (and runs the engine alone); build
-// with ZAMO_HOST_LINK_GAME to link the game in.
-#ifdef ZAMO_HOST_LINK_GAME
+#include "GameGlobal.h"
 #include "GameReport.h"
-#else
-extern "C" void zamoLibraryLoad() __attribute__((weak));
-#endif
+#include "Tool.h"
+
+// The game library's load hook: creates its application object.
+extern "C" void zamoLibraryLoad();
 
 namespace {
 std::atomic<bool> g_stop{false};
 
-std::string gameReportMembers() {
-#ifdef ZAMO_HOST_LINK_GAME
-    return GameReport::gameReportJsonMembers();
-#else
-    return std::string();
-#endif
-}
+std::string gameReportMembers() { return GameReport::gameReportJsonMembers(); }
 
 extern "C" void onStopSignal(int) { g_stop.store(true); }
 } // namespace
@@ -71,14 +64,16 @@ bool HostRunner::prepare() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({options_.assetsDir});
     files->setWritablePath(options_.writableDir);
+    if (options_.hasSeed) Tool::seedRandom(static_cast<long>(options_.seed));
+    if (!options_.server.empty()) {
+        gameNetURL = options_.server;
+        internationURL = options_.server;
+    }
     return true;
 }
 
 bool HostRunner::launchApplication() {
-#ifndef ZAMO_HOST_LINK_GAME
-    if (zamoLibraryLoad)
-#endif
-        zamoLibraryLoad();
+    zamoLibraryLoad();
     engine::Application* app = engine::Application::getInstance();
     if (!app) {
         PLOG_W("host", "no application object; running the engine alone");
@@ -97,8 +92,33 @@ void HostRunner::stepFrame(double dt) { engine::Director::getInstance()->mainLoo
 
 bool HostRunner::endRequested() const { return engine::Director::getInstance()->isEndRequested(); }
 
+namespace {
+// The host's own output (report, dump) keeps standard output to itself: what
+// the game prints there goes to standard error while the host runs.
+class HostStdout {
+public:
+    HostStdout() {
+        std::fflush(stdout);
+        fd_ = dup(STDOUT_FILENO);
+        if (fd_ >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    ~HostStdout() { restore(); }
+    void restore() {
+        if (fd_ < 0) return;
+        std::fflush(stdout);
+        dup2(fd_, STDOUT_FILENO);
+        close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+} // namespace
+
 int HostRunner::run() {
     if (!prepare()) return 1;
+    HostStdout hostStdout;
     installSignalHandlers();
     PLOG_I("host", "start frames=%ld fps=%g", options_.frames, options_.fps);
     if (!launchApplication()) {
@@ -122,8 +142,11 @@ int HostRunner::run() {
            stoppedBySignal_ ? " (signal)" : endedByGame_ ? " (ended by the game)" : "");
     // The activity goes to the background when the host stops it.
     if (!endedByGame_) enterBackground();
-    if (options_.dump) std::printf("%s", sceneDump().c_str());
-    if (options_.report) std::printf("%s\n", reportJson().c_str());
+    std::string dump = options_.dump ? sceneDump() : std::string();
+    std::string report = options_.report ? reportJson() : std::string();
+    hostStdout.restore();
+    if (options_.dump) std::printf("%s", dump.c_str());
+    if (options_.report) std::printf("%s\n", report.c_str());
     std::fflush(stdout);
     return 0;
 }

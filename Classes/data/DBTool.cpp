@@ -144,8 +144,10 @@ std::string DBTool::fullPath() const {
     return engine::FileUtils::getInstance()->getWritablePath() + fileName_;
 }
 
+// Opening again replaces the connection; the old one is closed, not lost.
 bool DBTool::openFile(const std::string& path) {
     dbcodec_install();
+    closeDB();
     result_ = sqlite3_open(path.c_str(), &db_);
     return result_ == SQLITE_OK;
 }
@@ -308,6 +310,14 @@ int DBTool::getDataInfo(const std::string& sql, std::vector<Game_Result_Data>& r
         errorMessage_ = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     return rc;
+}
+
+int DBTool::getDataInfo(const std::string& sql, std::vector<Game_Result_Data>* rows) {
+    if (!rows) {
+        errorMessage_ = "no row list";
+        return SQLITE_MISUSE;
+    }
+    return getDataInfo(sql, *rows);
 }
 
 int DBTool::getDataCount(const std::string& sql) {

@@ -49,6 +49,8 @@ public:
 
     // Appends one row per result row; returns the SQLite result code.
     int getDataInfo(const std::string& sql, std::vector<Game_Result_Data>& rows);
+    // The same with the list by pointer; a null list is refused (SQLITE_MISUSE).
+    int getDataInfo(const std::string& sql, std::vector<Game_Result_Data>* rows);
     int getDataCount(const std::string& sql);
     int getDataColumnCount(const std::string& sql);
 

@@ -429,7 +429,7 @@ struct FENXIANG_CONFIG_INFO {
 // What every server request carries besides the account.
 struct USER_GAME_CONFIG_INFO {
     int cln_sign = 0;
-    std::string cln_id;   // channel id
+    std::string cln_id = "channel_C_Null";  // channel id until the platform names one
     std::string udid;     // device id
 };
 
@@ -452,8 +452,8 @@ struct NET_TIME_CONFIG_INFO {
     int promotionElapsed = 0;
     int timeCheckElapsed = 0;
     int onlineElapsed = 0;
-    int activationElapsed = 0;
-    int spareElapsed = 0;
+    int activationElapsed = 60000;  // starts full: the first report may go at once
+    int spareElapsed = 90000;
     int64_t secStamp = 0;
     std::map<std::string, int> sentPayLogs;
     std::map<int64_t, int> sentPromotions;

@@ -1,20 +1,125 @@
 #include "GameReport.h"
 
-#include <cstdio>
-
+#include "Director.h"
+#include "GLView.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeAccount(Writer& w) {
+    w.Key("account");
+    w.StartObject();
+    w.Key("uid");
+    w.Int(game_pc.uid);
+    w.Key("money");
+    w.Int(game_pc.money);
+    w.Key("gold");
+    w.Int(game_pc.gold);
+    w.Key("tlz");
+    w.Int(game_pc.tlz);
+    w.Key("m_tlz");
+    w.Int(userSetting.m_tlz);
+    w.EndObject();
+}
+
+void writeScreen(Writer& w) {
+    w.Key("designResolution");
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) {
+        w.Null();
+        return;
+    }
+    const engine::Size& size = view->getDesignResolutionSize();
+    w.StartObject();
+    w.Key("width");
+    w.Int(static_cast<int>(size.width));
+    w.Key("height");
+    w.Int(static_cast<int>(size.height));
+    w.EndObject();
+}
+
+size_t ownedHeroCount() {
+    if (!initGameData) return 0;
+    size_t n = 0;
+    for (const FIGHT_NPC_INFO& f : Game_Unpack::unpackFightNPCInfoList(1, 0))
+        if (f.owned) ++n;
+    return n;
+}
+
+void writeContainers(Writer& w) {
+    w.Key("containers");
+    w.StartObject();
+    w.Key("chapters");
+    w.Uint64(mapInfoList.size());
+    w.Key("stages");
+    w.Uint64(ckInfoList.size());
+    w.Key("unitTypes");
+    w.Uint64(fightNPCBaseList.size());
+    w.Key("itemTemplates");
+    w.Uint64(npcGoodsInfoMap.size());
+    w.Key("ownedHeroes");
+    w.Uint64(ownedHeroCount());
+    w.Key("ownedItems");
+    w.Uint64(userGoodsList.size());
+    w.Key("products");
+    w.Uint64(gamePayList.size());
+    w.Key("achievements");
+    w.Uint64(achInfoList.size());
+    w.EndObject();
+}
+
+void writeProgress(Writer& w) {
+    w.Key("progress");
+    w.StartObject();
+    w.Key("userStages");
+    w.Uint64(game_pc.userCKList.size());
+    w.Key("userChapters");
+    w.Uint64(game_pc.userMapList.size());
+    w.Key("currentCK");
+    w.Int(Game_Unpack::getCurrentCKid());
+    w.Key("currentHardCK");
+    w.Int(Game_Unpack::getCurrentHardCKid());
+    w.Key("stars");
+    w.Int(Game_Unpack::getUserStar(false));
+    w.Key("hardStars");
+    w.Int(Game_Unpack::getUserStar(true));
+    w.Key("metEnemies");
+    w.Uint64(userFightEMLogList.size());
+    w.EndObject();
+}
+
+} // namespace
+
 std::string GameReport::gameReportJsonMembers() {
-    char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  "\"userVersion\":%d,\"isNewUser\":%s,\"initCheckData\":%s,\"initGameData\":%s,"
-                  "\"languageType\":%d,\"stages\":%zu,\"chapters\":%zu,\"currentCK\":%d,"
-                  "\"currentHardCK\":%d,\"stars\":%d,\"hardStars\":%d,\"metEnemies\":%zu",
-                  userVersion, isNewUser ? "true" : "false", initCheckData ? "true" : "false",
-                  initGameData ? "true" : "false", languageType, game_pc.userCKList.size(),
-                  game_pc.userMapList.size(), Game_Unpack::getCurrentCKid(),
-                  Game_Unpack::getCurrentHardCKid(), Game_Unpack::getUserStar(false),
-                  Game_Unpack::getUserStar(true), userFightEMLogList.size());
-    return buf;
+    rapidjson::StringBuffer buf;
+    Writer w(buf);
+    w.StartObject();
+    w.Key("edition");
+    w.Int(gamePackageVersion);
+    w.Key("languageType");
+    w.Int(languageType);
+    w.Key("languageSuffix");
+    w.String(languageSuffix.c_str());
+    w.Key("userVersion");
+    w.Int(userVersion);
+    w.Key("isNewUser");
+    w.Bool(isNewUser);
+    w.Key("initCheckData");
+    w.Bool(initCheckData);
+    w.Key("initGameData");
+    w.Bool(initGameData);
+    writeAccount(w);
+    writeScreen(w);
+    writeContainers(w);
+    writeProgress(w);
+    w.EndObject();
+    // The members only: the host adds them to its own object.
+    std::string json = buf.GetString();
+    return json.substr(1, json.size() - 2);
 }

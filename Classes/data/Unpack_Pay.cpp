@@ -176,6 +176,25 @@ int storedPayState(int64_t id) {
     return rows.empty() ? -1 : std::atoi(rows.front().value(0).c_str());
 }
 
+// Saves state, rmb and pt; true when the record's row took the change. A
+// record that becomes delivered while the festival is on adds its rmb to the
+// festival pay sum once.
+bool saveUserNetPay(const USER_NET_PAY_INFO& r) {
+    const int before = storedPayState(r.id);
+    char sql[160];
+    std::snprintf(sql, sizeof(sql), "update user_net_pay set state=%i,rmb=%i,pt=%i where id=%lld",
+                  r.state, r.rmb, r.pt, static_cast<long long>(r.id));
+    userDB->insertData(sql);  // carries the order id: not logged
+    sqlite3* db = userDB->connection();
+    const bool saved = userDB->resultCode() == SQLITE_OK && db && sqlite3_changes(db) == 1;
+    const bool delivered = saved && before != 1 && r.state == 1;
+    if (delivered && Game_Unpack::isHasFestivalOfMonkey()) {
+        userSetting.festival_paynum += r.rmb;
+        Game_Unpack::updateFestivalPayRmb();
+    }
+    return saved;
+}
+
 } // namespace
 
 void Unpack_Pay::unpackGamePayInfoType() {}
@@ -231,32 +250,24 @@ void Unpack_Pay::insertUserNetPay(USER_NET_PAY_INFO r) {
 
 void Unpack_Pay::updateUserNetPay(USER_NET_PAY_INFO r) {
     if (!userDB) return;
-    const int before = storedPayState(r.id);
-    char sql[160];
-    std::snprintf(sql, sizeof(sql), "update user_net_pay set state=%i,rmb=%i,pt=%i where id=%lld",
-                  r.state, r.rmb, r.pt, static_cast<long long>(r.id));
-    userDB->insertData(sql);  // carries the order id: not logged
-    sqlite3* db = userDB->connection();
-    const bool saved = userDB->resultCode() == SQLITE_OK && db && sqlite3_changes(db) == 1;
-    const bool delivered = saved && before != 1 && r.state == 1;
-    if (delivered && Game_Unpack::isHasFestivalOfMonkey()) {
-        userSetting.festival_paynum += r.rmb;
-        Game_Unpack::updateFestivalPayRmb();
-    }
+    saveUserNetPay(r);
 }
 
 bool Unpack_Pay::setUserNetPayDelivered(USER_NET_PAY_INFO& r) {
-    if (r.state != 0) return false;
+    if (!userDB || r.state != 0) return false;
     const PAY_INFO* product = getPayInfo(r.bidx);
     if (!product) {
         PLOG_W(kTag, "pay record for unknown product %i left undelivered", r.bidx);
         return false;
     }
+    const USER_NET_PAY_INFO before = r;
     r.state = 1;
     r.rmb = product->price * 100;
     r.pt = product->kind;
-    updateUserNetPay(r);
-    return true;
+    if (saveUserNetPay(r)) return true;
+    PLOG_E(kTag, "pay record for product %i could not be marked delivered", r.bidx);
+    r = before;
+    return false;
 }
 
 int64_t Unpack_Pay::getUserNetPaySmallId() {

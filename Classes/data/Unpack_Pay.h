@@ -31,9 +31,10 @@ public:
     // festival is on adds its rmb to the festival pay sum once.
     static void updateUserNetPay(USER_NET_PAY_INFO r);
     // Marks an undelivered record delivered for its product (state 1, rmb the
-    // price x 100, pt the kind) and saves it. A record whose product is
-    // unknown stays undelivered, and false comes back for it and for a record
-    // delivered already.
+    // price x 100, pt the kind) and saves it. True only when the change is
+    // stored, so its goods are given once; after a failed save the record
+    // stays undelivered. A record whose product is unknown stays undelivered,
+    // and false comes back for it and for a record delivered already.
     static bool setUserNetPayDelivered(USER_NET_PAY_INFO& r);
     static int64_t getUserNetPaySmallId();
     // Sum of rmb over delivered records of a pay type (negative: every type).

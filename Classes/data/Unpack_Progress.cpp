@@ -93,9 +93,9 @@ int Unpack_Progress::updateUserCKEnd(CK_INFO* stage, bool hard) {
             r->kstate = 2;
         } else {
             r->state = 2;
-            // The hard mode opens here unless it is open elsewhere; a hard
-            // mode already cleared stays cleared.
-            if (r->kstate != 2 && !hardModeOpenSomewhere()) r->kstate = 0;
+            // The hard mode opens here unless it is open elsewhere, also when
+            // it was cleared before the normal mode.
+            if (!hardModeOpenSomewhere()) r->kstate = 0;
         }
         Game_Unpack::updateUserCKState(r);
     }

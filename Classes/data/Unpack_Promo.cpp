@@ -35,8 +35,8 @@ std::vector<Game_Result_Data> query(const char* sql) {
 } // namespace
 
 void Unpack_Promo::unpackUserCXPInfoList() {
-    userCxpInfoList.clear();
     if (!userDB) return;
+    userCxpInfoList.clear();
     char sql[64];
     std::snprintf(sql, sizeof(sql), "delete from user_cxp where state = %i", kOfferFinished);
     userDB->deleteData(sql);
@@ -104,8 +104,8 @@ void Unpack_Promo::checkYJTimeOut() {
 }
 
 void Unpack_Promo::unpackUserYJ() {
-    userYJInfoMap.clear();
     if (!userDB) return;
+    userYJInfoMap.clear();
     for (const Game_Result_Data& row :
          query("select id,type,state,btype,bnum,stime,bstr,tstr from user_yj")) {
         USER_YJ_INFO r;
@@ -158,8 +158,8 @@ bool Unpack_Promo::userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b) 
 }
 
 void Unpack_Promo::unpackUserClientPLog() {
-    userClientPLogMap.clear();
     if (!userDB) return;
+    userClientPLogMap.clear();
     userDB->deleteData("delete from user_client_plog where state != 0");
     for (const Game_Result_Data& row : query("select porder,pt,state from user_client_plog")) {
         USER_CLIENT_PLOG_INFO r;
@@ -194,8 +194,8 @@ void Unpack_Promo::updateUserClientPLog(std::string porder, int state) {
 }
 
 void Unpack_Promo::unpackUserNetPay() {
-    userNetPayInfoMap.clear();
     if (!userDB) return;
+    userNetPayInfoMap.clear();
     for (const Game_Result_Data& row :
          query("select id,state,bidx,rmb,pt,time from user_net_pay")) {
         USER_NET_PAY_INFO r;

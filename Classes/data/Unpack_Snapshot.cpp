@@ -1,5 +1,6 @@
 #include "Unpack_Snapshot.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -87,7 +88,12 @@ rapidjson::Value columnValue(const std::string& text, Kind kind,
     switch (kind) {
     case Kind::Int: v.SetInt(std::atoi(text.c_str())); break;
     case Kind::Int64: v.SetInt64(Tool::a2ll(text.c_str())); break;
-    case Kind::Double: v.SetDouble(std::strtod(text.c_str(), nullptr)); break;
+    case Kind::Double: {
+        // JSON has no infinity: the writer would stop and cut the text short.
+        const double d = std::strtod(text.c_str(), nullptr);
+        v.SetDouble(std::isfinite(d) ? d : 0.0);
+        break;
+    }
     case Kind::Text:
         v.SetString(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), alloc);
         break;

@@ -52,6 +52,7 @@
 #include "TextureCache.h"
 #include "AudioEngine.h"
 #include "GameRecords.h"
+#include "UI_MsgBox.h"
 
 namespace {
 
@@ -71,15 +72,6 @@ bool isUrlSafe(unsigned char b) {
            b == '-' || b == '_' || b == '.' || b == '~';
 }
 
-bool isHexId(const std::string& s) {
-    if (s.size() != 32) return false;
-    for (char c : s) {
-        bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-        if (!hex) return false;
-    }
-    return true;
-}
-
 std::string hexOf(const unsigned char* bytes, size_t n) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -89,16 +81,6 @@ std::string hexOf(const unsigned char* bytes, size_t n) {
         out += digits[bytes[i] & 15];
     }
     return out;
-}
-
-// Random bytes for the device id: OpenSSL first, /dev/urandom as fallback.
-bool randomBytes(unsigned char* buf, int n) {
-    if (RAND_bytes(buf, n) == 1) return true;
-    FILE* f = std::fopen("/dev/urandom", "rb");
-    if (!f) return false;
-    size_t got = std::fread(buf, 1, static_cast<size_t>(n), f);
-    std::fclose(f);
-    return got == static_cast<size_t>(n);
 }
 
 // The text signed by the checksum: each value and "#", then the salt.
@@ -347,22 +329,6 @@ bool Tool::CheckgameDataIsmodify(int key, int first, ...) {
 
 std::string Tool::checksumSalt() {
     return GameSettings::getInstance()->getString("checksumSalt");
-}
-
-// ---- device ----
-
-std::string Tool::getUDID() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    std::string id = settings->getStringForKey("udid");
-    if (isHexId(id)) return id;
-    unsigned char bytes[16];
-    if (!randomBytes(bytes, sizeof bytes)) {
-        PLOG_E(kTag, "no random source for the device id");
-        return std::string();
-    }
-    id = hexOf(bytes, sizeof bytes);
-    settings->setStringForKey("udid", id);
-    return id;
 }
 
 // ---- localized text ----
@@ -848,6 +814,14 @@ void Tool::gamePauseInEnterBackground() {
     if (endlessBattlePause) endlessBattlePause();
 }
 
+UI_MsgBox* Tool::getUserErrMsgBox(int kind) {
+    if (kind != 1) return nullptr;
+    UI_MsgBox* box = UI_MsgBox::createMsgBox();
+    if (box) box->initShowContentNoEvent(getStringFormat("TS_USER_DATA_ERR_NOIN_NET", {"\n"}),
+                                         engine::TextHAlignment::LEFT);
+    return box;
+}
+
 bool Tool::hasSXById(int id) {
     if (!userDB) return false;
     char sql[96];
@@ -875,19 +849,17 @@ void Tool::initFightNPCResCache(FIGHT_NPC_INFO* fighter, std::map<std::string, i
 namespace {
 
 // The label font: the table's TrueType file, or the system font of that
-// name when the package lacks the file (reported once).
+// name when the file is not on the search path (reported once).
 engine::Label* makeFontLabel(const std::string& text, float size, const engine::Size& dimensions,
                              engine::TextHAlignment h, engine::TextVAlignment v) {
-    static std::string checkedFont;
-    static bool fontFound = false;
+    static bool reported = false;
     const std::string font = Tool::getString("PHONE_SYSTEM_FONT_TTF");
-    if (font != checkedFont) {
-        checkedFont = font;
-        fontFound = !font.empty() && engine::FileUtils::getInstance()->isFileExist(font);
-        if (!fontFound) PLOG_W(kTag, "label font file missing; using the system font");
-    }
-    if (fontFound) {
+    if (!font.empty() && engine::FileUtils::getInstance()->isFileExist(font)) {
         if (engine::Label* label = engine::Label::createWithTTF(text, font, size, dimensions, h, v)) return label;
+    }
+    if (!reported) {
+        reported = true;
+        PLOG_W(kTag, "label font file missing; using the system font");
     }
     return engine::Label::createWithSystemFont(text, font, size, dimensions, h, v);
 }

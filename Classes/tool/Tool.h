@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "LabelAlignment.h"
+#include "Size.h"
 #include "TextFormat.h"
+#include "ToolBridge.h"
 
 struct FIGHT_NPC_INFO;
 struct FIGHT_SE_INFO;
-
-#include "LabelAlignment.h"
-#include "Size.h"
+class UI_MsgBox;
 
 namespace engine {
 class Armature;
@@ -26,7 +27,7 @@ struct Color3B;
 struct Vec2;
 }
 
-class Tool {
+class Tool : public ToolBridge {
 public:
     Tool() = delete;
 
@@ -47,6 +48,9 @@ public:
     // Appends the pieces of text between one-character delimiters to out.
     static void split(const std::string& text, const std::string& delimiter,
                       std::vector<std::string>* out);
+    static void split(const std::string& text, char delimiter, std::vector<std::string>* out) {
+        split(text, std::string(1, delimiter), out);
+    }
     static char ToHex(unsigned char v);
     static unsigned char FromHex(unsigned char ch);
     static std::string urlEncode(std::string s);
@@ -79,11 +83,6 @@ public:
     static bool CheckgameDataIsmodify(int key, int first, ...);
     // The salt appended to the signed values.
     static std::string checksumSalt();
-
-    // ---- device ----
-    // The device id: 32 hex digits made once and kept in the stored
-    // setting "udid".
-    static std::string getUDID();
 
     // ---- localized text ----
     static std::string getString(const char* key);
@@ -202,6 +201,9 @@ public:
     using BattlePause = std::function<bool()>;
     static void setCampaignBattlePause(BattlePause pause);
     static void setEndlessBattlePause(BattlePause pause);
+    // Kind 1: a plain message box with "TS_USER_DATA_ERR_NOIN_NET", not yet
+    // added to a parent; null for any other kind.
+    static UI_MsgBox* getUserErrMsgBox(int kind);
     static bool hasSXById(int id);
     // Whether the travelling merchant may appear today: the seven-day date
     // is reached, its counter is at most 1 and at least 9 stages are reached.
@@ -214,7 +216,7 @@ public:
     static void pauseBackgroundMusic();
     static void resumeBackgroundMusic();
     static bool isBackgroundMusicPlaying();
-    static unsigned int playSoundEffect(std::string name, bool loop);
+    static unsigned int playSoundEffect(std::string name, bool loop = false);
     static void stopSoundEffect(int id);
     // A fighter's attack sound: 1 normal, 2 special effect, 3 special skill, 4 long range.
     static void playSoundEffect(FIGHT_SE_INFO* sounds, int kind);

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "Director.h"
+#include "EventDispatcher.h"
 #include "PlatformLog.h"
 
 namespace engine {
@@ -35,7 +37,17 @@ bool Application::launch() {
     return ok;
 }
 
-void Application::enterBackground() { applicationDidEnterBackground(); }
-void Application::enterForeground() { applicationWillEnterForeground(); }
+const char* const Application::EVENT_COME_TO_BACKGROUND = "event_come_to_background";
+const char* const Application::EVENT_COME_TO_FOREGROUND = "event_come_to_foreground";
+
+void Application::enterBackground() {
+    applicationDidEnterBackground();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_COME_TO_BACKGROUND);
+}
+
+void Application::enterForeground() {
+    applicationWillEnterForeground();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_COME_TO_FOREGROUND);
+}
 
 } // namespace engine

@@ -32,7 +32,12 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
-    // Host helpers: run each callback once and record what happened.
+    // Custom events sent after the background and foreground callbacks.
+    static const char* const EVENT_COME_TO_BACKGROUND;  // "event_come_to_background"
+    static const char* const EVENT_COME_TO_FOREGROUND;  // "event_come_to_foreground"
+
+    // Host helpers: launch runs once; the other two run the callback and
+    // then send the matching custom event.
     bool launch();
     void enterBackground();
     void enterForeground();

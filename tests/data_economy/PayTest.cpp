@@ -174,6 +174,19 @@ TEST_F(PayTest, RecordOfAnUnknownProductStaysUndelivered) {
     EXPECT_EQ(firstInt(userDB, "select state from user_net_pay where id=12"), 0);
 }
 
+TEST_F(PayTest, RecordWhoseDeliveryCannotBeSavedStaysUndelivered) {
+    Game_Unpack::unpackPayInfo();
+    userSetting.festival_state = 1;
+    Game_Unpack::insertUserNetPay(record(13, 0, 20, 0, 0));
+    exec(userDB, "delete from user_net_pay where id=13");  // the save changes nothing
+    USER_NET_PAY_INFO& r = userNetPayInfoMap[13];
+    EXPECT_FALSE(Game_Unpack::setUserNetPayDelivered(r));  // goods not given
+    EXPECT_EQ(r.state, 0);
+    EXPECT_EQ(r.rmb, 0);
+    EXPECT_EQ(r.pt, 0);
+    EXPECT_EQ(userSetting.festival_paynum, 0);
+}
+
 TEST_F(PayTest, FestivalSumCountsEachPurchaseOnceOnDelivery) {
     Game_Unpack::unpackPayInfo();
     userSetting.festival_state = 1;

@@ -234,5 +234,28 @@ TEST_F(PromoNoDatabaseTest, NothingIsStoredWithoutAUserDatabase) {
     EXPECT_EQ(Game_Unpack::getUserCXPInfo(true), nullptr);
 }
 
+TEST_F(PromoNoDatabaseTest, ReloadsWithoutAUserDatabaseKeepWhatIsInMemory) {
+    USER_CX_P_INFO offer;
+    offer.id = 1;
+    userCxpInfoList.push_back(offer);
+    USER_YJ_INFO m;
+    m.id = 2;
+    userYJInfoMap[2] = m;
+    USER_CLIENT_PLOG_INFO log;
+    log.porder = "a";
+    userClientPLogMap["a"] = log;
+    USER_NET_PAY_INFO pay;
+    pay.id = 3;
+    userNetPayInfoMap[3] = pay;
+    Game_Unpack::unpackUserCXPInfoList();
+    Game_Unpack::unpackUserYJ();
+    Game_Unpack::unpackUserClientPLog();
+    Game_Unpack::unpackUserNetPay();
+    EXPECT_EQ(userCxpInfoList.size(), 1u);
+    EXPECT_EQ(userYJInfoMap.size(), 1u);
+    EXPECT_EQ(userClientPLogMap.size(), 1u);
+    EXPECT_EQ(userNetPayInfoMap.size(), 1u);
+}
+
 } // namespace
 } // namespace economytest

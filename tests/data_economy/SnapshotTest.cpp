@@ -111,6 +111,17 @@ TEST_F(SnapshotTest, ListsCarryTheirRowsWithTheirTypes) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(SnapshotTest, AnInfiniteItemValueIsWrittenAsZeroAndTheTextStaysWhole) {
+    exec(userDB, "insert into user_goods(id,gid,state,lvl,exp,ahp,aap,adef,atx) values(7,1,0,0,0,0,0,0,1e999)");
+    exec(userDB, "insert into user_goods(id,gid,state,lvl,exp,ahp,aap,adef,atx) values(5,1,0,0,0,0,0,0,-1e999)");
+    rapidjson::Document doc = parsed();
+    ASSERT_TRUE(doc.HasMember("helpList"));
+    const rapidjson::Value& goods = doc["goodsList"];
+    ASSERT_EQ(goods.Size(), 2u);
+    EXPECT_DOUBLE_EQ(goods[0]["atx"].GetDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(goods[1]["atx"].GetDouble(), 0.0);
+}
+
 TEST_F(SnapshotTest, NoItemsGiveAnEmptyList) {
     exec(userDB, "delete from user_goods");
     rapidjson::Document doc = parsed();

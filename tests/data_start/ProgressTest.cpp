@@ -74,12 +74,19 @@ TEST_F(Progress, NormalClearKeepsHardModeClosedWhileItIsOpenElsewhere) {
     EXPECT_EQ(Game_Unpack::getUserCKInfo(3)->state, 0);
 }
 
-TEST_F(Progress, NormalClearKeepsAHardModeAlreadyCleared) {
+TEST_F(Progress, NormalClearReopensAHardModeClearedBeforeWhenNoneIsOpen) {
     have({1, 3, 2, 2, 2});
     have({2, 0, 1, 3, 2});  // hard mode of stage 2 was cleared before its normal mode
     Game_Unpack::updateUserCKEnd(stage(2), false);
+    EXPECT_EQ(ids(*Game_Unpack::getUserCKInfo(2)), (std::vector<int>{2, 0, 2, 3, 0}));
+    EXPECT_EQ(stored()[1], (std::vector<std::string>{"2", "0", "2", "3", "0"}));
+}
+
+TEST_F(Progress, NormalClearKeepsAClearedHardModeWhileAnotherIsOpen) {
+    have({1, 3, 2, 0, 1});
+    have({2, 0, 1, 3, 2});
+    Game_Unpack::updateUserCKEnd(stage(2), false);
     EXPECT_EQ(ids(*Game_Unpack::getUserCKInfo(2)), (std::vector<int>{2, 0, 2, 3, 2}));
-    EXPECT_EQ(stored()[1], (std::vector<std::string>{"2", "0", "2", "3", "2"}));
 }
 
 TEST_F(Progress, HardClearOpensTheNextStagesHardModeOnlyWhenItWasReached) {

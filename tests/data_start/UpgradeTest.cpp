@@ -1,14 +1,19 @@
 // Upgrade scripts of the game database applied to the user database.
+#include <map>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DBTool.h"
+#include "FileUtils.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 #include "PlatformLog.h"
 #include "StartTestEnv.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -105,5 +110,93 @@ TEST_F(Upgrade, NothingHappensWithoutAUserDatabase) {
     EXPECT_EQ(userVersion, 0);
     EXPECT_FALSE(Game_Unpack::updateVersion({"create table t1(a)"}, 1));
 }
+
+// ---------------------------------------------------------------- package scripts
+
+using Schema = std::map<std::string, std::set<std::string>>;
+
+Schema schemaOf(DBTool* db) {
+    Schema schema;
+    for (const auto& table :
+         query(db, "select name from sqlite_master where type='table' and name not like 'sqlite_%'"))
+        for (const auto& column : query(db, "pragma table_info(" + table[0] + ")"))
+            schema[table[0]].insert(column[1]);
+    return schema;
+}
+
+struct OldUserDatabase {
+    const char* name;
+    std::vector<const char*> statements;
+    int money;  // coins the old account holds
+};
+
+void PrintTo(const OldUserDatabase& d, std::ostream* os) { *os << d.name; }
+
+// A user database of an earlier release, upgraded by the package's own game
+// database, ends with every table and column of the package's template.
+class OldDatabase : public startenv::StartEnv,
+                    public ::testing::WithParamInterface<OldUserDatabase> {};
+
+TEST_P(OldDatabase, PackageScriptsBringItToTheTemplateSchema) {
+    Game_Unpack::checkUserData();
+    Game_Unpack::unpackGameData();
+    const Schema templateSchema = schemaOf(userDB);
+    const std::string latest = scalar(gameDB, "select max(v) from game_version");
+
+    testsupport::TempDir older;
+    restart();
+    engine::FileUtils::getInstance()->setWritablePath(older.path());
+    {
+        DBTool old;
+        old.initDB(DB_USER);
+        for (const char* sql : GetParam().statements) {
+            old.insertData(sql);
+            ASSERT_EQ(old.resultCode(), 0) << sql;
+        }
+        old.closeDB();
+    }
+    Game_Unpack::checkUserData();
+    Game_Unpack::unpackGameData();
+    EXPECT_FALSE(isNewUser);
+    EXPECT_EQ(std::to_string(userVersion), latest);
+    const Schema upgraded = schemaOf(userDB);
+    for (const auto& table : templateSchema) {
+        ASSERT_TRUE(upgraded.count(table.first)) << "missing table " << table.first;
+        for (const std::string& column : table.second)
+            EXPECT_TRUE(upgraded.at(table.first).count(column))
+                << "missing column " << table.first << "." << column;
+    }
+
+    // The account is kept and saved like a new installation's.
+    EXPECT_EQ(game_pc.money, GetParam().money);
+    game_pc.money = 321;
+    Game_Unpack::tbUserData();
+    EXPECT_EQ(scalar(userDB, "select money from user"), "321");
+    Game_Unpack::closeDB();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, OldDatabase,
+    ::testing::Values(
+        OldUserDatabase{"empty", {"create table placeholder(a)"}, 0},
+        OldUserDatabase{
+            "firstRelease",
+            {"create table user(uid INTEGER DEFAULT 0,money INTEGER DEFAULT 0,gold INTEGER DEFAULT 0,"
+             "tlz INTEGER DEFAULT 0,ust INTEGER DEFAULT 0)",
+             "insert into user(uid,money,tlz) values(7,100,60)",
+             "create table user_setting(touch_k INTEGER DEFAULT 0,touch_ck_id INTEGER DEFAULT 0,"
+             "touch_kck_id INTEGER DEFAULT 0,s_pt INTEGER DEFAULT 0,u_in_f_n INTEGER DEFAULT 0,"
+             "op_s INTEGER DEFAULT 1,pay_s_lb INTEGER DEFAULT 0,pay_b_lb INTEGER DEFAULT 0,"
+             "s_kefu_time INTEGER DEFAULT 0,m_tlz INTEGER DEFAULT 60,tlz_time INTEGER DEFAULT 0,"
+             "f_n_list TEXT DEFAULT '0',xf_num INTEGER DEFAULT 0,xf_time INTEGER DEFAULT 0,"
+             "fx_ts INTEGER DEFAULT 0,fx_num INTEGER DEFAULT 0,fx_state INTEGER DEFAULT 0,"
+             "lb_num INTEGER DEFAULT 0,lb_time INTEGER DEFAULT 0,d7_num INTEGER DEFAULT 0,"
+             "d7_time INTEGER DEFAULT 0,pj_state INTEGER DEFAULT 0,u_p_time INTEGER DEFAULT 0,"
+             "u_p_jh INTEGER DEFAULT 0,sd_time INTEGER DEFAULT 0,sd_num INTEGER DEFAULT 0,"
+             "s_h_gn INTEGER DEFAULT 1)",
+             "insert into user_setting(m_tlz) values(60)",
+             "create table user_version(v INTEGER)", "insert into user_version(v) values(0)"},
+            100}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

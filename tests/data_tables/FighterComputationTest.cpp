@@ -3,6 +3,8 @@
 // and team power. Small hand-made records; no database.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 #include "TablesFixture.h"
@@ -63,6 +65,8 @@ struct LevelCase {
     int hp_lvl, atk_lvl, def_lvl;
     int hp_max, ap, def;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelFormulaTest : public FighterComputationTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -148,6 +152,8 @@ struct ItemCase {
     int pz, lvl, hp;
     int added;
 };
+
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemFactorTest : public FighterComputationTest, public ::testing::WithParamInterface<ItemCase> {};
 

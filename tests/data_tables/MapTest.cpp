@@ -1,4 +1,6 @@
 // Chapters, stages, drop lists, decorations and story lines.
+#include <ostream>
+
 #include "TablesFixture.h"
 
 namespace tablestest {
@@ -10,6 +12,8 @@ struct DropCase {
     const char* text;
     std::vector<std::pair<int, int>> entries;
 };
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class DropListTest : public ::testing::TestWithParam<DropCase> {};
 

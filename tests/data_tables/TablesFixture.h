@@ -1,13 +1,10 @@
 #pragma once
-// A writable folder with a game database built from the package's SQL
-// sources (optionally with the English texts) and a user database with the
-// player's tables, both open as gameDB and userDB; the game-data containers
-// and the random generator start fresh for every test.
+// A writable folder with copies of the built package databases (the English
+// game database when asked) open as gameDB and userDB; the game-data
+// containers and the random generator start fresh for every test.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -41,21 +38,6 @@ inline void resetTables() {
     mapNPCArmatureList.clear();
 }
 
-// The .sql files of one source folder in file-name order.
-inline std::vector<std::string> sqlFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::string dir = std::string(ZAMO_SQL_DIR) + "/" + folder;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".sql") == 0) names.push_back(dir + "/" + n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class TablesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,19 +46,19 @@ protected:
         engine::FileUtils::getInstance()->setWritablePath(dir_.path() + "/");
         engine::UserDefault::getInstance()->reload();
         Tool::seedRandom(7);
-        gameDB = openWith("GAME.db", english() ? std::vector<std::string>{"game", "game_en"}
-                                               : std::vector<std::string>{"game"});
-        userDB = openWith("USER.db", {"user"});
-        exec(userDB, "CREATE TABLE IF NOT EXISTS user_ck(id INTEGER PRIMARY KEY,star INTEGER DEFAULT 0,"
-                     "state INTEGER DEFAULT 0,kstar INTEGER DEFAULT 0,kstate INTEGER DEFAULT -1)");
-        exec(userDB, "CREATE TABLE IF NOT EXISTS user_map(id INTEGER PRIMARY KEY,state INTEGER DEFAULT 0)");
-        exec(userDB, "CREATE TABLE IF NOT EXISTS my_atk_npc_logs(id INTEGER PRIMARY KEY,npcid INTEGER DEFAULT 0)");
+        languageType = english() ? 1 : 0;
+        ASSERT_TRUE(Game_Unpack::checkDBFileExist(DB_GAME, true));
+        ASSERT_TRUE(Game_Unpack::checkDBFileExist(DB_USER, false));
+        Game_Unpack::openDB();
+        ASSERT_NE(gameDB, nullptr);
+        ASSERT_NE(userDB, nullptr);
     }
 
     void TearDown() override {
-        closeDatabase(userDB);
-        closeDatabase(gameDB);
+        Game_Unpack::closeDB();
         resetTables();
+        languageType = 0;
+        isNewUser = false;
     }
 
     virtual bool english() const { return false; }
@@ -113,26 +95,6 @@ protected:
     }
 
     testsupport::TempDir dir_;
-
-private:
-    DBTool* openWith(const std::string& name, const std::vector<std::string>& folders) {
-        DBTool* db = new DBTool();
-        db->initDB(name);
-        for (const std::string& folder : folders) {
-            for (const std::string& file : sqlFiles(folder)) {
-                db->insertData(testsupport::readFile(file));
-                EXPECT_EQ(db->resultCode(), 0) << file << ": " << db->errorMessage();
-            }
-        }
-        return db;
-    }
-
-    static void closeDatabase(DBTool*& db) {
-        if (!db) return;
-        db->closeDB();
-        delete db;
-        db = nullptr;
-    }
 };
 
 } // namespace tablestest

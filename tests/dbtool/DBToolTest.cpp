@@ -314,6 +314,24 @@ TEST_F(DBToolStatementTest, TableOperationsFollowTableExistence) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(DBToolStatementTest, RowsCanBeCollectedThroughAPointer) {
+    std::vector<Game_Result_Data> rows;
+    EXPECT_EQ(tool.getDataInfo("select name from item order by id", &rows), SQLITE_OK);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].value(0), "b");
+    EXPECT_EQ(tool.getDataInfo("select name from item", nullptr), SQLITE_MISUSE);
+}
+
+TEST_F(DBToolStatementTest, OpeningAgainReplacesTheConnection) {
+    tool.initDB("second.db");
+    EXPECT_EQ(tool.fileName(), "second.db");
+    EXPECT_FALSE(tool.tableIsExist("item"));
+    tool.createTable("create table other(x)", "other");
+    EXPECT_TRUE(tool.tableIsExist("other"));
+    tool.initDB("scratch.db");  // the first file again, its rows kept
+    EXPECT_EQ(tool.getDataCount("select count(*) from item"), 2);
+}
+
 TEST_F(DBToolStatementTest, BoundTextsCannotChangeTheStatement) {
     const std::string hostile = "z'); drop table item; --";
     EXPECT_EQ(tool.execBound("insert into item values(3, ?, ?)", {hostile, "n"}), SQLITE_OK);

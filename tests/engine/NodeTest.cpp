@@ -168,7 +168,7 @@ TEST_P(ShowAll, FitsTheWholeDesignAreaCentred) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ShowAll,
                          ::testing::Values(DesignCase{1136, 640, 1136, 640, 1.0f, 0, 0},
-                                           DesignCase{800, 480, 1066, 640, 0.75f, 0.5f, 0},
+                                           DesignCase{800, 480, 1066, 640, 0.75f, 0.25f, 0},
                                            DesignCase{1024, 768, 960, 640, 1024.0f / 960.0f, 0, 42.666668f},
                                            DesignCase{2340, 1080, 1386, 640, 1.6875f, 0.5625f, 0}));
 

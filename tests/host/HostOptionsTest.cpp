@@ -20,7 +20,9 @@ TEST_P(HostOptionsCases, AcceptsOrRejects) {
     const OptionCase& c = GetParam();
     HostOptionsResult r = parseHostOptions(c.args);
     EXPECT_EQ(r.ok, c.ok) << r.error;
-    if (!c.ok) EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    if (!c.ok) {
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -168,17 +168,30 @@ TEST_F(Packer, BatchNodeLoadsTheAnimations) {
 
 namespace {
 
-TEST_F(Packer, PackageDropAnimationsLoad) {
+struct PackageSet {
+    const char* name;
+    std::vector<int> ids;
+};
+
+// Battle, video-advert and login-bonus drops; the chapter-map figures.
+TEST_F(Packer, PackageAnimationSetsLoad) {
     engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
-    std::string name = "DropGoods";
-    Tool::initAnXMLCache(name);
-    for (int id : {1, 2, 5, 7}) {
-        std::string anim = "DropGoods_" + std::to_string(id);
-        EXPECT_NE(packer()->getAnimate(anim.c_str(), true), nullptr) << anim;
-        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame(anim + "_1.png")) << anim;
+    const PackageSet sets[] = {
+        {"DropGoods", {1, 2, 3, 5, 7, 10}},
+        {"m_ck_na", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const PackageSet& set : sets) {
+        std::string name = set.name;
+        Tool::initAnXMLCache(name);
+        for (int id : set.ids) {
+            std::string anim = name + "_" + std::to_string(id);
+            EXPECT_NE(packer()->getAnimate(anim.c_str(), true), nullptr) << anim;
+            EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame(anim + "_1.png")) << anim;
+        }
+        Tool::removeAnXMLCache(name);
+        std::string first = name + "_1";
+        EXPECT_EQ(packer()->getAnimate(first.c_str(), true), nullptr) << name;
     }
-    Tool::removeAnXMLCache(name);
-    EXPECT_EQ(packer()->getAnimate("DropGoods_1", true), nullptr);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "Director.h"
 #include "FileUtils.h"
+#include "Label.h"
 #include "GameGlobal.h"
 #include "TestSupport.h"
 #include "Tool.h"
@@ -80,6 +82,71 @@ TEST_F(ToolText, PackageTablesHoldTheFontKey) {
         EXPECT_EQ(Tool::getStringFormat("TS_USER_DATA_ERR_NOIN_NET", {"\n"}).find("%s"),
                   std::string::npos) << suffix;
     }
+}
+
+struct KeyCase {
+    const char* key;
+    std::vector<TextFormat::Arg> args;  // what the callers format the text with
+};
+
+// Keys the shop, the price texts and the partner hall ask for.
+TEST_F(ToolText, PackageTablesHoldTheShopAndUnlockTexts) {
+    const KeyCase cases[] = {
+        {"GOLD_STR", {}},
+        {"MONEY_STR", {}},
+        {"PAY_ADD_GOLD_TS", {30}},
+        {"PAY_ADD_MONEY_TS", {9600}},
+        {"PAY_ADD_MAX_TLZ_TS", {10}},
+        {"PAY_ADD_TLZ_TS", {60}},
+        {"STR_CHAOZHI_LIBAO", {}},
+        {"STR_HAOHUA_LIBAO", {}},
+        {"STR_JOIN_FIGHT_NUM_SX", {}},
+        {"STR_YUEKA_LIBAO", {}},
+        {"STR_ZUNGUI_LIBAO", {}},
+        {"USB_STR", {}},
+        {"RMB_STR", {}},
+        {"STR_QOV_UNLOCK_TYPE_1", {}},
+        {"STR_QOV_UNLOCK_TYPE_2", {30000}},
+        {"STR_QOV_UNLOCK_TYPE_3", {300}},
+        {"STR_QOV_UNLOCK_TYPE_4", {}},
+        {"STR_QOV_UNLOCK_TYPE_5", {}},
+        {"STR_QOV_UNLOCK_TYPE_6", {2, 5}},
+        {"STR_QOV_UNLOCK_TYPE_6_1", {}},
+        {"STR_QOV_UNLOCK_TYPE_7", {}},
+        {"STR_QOV_UNLOCK_TYPE_8", {}},
+        {"STR_QOV_UNLOCK_TYPE_9", {}},
+    };
+    engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+    for (const char* suffix : {"", "_en"}) {
+        languageSuffix = suffix;
+        Tool::resetStringsForTest();
+        for (const KeyCase& c : cases) {
+            const std::string text = Tool::getString(c.key);
+            EXPECT_FALSE(text.empty()) << suffix << " " << c.key;
+            EXPECT_TRUE(TextFormat::fits(text, c.args)) << suffix << " " << c.key << ": " << text;
+        }
+    }
+}
+
+TEST_F(ToolText, LabelsUseThePackagedFontAndFallBackWithoutIt) {
+    engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+    engine::Label* ttf = Tool::getTxtLable("x", 20, engine::Color3B(255, 255, 255),
+                                           engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+    ASSERT_NE(ttf, nullptr);
+    EXPECT_EQ(ttf->getKind(), engine::Label::Kind::TTF);
+    EXPECT_EQ(ttf->getFontName(), "DUV_QOV_RPG/FONT/GameFont.ttf");
+    EXPECT_TRUE(ttf->isShadowEnabled());
+    EXPECT_EQ(ttf->getShadowColor().a, 155);
+    EXPECT_FLOAT_EQ(ttf->getShadowOffset().height, -2.0f);
+    // The same font name without the file on the search path: a system-font label.
+    engine::FileUtils::getInstance()->setSearchPaths({dir_.path()});
+    engine::Label* plain = Tool::getTxtLableNoShaDow("x", 20, engine::Color3B(1, 2, 3),
+                                                     engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getKind(), engine::Label::Kind::SystemFont);
+    EXPECT_FALSE(plain->isShadowEnabled());
+    EXPECT_EQ(plain->getColor().g, 2);
+    engine::Director::getInstance()->mainLoop(0.0f);  // drains the labels
 }
 
 struct NameCase {

@@ -1,0 +1,169 @@
+#include "BackupDBhttp.h"
+
+#include <cstdio>
+
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "Colors.h"
+#include "DbCodec.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "GameSettings.h"
+#include "HttpClient.h"
+#include "HttpRequest.h"
+#include "HttpResponse.h"
+#include "LayerColor.h"
+#include "PlatformLog.h"
+#include "Scene.h"
+
+namespace {
+
+const char* const kTag = "BackupDBhttp";
+const char* const kWaitAnimation = "Loading_TS";
+const char* const kPartSuffix = ".part";
+
+// The user database's name with ".db" replaced by ".dl".
+std::string downloadName() {
+    std::string name = DB_USER;
+    const size_t dot = name.rfind(".db");
+    if (dot != std::string::npos) name.replace(dot, 3, ".dl");
+    return name;
+}
+
+bool writeWhole(const std::string& path, const std::vector<char>& body) {
+    FILE* file = std::fopen(path.c_str(), "wb+");
+    if (!file) return false;
+    const bool written = body.empty() || std::fwrite(body.data(), 1, body.size(), file) == body.size();
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+void removeWithJournals(const std::string& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+}
+
+} // namespace
+
+BackupDBhttp* BackupDBhttp::createHttp(const std::string& url, std::function<void()> done) {
+    BackupDBhttp* downloader = new BackupDBhttp();
+    downloader->autorelease();
+    downloader->initHttp(url, std::move(done));
+    return downloader;
+}
+
+BackupDBhttp::~BackupDBhttp() { removeModalLayer(); }
+
+bool BackupDBhttp::initHttp(const std::string& url, std::function<void()> done) {
+    downloadUrl = url;
+    doneCallBack = std::move(done);
+    showModalLayer();
+    return true;
+}
+
+void BackupDBhttp::showModalLayer() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size win = director->getWinSize();
+    engine::setRetained(dimLayer, engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), win.width, win.height));
+
+    engine::setRetained(blockListener, engine::EventListenerTouchOneByOne::create());
+    blockListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    blockListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
+    blockListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
+    blockListener->setSwallowTouches(true);
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blockListener, dimLayer);
+
+    // The request layers load the animation data; without it there is no animation.
+    waitArm = engine::Armature::create(kWaitAnimation);
+    if (waitArm) {
+        waitArm->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+        dimLayer->addChild(waitArm, 10);
+        waitArm->getAnimation()->playWithIndex(0);
+    }
+    if (engine::Scene* scene = director->getRunningScene()) scene->addChild(dimLayer, 0);
+}
+
+void BackupDBhttp::removeModalLayer() {
+    if (!dimLayer) return;
+    if (waitArm) {
+        waitArm->stopAllActions();
+        waitArm->getAnimation()->stop();
+        waitArm = nullptr;
+    }
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(blockListener);
+    dimLayer->removeFromParent();
+    engine::setRetained(blockListener, static_cast<engine::EventListenerTouchOneByOne*>(nullptr));
+    engine::setRetained(dimLayer, static_cast<engine::LayerColor*>(nullptr));
+}
+
+void BackupDBhttp::sendDownLoadRequest() {
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setRequestType(engine::HttpRequest::Type::Get);
+    request->setUrl(downloadUrl);
+    request->setTag("GET test1");
+    request->setResponseCallback(this, [this](engine::HttpClient* client, engine::HttpResponse* response) {
+        onDownLoadCompleted(client, response);
+    });
+    engine::HttpClient::getInstance()->send(request);
+}
+
+void BackupDBhttp::onDownLoadCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    removeModalLayer();
+    if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
+        // The address may carry account data: only the status is logged.
+        PLOG_W(kTag, "backup download failed (status %ld)", response ? response->getResponseCode() : 0L);
+        return;
+    }
+    if (!storeVerified(response->getResponseDataBytes())) return;
+    if (doneCallBack) doneCallBack();
+}
+
+std::string BackupDBhttp::downloadPath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + downloadName();
+}
+
+bool BackupDBhttp::storeVerified(const std::vector<char>& body) {
+    const std::string target = downloadPath();
+    const std::string part = target + kPartSuffix;
+    removeWithJournals(part);
+    if (!writeWhole(part, body)) {
+        PLOG_E(kTag, "backup download could not be written");
+        removeWithJournals(part);
+        return false;
+    }
+    if (!isUserDatabase(part)) {
+        PLOG_W(kTag, "backup download is not a user database (%zu bytes); old file kept", body.size());
+        removeWithJournals(part);
+        return false;
+    }
+    // A journal of the old file must not be rolled into the new one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::remove((target + suffix).c_str());
+    if (std::rename(part.c_str(), target.c_str()) != 0) {
+        PLOG_E(kTag, "backup download could not be moved into place");
+        removeWithJournals(part);
+        return false;
+    }
+    return true;
+}
+
+bool BackupDBhttp::isUserDatabase(const std::string& path) {
+    dbcodec_install();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const std::string password = GameSettings::getInstance()->dbPassword();
+    bool found = false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_key(db, password.data(), static_cast<int>(password.size())) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='user'", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        found = sqlite3_column_int(stmt, 0) == 1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return found;
+}

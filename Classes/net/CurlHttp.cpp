@@ -1,0 +1,375 @@
+#include "CurlHttp.h"
+
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "GameGlobal.h"
+#include "GameSettings.h"
+#include "HttpClient.h"
+#include "HttpRequest.h"
+#include "HttpResponse.h"
+#include "JsonReader.h"
+#include "NetBridgeHooks.h"
+#include "NetListenerRegistry.h"
+#include "NetMsgBox.h"
+#include "NetReplyHandlers.h"
+#include "NetRequestFormat.h"
+#include "PlatformLog.h"
+#include "Sequence.h"
+#include "ActionInstant.h"
+#include "ActionInterval.h"
+#include "Tool.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+const char* const kTag = "net";
+const char* const kLoadingArmName = "Loading_TS";
+
+CurlHttp::UrlOpener& urlOpener() {
+    static CurlHttp::UrlOpener opener;
+    return opener;
+}
+
+std::string textOrEmpty(const char* s) { return s ? std::string(s) : std::string(); }
+
+bool isWebAddress(const std::string& url) {
+    auto startsWith = [&url](const char* prefix) {
+        const std::string p(prefix);
+        if (url.size() <= p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+} // namespace
+
+CurlHttp* CurlHttp::createCurlHttp() {
+    CurlHttp* layer = new CurlHttp();
+    if (!layer->init() || !layer->initCurlHttp()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    NetBridgeHooks::install();
+    return layer;
+}
+
+CurlHttp::CurlHttp() : loadingArmName_(kLoadingArmName) {
+    Tool::setArrayLanguage(&loadingArmName_, 1);
+    Tool::initXMLCache(loadingArmName_, -1);
+}
+
+CurlHttp::~CurlHttp() {
+    unblockTouches();
+    Tool::removeXMLCache(loadingArmName_, 0);
+}
+
+bool CurlHttp::initCurlHttp() {
+    savedAct = savedP1 = savedP2 = savedP3 = savedP4 = savedP5 = 0;
+    savedStr1.clear();
+    savedStr2.clear();
+    savedStr3.clear();
+    busyModes = 0;
+    errBoxShown = false;
+    retryOnClose = false;
+    unblockTouches();
+    loadingArm = engine::Armature::create(loadingArmName_);
+    if (loadingArm) {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        loadingArm->setPosition(win.width / 2.0f, win.height / 2.0f);
+        loadingArm->setVisible(false);
+        addChild(loadingArm, kLoadingArmZ);
+    } else {
+        PLOG_W(kTag, "waiting animation %s is not loaded", loadingArmName_.c_str());
+    }
+    return true;
+}
+
+// ---- sending
+
+void CurlHttp::sendData(int act, int mode, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
+                        const char* s3) {
+    trySend(act, mode, p1, p2, p3, p4, p5, s1, s2, s3);
+}
+
+void CurlHttp::sendData2(int act, int mode, bool retry, int p1, int p2, int p3, int p4, int p5, const char* s1,
+                         const char* s2, const char* s3) {
+    // A dropped request, or one that is not the saved modal request, must not
+    // change the retry kind of the request the box would send again.
+    if (trySend(act, mode, p1, p2, p3, p4, p5, s1, s2, s3) && mode == NetMode::kModal) retryOnClose = retry;
+}
+
+bool CurlHttp::trySend(int act, int mode, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
+                       const char* s3) {
+    if (mode != NetMode::kSilent && mode != NetMode::kBlocking) {
+        if (busyModes & NetMode::kModal) return false;
+        if (mode == NetMode::kOneAtATime && (errBoxShown || (busyModes & NetMode::kOneAtATime))) return false;
+    }
+    if (mode == NetMode::kModal || mode == NetMode::kBlocking) {
+        retryOnClose = false;
+        if (mode == NetMode::kModal) {
+            saveRequest(act, p1, p2, p3, p4, p5, s1, s2, s3);
+            busyModes |= NetMode::kModal;
+        }
+        errBoxShown = false;
+        blockTouches();
+        updateDaly(kLoadingDelay);
+    }
+    if (mode == NetMode::kOneAtATime) busyModes |= NetMode::kOneAtATime;
+    sendQOVHttpRequest(mode, act, p1, p2, p3, p4, p5, s1, s2, s3);
+    return true;
+}
+
+void CurlHttp::saveRequest(int act, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
+                           const char* s3) {
+    savedAct = act;
+    savedP1 = p1;
+    savedP2 = p2;
+    savedP3 = p3;
+    savedP4 = p4;
+    savedP5 = p5;
+    savedStr1 = textOrEmpty(s1);
+    savedStr2 = textOrEmpty(s2);
+    savedStr3 = textOrEmpty(s3);
+}
+
+void CurlHttp::blockTouches() {
+    // One blocker at a time: a second one would outlive the request that made it.
+    if (touchBlocker) return;
+    touchBlocker = engine::EventListenerTouchOneByOne::create();
+    touchBlocker->retain();
+    touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    touchBlocker->onTouchMoved = [](engine::Touch*, engine::Event*) {};
+    touchBlocker->onTouchEnded = [](engine::Touch*, engine::Event*) {};
+    touchBlocker->setSwallowTouches(true);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker, this);
+}
+
+void CurlHttp::unblockTouches() {
+    if (!touchBlocker) return;
+    getEventDispatcher()->removeEventListener(touchBlocker);
+    touchBlocker->release();
+    touchBlocker = nullptr;
+}
+
+void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int p4, int p5, const char* s1,
+                                  const char* s2, const char* s3) {
+    const NetRequestFields fields = NetRequestFormat::current(act, p1, p2, p3, p4, p5, s1, s2, s3);
+    const std::string body = NetRequestFormat::body(fields, GameSettings::getInstance()->getString("signSalt"));
+
+    engine::HttpRequest* request = new engine::HttpRequest();
+    request->setRequestType(engine::HttpRequest::Type::Post);
+    request->setUrl(NetRequestFormat::serviceUrl(gameNetURL));
+    request->setResponseCallback(this, [this](engine::HttpClient* client, engine::HttpResponse* response) {
+        onHttpRequestCompleted(client, response);
+    });
+    request->setRequestData(body.data(), body.size());
+    request->setTag(std::to_string(act) + "|" + std::to_string(mode));
+
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    client->setTimeoutForConnect(kTimeoutSeconds);
+    client->setTimeoutForRead(kTimeoutSeconds);
+    client->send(request);
+    request->release();
+    PLOG_D(kTag, "net=sent act %i mode %i", act, mode);
+}
+
+// ---- reply
+
+void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) {
+    int act = 0;
+    int mode = 0;
+    std::vector<std::string> parts;
+    Tool::split(response->getHttpRequest()->getTag(), "|", &parts);
+    if (parts.size() == 2) {
+        act = std::atoi(parts[0].c_str());
+        mode = std::atoi(parts[1].c_str());
+    }
+    retain();  // listeners may drop the last other reference to this layer
+    const bool succeeded = response->isSucceed();
+    if (succeeded) {
+        engine::JsonDocument doc;
+        const std::vector<char>& bytes = response->getResponseDataBytes();
+        const bool isJson = doc.parse(bytes.data(), bytes.size());
+        parseJson(act, isJson ? &doc.root() : nullptr);
+    } else {
+        PLOG_W(kTag, "net=act %i failed (%li)", act, response->getResponseCode());
+        netErrMsgBox(mode, kErrorKind);
+    }
+    netOver(mode);
+    if (succeeded && removeWhenReplied_ && getParent()) removeFromParent();
+    release();
+}
+
+void CurlHttp::netOver(int mode) {
+    if (mode == NetMode::kModal && (busyModes & NetMode::kModal)) {
+        unblockTouches();
+        if (loadingArm) {
+            loadingArm->stopAllActions();
+            loadingArm->getAnimation()->stop();
+            loadingArm->setVisible(false);
+        }
+        busyModes &= ~NetMode::kModal;
+    } else if (mode == NetMode::kOneAtATime && (busyModes & NetMode::kOneAtATime)) {
+        busyModes &= ~NetMode::kOneAtATime;
+    }
+}
+
+void CurlHttp::updateDaly(float delay) {
+    if (!loadingArm) return;
+    loadingArm->stopAllActions();
+    loadingArm->runAction(engine::Sequence::createWithTwoActions(
+        engine::DelayTime::create(delay), engine::CallFunc::create([this] { loadingArmDelayCallBack(); })));
+}
+
+void CurlHttp::loadingArmDelayCallBack() {
+    if (!loadingArm) return;
+    loadingArm->setVisible(true);
+    loadingArm->getAnimation()->playWithIndex(0);
+}
+
+// ---- retry box
+
+void CurlHttp::netErrMsgBox(int mode, int errorKind) {
+    if (mode != NetMode::kModal && mode != NetMode::kBlocking) return;
+    if (!(busyModes & mode)) return;
+    errBoxShown = true;
+    const std::string key = "TS_NET_ERR_" + std::to_string(errorKind);
+    // The box sends again the request that failed, even when a newer modal
+    // request has been saved meanwhile.
+    const Request failed = savedRequest();
+    retain();
+    NetMsgBox::showRetryBox(this, kBoxZ, Tool::getString(key.c_str()), failed.retryOnClose,
+                            [this, failed] { resend(failed); });
+    release();
+}
+
+CurlHttp::Request CurlHttp::savedRequest() const {
+    Request r;
+    r.act = savedAct;
+    r.p[0] = savedP1;
+    r.p[1] = savedP2;
+    r.p[2] = savedP3;
+    r.p[3] = savedP4;
+    r.p[4] = savedP5;
+    r.s[0] = savedStr1;
+    r.s[1] = savedStr2;
+    r.s[2] = savedStr3;
+    r.retryOnClose = retryOnClose;
+    return r;
+}
+
+void CurlHttp::resend(const Request& r) {
+    if (r.retryOnClose)
+        sendData2(r.act, NetMode::kModal, true, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(),
+                  r.s[1].c_str(), r.s[2].c_str());
+    else
+        sendData(r.act, NetMode::kModal, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(), r.s[1].c_str(),
+                 r.s[2].c_str());
+}
+
+bool CurlHttp::refSendData(void*) {
+    resend(savedRequest());
+    return true;
+}
+
+int CurlHttp::getSavedParam(int index) const {
+    const int values[] = {savedP1, savedP2, savedP3, savedP4, savedP5};
+    return index >= 1 && index <= 5 ? values[index - 1] : 0;
+}
+
+const std::string& CurlHttp::getSavedText(int index) const {
+    static const std::string kEmpty;
+    if (index == 1) return savedStr1;
+    if (index == 2) return savedStr2;
+    if (index == 3) return savedStr3;
+    return kEmpty;
+}
+
+// ---- parsing and listeners
+
+int CurlHttp::actOfChildName(const std::string& name) {
+    if (name.size() < 4) return 0;
+    long long act = 0;
+    for (size_t i = 3; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c < '0' || c > '9') break;
+        act = act * 10 + (c - '0');
+        if (act > 0x7fffffffLL) return 0;
+    }
+    return static_cast<int>(act);
+}
+
+void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
+    if (!tree) return;
+    const auto children = engine::JsonReader::members(*tree);
+    NetReplyContext context;
+    context.layer = this;
+    context.requestAct = act;
+    for (const auto& child : children) NetReplyHandlers::handle(actOfChildName(child.first), *child.second, context);
+    NetListenerRegistry::dispatch(gameNetListener, context.requestAct, context.payload());
+    for (const auto& child : children) {
+        NetListenerRegistry::dispatch(gameKeyNetListener, actOfChildName(child.first),
+                                      const_cast<engine::JsonValue*>(child.second));
+    }
+}
+
+NetCallBack* CurlHttp::addEventListener(int act, NetCallBack::Callback callback) {
+    NetCallBack* handle = NetCallBack::create(std::move(callback));
+    NetListenerRegistry::add(gameNetListener, act, handle);
+    return handle;
+}
+
+void CurlHttp::removeEventListener(int act, NetCallBack* handle) {
+    NetListenerRegistry::remove(gameNetListener, act, handle);
+}
+
+NetCallBack* CurlHttp::addKeyEventListener(int act, NetCallBack::Callback callback) {
+    NetCallBack* handle = NetCallBack::create(std::move(callback));
+    NetListenerRegistry::add(gameKeyNetListener, act, handle);
+    return handle;
+}
+
+void CurlHttp::removeKeyEventListener(int act, NetCallBack* handle) {
+    NetListenerRegistry::remove(gameKeyNetListener, act, handle);
+}
+
+const engine::JsonValue* CurlHttp::payloadJson(void* payload) { return static_cast<const engine::JsonValue*>(payload); }
+
+const std::string* CurlHttp::payloadText(void* payload) { return static_cast<const std::string*>(payload); }
+
+// ---- server notice
+
+void CurlHttp::showServerNotice(const std::string& text, const std::string& url) {
+    NetMsgBox::showNoticeBox(this, kBoxZ, text, [url] {
+        if (!url.empty()) openNoticeUrl(url);
+    });
+}
+
+void CurlHttp::setServerBaseURL(const std::string& url) {
+    std::string base = url;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    gameNetURL = base;
+    internationURL = base;
+}
+
+void CurlHttp::setRemoveWhenReplied(bool remove) { removeWhenReplied_ = remove; }
+
+void CurlHttp::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
+
+bool CurlHttp::openNoticeUrl(const std::string& url) {
+    if (!isWebAddress(url)) {
+        PLOG_W(kTag, "notice address refused: not http or https");
+        return false;
+    }
+    if (urlOpener()) urlOpener()(url);
+    return true;
+}

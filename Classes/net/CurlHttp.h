@@ -1,0 +1,143 @@
+#pragma once
+// The server request layer. A screen adds one (as a rule at z 1100000) and
+// sends acts through it: each request becomes a signed form POST to the
+// server's service address; the reply is parsed on the game thread, its
+// children update the records, then the listeners of the request's act and
+// of each child's act are called.
+//
+// Modes (NetMode): 4 silent; 8 modal (dropped while another modal request of
+// this layer is out, saved for the retry box, touches blocked, waiting
+// animation after 1 s); 2 one at a time; 16 blocking and unsaved.
+//
+// Listener payloads: for pass-through acts the reply child (a
+// const engine::JsonValue*), for acts 1033 and 1052 a const std::string*
+// holding the day in decimal, otherwise null. A payload is valid during the
+// call only.
+#include "JsonDocument.h"
+#include "Layer.h"
+#include "NetActTable.h"
+#include "NetCallBack.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Armature;
+class EventListenerTouchOneByOne;
+class HttpClient;
+class HttpResponse;
+}
+
+class CurlHttp : public engine::Layer {
+public:
+    static constexpr int kLayerZ = 1100000;
+    static constexpr int kBoxZ = 2600000;
+    static constexpr int kLoadingArmZ = 10;
+    static constexpr float kLoadingDelay = 1.0f;
+    static constexpr int kTimeoutSeconds = 20;
+    static constexpr int kErrorKind = 2;
+
+    // A new layer handed to reference counting; null when creation fails.
+    static CurlHttp* createCurlHttp();
+
+    CurlHttp();
+    ~CurlHttp() override;
+    bool initCurlHttp();
+    const char* typeName() const override { return "CurlHttp"; }
+
+    void sendData(int act, int mode, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 0,
+                  const char* s1 = nullptr, const char* s2 = nullptr, const char* s3 = nullptr);
+    // sendData, and the retry kind of the request when it was accepted as the
+    // saved modal request: true makes the retry box resend it however it closes.
+    void sendData2(int act, int mode, bool retryOnClose, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0,
+                   int p5 = 0, const char* s1 = nullptr, const char* s2 = nullptr, const char* s3 = nullptr);
+    // Builds, signs and posts a request (mode first, then act).
+    void sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int p4, int p5, const char* s1,
+                            const char* s2, const char* s3);
+    void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    // Ends the bookkeeping of a request of that mode.
+    void netOver(int mode);
+    // The waiting animation appears after delay seconds.
+    void updateDaly(float delay);
+    void loadingArmDelayCallBack();
+    // Opens the retry box for a failed modal request.
+    void netErrMsgBox(int mode, int errorKind);
+    // Sends the saved request again in mode 8.
+    bool refSendData(void* ignored);
+
+    // Runs the handlers of the reply's children, then the listeners. A null
+    // tree (not JSON) does nothing.
+    void parseJson(int act, const engine::JsonValue* tree);
+
+    static NetCallBack* addEventListener(int act, NetCallBack::Callback callback);
+    static void removeEventListener(int act, NetCallBack* handle);
+    static NetCallBack* addKeyEventListener(int act, NetCallBack::Callback callback);
+    static void removeKeyEventListener(int act, NetCallBack* handle);
+
+    static const engine::JsonValue* payloadJson(void* payload);
+    static const std::string* payloadText(void* payload);
+
+    // The act number of a reply child's name: the digits from its fourth
+    // character on; 0 when there are none.
+    static int actOfChildName(const std::string& name);
+
+    bool hasModalInFlight() const { return (busyModes & NetMode::kModal) != 0; }
+    // The server's notice box; OK opens url (http or https only).
+    void showServerNotice(const std::string& text, const std::string& url);
+
+    // Leaves its parent once a reply has been handled (a layer made for one request).
+    void setRemoveWhenReplied(bool remove);
+
+    // Points both server base addresses at one address (the host's --server).
+    static void setServerBaseURL(const std::string& url);
+    // What opens a notice's address in the system browser (none by default).
+    using UrlOpener = std::function<void(const std::string& url)>;
+    static void setUrlOpener(UrlOpener opener);
+    // True when the address was handed on; only http and https are.
+    static bool openNoticeUrl(const std::string& url);
+
+    // State, for the screens and tests.
+    int getBusyModes() const { return busyModes; }
+    bool isErrBoxShown() const { return errBoxShown; }
+    bool getRetryOnClose() const { return retryOnClose; }
+    int getSavedAct() const { return savedAct; }
+    int getSavedParam(int index) const;
+    const std::string& getSavedText(int index) const;
+    engine::Armature* getLoadingArm() const { return loadingArm; }
+    bool isTouchBlocked() const { return touchBlocker != nullptr; }
+
+private:
+    struct Request {
+        int act = 0;
+        int p[5] = {0, 0, 0, 0, 0};
+        std::string s[3];
+        bool retryOnClose = false;
+    };
+
+    // sendData; false when the drop rules dropped the request.
+    bool trySend(int act, int mode, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
+                 const char* s3);
+    void saveRequest(int act, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
+                     const char* s3);
+    Request savedRequest() const;
+    void resend(const Request& request);
+    void blockTouches();
+    void unblockTouches();
+
+    int savedAct = 0;
+    int savedP1 = 0;
+    int savedP2 = 0;
+    int savedP3 = 0;
+    int savedP4 = 0;
+    int savedP5 = 0;
+    std::string savedStr1;
+    std::string savedStr2;
+    std::string savedStr3;
+    int busyModes = 0;
+    bool errBoxShown = false;
+    bool retryOnClose = false;
+    engine::EventListenerTouchOneByOne* touchBlocker = nullptr;  // retained
+    engine::Armature* loadingArm = nullptr;                      // child
+    std::string loadingArmName_;
+    bool removeWhenReplied_ = false;
+};

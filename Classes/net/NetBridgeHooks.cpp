@@ -1,0 +1,50 @@
+#include "NetBridgeHooks.h"
+
+#include "BridgeSeams.h"
+#include "CurlHttp.h"
+#include "Director.h"
+#include "NetActTable.h"
+#include "Scene.h"
+#include "UI_CX.h"
+#include "UI_LiBao.h"
+#include "UI_Net_Main_Thread.h"
+#include "UI_Vip.h"
+
+void NetBridgeHooks::install() {
+    BridgeSeams::Hooks& hooks = BridgeSeams::hooks();
+    hooks.sendBackupQuery = &NetBridgeHooks::sendBackupQuery;
+    hooks.showShareResultNotice = &NetBridgeHooks::showShareResultNotice;
+    hooks.showPayWaitNotice = &NetBridgeHooks::showPayWaitNotice;
+    hooks.closeOfferPopups = &NetBridgeHooks::closeOfferPopups;
+}
+
+void NetBridgeHooks::sendBackupQuery(int uniquetype, const std::string& uniqueno) {
+    CurlHttp* layer = CurlHttp::createCurlHttp();
+    if (!layer) return;
+    // A layer of its own, on the running scene so that its touch block and
+    // retry box work; it leaves once the reply has been handled.
+    layer->setRemoveWhenReplied(true);
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        scene->addChild(layer, CurlHttp::kLayerZ);
+    layer->sendData(NetAct::kBackupQuery, NetMode::kModal, uniquetype, 0, 0, 0, 0, uniqueno.c_str());
+}
+
+bool NetBridgeHooks::showShareResultNotice(bool success) {
+    UI_Net_Main_Thread* worker = UI_Net_Main_Thread::getInstance();
+    if (!worker) return false;
+    worker->showShareResultLater(success);
+    return true;
+}
+
+bool NetBridgeHooks::showPayWaitNotice() {
+    UI_Net_Main_Thread* worker = UI_Net_Main_Thread::getInstance();
+    if (!worker) return false;
+    worker->showPayWaitLater();
+    return true;
+}
+
+void NetBridgeHooks::closeOfferPopups() {
+    if (UI_LiBao* libao = UI_LiBao::getInstance()) libao->closeUI(nullptr);
+    if (UI_CX* cx = UI_CX::getInstance()) cx->closeUI(nullptr);
+    if (UI_Vip* vip = UI_Vip::getInstance()) vip->removeAction();
+}

@@ -1,0 +1,33 @@
+#include "NetMsgBox.h"
+
+#include "LabelAlignment.h"
+#include "Node.h"
+#include "UI_MsgBox.h"
+
+void NetMsgBox::showRetryBox(engine::Node* parent, int z, const std::string& text, bool retryOnClose,
+                             std::function<void()> resend) {
+    UI_MsgBox* box = UI_MsgBox::createMsgBox();
+    if (!box || !parent) return;
+    auto callback = [resend](void*) -> bool {
+        if (resend) resend();
+        return true;
+    };
+    if (retryOnClose)
+        box->initShowContentUseEvent2(text, callback, engine::TextHAlignment::CENTER);
+    else
+        box->initShowContentUseEvent(text, callback, engine::TextHAlignment::CENTER);
+    parent->addChild(box, z);
+}
+
+void NetMsgBox::showNoticeBox(engine::Node* parent, int z, const std::string& text, std::function<void()> onOk) {
+    UI_MsgBox* box = UI_MsgBox::createMsgBox();
+    if (!box || !parent) return;
+    box->initShowContentUseEvent(
+        text,
+        [onOk](void*) -> bool {
+            if (onOk) onOk();
+            return true;
+        },
+        engine::TextHAlignment::CENTER);
+    parent->addChild(box, z);
+}

@@ -1,0 +1,382 @@
+#include "NetReplyHandlers.h"
+
+#include "CurlHttp.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "JsonReader.h"
+#include "NetActTable.h"
+#include "Tool.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+using engine::JsonReader;
+using engine::JsonValue;
+
+namespace {
+
+int getInt(const JsonValue& v, const char* key, int fallback) { return JsonReader::getInt(v, key, fallback); }
+
+std::string getText(const JsonValue& v, const char* key, const std::string& fallback) {
+    return JsonReader::getString(v, key, fallback);
+}
+
+// A text member read as a 64-bit number.
+long long getTextInt64(const JsonValue& v, const char* key, const char* fallback) {
+    return Tool::a2ll(getText(v, key, fallback).c_str());
+}
+
+// A text member read as an int (out-of-range values clamp).
+int getTextInt(const JsonValue& v, const char* key, const char* fallback) {
+    const long long n = getTextInt64(v, key, fallback);
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+std::vector<const JsonValue*> arrayOf(const JsonValue& v, const char* key) {
+    const JsonValue* array = JsonReader::getArray(v, key);
+    return array ? JsonReader::elements(*array) : std::vector<const JsonValue*>();
+}
+
+// The day of a "time" text; today when it is missing.
+std::string dayText(const JsonValue& child) {
+    const std::string today = std::to_string(Tool::getcurrTime());
+    return std::to_string(getTextInt(child, "time", today.c_str()));
+}
+
+// One worn item of an opponent's hero: template id key, forge level key and
+// the prefix of its rolled bonuses.
+struct WornSlot {
+    const char* idKey;
+    const char* lvlKey;
+    int FIGHT_NPC_INFO::*armField;
+    USER_GOODS_INFO FIGHT_NPC_INFO::*copyField;
+};
+
+const WornSlot kWornSlots[] = {
+    {"aid", "alvl", &FIGHT_NPC_INFO::atk_arm, &FIGHT_NPC_INFO::atk_goods_copy},
+    {"did", "dlvl", &FIGHT_NPC_INFO::def_arm, &FIGHT_NPC_INFO::def_goods_copy},
+    {"jid", "jlvl", &FIGHT_NPC_INFO::jz_arm, &FIGHT_NPC_INFO::jz_goods_copy},
+    {"bid", "blvl", &FIGHT_NPC_INFO::hs_arm, &FIGHT_NPC_INFO::hs_goods_copy},
+};
+
+int bonus(const JsonValue& entry, const char* idKey, const char* suffix) {
+    return getInt(entry, (std::string(idKey) + suffix).c_str(), 0);
+}
+
+void readWornItem(const JsonValue& entry, const WornSlot& slot, PVP_FIGHT_NPC_INFO& hero) {
+    const int gid = getInt(entry, slot.idKey, 0);
+    hero.*slot.armField = gid;
+    auto templ = npcGoodsInfoMap.find(gid);
+    if (templ == npcGoodsInfoMap.end()) return;
+    USER_GOODS_INFO& item = hero.*slot.copyField;
+    item.state = 1;
+    item.gid = gid;
+    item.exp = 0;
+    item.lvl = getInt(entry, slot.lvlKey, 0);
+    item.ahp = bonus(entry, slot.idKey, "_ahp");
+    item.aap = bonus(entry, slot.idKey, "_aap");
+    item.adef = bonus(entry, slot.idKey, "_adef");
+    item.atx = static_cast<float>(bonus(entry, slot.idKey, "_atx"));
+    item.goods_info = &templ->second;
+}
+
+} // namespace
+
+void NetReplyHandlers::handle(int act, const JsonValue& child, NetReplyContext& context) {
+    switch (NetActTable::replyOf(act)) {
+    case NetReply::PassThrough:
+        context.setJson(&child);
+        return;
+    case NetReply::None:
+        return;
+    case NetReply::StoreDayText:
+        context.setText(act == NetAct::kPvpPage ? pvpPage(child) : endlessCard(child));
+        return;
+    case NetReply::Store:
+        break;
+    }
+    switch (act) {
+    case NetAct::kAccountId: accountId(child); break;
+    case NetAct::kServerTime: serverTime(child); break;
+    case NetAct::kMailList: mailList(child); break;
+    case NetAct::kActivitySwitches: activitySwitches(child); break;
+    case NetAct::kPvpOpponents: pvpOpponents(child); break;
+    case NetAct::kPromotionOffers: promotionOffers(child); break;
+    case NetAct::kShareCount: shareCount(child); break;
+    case NetAct::kPayRecords: payRecords(child); break;
+    case NetAct::kPayLogUpload: payLogReceipt(child); break;
+    case NetAct::kPromotionUpload: promotionReceipt(child); break;
+    case NetAct::kPushNotices: pushNotices(child); break;
+    case NetAct::kServerNotice: serverNotice(child, context); break;
+    case NetAct::kServerState: serverState(child); break;
+    case NetAct::kActivationSecs: activationSecs(child); break;
+    case NetAct::kActivationReport: activationReceipt(child); break;
+    case NetAct::kVipConfig: vipConfig(child); break;
+    case NetAct::kShowRating: showRating(child); break;
+    case NetAct::kNewYearConfig: newYearConfig(child); break;
+    default: break;
+    }
+}
+
+void NetReplyHandlers::accountId(const JsonValue& child) {
+    const int status = getInt(child, "status", 0);
+    if (game_pc.uid != 0) return;
+    game_pc.uid = status;
+    Game_Unpack::tbUserData();
+    Tool::setTalkingDataAccount();
+}
+
+void NetReplyHandlers::serverTime(const JsonValue& child) {
+    const int systime = getTextInt(child, "systime", "0");
+    netTimeConfigInfo.returnTime = getTextInt64(child, "sRtnTime", "360");
+    netTimeConfigInfo.lastSyncTime = Tool::getSystemTimeS();
+    if (systime <= 0) return;
+    netTimeConfigInfo.serverDay = systime;
+    if (userWuJinInfo.time != systime) {
+        userWuJinInfo.time = systime;
+        userWuJinInfo.num = WUJIN_DAY_FIGHT_NUM;
+        userWuJinInfo.dmax_fen = 0;
+        Game_Unpack::tbUserWuJin();
+    }
+    if (pvpSetting.time != systime) {
+        pvpSetting.time = systime;
+        pvpSetting.num = PVP_DAY_FIGHT_NUM;
+        Game_Unpack::tbPVPSetting();
+    }
+    resetDailyCounters(systime);
+}
+
+void NetReplyHandlers::resetDailyCounters(int day) {
+    struct Counter {
+        int USER_SETTING::*num;
+        int USER_SETTING::*time;
+    };
+    static const Counter kCounters[] = {{&USER_SETTING::lb_num, &USER_SETTING::lb_time},
+                                        {&USER_SETTING::xf_num, &USER_SETTING::xf_time},
+                                        {&USER_SETTING::sd_num, &USER_SETTING::sd_time}};
+    bool changed = false;
+    for (const Counter& c : kCounters) {
+        if (userSetting.*c.time == day) continue;
+        userSetting.*c.num = 0;
+        userSetting.*c.time = day;
+        changed = true;
+    }
+    if (changed) Game_Unpack::tbUserSetting();
+}
+
+void NetReplyHandlers::mailList(const JsonValue& child) {
+    std::set<int64_t> listed;
+    for (const JsonValue* entry : arrayOf(child, "yjList")) {
+        USER_YJ_INFO mail;
+        mail.id = getTextInt64(*entry, "id", "0");
+        listed.insert(mail.id);
+        if (userYJInfoMap.count(mail.id)) continue;
+        mail.type = getInt(*entry, "type", 0);
+        mail.state = 0;
+        mail.btype = getInt(*entry, "btype", 0);
+        mail.bnum = getInt(*entry, "bnum", 0);
+        mail.stime = 0;
+        mail.bstr = getText(*entry, "bstr", "");
+        mail.tstr = getText(*entry, "tstr", "");
+        Game_Unpack::insertUserYJ(mail);
+    }
+    for (auto& stored : userYJInfoMap) {
+        USER_YJ_INFO& mail = stored.second;
+        if (mail.state != 1 || listed.count(mail.id)) continue;
+        mail.state = 2;
+        Game_Unpack::updateUserYJ(&mail);
+    }
+}
+
+void NetReplyHandlers::activitySwitches(const JsonValue& child) {
+    for (const JsonValue* entry : arrayOf(child, "infos")) {
+        const int id = getInt(*entry, "id", 0);
+        const int status = getInt(*entry, "status", 0);
+        switch (id) {
+        case 1000:
+            userSetting.festival_goal = getInt(*entry, "value1", 30) * 100;
+            userSetting.festival_state = status;
+            if (status == -1) {
+                userSetting.festival_paynum = 0;
+                Game_Unpack::updateFestivalPayRmb();
+            }
+            break;
+        case 2000:
+            if (status == 1) userSetting.egg_on = true;
+            break;
+        case 3000:
+            if (status == 1) userSetting.lottery_on = true;
+            break;
+        case 4000: {
+            merchant_state = status;
+            const long long left = getTextInt64(*entry, "endtime", "0") - getTextInt64(*entry, "currtime", "0");
+            merchant_time = static_cast<double>(left / 1000);
+            break;
+        }
+        case 5000:
+            userSetting.double_coupon = status;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+std::string NetReplyHandlers::pvpPage(const JsonValue& child) {
+    pvpPageInfo.uid = getInt(child, "uid", 0);
+    pvpPageInfo.name = getText(child, "name", "Player");
+    pvpPageInfo.rank = getInt(child, "pm", 10000);
+    pvpPageInfo.head = getInt(child, "head", 3);
+    pvpPageInfo.exc = getInt(child, "exc", 0);
+    pvpPageInfo.exc_pz = getInt(child, "exc_pz", 0);
+    pvpPageInfo.xcList.clear();
+    for (const JsonValue* entry : arrayOf(child, "xcList")) {
+        PVP_XC_INFO xc;
+        xc.ot = getInt(*entry, "ot", -1);
+        xc.exp = getInt(*entry, "exp", -1);
+        xc.maxExp = getInt(*entry, "maxExp", -1);
+        xc.pz = getInt(*entry, "pz", -1);
+        pvpPageInfo.xcList.push_back(xc);
+    }
+    return dayText(child);
+}
+
+std::string NetReplyHandlers::endlessCard(const JsonValue& child) {
+    wjPageInfo.uid = getInt(child, "uid", 0);
+    wjPageInfo.name = getText(child, "name", "Player");
+    wjPageInfo.rank = getInt(child, "pm", 10000);
+    wjPageInfo.head = getInt(child, "head", 3);
+    return dayText(child);
+}
+
+void NetReplyHandlers::pvpOpponents(const JsonValue& child) {
+    pvpPageInfo.userList.clear();
+    for (const JsonValue* entry : arrayOf(child, "userList")) pvpPageInfo.userList.push_back(readOpponent(*entry));
+}
+
+PVP_USER_INFO NetReplyHandlers::readOpponent(const JsonValue& entry) {
+    PVP_USER_INFO user;
+    user.uid = getInt(entry, "uid", 0);
+    user.name = getText(entry, "name", "Player");
+    user.head = getInt(entry, "head", 0);
+    user.pm = getInt(entry, "pm", 0);
+    user.exc = getInt(entry, "exc", 0);
+    user.exc_pz = getInt(entry, "exc_pz", 0);
+    for (const JsonValue* hero : arrayOf(entry, "cList")) user.cList.push_back(readOpponentHero(*hero));
+    return user;
+}
+
+PVP_FIGHT_NPC_INFO NetReplyHandlers::readOpponentHero(const JsonValue& entry) {
+    PVP_FIGHT_NPC_INFO hero;
+    hero.siteId = getInt(entry, "siteId", 0);
+    NPC_INFO* type = Game_Unpack::getNPCInfo(getInt(entry, "npcId", 3));
+    if (!type) type = Game_Unpack::getNPCInfo(1);
+    hero.npc = type;
+    if (!type) hero.id = 1;
+    Game_Unpack::initFightNPCInfoPro(hero);
+    hero.star = getInt(entry, "star", 0);
+    for (const WornSlot& slot : kWornSlots) readWornItem(entry, slot, hero);
+    hero.xf_arm = getInt(entry, "xid", 0);
+    hero.hp_lvl = getInt(entry, "hpLvl", 0);
+    hero.atk_lvl = getInt(entry, "atkLvl", 0);
+    hero.def_lvl = getInt(entry, "defLvl", 0);
+    hero.tx_lvl = getInt(entry, "txLvl", 0);
+    Game_Unpack::unpackPVPFightNPCPro(hero);
+    return hero;
+}
+
+void NetReplyHandlers::promotionOffers(const JsonValue& child) {
+    for (const JsonValue* entry : arrayOf(child, "cxList")) {
+        USER_CX_P_INFO offer;
+        offer.id = getTextInt64(*entry, "id", "0");
+        if (Game_Unpack::getUserCXPInfoById(offer.id)) continue;
+        offer.state = 0;
+        offer.mtime = getInt(*entry, "mtime", 7200);
+        offer.time = 0;
+        offer.pidx = getInt(*entry, "pidx", 0);
+        offer.pdesc = getText(*entry, "pdesc", "");
+        Game_Unpack::insertUserCXPInfo(offer);
+    }
+}
+
+void NetReplyHandlers::shareCount(const JsonValue& child) {
+    const int status = getInt(child, "status", 0);
+    if (status == userSetting.fx_num) return;
+    userSetting.fx_num = status;
+    Game_Unpack::tbUserSetting();
+}
+
+void NetReplyHandlers::payRecords(const JsonValue& child) {
+    for (const JsonValue* entry : arrayOf(child, "pList")) {
+        USER_NET_PAY_INFO record;
+        record.id = getTextInt64(*entry, "id", "0");
+        if (userNetPayInfoMap.count(record.id)) continue;
+        record.state = 0;
+        record.bidx = getInt(*entry, "pidx", 0);
+        record.time = getInt(*entry, "time", 0);
+        record.rmb = 0;
+        record.pt = 0;
+        Game_Unpack::insertUserNetPay(record);
+    }
+}
+
+void NetReplyHandlers::payLogReceipt(const JsonValue& child) {
+    Game_Unpack::updateUserClientPLog(getText(child, "msg", ""), getInt(child, "status", 0));
+}
+
+void NetReplyHandlers::promotionReceipt(const JsonValue& child) {
+    USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfoById(getTextInt64(child, "msg", "0"));
+    if (!offer) return;
+    offer->state = getInt(child, "status", 0);
+    Game_Unpack::tbUserCXPInfo(offer);
+}
+
+void NetReplyHandlers::pushNotices(const JsonValue& child) {
+    pushNotifyList.clear();
+    for (const JsonValue* entry : arrayOf(child, "pdList")) {
+        PUSH_NOTIFY_DATA notice;
+        notice.offDay = getInt(*entry, "offDay", -1);
+        if (notice.offDay < 0) continue;
+        notice.offHour = getInt(*entry, "offHour", 0);
+        notice.offMin = getInt(*entry, "offMin", 0);
+        notice.title = getText(*entry, "title", "");
+        pushNotifyList.push_back(notice);
+    }
+}
+
+void NetReplyHandlers::serverNotice(const JsonValue& child, NetReplyContext& context) {
+    if (getInt(child, "status", 0) != 1) return;
+    if (context.layer && context.layer->hasModalInFlight()) {
+        const std::string text = getText(child, "msg", Tool::getString("TS_USER_DATA_ERR_NOIN_NET"));
+        context.layer->showServerNotice(text, getText(child, "url", ""));
+    }
+    context.requestAct = -1;
+}
+
+void NetReplyHandlers::serverState(const JsonValue& child) {
+    game_pc.ust = getInt(child, "status", 0);
+    Game_Unpack::tbUserData();
+}
+
+void NetReplyHandlers::activationSecs(const JsonValue& child) {
+    const int status = getInt(child, "status", -1);
+    if (status >= 0) netTimeConfigInfo.activationOnlineSecs = status;
+}
+
+void NetReplyHandlers::activationReceipt(const JsonValue& child) {
+    if (getInt(child, "status", 0) == 0 || userSetting.u_p_jh != 0) return;
+    userSetting.u_p_jh = 1;
+    Game_Unpack::tbUserSetting();
+}
+
+void NetReplyHandlers::vipConfig(const JsonValue& child) { userSetting.vip_buymore = getInt(child, "buymore", 0); }
+
+void NetReplyHandlers::showRating(const JsonValue& child) {
+    const int status = getInt(child, "status", 0);
+    if (status == userSetting.s_h_gn) return;
+    userSetting.s_h_gn = status;
+    Game_Unpack::tbUserSetting();
+}
+
+void NetReplyHandlers::newYearConfig(const JsonValue& child) { userSetting.new_year = getInt(child, "status", 0); }

@@ -1,0 +1,68 @@
+#pragma once
+// The handlers of reply children: each writes its act's data into the
+// global records and the user database, or makes the child the payload of
+// the request's listeners (NetActTable says which).
+#include "GameRecords.h"
+#include "JsonDocument.h"
+
+#include <string>
+
+class CurlHttp;
+
+// What one parse of a reply carries from child to child.
+struct NetReplyContext {
+    CurlHttp* layer = nullptr;  // the layer that parses the reply; may be null
+    int requestAct = 0;         // -1 once a server notice suppresses the request's listeners
+    const engine::JsonValue* json = nullptr;
+    std::string text;
+    bool isText = false;
+
+    void setJson(const engine::JsonValue* node) {
+        json = node;
+        isText = false;
+    }
+    void setText(std::string value) {
+        text = std::move(value);
+        isText = true;
+    }
+    // What the request's listeners get: the JSON node, the text or null.
+    void* payload() {
+        if (isText) return &text;
+        return const_cast<engine::JsonValue*>(json);
+    }
+};
+
+class NetReplyHandlers {
+public:
+    NetReplyHandlers() = delete;
+
+    // Runs the handling of the child's act.
+    static void handle(int act, const engine::JsonValue& child, NetReplyContext& context);
+
+    static void accountId(const engine::JsonValue& child);
+    static void serverTime(const engine::JsonValue& child);
+    static void mailList(const engine::JsonValue& child);
+    static void activitySwitches(const engine::JsonValue& child);
+    // Both return the payload text: the day of "time" in decimal.
+    static std::string pvpPage(const engine::JsonValue& child);
+    static std::string endlessCard(const engine::JsonValue& child);
+    static void pvpOpponents(const engine::JsonValue& child);
+    static void promotionOffers(const engine::JsonValue& child);
+    static void shareCount(const engine::JsonValue& child);
+    static void payRecords(const engine::JsonValue& child);
+    static void payLogReceipt(const engine::JsonValue& child);
+    static void promotionReceipt(const engine::JsonValue& child);
+    static void pushNotices(const engine::JsonValue& child);
+    static void serverNotice(const engine::JsonValue& child, NetReplyContext& context);
+    static void serverState(const engine::JsonValue& child);
+    static void activationSecs(const engine::JsonValue& child);
+    static void activationReceipt(const engine::JsonValue& child);
+    static void vipConfig(const engine::JsonValue& child);
+    static void showRating(const engine::JsonValue& child);
+    static void newYearConfig(const engine::JsonValue& child);
+
+private:
+    static void resetDailyCounters(int day);
+    static PVP_USER_INFO readOpponent(const engine::JsonValue& entry);
+    static PVP_FIGHT_NPC_INFO readOpponentHero(const engine::JsonValue& entry);
+};

@@ -1,0 +1,444 @@
+#include "ToolBridge.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+#include "ActionInstant.h"
+#include "ActionInterval.h"
+#include "AdjustService.h"
+#include "AdvertService.h"
+#include "AnalyticsService.h"
+#include "BackupDBhttp.h"
+#include "BridgeSeams.h"
+#include "DBTool.h"
+#include "Data_OCCB.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "JavaCall.h"
+#include "NetBridgeHooks.h"
+#include "PlatformLog.h"
+#include "RenderTexture.h"
+#include "SDKTool.h"
+#include "Scene.h"
+#include "Sequence.h"
+#include "ShareHandlers.h"
+#include "ShareSetup.h"
+#include "Tool.h"
+#include "UploadFile.h"
+#include "UserDefault.h"
+
+namespace {
+
+const char* const kTag = "ToolBridge";
+const char* const kUdidKey = "udid";
+const char* const kUserNameKey = "USERNAME";
+const char* const kNoChannel = "channel_C_Null";
+const char* const kByPayIdSig = "(I)Ljava/lang/String;";
+const char* const kTextSig = "()Ljava/lang/String;";
+const char* const kVoidSig = "()V";
+const char* const kIntSig = "()I";
+
+using android::JavaCall;
+
+// ---- stored device id
+
+bool isHexId(const std::string& s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string hexOf(const unsigned char* bytes, size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+// OpenSSL first, /dev/urandom as fallback.
+bool randomBytes(unsigned char* buf, int n) {
+    if (RAND_bytes(buf, n) == 1) return true;
+    FILE* f = std::fopen("/dev/urandom", "rb");
+    if (!f) return false;
+    const size_t got = std::fread(buf, 1, static_cast<size_t>(n), f);
+    std::fclose(f);
+    return got == static_cast<size_t>(n);
+}
+
+// A random id made once and kept, so that the device key stays the same.
+std::string storedDeviceId() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    std::string id = settings->getStringForKey(kUdidKey);
+    if (isHexId(id)) return id;
+    unsigned char bytes[16];
+    if (!randomBytes(bytes, sizeof bytes)) {
+        PLOG_E(kTag, "no random source for the device id");
+        return std::string();
+    }
+    id = hexOf(bytes, sizeof bytes);
+    settings->setStringForKey(kUdidKey, id);
+    return id;
+}
+
+// ---- store answers
+
+std::optional<std::string> askStore(const char* method, int payId) {
+    return JavaCall::callStaticString(gamePackName, method, kByPayIdSig, payId);
+}
+
+std::string storeText(const char* method, int payId) { return askStore(method, payId).value_or(std::string()); }
+
+// A decimal number in the "C" notation; 0 for anything else.
+double decimalOf(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    double value = 0.0;
+    const char* first = text.data() + start;
+    const std::from_chars_result r = std::from_chars(first, text.data() + text.size(), value);
+    if (r.ec != std::errc() || !std::isfinite(value)) return 0.0;
+    return value;
+}
+
+int productPrice(int payId) {
+    const PAY_INFO* product = Game_Unpack::getPayInfo(payId);
+    return product ? product->price : 0;
+}
+
+// ---- video adverts: the Java side, else the advert service
+
+bool videoAvailable(const char* method, sdk::AdNetwork network) {
+    std::optional<int> answer = JavaCall::callStaticInt(gamePackName, method, kIntSig);
+    if (!answer) answer = sdk::AdvertService::current().isVideoAvailable(network) ? 1 : 0;
+    return *answer == 1;
+}
+
+void cacheVideo(const char* method, sdk::AdNetwork network) {
+    if (!JavaCall::callStaticVoid(gamePackName, method, kVoidSig)) sdk::AdvertService::current().cacheVideo(network);
+}
+
+void showVideo(const char* method, sdk::AdNetwork network) {
+    if (!JavaCall::callStaticVoid(gamePackName, method, kVoidSig)) sdk::AdvertService::current().showVideo(network);
+}
+
+void callAdjustRevenue(const std::string& currency, float price, const std::string& orderId) {
+    if (!JavaCall::callStaticVoid(gamePackName, "callAdjustRevenue", "(Ljava/lang/String;FLjava/lang/String;)V",
+                                  currency, price, orderId))
+        sdk::AdjustService::current().recordRevenue(currency, price, orderId);
+}
+
+// ---- account switch
+
+void closeLoginLater() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    scene->runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(1.0f),
+                                                            engine::CallFunc::create([] {
+                                                                ToolBridge::closeLoginUI();
+                                                                ToolBridge::displayWelcomeName();
+                                                            })));
+}
+
+// An empty code is no account: it never replaces one.
+bool isNewAccountCode(const std::string& code) {
+    return !code.empty() && code != "0" && code != game_pc.uniqueno;
+}
+
+void takeAccount(int type, const std::string& code) {
+    game_pc.uniquetype = type;
+    game_pc.uniqueno = code;
+    Game_Unpack::tbUserData();
+    if (userDB && !userDB->setDataBaseRekey(code, true)) PLOG_E(kTag, "user database not re-keyed for the account");
+}
+
+// ---- backup
+
+std::string withExtension(std::string name, const char* from, const char* to) {
+    const size_t dot = name.rfind(from);
+    if (dot != std::string::npos) name.replace(dot, std::char_traits<char>::length(from), to);
+    return name;
+}
+
+// Keys the copy with the database password and opens it once; true when it
+// then reads as a user database.
+bool prepareUploadCopy(const std::string& name, const std::string& path) {
+    DBTool copy;
+    copy.encryptionDB(name);
+    copy.initDB(name);
+    copy.closeDB();
+    return BackupDBhttp::isUserDatabase(path);
+}
+
+const char* eventName(int kind) {
+    static const char* const kNames[] = {"unlock_ck", "unlock_map", "get_7d", "fight_lose", "fpay_ick", "pay_ick"};
+    return kind >= 0 && kind < 6 ? kNames[kind] : "unknow";
+}
+
+std::string decimal(int value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%i", value);
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- device
+
+std::string ToolBridge::getUDID() {
+    const std::optional<std::string> id = JavaCall::callStaticString(gamePackName, "getUUID", kTextSig);
+    if (id && !id->empty()) return *id;
+    return storedDeviceId();
+}
+
+void ToolBridge::pushClnData() {
+    userGameConfigInfo.udid = getUDID();
+    userGameConfigInfo.cln_id = kNoChannel;
+    const std::optional<std::string> channel = JavaCall::callInstanceString(gamePackName, "getChannelId", kTextSig);
+    if (channel) userGameConfigInfo.cln_id = *channel;
+}
+
+// ---------------------------------------------------------------- prices
+
+double ToolBridge::getPriceByIdx(int payId) {
+    const double price = decimalOf(storeText("getItemPriceStringbyIdx", payId));
+    return price != 0.0 ? price : productPrice(payId);
+}
+
+std::string ToolBridge::getCurrencyByIdx(int payId) {
+    const std::string currency = storeText("getItemCurrencybyIdx", payId);
+    if (!currency.empty()) return currency;
+    return languageType == 1 ? "USD" : "CNY";
+}
+
+std::string ToolBridge::getShowPriceByIdx(int payId) {
+    const std::string shown = storeText("getItemShowPricebyIdx", payId);
+    if (!shown.empty()) return shown;
+    const int price = productPrice(payId);
+    char text[128];
+    if (languageType == 1)
+        std::snprintf(text, sizeof(text), "%s%.2f", Tool::getString("USB_STR").c_str(), price - 0.01);
+    else
+        std::snprintf(text, sizeof(text), "%i%s", price, Tool::getString("RMB_STR").c_str());
+    return text;
+}
+
+void ToolBridge::installStoreQuery() {
+    Game_Unpack::setStoreQuery([](const char* method, int payId) { return storeText(method, payId); });
+}
+
+// ---------------------------------------------------------------- purchases, rating, clipboard
+
+void ToolBridge::toPay(const std::string& msg, const std::string& order, int payId, int payType, int price,
+                       const std::string& name) {
+    SDKTool::pay(msg, order, payType, price, name, payId);
+}
+
+void ToolBridge::userTouchPJ() { JavaCall::callStaticVoid(gamePackName, "launchAppDetail", kVoidSig); }
+
+void ToolBridge::copyStrToPhone(const std::string& text) {
+    JavaCall::callStaticVoid(gamePackName, "copyStrToPhone", "(Ljava/lang/String;)V", text);
+}
+
+void ToolBridge::recordAdjustEvent(const std::string& token) {
+    if (!JavaCall::callStaticVoid(gamePackName, "recordAdjustEvent", "(Ljava/lang/String;)V", token))
+        sdk::AdjustService::current().recordEvent(token);
+}
+
+// ---------------------------------------------------------------- video adverts
+
+void ToolBridge::cacheVungleVideoAD() { cacheVideo("cacheVungleVideoAd", sdk::AdNetwork::Vungle); }
+
+bool ToolBridge::isVungleADAvailable() {
+    const bool ready = videoAvailable("getVungleVideoAavailable", sdk::AdNetwork::Vungle);
+    PLOG_D(kTag, "AD get========%d", ready ? 1 : 0);
+    return ready;
+}
+
+void ToolBridge::showVungleAD() { showVideo("showVungleAD", sdk::AdNetwork::Vungle); }
+
+void ToolBridge::cacheChartboostVideoAD() { cacheVideo("cacheChartboostVideoAd", sdk::AdNetwork::Chartboost); }
+
+bool ToolBridge::isChartboostADAvailable() {
+    return videoAvailable("getChartboostVideoAavailable", sdk::AdNetwork::Chartboost);
+}
+
+void ToolBridge::showChartboostAD() { showVideo("showChartboostAD", sdk::AdNetwork::Chartboost); }
+
+bool ToolBridge::isUnityAdsAvailable() { return videoAvailable("getUnityAdsAavailable", sdk::AdNetwork::UnityAds); }
+
+void ToolBridge::showUnityAd() { showVideo("showUnityAD", sdk::AdNetwork::UnityAds); }
+
+void ToolBridge::intoIOSGameCenter() {}
+
+void ToolBridge::appSendRedirect(const std::string& /*url*/) {}
+
+// ---------------------------------------------------------------- account switch and backup
+
+void ToolBridge::checkUniqueCode(int type, const std::string& code) {
+    closeLoginLater();
+    if (isNewAccountCode(code)) takeAccount(type, code);
+}
+
+void ToolBridge::requestBackup() { BridgeSeams::sendBackupQuery(game_pc.uniquetype, game_pc.uniqueno); }
+
+void ToolBridge::downloadUserDB(const std::string& url, std::function<void()> done) {
+    BackupDBhttp::createHttp(url, std::move(done))->sendDownLoadRequest();
+}
+
+void ToolBridge::uploadUserDB() {
+    if (!userDB || !userDB->connection()) {
+        PLOG_W(kTag, "no user database open: nothing uploaded");
+        return;
+    }
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    const std::string copyName = withExtension(DB_USER, ".db", ".bak");
+    const std::string uploadPath = folder + copyName;
+    const int copied = userDB->backupDB();
+    if (copied != SQLITE_OK) {
+        // An incomplete copy must not replace the server's backup.
+        PLOG_E(kTag, "user database copy failed (%d): nothing uploaded", copied);
+        return;
+    }
+    const int type = game_pc.uniquetype;
+    const std::string code = game_pc.uniqueno;
+    const int uid = game_pc.uid;
+    const int stage = Game_Unpack::getCurrentCKid();
+    const int hardStage = Game_Unpack::getCurrentHardCKid();
+    if (!prepareUploadCopy(copyName, uploadPath)) {
+        PLOG_E(kTag, "user database copy is not keyed: nothing uploaded");
+        return;
+    }
+    UploadFile::getInstance()->uploadFile(type, code, uploadPath, code, uid, stage, hardStage);
+}
+
+void ToolBridge::backupDataBase() {
+    const int rc = userDB ? userDB->backupDB() : SQLITE_MISUSE;
+    if (rc == SQLITE_OK)
+        PLOG_I(kTag, "backup DataBase success");
+    else
+        PLOG_E(kTag, "backup DataBase failed");
+}
+
+void ToolBridge::restoreDataBase() {
+    if (userDB) userDB->restoreDB();
+}
+
+// ---------------------------------------------------------------- analytics
+
+void ToolBridge::initSDK() {
+    sdk::ShareService::current().registerAppAndSetPlatformConfig(ShareSetup::appKey(), ShareSetup::appSecret(),
+                                                                  ShareSetup::platformConfig(gamePackageVersion));
+    Data_OCCB::installJavaHandlers();
+    NetBridgeHooks::install();
+    installStoreQuery();
+    setTalkingDataAccount();
+}
+
+void ToolBridge::setTalkingDataAccount() {
+    if (game_pc.uid == 0) return;
+    sdk::AnalyticsService& analytics = sdk::AnalyticsService::current();
+    analytics.setAccount(decimal(game_pc.uid));
+    analytics.setAccountName(game_pc.uniqueno);
+    const int type = game_pc.uniquetype == 1 ? 11 : game_pc.uniquetype == 2 ? 12 : 0;
+    analytics.setAccountType(type);
+    analytics.setGameServer(game_pc.areaId != 0 ? "Server_ID_US" : "Server_ID_CN");
+}
+
+void ToolBridge::tbUserCKStatusToServer(int /*mode*/) {
+    int reached = 0;
+    for (const USER_CK_INFO& stage : game_pc.userCKList)
+        if (stage.state == 1 || stage.state == 2) ++reached;
+    sdk::AnalyticsService& analytics = sdk::AnalyticsService::current();
+    analytics.setAccount(decimal(game_pc.uid));
+    analytics.setLevel(reached);
+}
+
+void ToolBridge::tbCKStatusInfoToTalkingData(int type, const std::string& missionId) {
+    sdk::AnalyticsService& analytics = sdk::AnalyticsService::current();
+    if (type == 1)
+        analytics.missionBegin(missionId);
+    else if (type == 2)
+        analytics.missionCompleted(missionId);
+    else if (type == 3)
+        analytics.missionFailed(missionId, "fail");
+}
+
+void ToolBridge::tbPayToTalkingData(const std::string& name, double price, const std::string& currency,
+                                    int amount) {
+    char orderId[48];
+    std::snprintf(orderId, sizeof(orderId), "%i%lld", game_pc.uid, static_cast<long long>(Tool::getSystemTimeS()));
+    sdk::AnalyticsService& analytics = sdk::AnalyticsService::current();
+    analytics.chargeRequest(orderId, name, price, currency, amount, userGameConfigInfo.cln_id);
+    analytics.chargeSuccess(orderId);
+    callAdjustRevenue(currency, static_cast<float>(price), orderId);
+}
+
+void ToolBridge::tbEventToTalkingData(int kind, int value) {
+    sdk::AnalyticsService::current().event(eventName(kind), {{"eventKey", decimal(value)}});
+}
+
+void ToolBridge::tbCustomEventToTalkingData(const std::string& name, const std::string& value) {
+    sdk::AnalyticsService::current().event(name, {{"eventKey", value}});
+}
+
+std::string ToolBridge::getIDFA() { return sdk::AnalyticsService::current().deviceId(); }
+
+// ---------------------------------------------------------------- sign-in and share
+
+void ToolBridge::thirdPartybind(int type) {
+    if (type == 1) {
+        sdk::ShareService::current().getUserInfo(sdk::kShareFacebook, &getUserResultHandler);
+    } else if (type == 2) {
+        sdk::ShareService::current().getUserInfo(sdk::kShareGooglePlus, &getUserResultHandler);
+    } else {
+        engine::UserDefault::getInstance()->setStringForKey(kUserNameKey, "");
+        checkUniqueCode(type, getUDID());
+        closeLoginUI();
+    }
+}
+
+void ToolBridge::closeLoginUI() {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("close_LoginUI_Callback");
+}
+
+void ToolBridge::displayWelcomeName() {
+    std::string name = engine::UserDefault::getInstance()->getStringForKey(kUserNameKey);
+    if (name.empty()) name = Tool::getString("GAME_LOGIN_WELCOME_DEFAULT_NAME");
+    std::string text = Tool::getString("GAME_LOGIN_WELCOME_TIP") + name;
+    if (game_pc.uniquetype == 1)
+        text += " (Facebook)";
+    else if (game_pc.uniquetype == 2)
+        text += " (Google Play)";
+    Tool::createMsgLabel(text);
+}
+
+void ToolBridge::tcGameFXSDK() {
+    sdk::ShareService::current().showShareMenu(ShareSetup::menuPlatforms(gamePackageVersion),
+                                               ShareSetup::shareContent(), 100, 100, true, &shareMenuResultHandler);
+}
+
+void ToolBridge::screenShoot() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene) return;
+    const engine::Size visible = director->getVisibleSize();
+    engine::RenderTexture* picture =
+        engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
+    if (!picture) return;
+    picture->begin();
+    scene->visit();
+    picture->end();
+    if (!picture->saveToFile("screenshoot.jpg", engine::RenderTexture::ImageFormat::JPEG, true))
+        PLOG_W(kTag, "screenshot not saved");
+}

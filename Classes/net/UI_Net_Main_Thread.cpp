@@ -1,0 +1,436 @@
+#include "UI_Net_Main_Thread.h"
+
+#include "ActionInstant.h"
+#include "ActionInterval.h"
+#include "CurlHttp.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "JsonReader.h"
+#include "Label.h"
+#include "NetActTable.h"
+#include "NetBridgeHooks.h"
+#include "NetCallBack.h"
+#include "NetPayDelivery.h"
+#include "NetUploadRotation.h"
+#include "SDKTool.h"
+#include "Sequence.h"
+#include "Tool.h"
+#include "UI_Net_Pay_SP.h"
+
+#include <algorithm>
+
+namespace {
+
+UI_Net_Main_Thread* g_instance = nullptr;
+
+std::function<void()>& enterButtonReveal() {
+    static std::function<void()> reveal;
+    return reveal;
+}
+
+const char* const kFrameOk = "tb_ts_pay_ok.png";
+const char* const kFrameItem = "tb_ts_pay_bg.png";
+const char* const kFrameWait = "tb_ts_pay_wait.png";
+constexpr float kItemHold = 0.8f;
+constexpr float kTextHold = 2.0f;
+constexpr float kRiseSpeed = 180.0f;
+constexpr float kLeaveSpeed = 200.0f;
+
+const engine::JsonValue* json(void* payload) { return CurlHttp::payloadJson(payload); }
+
+struct PaySendText {
+    int kind;
+    const char* key;  // null: a name from the tables
+    engine::Color3B colour;
+};
+
+const PaySendText kPaySendTexts[] = {
+    {0, "MONEY_STR", engine::Color3B(25, 255, 0)},   {1, "GOLD_STR", engine::Color3B(25, 255, 0)},
+    {2, nullptr, engine::Color3B(255, 0, 255)},      {3, nullptr, engine::Color3B(255, 255, 0)},
+    {4, "TLZ_STR", engine::Color3B(25, 255, 0)},     {5, "TLZ_SX_STR", engine::Color3B(25, 255, 0)},
+    {6, "CZRWSX_SX_STR", engine::Color3B(255, 255, 0)},
+};
+
+// The line of an item plate; false when nothing is shown for it.
+bool paySendLine(int kind, int value, std::string* line) {
+    if (kind == 2) {
+        auto goods = npcGoodsInfoMap.find(value);
+        if (goods == npcGoodsInfoMap.end()) return false;
+        *line = goods->second.name + "+1";
+        return true;
+    }
+    if (kind == 3) {
+        NPC_INFO* hero = Game_Unpack::getNPCInfo(value);
+        if (!hero || hero->camp != 1) return false;
+        *line = hero->name + "+1";
+        return true;
+    }
+    for (const PaySendText& t : kPaySendTexts) {
+        if (t.kind == kind && t.key) {
+            *line = Tool::getString(t.key) + "+" + std::to_string(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- creation
+
+UI_Net_Main_Thread* UI_Net_Main_Thread::createNetMainThread(CurlHttp* layer, OwnerCallBack owner) {
+    UI_Net_Main_Thread* worker = new UI_Net_Main_Thread();
+    if (!worker->init()) {
+        delete worker;
+        return nullptr;
+    }
+    engine::setRetained(worker->requestLayer, layer);
+    worker->ownerCallBack = std::move(owner);
+    worker->initNetPay();
+    worker->autorelease();
+    g_instance = worker;
+    NetBridgeHooks::install();
+    return worker;
+}
+
+UI_Net_Main_Thread* UI_Net_Main_Thread::getInstance() { return g_instance; }
+
+UI_Net_Main_Thread::UI_Net_Main_Thread() { registerListeners(); }
+
+UI_Net_Main_Thread::~UI_Net_Main_Thread() {
+    removeListeners();
+    removePNoTouchListener();
+    for (UI_Net_Pay_SP* plate : noticeQueue) plate->release();
+    noticeQueue.clear();
+    if (requestLayer) requestLayer->release();
+    // A newer worker stays the current one.
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void UI_Net_Main_Thread::registerListeners() {
+    using Handler = void (UI_Net_Main_Thread::*)(void*);
+    const std::pair<int, Handler> table[] = {
+        {NetAct::kPayBegin, &UI_Net_Main_Thread::toNetPayBeginCallBack},
+        {NetAct::kServerTime, &UI_Net_Main_Thread::toNetSysTimeCallBack},
+        {NetAct::kStatusPoll, &UI_Net_Main_Thread::toNetGameStatusCallBack},
+        {NetAct::kAlipayOrder, &UI_Net_Main_Thread::toNetPayGetPayOrderCallBack},
+        {NetAct::kShowRating, &UI_Net_Main_Thread::toNetGameShowPJCallBack},
+        {NetAct::kNewYearConfig, &UI_Net_Main_Thread::toNetGameShowNewYearCallBack},
+        {NetAct::kVipConfig, &UI_Net_Main_Thread::toNetGameShowVipCallBack},
+        {NetAct::kAdConfig, &UI_Net_Main_Thread::toNetADConfigCallBack},
+        {NetAct::kPlatformLogin, &UI_Net_Main_Thread::toNetLoginCallBack},
+    };
+    for (const auto& entry : table) {
+        Handler handler = entry.second;
+        NetCallBack* handle = CurlHttp::addEventListener(entry.first, [this, handler](void* p) { (this->*handler)(p); });
+        listeners.emplace_back(entry.first, handle);
+    }
+}
+
+void UI_Net_Main_Thread::removeListeners() {
+    for (const auto& entry : listeners) CurlHttp::removeEventListener(entry.first, entry.second);
+    listeners.clear();
+}
+
+void UI_Net_Main_Thread::initNetPay() {
+    winSize = engine::Director::getInstance()->getWinSize();
+    payId = 0;
+    riseLine = winSize.height / 2.0f + 100.0f;
+    fadeLine = winSize.height / 2.0f + 240.0f;
+    if (!requestLayer) {
+        CurlHttp* layer = CurlHttp::createCurlHttp();
+        if (layer) {
+            engine::setRetained(requestLayer, layer);
+            addChild(layer);
+        }
+    }
+    schedule([this](float dt) { mainThread(dt); }, "mainThread");
+}
+
+// ---- touches
+
+bool UI_Net_Main_Thread::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+void UI_Net_Main_Thread::onTouchMoved(engine::Touch*, engine::Event*) {}
+void UI_Net_Main_Thread::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+void UI_Net_Main_Thread::addPNoTouchListener() {
+    if (payBlockListener) return;
+    payBlockListener = engine::EventListenerTouchOneByOne::create();
+    payBlockListener->retain();
+    payBlockListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    payBlockListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    payBlockListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    payBlockListener->setSwallowTouches(true);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(payBlockListener, this);
+}
+
+void UI_Net_Main_Thread::removePNoTouchListener() {
+    if (!payBlockListener) return;
+    getEventDispatcher()->removeEventListener(payBlockListener);
+    payBlockListener->release();
+    payBlockListener = nullptr;
+}
+
+// ---- frame step
+
+void UI_Net_Main_Thread::mainThread(float dt) {
+    const int ms = static_cast<int>(dt * 1000.0f);
+    NET_TIME_CONFIG_INFO& t = netTimeConfigInfo;
+    t.pollElapsed += ms;
+    t.payLogElapsed += ms;
+    t.promotionElapsed += ms;
+    t.timeCheckElapsed += ms;
+    t.onlineElapsed += ms;
+    t.activationElapsed += ms;
+    animateNotices(dt);
+    uploadPayLogs();
+    uploadPromotions();
+    checkServerTime();
+    pollStatus();
+    saveOnlineTime();
+    reportActivation();
+    if (NetPayDelivery::deliverPending(*this)) notifyOwner(1, nullptr);
+}
+
+void UI_Net_Main_Thread::send(int act, const char* s1, const char* s2, int p1) {
+    if (requestLayer) requestLayer->sendData(act, NetActTable::modeOf(act), p1, 0, 0, 0, 0, s1, s2, nullptr);
+}
+
+void UI_Net_Main_Thread::uploadPayLogs() {
+    NET_TIME_CONFIG_INFO& t = netTimeConfigInfo;
+    if (t.payLogElapsed < t.payLogInterval) return;
+    t.payLogElapsed = 0;
+    NetUploadRotation::run(
+        userClientPLogMap, t.sentPayLogs, [](const auto& entry) { return entry.first; },
+        [](const auto& entry) { return entry.second.state == 0; },
+        [this](const auto& entry) {
+            send(NetAct::kPayLogUpload, entry.second.porder.c_str(), nullptr, entry.second.pt);
+        });
+}
+
+void UI_Net_Main_Thread::uploadPromotions() {
+    NET_TIME_CONFIG_INFO& t = netTimeConfigInfo;
+    if (t.promotionElapsed < t.promotionInterval) return;
+    t.promotionElapsed = 0;
+    NetUploadRotation::run(
+        userCxpInfoList, t.sentPromotions, [](const USER_CX_P_INFO& offer) { return offer.id; },
+        [](const USER_CX_P_INFO& offer) { return offer.state == 2 || offer.state == 3; },
+        [this](const USER_CX_P_INFO& offer) {
+            const std::string id = std::to_string(static_cast<long long>(offer.id));
+            send(NetAct::kPromotionUpload, id.c_str(), nullptr, offer.state);
+        });
+}
+
+void UI_Net_Main_Thread::checkServerTime() {
+    NET_TIME_CONFIG_INFO& t = netTimeConfigInfo;
+    if (t.timeCheckElapsed < t.timeCheckInterval) return;
+    t.timeCheckElapsed = 0;
+    const int64_t secs = (Tool::getSystemTimeS() - t.lastSyncTime) / 1000;
+    if (secs >= t.returnTime) send(NetAct::kServerTime);
+}
+
+void UI_Net_Main_Thread::pollStatus() {
+    NET_TIME_CONFIG_INFO& t = netTimeConfigInfo;
+    if (t.pollElapsed < t.pollInterval) return;
+    t.pollElapsed = 0;
+    send(NetAct::kStatusPoll);
+}
+
+void UI_Net_Main_Thread::saveOnlineTime() {
+    NET_TIME_CONFIG_INFO& t = netTimeConfigInfo;
+    if (t.onlineElapsed < t.onlineSaveInterval) return;
+    userSetting.u_p_time += t.onlineElapsed / 1000;
+    t.onlineElapsed %= 1000;
+    Game_Unpack::tbUserSetting();
+}
+
+void UI_Net_Main_Thread::reportActivation() {
+    NET_TIME_CONFIG_INFO& t = netTimeConfigInfo;
+    if (t.activationElapsed > t.activationGap) t.activationElapsed = t.activationGap;
+    if (userSetting.u_p_jh != 0 || userSetting.u_p_time < t.activationOnlineSecs) return;
+    if (t.activationElapsed < t.activationGap) return;
+    t.activationElapsed = 0;
+    const std::string idfa = Tool::getIDFA();
+    send(NetAct::kActivationReport, idfa.c_str(), userGameConfigInfo.udid.c_str());
+}
+
+void UI_Net_Main_Thread::notifyOwner(int event, void* payload) {
+    if (ownerCallBack) ownerCallBack(event, payload);
+}
+
+// ---- notice plates
+
+void UI_Net_Main_Thread::addSend(const std::string& frameName, engine::Node* content, float holdSeconds) {
+    UI_Net_Pay_SP* plate = UI_Net_Pay_SP::createNetPaySP(frameName, holdSeconds);
+    if (!plate) return;
+    if (content) {
+        const engine::Size box = content->getBoundingBox().size;
+        const engine::Size own = plate->getOriginalSize();
+        const engine::Size size(own.width, std::max(box.height + 40.0f, own.height));
+        plate->setContentSize(size);
+        content->setPosition(content->getPositionX() + size.width / 2.0f,
+                             content->getPositionY() + size.height / 2.0f);
+        plate->addChild(content);
+    }
+    plate->setVisible(false);
+    UI_Net_Pay_SP::updateOpa(plate, 0);
+    addChild(plate, 1000 + static_cast<int>(noticeQueue.size()));
+    plate->retain();
+    noticeQueue.push_back(plate);
+}
+
+void UI_Net_Main_Thread::addPaySend(int kind, int value, bool firstPurchaseBonus, bool newYearBonus) {
+    std::string line;
+    if (!paySendLine(kind, value, &line)) return;
+    if (firstPurchaseBonus) line = Tool::getString("FRIST_PAY_BONUS") + line;
+    if (newYearBonus) line = Tool::getString("NEWYEAR_PAY_BONUS") + line;
+    engine::Color3B colour;
+    for (const PaySendText& t : kPaySendTexts) {
+        if (t.kind == kind) colour = t.colour;
+    }
+    engine::Label* label =
+        Tool::getTxtLable(line, 34.0f, colour, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    if (label) {
+        label->setMaxLineWidth(260.0f);
+        label->setPosition(0.0f, 0.0f);
+    }
+    addSend(kFrameItem, label, kItemHold);
+}
+
+void UI_Net_Main_Thread::addSendTS(const std::string& text) {
+    engine::Label* label = Tool::getTxtLable(text, 28.0f, engine::Color3B(255, 255, 255),
+                                             engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    if (label) {
+        label->setMaxLineWidth(410.0f);
+        label->setPosition(0.0f, 0.0f);
+    }
+    addSend(kFrameWait, label, kTextHold);
+}
+
+void UI_Net_Main_Thread::addPayWaitResultCallBackSend() {
+    addSendTS(Tool::getStringFormat("TS_USER_PAY_WAIT_RESULT", {languageType != 1 ? "\n\n" : ""}));
+}
+
+void UI_Net_Main_Thread::addFXCallBackSend(int result) {
+    addSendTS(Tool::getStringFormat(result == 1 ? "FX_RESULT_SUCCESS" : "FX_RESULT_FAIL", {"\n\n"}));
+}
+
+void UI_Net_Main_Thread::showPayWaitLater() {
+    runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(kNoticeDelay),
+                                                     engine::CallFunc::create([this] { addPayWaitResultCallBackSend(); })));
+}
+
+void UI_Net_Main_Thread::showShareResultLater(bool success) {
+    runAction(engine::Sequence::createWithTwoActions(
+        engine::DelayTime::create(kNoticeDelay), engine::CallFunc::create([this, success] { addFXCallBackSend(success ? 1 : 0); })));
+}
+
+void UI_Net_Main_Thread::animateNotices(float dt) {
+    bool activeSeen = false;
+    // Plates that leave the queue are dropped after the walk.
+    std::vector<UI_Net_Pay_SP*> walk = noticeQueue;
+    for (UI_Net_Pay_SP* plate : walk) animatePlate(plate, dt, activeSeen);
+}
+
+void UI_Net_Main_Thread::animatePlate(UI_Net_Pay_SP* plate, float dt, bool& activeSeen) {
+    const float centre = winSize.height / 2.0f;
+    if (plate->plateState == UI_Net_Pay_SP::Leaving) {
+        const float y = plate->getPositionY() + kLeaveSpeed * dt;
+        plate->setPositionY(y);
+        UI_Net_Pay_SP::updateOpa(plate, static_cast<int>((fadeLine - y) / (fadeLine - centre) * 255.0f));
+        if (y >= fadeLine) {
+            plate->removeFromParentAndCleanup(true);
+            noticeQueue.erase(std::find(noticeQueue.begin(), noticeQueue.end(), plate));
+            plate->release();
+        }
+        return;
+    }
+    if (activeSeen) return;  // waits, hidden
+    activeSeen = true;
+    if (plate->plateState == UI_Net_Pay_SP::Waiting) {
+        plate->setVisible(true);
+        plate->setPosition(winSize.width / 2.0f, centre);
+        plate->plateState = UI_Net_Pay_SP::Rising;
+    }
+    if (plate->plateState == UI_Net_Pay_SP::Rising) {
+        float y = plate->getPositionY() + kRiseSpeed * dt;
+        if (y >= riseLine) {
+            y = riseLine;
+            plate->plateState = UI_Net_Pay_SP::Holding;
+        }
+        plate->setPositionY(y);
+        UI_Net_Pay_SP::updateOpa(plate, static_cast<int>((1.0f - (riseLine - y) / (riseLine - centre)) * 255.0f));
+    } else if (plate->plateState == UI_Net_Pay_SP::Holding) {
+        plate->holdElapsed += dt;
+        if (plate->holdElapsed >= plate->holdDuration) plate->plateState = UI_Net_Pay_SP::Leaving;
+    }
+}
+
+// ---- switches
+
+void UI_Net_Main_Thread::getNewYearConfig() { send(NetAct::kNewYearConfig); }
+void UI_Net_Main_Thread::getVipConfig() { send(NetAct::kVipConfig); }
+void UI_Net_Main_Thread::getADConfig() { send(NetAct::kAdConfig); }
+
+// ---- purchases
+
+void UI_Net_Main_Thread::toPay(int payId) {
+    UI_Net_Main_Thread* worker = getInstance();
+    if (!worker) return;
+    if (game_pc.uid > 0) {
+        worker->checkUIToPay(payId);
+        return;
+    }
+    if (worker->requestLayer) worker->requestLayer->sendData(NetAct::kPayBegin, NetMode::kModal, payId);
+}
+
+void UI_Net_Main_Thread::checkUIToPay(int id) {
+    PAY_INFO* product = Game_Unpack::getPayInfo(id);
+    if (!product) return;
+    payId = id;
+    Tool::toPay("", "", id, 5, product->price, product->name);
+}
+
+void UI_Net_Main_Thread::toNetPayBeginCallBack(void* payload) {
+    const engine::JsonValue* reply = json(payload);
+    if (!reply) return;
+    const int uid = engine::JsonReader::getInt(*reply, "uid", 0);
+    if (game_pc.uid <= 0 && uid != 0) {
+        game_pc.uid = uid;
+        Game_Unpack::tbUserData();
+        Tool::setTalkingDataAccount();
+    }
+    if (game_pc.uid > 0) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
+}
+
+void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(void* payload) {
+    const engine::JsonValue* reply = json(payload);
+    if (!reply) return;
+    const int pidx = engine::JsonReader::getInt(*reply, "pidx", 0);
+    const int pt = engine::JsonReader::getInt(*reply, "pt", 0);
+    const std::string msg = engine::JsonReader::getString(*reply, "msg", "");
+    PAY_INFO* product = Game_Unpack::getPayInfo(pidx);
+    if (!product) return;
+    const std::string order = engine::JsonReader::getString(*reply, "savePOrder", "0");
+    Tool::toPay(msg, order, pidx, pt, product->price, product->name);
+}
+
+void UI_Net_Main_Thread::toNetSysTimeCallBack(void* payload) { notifyOwner(2, payload); }
+void UI_Net_Main_Thread::toNetGameStatusCallBack(void* payload) { notifyOwner(3, payload); }
+void UI_Net_Main_Thread::toNetGameShowPJCallBack(void* payload) { notifyOwner(4, payload); }
+void UI_Net_Main_Thread::toNetGameShowNewYearCallBack(void*) {}
+void UI_Net_Main_Thread::toNetGameShowVipCallBack(void*) {}
+void UI_Net_Main_Thread::toNetADConfigCallBack(void*) {}
+
+void UI_Net_Main_Thread::toNetLoginCallBack(void* payload) {
+    if (const engine::JsonValue* reply = json(payload)) {
+        if (engine::JsonReader::getInt(*reply, "status", 0) == 1) gameSDKLogin = true;
+        SDKTool::loginCallBack();
+    }
+    if (gameSDKLogin && enterButtonReveal()) enterButtonReveal()();
+}
+
+void UI_Net_Main_Thread::setEnterButtonReveal(std::function<void()> reveal) { enterButtonReveal() = std::move(reveal); }

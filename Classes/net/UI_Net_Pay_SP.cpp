@@ -1,0 +1,34 @@
+#include "UI_Net_Pay_SP.h"
+
+#include "PlatformLog.h"
+#include "SpriteFrameCache.h"
+
+#include <algorithm>
+
+UI_Net_Pay_SP* UI_Net_Pay_SP::createNetPaySP(const std::string& frameName, float holdDuration) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) {
+        PLOG_W("net", "notice plate frame %s is not loaded", frameName.c_str());
+        return nullptr;
+    }
+    UI_Net_Pay_SP* plate = new UI_Net_Pay_SP();
+    plate->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    plate->setSpriteFrame(frame);
+    plate->holdDuration = holdDuration;
+    plate->initNetPaySP();
+    plate->autorelease();
+    return plate;
+}
+
+UI_Net_Pay_SP::~UI_Net_Pay_SP() = default;
+
+void UI_Net_Pay_SP::initNetPaySP() {
+    plateState = Waiting;
+    holdElapsed = 0.0f;
+}
+
+void UI_Net_Pay_SP::updateOpa(engine::Node* node, int opacity) {
+    if (!node) return;
+    node->setOpacity(static_cast<uint8_t>(std::clamp(opacity, 0, 255)));
+    for (engine::Node* child : node->getChildren()) updateOpa(child, opacity);
+}

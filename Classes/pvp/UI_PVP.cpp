@@ -1,0 +1,54 @@
+#include "UI_PVP.h"
+
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "Bone.h"
+#include "BoneSkin.h"
+#include "SpriteFrameCache.h"
+#include "TextFormat.h"
+
+namespace {
+
+const char* beastName(int kind) {
+    static const char* const names[6] = {"XC_QingShi", "XC_QiLin", "XC_TianGou", "XC_HouZi", "XC_WuGui", "XC_BaiHu"};
+    return kind >= 0 && kind < 6 ? names[kind] : "XC_TianGou";
+}
+
+int beastBones(int kind) {
+    static const int bones[6] = {11, 9, 7, 14, 7, 12};
+    return kind >= 0 && kind < 6 ? bones[kind] : 0;
+}
+
+}  // namespace
+
+float UI_PVP::getXCEff(int kind, int grade) {
+    static const float light[6] = {0.005f, 0.01f, 0.015f, 0.025f, 0.035f, 0.05f};
+    static const float qilin[6] = {0.01f, 0.02f, 0.03f, 0.05f, 0.07f, 0.10f};
+    static const float steady[6] = {0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f};
+    const int step = grade >= 0 && grade <= 4 ? grade : 5;
+    switch (kind) {
+    case 0: case 2: case 4: return light[step];
+    case 1: return qilin[step];
+    case 3: case 5: return steady[step];
+    default: return 0.0f;
+    }
+}
+
+engine::Armature* UI_PVP::getXCArmature(int kind, int grade) {
+    const std::string name = beastName(kind);
+    engine::Armature* beast = engine::Armature::create(name);
+    if (!beast) return nullptr;
+    beast->getAnimation()->play("b", -1, 1);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (int n = 1; n <= beastBones(kind); ++n) {
+        const std::string frame = TextFormat::format("XC_Skin_%s_Z_A_%i_%i.png", {name, grade + 1, n});
+        if (!frames->hasSpriteFrame(frame)) continue;
+        engine::Bone* bone = beast->getBone(TextFormat::format("L_%s_A_%i", {name, n}));
+        if (!bone) continue;
+        engine::BoneSkin* skin = engine::BoneSkin::createWithSpriteFrameName(frame);
+        if (!skin) continue;
+        bone->addDisplay(skin, 0);
+        bone->changeDisplayWithIndex(0, true);
+    }
+    return beast;
+}

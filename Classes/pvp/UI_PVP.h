@@ -1,0 +1,18 @@
+#pragma once
+// The PVP battle screen (least form): the gate-beast figures and bonuses
+// that the lobby's lists show.
+#include "Layer.h"
+
+namespace engine {
+class Armature;
+}
+
+class UI_PVP : public engine::Layer {
+public:
+    // The bonus fraction of a gate beast of that kind at that grade.
+    static float getXCEff(int kind, int grade);
+    // A new figure of the beast of that kind dressed for the grade, playing
+    // "b" in a loop; null when its animation is not loaded.
+    static engine::Armature* getXCArmature(int kind, int grade);
+    const char* typeName() const override { return "UI_PVP"; }
+};

@@ -1,0 +1,122 @@
+#include "BridgeFixture.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "AdjustRecorder.h"
+#include "AdvertRecorder.h"
+#include "AnalyticsRecorder.h"
+#include "BridgeSeams.h"
+#include "DBTool.h"
+#include "Director.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "GameJ2C.h"
+#include "GameSettings.h"
+#include "Game_Unpack.h"
+#include "JavaVMHolder.h"
+#include "Rect.h"
+#include "Scene.h"
+#include "ShareRecorder.h"
+#include "SpriteFrame.h"
+#include "SpriteFrameCache.h"
+#include "Texture2D.h"
+#include "Tool.h"
+#include "UserDefault.h"
+
+namespace bridgetest {
+
+void resetBridgeState() {
+    sdk::ShareRecorder::standIn().reset();
+    sdk::AnalyticsRecorder::standIn().reset();
+    sdk::AdjustRecorder::standIn().reset();
+    sdk::AdvertRecorder::standIn().reset();
+    sdk::ShareService::setCurrent(nullptr);
+    sdk::AnalyticsService::setCurrent(nullptr);
+    sdk::AdjustService::setCurrent(nullptr);
+    sdk::AdvertService::setCurrent(nullptr);
+    android::GameJ2C::clearHandlers();
+    android::JavaVMHolder::setVM(nullptr);
+    BridgeSeams::reset();
+    Game_Unpack::setStoreQuery(nullptr);
+    engine::Director::getInstance()->reset();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    Game_Unpack::closeDB();
+    game_pc = PC();
+    userSetting = USER_SETTING();
+    userGameConfigInfo = USER_GAME_CONFIG_INFO();
+    fenxiangConfigInfo = FENXIANG_CONFIG_INFO();
+    netTimeConfigInfo = NET_TIME_CONFIG_INFO();
+    userClientPLogMap.clear();
+    gamePayList.clear();
+    languageSuffix.clear();
+    languageType = 0;
+    gameNetURL.clear();
+    internationURL.clear();
+    applictionEditSound = -1;
+    isComplateViewAD = false;
+    initCheckData = false;
+    isNewUser = false;
+    Tool::resetStringsForTest();
+    Tool::setClockForTest(nullptr);
+    DBTool::setDeviceIdSource(nullptr);
+}
+
+void BridgeTest::SetUp() {
+    resetBridgeState();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->reset();
+    files->setWritablePath(dir_.path());
+    files->setSearchPaths({dir_.file("texts"), testsupport::assetsDir()});
+    engine::UserDefault::getInstance()->reload();
+    ASSERT_TRUE(GameSettings::getInstance()->loadFile(testsupport::assetsDir() + "/settings.json"));
+    Tool::setClockForTest([] { return static_cast<int64_t>(kNowMs); });
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    step();
+}
+
+void BridgeTest::TearDown() {
+    resetBridgeState();
+    engine::FileUtils::getInstance()->reset();
+    engine::UserDefault::getInstance()->reload();
+}
+
+void BridgeTest::openUserDatabase() {
+    DBTool::setDeviceIdSource([] { return std::string("device-0001"); });
+    Game_Unpack::checkUserData();
+    ASSERT_NE(userDB, nullptr);
+    ASSERT_NE(userDB->connection(), nullptr);
+}
+
+void BridgeTest::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
+}
+
+bool BridgeTest::stepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+        if (done()) return true;
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+void BridgeTest::writeTexts(const std::vector<std::pair<std::string, std::string>>& texts) {
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& t : texts) body += "<key>" + t.first + "</key><string>" + t.second + "</string>\n";
+    body += "</dict>\n</plist>\n";
+    ::mkdir(dir_.file("texts").c_str(), 0755);
+    ASSERT_TRUE(testsupport::writeFile(dir_.file("texts/strings.xml"), body));
+    Tool::resetStringsForTest();
+}
+
+void BridgeTest::addFrame(const std::string& name) {
+    engine::Texture2D* texture = engine::Texture2D::create();
+    texture->initWithSize(engine::Size(400, 80));
+    engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 400, 80));
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+}
+
+} // namespace bridgetest

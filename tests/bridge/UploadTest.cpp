@@ -1,0 +1,117 @@
+// The multipart upload of the user database to a local server.
+#include "BridgeFixture.h"
+#include "LocalServer.h"
+
+#include "BackupDBhttp.h"
+#include "DBTool.h"
+#include "GameGlobal.h"
+#include "Game_Unpack.h"
+#include "PlatformLog.h"
+#include "Tool.h"
+#include "UploadFile.h"
+
+namespace {
+
+using bridgetest::BridgeTest;
+using bridgetest::FormPart;
+
+std::vector<std::string> namesOf(const std::vector<FormPart>& parts) {
+    std::vector<std::string> names;
+    for (const FormPart& p : parts) names.push_back(p.name);
+    return names;
+}
+
+const std::vector<std::string> kFormOrder = {"userfile", "uniquetype", "uniqueno", "password", "uid",
+                                             "jade",     "coin",       "ckid",     "hardckid"};
+
+class Upload : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        gameNetURL = server.base();
+    }
+    bridgetest::LocalServer server;
+};
+
+TEST_F(Upload, SendsNinePartsInOrderWithFullNumbers) {
+    ASSERT_TRUE(testsupport::writeFile(writable("copy.bak"), std::string("DB\0bytes", 8)));
+    game_pc.gold = 1234567;
+    game_pc.money = 89;
+    UploadFile::getInstance()->uploadFile(2, "g-77", writable("copy.bak"), "g-77", 123, 10234, 56789);
+
+    const std::vector<FormPart> parts = server.uploadedParts();
+    ASSERT_EQ(namesOf(parts), kFormOrder);
+    EXPECT_EQ(parts[0].filename, "copy.bak");
+    EXPECT_EQ(parts[0].contentType, "multipart/form-data");
+    EXPECT_EQ(parts[0].content, std::string("DB\0bytes", 8));
+    const std::vector<std::string> values = {"2", "g-77", "g-77", "123", "1234567", "89", "10234", "56789"};
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(parts[i + 1].content, values[i]) << parts[i + 1].name;
+}
+
+TEST_F(Upload, ReplyIsJudgedByTheFirstChildsExist) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"r":{"exist":1}})", "success"}, {R"({"a":{"exist":7},"b":{}})", "success"},
+        {R"({"r":{"exist":0}})", "faild"},   {R"({"r":{}})", "faild"},
+        {R"({"r":{"exist":"1"}})", "faild"}, {R"({"r":5})", "faild"},
+        {R"({})", "faild"},                  {"[1,2]", "faild"},
+        {"not json", "faild"},
+    };
+    ASSERT_TRUE(testsupport::writeFile(writable("copy.bak"), "x"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        server.setUploadReply(c.first);
+        platform::LogCapture log;
+        UploadFile::getInstance()->uploadFile(0, "d", writable("copy.bak"), "d", 1, 1, 1);
+        EXPECT_EQ(log.count(std::string("##############DB upload ") + c.second), 1u);
+    }
+}
+
+TEST_F(Upload, FailuresEndQuietly) {
+    ASSERT_TRUE(testsupport::writeFile(writable("copy.bak"), "x"));
+    platform::LogCapture log;
+    gameNetURL = "http://127.0.0.1:" + std::to_string(bridgetest::closedPort());
+    UploadFile::getInstance()->uploadFile(0, "d", writable("copy.bak"), "d", 1, 1, 1);
+    gameNetURL = server.base();
+    UploadFile::getInstance()->uploadFile(0, "d", writable("missing.bak"), "d", 1, 1, 1);
+    EXPECT_EQ(server.uploads(), 0);
+    EXPECT_FALSE(log.contains("DB upload"));
+}
+
+TEST_F(Upload, OneUploader) { EXPECT_EQ(UploadFile::getInstance(), UploadFile::getInstance()); }
+
+TEST_F(Upload, UserDatabaseGoesUpKeyedWithTheDatabasePassword) {
+    openUserDatabase();
+    game_pc.uid = 4242;
+    game_pc.uniquetype = 1;
+    game_pc.uniqueno = "fb-31337";
+    gameNetURL = server.base() + "/";  // as the settings write it
+    server.setUploadReply(R"({"r":{"exist":1}})");
+    platform::LogCapture log;
+
+    Tool::uploadUserDB();
+
+    const std::vector<FormPart> parts = server.uploadedParts();
+    ASSERT_EQ(namesOf(parts), kFormOrder);
+    EXPECT_EQ(parts[0].filename, "USER.bak");
+    ASSERT_TRUE(testsupport::writeFile(writable("received.db"), parts[0].content));
+    EXPECT_TRUE(BackupDBhttp::isUserDatabase(writable("received.db")));
+    EXPECT_EQ(parts[1].content, "1");
+    EXPECT_EQ(parts[2].content, "fb-31337");
+    EXPECT_EQ(parts[3].content, "fb-31337");
+    EXPECT_EQ(parts[4].content, "4242");
+    EXPECT_EQ(parts[7].content, std::to_string(Game_Unpack::getCurrentCKid()));
+    EXPECT_EQ(parts[8].content, std::to_string(Game_Unpack::getCurrentHardCKid()));
+    EXPECT_TRUE(log.contains("DB upload success"));
+    EXPECT_FALSE(log.contains("fb-31337"));
+    // the open database is still the game's
+    EXPECT_NE(userDB->connection(), nullptr);
+    EXPECT_TRUE(userDB->tableIsExist("user"));
+}
+
+TEST_F(Upload, NothingGoesUpWithoutAnOpenDatabase) {
+    ASSERT_TRUE(testsupport::writeFile(writable("USER.bak"), "stale copy"));
+    Tool::uploadUserDB();
+    EXPECT_EQ(server.uploads(), 0);
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// Menus, scroll views, edit boxes, progress bars, batch and parallax nodes,
+// clipping, render textures and frame animation.
+#include "EngineFixture.h"
+
+#include "Animate.h"
+#include "Animation.h"
+#include "ClippingNode.h"
+#include "EditBox.h"
+#include "EditBoxDelegate.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "FileUtils.h"
+#include "Menu.h"
+#include "MenuItemSprite.h"
+#include "ParallaxNode.h"
+#include "ProgressTimer.h"
+#include "ProgressTo.h"
+#include "RenderTexture.h"
+#include "Scale9Sprite.h"
+#include "ScrollView.h"
+#include "ScrollViewDelegate.h"
+#include "Sprite.h"
+#include "SpriteBatchNode.h"
+#include "SpriteFrame.h"
+#include "Texture2D.h"
+#include "TestSupport.h"
+#include "TouchInput.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Widgets : public EngineTest {
+protected:
+    Texture2D* texture(float w, float h) {
+        Texture2D* t = Texture2D::create();
+        t->initWithSize(Size(w, h));
+        return t;
+    }
+    SpriteFrame* frameOf(Texture2D* t, float x, const std::string& name) {
+        SpriteFrame* f = SpriteFrame::createWithTexture(t, Rect(x, 0, 10, 10));
+        f->setName(name);
+        return f;
+    }
+    Sprite* box(float w, float h) { return Sprite::createWithTexture(texture(w, h)); }
+    // Window point of a world point (no view: y is flipped over 640).
+    static Vec2 win(float x, float y) { return TouchInput::windowPoint(Vec2(x, y)); }
+};
+
+// ---- menu
+
+TEST_F(Widgets, MenuItemFiresOnReleaseInsideWithItselfAsSender) {
+    Scene* scene = runScene();
+    Ref* sender = nullptr;
+    int fired = 0;
+    auto* item = MenuItemSprite::create(box(100, 40), box(100, 40), [&](Ref* s) {
+        sender = s;
+        ++fired;
+    });
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2(0, 0));
+    item->setPosition(Vec2(200, 100));  // covers 150..250 x 80..120
+    scene->addChild(menu);
+
+    Vec2 on = win(200, 100), off = win(400, 400);
+    TouchInput::began(0, on.x, on.y);
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_EQ(item->getShownImage(), item->getSelectedImage());
+    TouchInput::moved(0, off.x, off.y);
+    EXPECT_FALSE(item->isSelected());
+    TouchInput::ended(0, off.x, off.y);
+    EXPECT_EQ(fired, 0);
+
+    TouchInput::began(0, on.x, on.y);
+    TouchInput::moved(0, off.x, off.y);
+    TouchInput::moved(0, on.x, on.y);
+    TouchInput::ended(0, on.x, on.y);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(sender, item);
+}
+
+TEST_F(Widgets, DisabledItemsAndHiddenMenusTakeNoTouch) {
+    Scene* scene = runScene();
+    int fired = 0;
+    auto* item = MenuItemSprite::create(box(100, 40), nullptr, box(100, 40), [&](Ref*) { ++fired; });
+    Menu* menu = Menu::createWithItem(item);
+    menu->setPosition(Vec2(0, 0));
+    item->setPosition(Vec2(200, 100));
+    scene->addChild(menu);
+    item->setEnabled(false);
+    EXPECT_EQ(item->getShownImage(), item->getDisabledImage());
+    EXPECT_FALSE(TouchInput::tapNode(item));
+    item->setEnabled(true);
+    scene->setVisible(false);
+    EXPECT_FALSE(TouchInput::tapNode(item));
+    scene->setVisible(true);
+    EXPECT_TRUE(TouchInput::tapNode(item));
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Widgets, ItemRemovingItsMenuInItsCallbackIsSafe) {
+    Scene* scene = runScene();
+    Menu* menu = nullptr;
+    auto* item = MenuItemSprite::create(box(50, 50), nullptr, [&](Ref*) { menu->removeFromParent(); });
+    menu = Menu::createWithItem(item);
+    scene->addChild(menu);
+    frame(0.0f);
+    EXPECT_TRUE(TouchInput::tapNode(item));
+    EXPECT_TRUE(scene->getChildren().empty());
+}
+
+// ---- scroll view
+
+struct ScrollLog : ScrollViewDelegate {
+    int scrolls = 0, zooms = 0;
+    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+    void scrollViewDidZoom(ScrollView*) override { ++zooms; }
+};
+
+TEST_F(Widgets, ScrollViewDragsAlongItsDirectionWithinRange) {
+    Scene* scene = runScene();
+    ScrollView* sv = ScrollView::create(Size(200, 100));
+    sv->setContentSize(Size(600, 100));
+    sv->setDirection(ScrollView::Direction::HORIZONTAL);
+    sv->setBounceable(false);
+    ScrollLog del;
+    sv->setDelegate(&del);
+    scene->addChild(sv);
+    EXPECT_EQ(sv->minContainerOffset(), Vec2(-400, 0));
+
+    Vec2 a = win(150, 50), b = win(50, 80), c = win(-500, 80);
+    TouchInput::began(0, a.x, a.y);
+    TouchInput::moved(0, b.x, b.y);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(-100, 0));
+    TouchInput::moved(0, c.x, c.y);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(-400, 0));  // clamped
+    TouchInput::ended(0, c.x, c.y);
+    EXPECT_EQ(del.scrolls, 2);
+    EXPECT_TRUE(sv->isTouchMoved());
+
+    sv->setTouchEnabled(false);
+    TouchInput::began(1, a.x, a.y);
+    TouchInput::moved(1, b.x, b.y);
+    TouchInput::ended(1, b.x, b.y);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(-400, 0));
+}
+
+TEST_F(Widgets, ScrollViewWithBounceSpringsBackAfterTheTouch) {
+    Scene* scene = runScene();
+    ScrollView* sv = ScrollView::create(Size(200, 100));
+    sv->setContentSize(Size(200, 300));
+    sv->setDirection(ScrollView::Direction::VERTICAL);
+    ScrollLog del;
+    sv->setDelegate(&del);
+    scene->addChild(sv);
+    sv->setContentOffset(Vec2(0, -200));
+    Vec2 a = win(100, 50), b = win(100, 10);
+    TouchInput::began(0, a.x, a.y);
+    TouchInput::moved(0, b.x, b.y);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(0, -240));
+    TouchInput::ended(0, b.x, b.y);
+    frames(3, 0.1f);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(0, -200));
+    EXPECT_GE(del.scrolls, 4);
+    int before = del.scrolls;
+    sv->setContentOffset(Vec2(0, -100), true);
+    frames(2, 0.1f);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(0, -100));
+    EXPECT_GT(del.scrolls, before);
+    sv->setZoomScale(2.0f);
+    EXPECT_EQ(del.zooms, 1);
+}
+
+TEST_F(Widgets, ScrollViewDoesNotSwallowUnlessAsked) {
+    Scene* scene = runScene();
+    ScrollView* sv = ScrollView::create(Size(200, 100));
+    scene->addChild(sv);
+    int behind = 0;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++behind;
+        return false;
+    };
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+    Vec2 p = win(10, 10);
+    TouchInput::tap(p.x, p.y);
+    sv->setSwallowTouches(true);
+    TouchInput::tap(p.x, p.y);
+    EXPECT_EQ(behind, 1);
+}
+
+// ---- edit box
+
+struct EditLog : EditBoxDelegate {
+    std::vector<std::string> calls;
+    void editBoxEditingDidBegin(EditBox*) override { calls.push_back("begin"); }
+    void editBoxEditingDidEnd(EditBox*) override { calls.push_back("end"); }
+    void editBoxTextChanged(EditBox*, const std::string& t) override { calls.push_back("changed " + t); }
+    void editBoxReturn(EditBox*) override { calls.push_back("return"); }
+};
+
+TEST_F(Widgets, EditBoxTypingKeepsTheMaximumLengthInCharacters) {
+    Scene* scene = runScene();
+    Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrame(frameOf(texture(20, 20), 0, "bg.png"));
+    ASSERT_NE(bg, nullptr);
+    EditBox* box = EditBox::create(Size(300, 40), bg);
+    EditLog log;
+    box->setDelegate(&log);
+    box->setMaxLength(4);
+    box->setPlaceHolder("name");
+    scene->addChild(box);
+    EXPECT_TRUE(box->isShowingPlaceHolder());
+    box->typeText("ab\xE7\x8E\x8B" "cd");  // a, b, one CJK character, c, d
+    EXPECT_STREQ(box->getText(), "ab\xE7\x8E\x8B" "c");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"begin", "changed ab\xE7\x8E\x8B" "c", "end", "return"}));
+    log.calls.clear();
+    box->typeText("zz");  // full: nothing changes
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"begin", "end", "return"}));
+    EXPECT_EQ(box->getBackground()->getContentSize(), Size(300, 40));
+}
+
+TEST_F(Widgets, TappingAnEditBoxOpensEditing) {
+    Scene* scene = runScene();
+    EditBox* box = EditBox::create(Size(100, 40), Scale9Sprite::createWithSpriteFrame(frameOf(texture(8, 8), 0, "b")));
+    box->setPosition(Vec2(300, 300));
+    scene->addChild(box);
+    EXPECT_TRUE(TouchInput::tapNode(box));
+    EXPECT_TRUE(box->isEditing());
+    box->closeKeyboard(false);
+    EXPECT_FALSE(box->isEditing());
+}
+
+// ---- progress bar, batch, parallax, clipping
+
+TEST_F(Widgets, ProgressBarClampsAndProgressToMovesIt) {
+    Scene* scene = runScene();
+    ProgressTimer* bar = ProgressTimer::create(box(100, 10));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    scene->addChild(bar);
+    bar->setPercentage(150.0f);
+    EXPECT_EQ(bar->getPercentage(), 100.0f);
+    bar->setPercentage(-3.0f);
+    EXPECT_EQ(bar->getPercentage(), 0.0f);
+    EXPECT_EQ(bar->getContentSize(), Size(100, 10));
+    bar->runAction(ProgressTo::create(1.0f, 80.0f));
+    frames(2, 0.25f);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 40.0f);
+    frames(2, 0.25f);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 80.0f);
+    EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
+}
+
+TEST_F(Widgets, BatchNodeTakesOnlySpritesOfItsTextureAndGrows) {
+    Texture2D* tex = texture(64, 64);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(tex, 2);
+    for (int i = 0; i < 5; ++i) batch->addChild(Sprite::createWithTexture(tex), 0, i);
+    batch->addChild(box(5, 5));    // another texture
+    batch->addChild(Node::create());  // not a sprite
+    EXPECT_EQ(batch->getChildrenCount(), 5u);
+    EXPECT_GE(batch->getCapacity(), 5u);
+    EXPECT_EQ(static_cast<Sprite*>(batch->getChildByTag(0))->getBatchNode(), batch);
+}
+
+TEST_F(Widgets, ParallaxChildrenMoveAtTheirRatio) {
+    ParallaxNode* p = ParallaxNode::create();
+    Node* far = Node::create();
+    Node* near = Node::create();
+    p->addChild(far, 0, Vec2(0.5f, 0), Vec2(10, 20));
+    p->addChild(near, 1, Vec2(1, 1), Vec2(0, 0));
+    p->setPosition(Vec2(-100, -40));
+    EXPECT_EQ(far->convertToWorldSpace(Vec2()), Vec2(-40, 20));
+    EXPECT_EQ(near->convertToWorldSpace(Vec2()), Vec2(-100, -40));
+}
+
+TEST_F(Widgets, ClippingStencilEntersWithItsNode) {
+    Scene* scene = runScene();
+    Node* stencil = Node::create();
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0.5f);
+    scene->addChild(clip);
+    EXPECT_TRUE(stencil->isRunning());
+    clip->removeFromParent();
+    EXPECT_FALSE(stencil->isRunning());
+}
+
+// ---- render texture
+
+TEST_F(Widgets, RenderTextureRecordsAndSavesAValidPng) {
+    testsupport::TempDir dir;
+    FileUtils::getInstance()->setWritablePath(dir.path());
+    Scene* scene = runScene();
+    RenderTexture* rt = RenderTexture::create(32, 16);
+    ASSERT_NE(rt, nullptr);
+    rt->beginWithClear(1, 0, 0, 1);
+    scene->visit();
+    rt->end();
+    ASSERT_GE(rt->records().size(), 4u);
+    EXPECT_EQ(rt->records()[0], "begin");
+    EXPECT_EQ(rt->records()[2].rfind("visit Scene", 0), 0u);
+    EXPECT_EQ(rt->records().back(), "end");
+    ASSERT_TRUE(rt->saveToFile("shot.jpg", RenderTexture::ImageFormat::JPEG, true));
+
+    FILE* f = std::fopen(dir.file("shot.jpg").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_uint_32 w = 0, h = 0;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_read_info(png, info);
+        w = png_get_image_width(png, info);
+        h = png_get_image_height(png, info);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(w, 32u);
+    EXPECT_EQ(h, 16u);
+    EXPECT_FALSE(rt->saveToFile(dir.file("no/such/dir/x.png")));
+    FileUtils::getInstance()->setWritablePath("");
+}
+
+// ---- sprites and frame animation
+
+TEST_F(Widgets, MissingFrameGivesNoSprite) {
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no-such-frame.png"), nullptr);
+    EXPECT_EQ(Sprite::create(std::string()), nullptr);
+}
+
+TEST_F(Widgets, AnimateShowsEachFrameForItsDelayAndRestores) {
+    Scene* scene = runScene();
+    Texture2D* tex = texture(40, 10);
+    SpriteFrame* original = frameOf(tex, 30, "orig");
+    Sprite* s = Sprite::createWithSpriteFrame(original);
+    scene->addChild(s);
+    Animation* anim = Animation::createWithSpriteFrames({frameOf(tex, 0, "f0"), frameOf(tex, 10, "f1"), frameOf(tex, 20, "f2")},
+                                                         0.25f, 2);
+    anim->setRestoreOriginalFrame(true);
+    Animate* a = Animate::create(anim);
+    EXPECT_FLOAT_EQ(a->getDuration(), 1.5f);
+    s->runAction(a);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 7; ++i) {
+        frame(0.25f);
+        shown.push_back(s->getSpriteFrame()->getName());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"f1", "f2", "f0", "f1", "f2", "orig", "orig"}));
+    EXPECT_EQ(Animate::create(nullptr), nullptr);
+}
+
+} // namespace

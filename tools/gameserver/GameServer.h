@@ -1,0 +1,137 @@
+#pragma once
+// A local game server for tests and for trying the host: cpp-httplib on
+// 127.0.0.1 speaking the game's protocol.
+//   POST /zevServlet  form body, checked against its md5 signature; the reply
+//                     is the fixture of the request's act (a JSON object with
+//                     one child per act), or {"zev<act>":{}} without one.
+//   POST /uploadfile  multipart upload; the parts are recorded in order.
+//   GET  /backup/<n>  a stored backup file, 404 when unknown.
+// Faults can be injected per act: a held reply, HTTP 500, a body that is not
+// JSON, an empty object, a 4444 notice child, duplicate pay ids, and a
+// refused connection (the listener closed).
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace gameserver {
+
+enum class Fault {
+    None,
+    Hold,             // the reply waits until releaseHeld() (or holdLimitMs)
+    ServerError,      // HTTP 500
+    NotJson,          // 200 with a body that is not JSON
+    EmptyObject,      // 200 with {}
+    Notice,           // the reply gets a 4444 child first
+    DuplicatePayIds,  // the reply gets a 1060 child listing one pay id twice
+};
+
+struct ServerRequest {
+    std::string path;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> fields;  // decoded, in body order
+    int act = 0;
+    bool signatureOk = false;
+    bool fieldOrderOk = false;
+
+    // The decoded value of a field; empty when absent.
+    std::string field(const std::string& key) const;
+};
+
+struct UploadPart {
+    std::string name;
+    std::string filename;
+    std::string content;
+};
+
+class GameServer {
+public:
+    // A server checking signatures with this salt.
+    explicit GameServer(std::string salt);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds 127.0.0.1 (port 0: any free port) and serves on its own thread.
+    bool start(int port = 0);
+    void stop();
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" (no trailing slash).
+    std::string baseUrl() const;
+
+    // Reply of an act (a JSON object text).
+    void setReply(int act, const std::string& json);
+    void clearReply(int act);
+    // Loads "<act>.json" files of a folder as replies; the number loaded.
+    int loadFixtures(const std::string& folder);
+    // Fault for the next `times` requests of the act (-1: until cleared);
+    // act 0 means every act.
+    void setFault(int act, Fault fault, int times = -1);
+    void clearFaults();
+    // The notice child of Fault::Notice and the pay record of Fault::DuplicatePayIds.
+    void setNotice(int status, const std::string& msg, const std::string& url);
+    void setDuplicatePayRecord(const std::string& id, int pidx);
+    // Ends every held reply now.
+    void releaseHeld();
+    void setHoldLimitMs(int ms) { holdLimitMs_ = ms; }
+
+    // Closes the listener so that connections are refused; reopening binds
+    // the same port again.
+    void refuseConnections();
+    bool reopen();
+
+    void setBackupFile(const std::string& name, const std::string& bytes);
+
+    std::vector<ServerRequest> requests() const;
+    std::vector<ServerRequest> requestsOf(int act) const;
+    size_t requestCount() const;
+    std::vector<UploadPart> uploadParts() const;
+    void clearRecords();
+
+    // The signature the client must send for these decoded fields.
+    static std::string signatureOf(const std::vector<std::pair<std::string, std::string>>& fields,
+                                   const std::string& salt);
+    static std::string md5Hex(const std::string& data);
+    static std::string decodeComponent(const std::string& text);
+    static std::vector<std::pair<std::string, std::string>> parseForm(const std::string& body);
+
+private:
+    struct FaultRule {
+        Fault fault = Fault::None;
+        int times = -1;
+    };
+
+    void installRoutes();
+    bool listenOn(int port);
+    Fault takeFault(int act);
+    std::string replyFor(int act, Fault fault);
+    void holdReply();
+
+    std::string salt_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable held_;
+    uint64_t releaseGeneration_ = 0;
+    int holdLimitMs_ = 10000;
+    std::map<int, std::string> replies_;
+    std::map<int, FaultRule> faults_;
+    std::string noticeJson_;
+    std::string duplicatePayId_ = "9001";
+    int duplicatePayIdx_ = 0;
+    std::map<std::string, std::string> backups_;
+    std::vector<ServerRequest> requests_;
+    std::vector<UploadPart> uploads_;
+};
+
+} // namespace gameserver
