@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "GameGlobal.h"
+#include "CurlHttp.h"
 #include "GameReport.h"
 #include "Tool.h"
 
@@ -65,10 +65,7 @@ bool HostRunner::prepare() {
     files->setSearchPaths({options_.assetsDir});
     files->setWritablePath(options_.writableDir);
     if (options_.hasSeed) Tool::seedRandom(static_cast<long>(options_.seed));
-    if (!options_.server.empty()) {
-        gameNetURL = options_.server;
-        internationURL = options_.server;
-    }
+    if (!options_.server.empty()) CurlHttp::setServerBaseURL(options_.server);
     return true;
 }
 

@@ -4,6 +4,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-bash "$here/build.sh" release
+bash "$here/build.sh" release >&2
 if (($# == 0)); then set -- --frames 600 --report; fi
 exec "$root/build/release/host/zamo" "$@"

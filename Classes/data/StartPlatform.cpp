@@ -17,31 +17,15 @@ void notAvailable(const char* name) {
     PLOG_D(kTag, "%s not available on this build", name);
 }
 
-// Calls T::name() when the owner provides it, else logs that it is missing.
-#define START_FORWARD(name)                                                   \
-    template <typename T>                                                     \
-    auto forward_##name(int) -> decltype(T::name(), void()) {                 \
-        T::name();                                                            \
-    }                                                                         \
-    template <typename T>                                                     \
-    void forward_##name(long) {                                               \
-        notAvailable(#name);                                                  \
-    }
-
-START_FORWARD(initSDK)
-START_FORWARD(pushClnData)
-START_FORWARD(uploadUserDB)
-START_FORWARD(setTalkingDataAccount)
-START_FORWARD(gamePauseInEnterBackground)
-START_FORWARD(checkTCAutoPJCallBackMsgBox)
-
+// Calls the message box's rating follow-up when it provides one, else logs
+// that it is missing.
 template <typename T>
-auto forwardAdjust(const std::string& token, int) -> decltype(T::recordAdjustEvent(token), void()) {
-    T::recordAdjustEvent(token);
+auto forwardAutoRating(int) -> decltype(T::checkTCAutoPJCallBackMsgBox(), void()) {
+    T::checkTCAutoPJCallBackMsgBox();
 }
 template <typename T>
-void forwardAdjust(const std::string&, long) {
-    notAvailable("recordAdjustEvent");
+void forwardAutoRating(long) {
+    notAvailable("checkTCAutoPJCallBackMsgBox");
 }
 
 StartPlatform::Calls replacements;
@@ -54,33 +38,33 @@ void StartPlatform::resetCalls() { replacements = Calls(); }
 
 void StartPlatform::initSDK() {
     if (replacements.initSDK) return replacements.initSDK();
-    forward_initSDK<Tool>(0);
+    Tool::initSDK();
 }
 
 void StartPlatform::pushClnData() {
     if (replacements.pushClnData) return replacements.pushClnData();
-    forward_pushClnData<Tool>(0);
+    Tool::pushClnData();
 }
 
 void StartPlatform::uploadUserDB() {
     if (replacements.uploadUserDB) return replacements.uploadUserDB();
-    forward_uploadUserDB<Tool>(0);
+    Tool::uploadUserDB();
 }
 
 void StartPlatform::setTalkingDataAccount() {
     if (replacements.setTalkingDataAccount) return replacements.setTalkingDataAccount();
-    forward_setTalkingDataAccount<Tool>(0);
+    Tool::setTalkingDataAccount();
 }
 
 void StartPlatform::gamePauseInEnterBackground() {
     if (replacements.gamePauseInEnterBackground) return replacements.gamePauseInEnterBackground();
-    forward_gamePauseInEnterBackground<Tool>(0);
+    Tool::gamePauseInEnterBackground();
 }
 
 void StartPlatform::checkTCAutoPJCallBackMsgBox() {
     if (replacements.checkTCAutoPJCallBackMsgBox) return replacements.checkTCAutoPJCallBackMsgBox();
 #ifdef START_HAS_MSGBOX
-    forward_checkTCAutoPJCallBackMsgBox<UI_MsgBox>(0);
+    forwardAutoRating<UI_MsgBox>(0);
 #else
     notAvailable("checkTCAutoPJCallBackMsgBox");
 #endif
@@ -88,7 +72,7 @@ void StartPlatform::checkTCAutoPJCallBackMsgBox() {
 
 void StartPlatform::recordAdjustEvent(const std::string& token) {
     if (replacements.recordAdjustEvent) return replacements.recordAdjustEvent(token);
-    forwardAdjust<Tool>(token, 0);
+    Tool::recordAdjustEvent(token);
 }
 
 std::string StartPlatform::returningPlayerToken(int packageVersion) {

@@ -1,7 +1,7 @@
 #pragma once
 // The calls that launch, lifecycle and start-up make into the platform bridge
-// and the UI kit. Each goes to its owner's function once that exists; tests
-// may replace any of them through calls().
+// and the UI kit. Each goes to its owner's function (the rating follow-up once
+// the message box provides it); tests may replace any of them through calls().
 #include <functional>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 #include "Scene.h"
+#include "UI_Help.h"
 
 namespace {
 Scene_HuoBan* hallInstance = nullptr;
@@ -65,3 +66,16 @@ void Scene_HuoBan::insertIntoPJGChangE() {
         return;
     }
 }
+
+void Scene_HuoBan::checkHelp() {
+    USER_HELP_INFO* info = UI_Help::checkHelp(2, this);
+    if (!info) return;
+    if (!tutorialLayer) {
+        tutorialLayer = UI_Help::createHelp();
+        if (!tutorialLayer) return;
+        addChild(tutorialLayer, UI_Help::LAYER_Z);
+    }
+    tutorialLayer->showHelp(info, 2, this, [this](bool shown) { updateHelpStateTouch(shown); });
+}
+
+void Scene_HuoBan::updateHelpStateTouch(bool shown) { helpShown = shown; }

@@ -128,7 +128,9 @@ void NetPayDelivery::givePremium(UI_Net_Main_Thread& worker, const USER_NET_PAY_
 
 int NetPayDelivery::premiumBase(const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
     USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfo(true);
-    const bool doubled = offer && (offer->pidx == record.bidx || (offer->pidx == 0 && record.bidx == kQuickPremiumPayId));
+    // An offer without a pay id of its own names the quick premium pack.
+    const int named = offer && offer->pidx != 0 ? offer->pidx : kQuickPremiumPayId;
+    const bool doubled = offer && record.bidx == named;
     if (!doubled) return product.amount + product.bonus;
     offer->state = 3;
     Game_Unpack::tbUserCXPInfo(offer);

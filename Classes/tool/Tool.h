@@ -11,6 +11,7 @@
 #include "LabelAlignment.h"
 #include "Size.h"
 #include "TextFormat.h"
+#include "QuickPayTool.h"
 #include "ToolBridge.h"
 
 struct FIGHT_NPC_INFO;
@@ -27,7 +28,7 @@ struct Color3B;
 struct Vec2;
 }
 
-class Tool : public ToolBridge {
+class Tool : public ToolBridge, public QuickPayTool {
 public:
     Tool() = delete;
 

@@ -1,5 +1,7 @@
 #include "Action.h"
 
+#include "FrameTime.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -12,7 +14,11 @@ void Action::startWithTarget(Node* target) {
 void Action::stop() { target_ = nullptr; }
 
 void FiniteTimeAction::advanceTo(float elapsed) {
-    update(duration_ > 0.0f ? std::min(1.0f, elapsed / duration_) : 1.0f);
+    if (duration_ <= 0.0f || frameTimeReached(elapsed, duration_)) {
+        update(1.0f);
+        return;
+    }
+    update(std::max(0.0f, elapsed / duration_));
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Actions that run over a duration. The elapsed time is the sum of the
-// scaled frame times the action was stepped with; it finishes on the frame
-// the elapsed time reaches the duration.
+// scaled frame times the action was stepped with (summed in double); it
+// finishes on the frame the elapsed time reaches its duration, within the
+// tolerance of FrameTime.h, and then ends exactly at its end values.
 #include "Action.h"
 
 namespace engine {
@@ -11,13 +12,13 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override = 0;
 
 protected:
     bool initWithDuration(float duration);
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
 };
 
 // Waits.

@@ -1,6 +1,7 @@
 #include "Animate.h"
 
 #include "Animation.h"
+#include "FrameTime.h"
 #include "PlatformLog.h"
 #include "Sprite.h"
 #include "SpriteFrame.h"
@@ -18,14 +19,14 @@ Animate* Animate::create(Animation* animation) {
     a->animation_ = animation;
     animation->retain();
     float perUnit = animation->getDelayPerUnit();
-    float t = 0.0f;
+    double t = 0.0;
     for (AnimationFrame* f : animation->getFrames()) {
         a->starts_.push_back(t);
-        t += f->getDelayUnits() * perUnit;
+        t += static_cast<double>(f->getDelayUnits() * perUnit);
     }
     a->loopDuration_ = t;
     a->loops_ = animation->getLoops() > 0 ? animation->getLoops() : 1;
-    a->setDuration(t * static_cast<float>(a->loops_));
+    a->setDuration(static_cast<float>(t * a->loops_));
     a->autorelease();
     return a;
 }
@@ -66,14 +67,15 @@ void Animate::update(float t) { advanceTo(t * duration_); }
 void Animate::advanceTo(float elapsed) {
     const auto& frames = animation_->getFrames();
     if (frames.empty() || !target_) return;
-    if (elapsed >= duration_ || loopDuration_ <= 0.0f) {
+    if (frameTimeReached(elapsed, duration_) || loopDuration_ <= 0.0) {
         show(frames.size() - 1);
         return;
     }
-    float loop = std::floor(elapsed / loopDuration_);
-    float local = elapsed - loop * loopDuration_;
+    double loop = std::floor(elapsed / loopDuration_);
+    double local = elapsed - loop * loopDuration_;
+    if (frameTimeReached(local, loopDuration_)) local = 0.0;  // the next loop has begun
     size_t index = 0;
-    while (index + 1 < starts_.size() && starts_[index + 1] <= local) ++index;
+    while (index + 1 < starts_.size() && frameTimeReached(local, starts_[index + 1])) ++index;
     show(index);
 }
 

@@ -32,8 +32,8 @@ private:
     void show(size_t index);
 
     Animation* animation_ = nullptr;  // retained
-    std::vector<float> starts_;       // start of each frame within a loop
-    float loopDuration_ = 0.0f;
+    std::vector<double> starts_;      // start of each frame within a loop
+    double loopDuration_ = 0.0;
     unsigned loops_ = 1;
     SpriteFrame* original_ = nullptr; // retained while running
     int shown_ = -1;

@@ -1,6 +1,9 @@
 #include "Repeat.h"
 
+#include "FrameTime.h"
 #include "PlatformLog.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -43,7 +46,7 @@ void Repeat::stop() {
 void Repeat::update(float t) { advanceTo(t * duration_); }
 
 void Repeat::advanceTo(float elapsed) {
-    const bool final = elapsed >= duration_;
+    const bool final = frameTimeReached(elapsed, duration_);
     const float d = inner_->getDuration();
     int rounds = 0;
     while (target_ && done_ < times_) {
@@ -52,8 +55,8 @@ void Repeat::advanceTo(float elapsed) {
             inner_->startWithTarget(target_);
             if (!target_) break;
         }
-        float local = elapsed - d * static_cast<float>(done_);
-        if (final || local >= d) {
+        float local = std::max(0.0f, static_cast<float>(static_cast<double>(elapsed) - static_cast<double>(d) * done_));
+        if (final || frameTimeReached(local, d)) {
             inner_->advanceTo(d);
             if (!target_) break;
             inner_->stop();
@@ -93,7 +96,7 @@ RepeatForever::~RepeatForever() {
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    roundElapsed_ = 0.0f;
+    roundElapsed_ = 0.0;
     inner_->startWithTarget(target);
 }
 
@@ -103,8 +106,8 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    elapsed_ += dt;
-    roundElapsed_ += dt;
+    elapsed_ += static_cast<double>(dt);
+    roundElapsed_ += static_cast<double>(dt);
     const float d = inner_->getDuration();
     if (d <= 0.0f) {
         // One round per frame.
@@ -112,22 +115,22 @@ void RepeatForever::step(float dt) {
         if (!target_) return;
         inner_->stop();
         inner_->startWithTarget(target_);
-        roundElapsed_ = 0.0f;
+        roundElapsed_ = 0.0;
         return;
     }
     int rounds = 0;
-    while (target_ && roundElapsed_ >= d) {
+    while (target_ && frameTimeReached(roundElapsed_, d)) {
         inner_->advanceTo(d);
         if (!target_) return;
         inner_->stop();
-        roundElapsed_ -= d;
+        roundElapsed_ = std::max(0.0, roundElapsed_ - static_cast<double>(d));
         inner_->startWithTarget(target_);
         if (++rounds >= kMaxRoundsPerFrame) {
-            roundElapsed_ = 0.0f;
+            roundElapsed_ = 0.0;
             break;
         }
     }
-    if (target_) inner_->advanceTo(roundElapsed_);
+    if (target_) inner_->advanceTo(static_cast<float>(roundElapsed_));
 }
 
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }

@@ -40,7 +40,7 @@ public:
 
 private:
     ActionInterval* inner_ = nullptr;
-    float roundElapsed_ = 0.0f;
+    double roundElapsed_ = 0.0;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "Scheduler.h"
 
+#include "FrameTime.h"
 #include "Node.h"
 #include "PlatformLog.h"
 
@@ -16,7 +17,7 @@ struct Scheduler::Entry {
     float interval = 0.0f;
     unsigned repeat = 0;
     float delay = 0.0f;
-    float elapsed = 0.0f;
+    double elapsed = 0.0;  // double: long sums of float frame times
     unsigned fired = 0;
     bool waitingDelay = false;
     bool dead = false;
@@ -172,8 +173,10 @@ bool Scheduler::entryPaused(const Entry& e) const { return isTargetPaused(e.targ
 void Scheduler::update(float dt) {
     dt *= timeScale_;
     ++updating_;
+    // Timers scheduled from this frame's actions or updates start next frame.
+    const size_t timerCount = timers_.size();
     runUpdates(dt);
-    runTimers(dt);
+    runTimers(dt, timerCount);
     --updating_;
     if (!updating_ && dirty_) compact();
 }
@@ -188,25 +191,24 @@ void Scheduler::runUpdates(float dt) {
     }
 }
 
-void Scheduler::runTimers(float dt) {
-    size_t count = timers_.size();
+void Scheduler::runTimers(float dt, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         Entry* e = timers_[i];
         if (e->dead || entryPaused(*e)) continue;
-        e->elapsed += dt;
+        e->elapsed += static_cast<double>(dt);
         if (e->waitingDelay) {
-            if (e->elapsed >= e->delay) {
+            if (frameTimeReached(e->elapsed, e->delay)) {
                 e->waitingDelay = false;
-                fireTimer(*e, e->elapsed);
+                fireTimer(*e, static_cast<float>(e->elapsed));
             }
-        } else if (e->elapsed >= e->interval) {
-            fireTimer(*e, e->elapsed);
+        } else if (frameTimeReached(e->elapsed, e->interval)) {
+            fireTimer(*e, static_cast<float>(e->elapsed));
         }
     }
 }
 
 void Scheduler::fireTimer(Entry& e, float elapsed) {
-    e.elapsed = 0.0f;
+    e.elapsed = 0.0;
     ++e.fired;
     bool last = e.repeat != REPEAT_FOREVER && e.fired > e.repeat;
     if (last) {

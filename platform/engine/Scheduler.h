@@ -2,7 +2,8 @@
 // Timers and per-frame updates. update(dt) scales dt by the time scale and
 // runs, in order: per-frame updates by priority (lower first, then by the
 // order they were scheduled), then interval timers in the order they were
-// scheduled. Entries added during a pass start on the next frame; entries
+// scheduled. Entries added during update() (also timers added by actions
+// or updates of the same frame) start on the next frame; entries
 // removed during a pass (their own or another target's) never run again.
 #include <climits>
 #include <cstddef>
@@ -32,8 +33,11 @@ public:
     // A timer: fires first when `delay` has passed (or `interval` when
     // delay is 0), then every `interval`, `repeat` more times (REPEAT_FOREVER:
     // forever). It fires at most once per frame and gets the time since it
-    // last fired (interval 0: the frame's scaled time). Scheduling a key the
-    // target already has replaces its callback and interval, keeping its clock.
+    // last fired (interval 0: the frame's scaled time). Waits are summed in
+    // double and count as reached within a tiny tolerance (FrameTime.h), so
+    // an interval of a whole number of frames fires on exactly that frame.
+    // Scheduling a key the target already has replaces its callback and
+    // interval, keeping its clock.
     void schedule(const Callback& callback, const void* target, float interval, unsigned repeat,
                   float delay, bool paused, const std::string& key);
     void schedule(const Callback& callback, const void* target, float interval, bool paused,
@@ -69,7 +73,7 @@ private:
     struct Entry;
     bool entryPaused(const Entry& e) const;
     void runUpdates(float dt);
-    void runTimers(float dt);
+    void runTimers(float dt, size_t count);
     void fireTimer(Entry& e, float elapsed);
     void compact();
     Entry* findTimer(const std::string& key, const void* target);

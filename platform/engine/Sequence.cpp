@@ -1,7 +1,9 @@
 #include "Sequence.h"
 
+#include "FrameTime.h"
 #include "PlatformLog.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 namespace engine {
@@ -36,14 +38,14 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
             return false;
         }
     }
-    float total = 0.0f;
+    double total = 0.0;
     for (FiniteTimeAction* a : actions) {
         a->retain();
         actions_.push_back(a);
         starts_.push_back(total);
-        total += a->getDuration();
+        total += static_cast<double>(a->getDuration());
     }
-    initWithDuration(total);
+    initWithDuration(static_cast<float>(total));
     return true;
 }
 
@@ -67,18 +69,18 @@ void Sequence::stop() {
 void Sequence::update(float t) { advanceTo(t * duration_); }
 
 void Sequence::advanceTo(float elapsed) {
-    const bool final = elapsed >= duration_;
+    const bool final = frameTimeReached(elapsed, duration_);
     while (target_ && current_ < actions_.size()) {
         FiniteTimeAction* a = actions_[current_];
-        if (!final && elapsed < starts_[current_]) break;
+        if (!final && !frameTimeReached(elapsed, starts_[current_])) break;
         if (!currentStarted_) {
             currentStarted_ = true;
             a->startWithTarget(target_);
             if (!target_) break;  // stopped by the start
         }
-        float local = elapsed - starts_[current_];
+        float local = std::max(0.0f, static_cast<float>(elapsed - starts_[current_]));
         float d = a->getDuration();
-        if (final || local >= d) {
+        if (final || frameTimeReached(local, d)) {
             a->advanceTo(d);
             if (!target_) break;  // the sequence was stopped meanwhile
             a->stop();

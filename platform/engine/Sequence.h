@@ -27,7 +27,7 @@ public:
 private:
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<float> starts_;  // start time of each action in the sequence
+    std::vector<double> starts_;  // start time of each action in the sequence
     size_t current_ = 0;      // index of the action now running
     bool currentStarted_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Spawn.h"
 
+#include "FrameTime.h"
 #include "PlatformLog.h"
 
 #include <algorithm>
@@ -76,12 +77,12 @@ void Spawn::stop() {
 void Spawn::update(float t) { advanceTo(t * duration_); }
 
 void Spawn::advanceTo(float elapsed) {
-    const bool final = elapsed >= duration_;
+    const bool final = frameTimeReached(elapsed, duration_);
     for (size_t i = 0; i < actions_.size() && target_; ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* a = actions_[i];
         float d = a->getDuration();
-        if (final || elapsed >= d) {
+        if (final || frameTimeReached(elapsed, d)) {
             a->advanceTo(d);
             if (!target_) break;
             finished_[i] = true;

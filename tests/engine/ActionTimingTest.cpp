@@ -131,7 +131,31 @@ INSTANTIATE_TEST_SUITE_P(
                                                }),
                                                nullptr);
                    },
-                   {"start@1", "B@3", "done@3"}}));
+                   {"start@1", "B@3", "done@3"}},
+        // Float frame times: a duration of a whole number of frames ends on that frame.
+        TimingCase{"OneSecondMoveAtSixtyFpsEndsOnFrameSixty", 1.0f / 60.0f, 62,
+                   [](Recorder&, Node*) { return MoveBy::create(1.0f, Vec2(10, 0)); }, {"done@60"}},
+        TimingCase{"TenthOfASecondDelaysAtFiftyFps", 1.0f / 50.0f, 12,
+                   [](Recorder& r, Node*) {
+                       return Sequence::create(delay(0.1f), call(r, "A"), delay(0.1f), call(r, "B"), nullptr);
+                   },
+                   {"A@5", "B@10", "done@10"}},
+        TimingCase{"RepeatedDelayAtThirtyFpsKeepsItsBeat", 1.0f / 30.0f, 130,
+                   [](Recorder& r, Node*) {
+                       return Repeat::create(Sequence::create(delay(2.0f), call(r, "A"), nullptr), 2);
+                   },
+                   {"A@60", "A@120", "done@120"}},
+        TimingCase{"RepeatForeverAtFiftyFpsKeepsItsBeat", 1.0f / 50.0f, 30,
+                   [](Recorder& r, Node*) {
+                       return RepeatForever::create(Sequence::create(delay(0.2f), call(r, "A"), nullptr));
+                   },
+                   {"A@10", "A@20", "A@30"}},
+        TimingCase{"SpawnAtSixtyFpsEndsWithItsLongestAction", 1.0f / 60.0f, 125,
+                   [](Recorder& r, Node*) {
+                       return Spawn::create(Sequence::create(delay(0.8f), call(r, "A"), nullptr),
+                                            MoveBy::create(2.0f, Vec2(4, 0)), nullptr);
+                   },
+                   {"A@48", "done@120"}}));
 
 TEST_F(Actions, StoppedSequenceNeverRunsItsPendingCalls) {
     Scene* scene = runScene();
@@ -161,6 +185,18 @@ TEST_F(Actions, SequenceCarriesTheRemainderIntoTheNextMove) {
     EXPECT_NEAR(node->getPositionY(), 20.0f, 1e-3f);
     frames(2, 0.3f);
     EXPECT_EQ(node->getPosition(), Vec2(100, 100));
+}
+
+TEST_F(Actions, MoveEndsExactlyAtItsTargetAtSixtyFps) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(Sequence::create(MoveBy::create(1.0f, Vec2(100, 0)), MoveBy::create(1.0f, Vec2(0, 30)), nullptr));
+    frames(60, 1.0f / 60.0f);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+    frames(60, 1.0f / 60.0f);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 30));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(Actions, ByActionsOnOneNodeAddUp) {

@@ -356,4 +356,27 @@ TEST_F(Widgets, AnimateShowsEachFrameForItsDelayAndRestores) {
     EXPECT_EQ(Animate::create(nullptr), nullptr);
 }
 
+TEST_F(Widgets, AnimateChangesFrameOnTheFrameItsDelayIsUpAtFiftyFps) {
+    Scene* scene = runScene();
+    Texture2D* tex = texture(30, 10);
+    Sprite* s = Sprite::createWithSpriteFrame(frameOf(tex, 0, "f0"));
+    scene->addChild(s);
+    Animation* anim = Animation::createWithSpriteFrames({frameOf(tex, 0, "f0"), frameOf(tex, 10, "f1"), frameOf(tex, 20, "f2")},
+                                                         0.2f, 1);
+    s->runAction(Animate::create(anim));
+    std::vector<std::string> changes;
+    std::string last = "f0";
+    for (int i = 1; i <= 32; ++i) {
+        frame(1.0f / 50.0f);
+        std::string now = s->getSpriteFrame()->getName();
+        if (now != last) changes.push_back(now + "@" + std::to_string(i));
+        last = now;
+        if (s->getNumberOfRunningActions() == 0) {
+            changes.push_back("done@" + std::to_string(i));
+            break;
+        }
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"f1@10", "f2@20", "done@30"}));
+}
+
 } // namespace

@@ -254,15 +254,13 @@ std::string GameServer::replyFor(int act, Fault fault) {
 
 void GameServer::holdReply() {
     std::unique_lock<std::mutex> lock(mutex_);
-    const uint64_t generation = releaseGeneration_;
-    held_.wait_for(lock, std::chrono::milliseconds(holdLimitMs_),
-                   [this, generation] { return releaseGeneration_ != generation; });
+    held_.wait_for(lock, std::chrono::milliseconds(holdLimitMs_), [this] { return released_; });
 }
 
 void GameServer::releaseHeld() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        ++releaseGeneration_;
+        released_ = true;
     }
     held_.notify_all();
 }
@@ -299,6 +297,7 @@ int GameServer::loadFixtures(const std::string& folder) {
 void GameServer::setFault(int act, Fault fault, int times) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_[act] = FaultRule{fault, times};
+    if (fault == Fault::Hold) released_ = false;
 }
 
 void GameServer::clearFaults() {

@@ -79,7 +79,7 @@ public:
     // The notice child of Fault::Notice and the pay record of Fault::DuplicatePayIds.
     void setNotice(int status, const std::string& msg, const std::string& url);
     void setDuplicatePayRecord(const std::string& id, int pidx);
-    // Ends every held reply now.
+    // Ends every held reply, now and until a new Hold fault is set.
     void releaseHeld();
     void setHoldLimitMs(int ms) { holdLimitMs_ = ms; }
 
@@ -122,7 +122,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable held_;
-    uint64_t releaseGeneration_ = 0;
+    bool released_ = true;  // held replies go once this is set
     int holdLimitMs_ = 10000;
     std::map<int, std::string> replies_;
     std::map<int, FaultRule> faults_;

@@ -1,0 +1,56 @@
+// What the platform bridge reaches of the server link through its seams.
+#include "NetFixture.h"
+
+using namespace nettest;
+
+namespace {
+
+class BridgeHooks : public NetFixture {};
+
+size_t layersOn(engine::Node* node) {
+    size_t n = 0;
+    for (engine::Node* child : node->getChildren()) n += dynamic_cast<CurlHttp*>(child) != nullptr;
+    return n;
+}
+
+} // namespace
+
+TEST_F(BridgeHooks, BackupQueryGoesThroughALayerOfItsOwnThatLeavesAfterTheReply) {
+    CurlHttp::createCurlHttp();  // any layer installs the hooks
+    int calls = 0;
+    CurlHttp::addEventListener(101, [&](void* payload) { calls += payload != nullptr; });
+    BridgeSeams::sendBackupQuery(2, "g-id&1");
+    EXPECT_EQ(layersOn(scene_), 1u);
+    ASSERT_TRUE(pumpIdle());
+    step();
+    const auto sent = server_->requestsOf(101);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().field("p1"), "2");
+    EXPECT_EQ(sent.front().field("p_str1"), "g-id&1");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(layersOn(scene_), 0u);
+}
+
+TEST_F(BridgeHooks, FailedBackupQueryKeepsItsLayerForTheRetryBox) {
+    CurlHttp::createCurlHttp();
+    server_->setFault(101, gameserver::Fault::ServerError, 1);
+    BridgeSeams::sendBackupQuery(0, "dev");
+    ASSERT_TRUE(pumpIdle());
+    ASSERT_EQ(layersOn(scene_), 1u);
+    CurlHttp* layer = nullptr;
+    for (engine::Node* child : scene_->getChildren()) {
+        if (auto* l = dynamic_cast<CurlHttp*>(child)) layer = l;
+    }
+    ASSERT_EQ(boxesOf(layer).size(), 1u);
+    boxesOf(layer).front()->touchSubmit(nullptr);
+    ASSERT_TRUE(pumpIdle());
+    step();
+    EXPECT_EQ(server_->requestsOf(101).size(), 2u);
+    EXPECT_EQ(layersOn(scene_), 0u);
+}
+
+TEST_F(BridgeHooks, ServerAddressOfTheHost) {
+    CurlHttp::setServerBaseURL("http://127.0.0.1:1234/");
+    EXPECT_EQ(gameNetURL, "http://127.0.0.1:1234");
+    EXPECT_EQ(internationURL, "http://127.0.0.1:1234");
+}

@@ -1,0 +1,247 @@
+#pragma once
+// A running scene, the packaged databases open in a fresh writable folder,
+// the game's records at their start values, the wall clock under the test's
+// control and a local game server that the request layers talk to.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AnalyticsRecorder.h"
+#include "AnalyticsService.h"
+#include "BridgeSeams.h"
+#include "CurlHttp.h"
+#include "DBTool.h"
+#include "Director.h"
+#include "FileUtils.h"
+#include "GameGlobal.h"
+#include "GameServer.h"
+#include "GameSettings.h"
+#include "Game_Unpack.h"
+#include "HttpClient.h"
+#include "JsonDocument.h"
+#include "NetListenerRegistry.h"
+#include "Scene.h"
+#include "SpriteFrameCache.h"
+#include "TestSupport.h"
+#include "Tool.h"
+#include "UI_MsgBox.h"
+#include "UI_Net_Main_Thread.h"
+#include "UserDefault.h"
+
+namespace nettest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+inline void resetRecords() {
+    game_pc = PC();
+    userSetting = USER_SETTING();
+    userSetting.festival_goal = 3000;
+    userWuJinInfo = USER_WUJIN_INFO();
+    pvpSetting = USER_PVP_SETTING();
+    wjPageInfo = WJ_PAGE_INFO();
+    pvpPageInfo = PVP_PAGE_INFO();
+    netTimeConfigInfo = NET_TIME_CONFIG_INFO();
+    userGameConfigInfo = USER_GAME_CONFIG_INFO();
+    pushNotifyList.clear();
+    userYJInfoMap.clear();
+    userNetPayInfoMap.clear();
+    userClientPLogMap.clear();
+    userCxpInfoList.clear();
+    userGoodsList.clear();
+    gamePayList.clear();
+    fightNPCBaseList.clear();
+    fightInfoAtkS.clear();
+    fightInfoBSS.clear();
+    fightInfoRaidS.clear();
+    fightTXInfoMap.clear();
+    fightSEInfoMap.clear();
+    npcGoodsInfoMap.clear();
+    npcGoodsRndMap.clear();
+    mainPlistCache.clear();
+    mainXMLCache.clear();
+    mainMusicEffCache.clear();
+    merchant_state = 0;
+    merchant_time = 0.0;
+    gameSDKLogin = false;
+    languageType = 0;
+    languageSuffix.clear();
+    userVersion = 0;
+    gameClnPayShowType = 0;
+    NetListenerRegistry::clear(gameNetListener);
+    NetListenerRegistry::clear(gameKeyNetListener);
+}
+
+class NetFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        resetRecords();
+        BridgeSeams::reset();
+        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
+        engine::UserDefault::getInstance()->reload();
+        Tool::resetStringsForTest();
+        Tool::seedRandom(7);
+        setNow(1700000000000LL);
+        sdk::AnalyticsService::setCurrent(&sdk::AnalyticsRecorder::standIn());
+        sdk::AnalyticsRecorder::standIn().reset();
+        Game_Unpack::initSystemData();
+        if (withDatabases()) openDatabases();
+        Game_Unpack::unpackPayInfo();
+
+        salt_ = GameSettings::getInstance()->getString("signSalt");
+        ASSERT_FALSE(salt_.empty());
+        server_ = std::make_unique<gameserver::GameServer>(salt_);
+        ASSERT_TRUE(server_->start());
+        CurlHttp::setServerBaseURL(server_->baseUrl());
+
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene_);
+        step();
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::HttpClient::destroyInstance();
+        server_->stop();
+        CurlHttp::setUrlOpener({});
+        UI_Net_Main_Thread::setEnterButtonReveal({});
+        closeDatabase(userDB);
+        closeDatabase(gameDB);
+        Tool::setClockForTest({});
+        BridgeSeams::reset();
+        sdk::AnalyticsRecorder::standIn().reset();
+        resetRecords();
+        engine::Director::getInstance()->reset();
+    }
+
+    virtual bool withDatabases() const { return true; }
+
+    void openDatabases() {
+        copyAsset("USER.db");
+        copyAsset("GAME.db");
+        userDB = new DBTool();
+        userDB->initDB("USER.db");
+        gameDB = new DBTool();
+        gameDB->initDB("GAME.db");
+        ASSERT_TRUE(userDB->tableIsExist("user"));
+        Game_Unpack::unpackUser();
+        Game_Unpack::unpackUserSetting();
+        Game_Unpack::unpackPVPSetting();
+        Game_Unpack::unpackUserWuJin();
+    }
+
+    // The unit and item tables of the content.
+    void loadHeroTables() {
+        Game_Unpack::unpackNPCGoodsInfo();
+        Game_Unpack::unpackNPCInfo();
+        Game_Unpack::unpackFightAtks();
+        Game_Unpack::unpackFightBSs();
+        Game_Unpack::unpackFightRaid();
+        Game_Unpack::unpackFightTX();
+        Game_Unpack::unpackFightSE();
+    }
+
+    // The sheet of the notice plates.
+    void loadPlateSheet() {
+        std::string name = "netPlist";
+        Tool::initPlistCache(name, 1);
+    }
+
+    static void step(float dt = kFrame, int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
+    }
+
+    // Runs frames until done() holds (replies take wall time to arrive).
+    static bool pumpUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            step();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    // Runs frames until every request sent has been answered.
+    static bool pumpIdle(int maxFrames = 2000) {
+        return pumpUntil([] { return engine::HttpClient::getInstance()->pendingCount() == 0; }, maxFrames);
+    }
+
+    // Waits (in wall time) until the server has seen n requests.
+    bool waitForRequests(size_t n, int maxMs = 5000) {
+        for (int i = 0; i < maxMs / 2; ++i) {
+            if (server_->requestCount() >= n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return server_->requestCount() >= n;
+    }
+
+    CurlHttp* addLayer(engine::Node* parent = nullptr) {
+        CurlHttp* layer = CurlHttp::createCurlHttp();
+        (parent ? parent : scene_)->addChild(layer, CurlHttp::kLayerZ);
+        return layer;
+    }
+
+    // Parses a reply text the way a completed transfer does.
+    static void parse(CurlHttp* layer, int act, const std::string& json) {
+        engine::JsonDocument doc;
+        const bool ok = doc.parse(json);
+        layer->parseJson(act, ok ? &doc.root() : nullptr);
+    }
+
+    void setNow(int64_t ms) {
+        now_ = ms;
+        Tool::setClockForTest([this] { return now_; });
+    }
+
+    // The message boxes that are children of node.
+    static std::vector<UI_MsgBox*> boxesOf(engine::Node* node) {
+        std::vector<UI_MsgBox*> out;
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* box = dynamic_cast<UI_MsgBox*>(child)) out.push_back(box);
+        }
+        return out;
+    }
+
+    std::vector<Game_Result_Data> rows(const std::string& sql) {
+        std::vector<Game_Result_Data> out;
+        userDB->getDataInfo(sql, out);
+        return out;
+    }
+
+    int firstInt(const std::string& sql) {
+        std::vector<Game_Result_Data> out = rows(sql);
+        return out.empty() ? -9999 : std::atoi(out.front().value(0).c_str());
+    }
+
+    std::vector<std::string> analytics() const { return sdk::AnalyticsRecorder::standIn().texts(); }
+
+    testsupport::TempDir dir_;
+    std::unique_ptr<gameserver::GameServer> server_;
+    std::string salt_;
+    engine::Scene* scene_ = nullptr;
+    int64_t now_ = 0;
+
+private:
+    void copyAsset(const std::string& name) {
+        const std::string data = testsupport::readFile(testsupport::assetsDir() + "/" + name);
+        ASSERT_FALSE(data.empty()) << name;
+        ASSERT_TRUE(testsupport::writeFile(dir_.file(name), data));
+    }
+
+    static void closeDatabase(DBTool*& db) {
+        if (!db) return;
+        db->closeDB();
+        delete db;
+        db = nullptr;
+    }
+};
+
+} // namespace nettest

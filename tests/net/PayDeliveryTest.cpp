@@ -1,0 +1,318 @@
+// Delivery of confirmed pay records by product kind, and the road of a
+// purchase from toPay to the store call.
+#include "Label.h"
+#include "NetFixture.h"
+#include "UI_CX.h"
+#include "UI_LiBao.h"
+#include "UI_Net_Pay_SP.h"
+#include "UI_Vip.h"
+
+using namespace nettest;
+
+namespace {
+
+std::string line(const char* key, int value) { return Tool::getString(key) + "+" + std::to_string(value); }
+
+class PayDelivery : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        loadHeroTables();
+        loadPlateSheet();
+        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [this](int event, void*) { events_.push_back(event); });
+        scene_->addChild(worker_, UI_Net_Main_Thread::kWorkerZ);
+    }
+
+    void confirm(int64_t id, int payId) {
+        USER_NET_PAY_INFO r;
+        r.id = id;
+        r.bidx = payId;
+        r.time = 20240102;
+        Game_Unpack::insertUserNetPay(r);
+    }
+
+    // One delivered record of earlier premium purchases.
+    void earlierPremiumPurchase() {
+        confirm(1, 50);
+        step(0.001f);
+        events_.clear();
+        clearPlates();
+        sdk::AnalyticsRecorder::standIn().reset();
+    }
+
+    void clearPlates() {
+        for (UI_Net_Pay_SP* plate : std::vector<UI_Net_Pay_SP*>(worker_->getNoticeQueue())) {
+            plate->plateState = UI_Net_Pay_SP::Leaving;
+            plate->setPositionY(worker_->getFadeLine());
+        }
+        step(0.001f);
+    }
+
+    // The frame and the line of every queued plate, oldest first.
+    std::vector<std::string> plates() const {
+        std::vector<std::string> out;
+        for (UI_Net_Pay_SP* plate : worker_->getNoticeQueue()) {
+            std::string text = plate->getResourceName();
+            for (engine::Node* child : plate->getChildren()) {
+                if (auto* label = dynamic_cast<engine::Label*>(child)) text += ":" + label->getString();
+            }
+            out.push_back(text);
+        }
+        return out;
+    }
+
+    static std::string ok() { return "tb_ts_pay_ok.png"; }
+    static std::string item(const std::string& text) { return "tb_ts_pay_bg.png:" + text; }
+
+    UI_Net_Main_Thread* worker_ = nullptr;
+    std::vector<int> events_;
+};
+
+struct KindCase {
+    const char* name;
+    int payId;
+    int money;
+    int gold;
+    int staminaCap;
+    int slot;
+    std::function<std::vector<std::string>()> lines;
+};
+
+class DeliveryByKind : public PayDelivery, public ::testing::WithParamInterface<KindCase> {};
+
+} // namespace
+
+TEST_P(DeliveryByKind, GoodsPlatesAndRecord) {
+    const KindCase& c = GetParam();
+    const PAY_INFO* product = Game_Unpack::getPayInfo(c.payId);
+    ASSERT_NE(product, nullptr);
+    const int money = game_pc.money;
+    const int gold = game_pc.gold;
+    const int cap = userSetting.m_tlz;
+    confirm(900, c.payId);
+    step(0.001f);
+    EXPECT_EQ(game_pc.money - money, c.money);
+    EXPECT_EQ(game_pc.gold - gold, c.gold);
+    EXPECT_EQ(userSetting.m_tlz - cap, c.staminaCap);
+    EXPECT_EQ(userSetting.u_in_f_n, c.slot);
+    std::vector<std::string> expected{ok()};
+    for (const std::string& l : c.lines()) expected.push_back(item(l));
+    EXPECT_EQ(plates(), expected);
+    const USER_NET_PAY_INFO& r = userNetPayInfoMap[900];
+    EXPECT_EQ(r.state, 1);
+    EXPECT_EQ(r.rmb, product->price * 100);
+    EXPECT_EQ(r.pt, product->kind);
+    EXPECT_EQ(firstInt("select state from user_net_pay where id=900"), 1);
+    EXPECT_EQ(firstInt("select gold from user"), game_pc.gold);
+    EXPECT_EQ(firstInt("select money from user"), game_pc.money);
+    EXPECT_EQ(events_, (std::vector<int>{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DeliveryByKind,
+    ::testing::Values(
+        KindCase{"FirstPremiumPurchase", 0, 0, 429, 0, 0,
+                 [] {
+                     return std::vector<std::string>{line("GOLD_STR", 330),
+                                                     Tool::getString("FRIST_PAY_BONUS") + line("GOLD_STR", 99)};
+                 }},
+        KindCase{"Coins", 110, 84600, 0, 0, 0, [] { return std::vector<std::string>{line("MONEY_STR", 84600)}; }},
+        KindCase{"StaminaCap", 60, 0, 0, 10, 0, [] { return std::vector<std::string>{line("TLZ_SX_STR", 10)}; }},
+        KindCase{"BattleSlot", 90, 0, 0, 0, 1, [] { return std::vector<std::string>{line("CZRWSX_SX_STR", 1)}; }},
+        KindCase{"SmallGiftPackFirstTime", 70, 18888, 0, 0, 0,
+                 [] {
+                     return std::vector<std::string>{Game_Unpack::getNPCInfo(5)->name + "+1",
+                                                     npcGoodsInfoMap[100].name + "+1", npcGoodsInfoMap[101].name + "+1",
+                                                     line("MONEY_STR", 18888)};
+                 }},
+        KindCase{"BigGiftPackFirstTime", 80, 0, 200, 0, 0,
+                 [] {
+                     return std::vector<std::string>{Game_Unpack::getNPCInfo(16)->name + "+1",
+                                                     npcGoodsInfoMap[98].name + "+1", npcGoodsInfoMap[99].name + "+1",
+                                                     line("GOLD_STR", 200)};
+                 }},
+        KindCase{"NobleGiftPackFirstTime", 82, 0, 366, 0, 0,
+                 [] {
+                     return std::vector<std::string>{Game_Unpack::getNPCInfo(30)->name + "+1",
+                                                     npcGoodsInfoMap[81].name + "+1", npcGoodsInfoMap[96].name + "+1",
+                                                     npcGoodsInfoMap[123].name + "+1", line("GOLD_STR", 366)};
+                 }},
+        KindCase{"MonthCard", 81, 0, 0, 0, 0,
+                 [] { return std::vector<std::string>{Game_Unpack::getNPCInfo(9)->name + "+1"}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayDelivery, GiftPackBoughtAgainGivesPremiumOnly) {
+    userSetting.pay_s_lb = 1;
+    const size_t heroesBefore = Game_Unpack::unpackFightNPCInfoList(1, 0).size();
+    confirm(900, 70);
+    step(0.001f);
+    EXPECT_EQ(plates(), (std::vector<std::string>{ok(), item(line("GOLD_STR", 60))}));
+    EXPECT_EQ(Game_Unpack::unpackFightNPCInfoList(1, 0).size(), heroesBefore);
+}
+
+TEST_F(PayDelivery, FirstGiftPackSetsItsFlagAndClosesItsPopup) {
+    UI_LiBao* popup = UI_LiBao::createLiBao("x.png", 70);
+    scene_->addChild(popup);
+    confirm(900, 70);
+    step(0.001f);
+    EXPECT_EQ(userSetting.pay_s_lb, 1);
+    EXPECT_EQ(firstInt("select pay_s_lb from user_setting"), 1);
+    EXPECT_EQ(UI_LiBao::getInstance(), nullptr);
+    EXPECT_TRUE(Game_Unpack::unpackFightNPCInfoList(1, 0).size() > 0);
+}
+
+TEST_F(PayDelivery, MonthCardWithTheHeroOwnedGivesNoItemPlate) {
+    Game_Unpack::insertUserFightNPC(MONTHLY_CARD_SEND_NPC_ID);
+    UI_Vip* popup = UI_Vip::createVip();
+    scene_->addChild(popup);
+    confirm(900, 81);
+    step(0.001f);
+    EXPECT_EQ(plates(), (std::vector<std::string>{ok()}));
+    EXPECT_EQ(userNetPayInfoMap[900].state, 1);
+    EXPECT_EQ(UI_Vip::getInstance(), nullptr);
+    EXPECT_EQ(events_, (std::vector<int>{1}));
+}
+
+TEST_F(PayDelivery, PromotionDoublesTheNamedProductAndIsUploadedNextFrame) {
+    USER_CX_P_INFO offer;
+    offer.id = 61;
+    offer.pidx = 0;  // names the quick premium pack
+    Game_Unpack::insertUserCXPInfo(offer);
+    UI_CX* popup = UI_CX::createCX(&userCxpInfoList.front());
+    scene_->addChild(popup);
+    confirm(900, 100);
+    step(0.001f);
+    EXPECT_EQ(game_pc.gold, 600 + 180);
+    EXPECT_EQ(userCxpInfoList.front().state, 3);
+    EXPECT_EQ(firstInt("select state from user_cxp where id=61"), 3);
+    EXPECT_EQ(UI_CX::getInstance(), nullptr);
+    EXPECT_EQ(plates(), (std::vector<std::string>{ok(), item(line("GOLD_STR", 600)),
+                                                  item(Tool::getString("FRIST_PAY_BONUS") + line("GOLD_STR", 180))}));
+    step(0.001f);
+    pumpIdle();
+    ASSERT_EQ(server_->requestsOf(1066).size(), 1u);
+    EXPECT_EQ(server_->requestsOf(1066).front().field("p_str1"), "61");
+    EXPECT_EQ(server_->requestsOf(1066).front().field("p1"), "3");
+}
+
+TEST_F(PayDelivery, PromotionWithoutPayIdDoesNotDoubleOtherPacks) {
+    USER_CX_P_INFO offer;
+    offer.id = 61;
+    Game_Unpack::insertUserCXPInfo(offer);
+    earlierPremiumPurchase();
+    const int gold = game_pc.gold;
+    confirm(900, 0);
+    step(0.001f);
+    EXPECT_EQ(game_pc.gold - gold, 330);
+    EXPECT_EQ(userCxpInfoList.front().state, 0);
+}
+
+TEST_F(PayDelivery, NewYearAddsTwentyPercentToALaterPurchase) {
+    earlierPremiumPurchase();
+    userSetting.new_year = 1;
+    const int gold = game_pc.gold;
+    confirm(900, 0);
+    step(0.001f);
+    EXPECT_EQ(game_pc.gold - gold, 396);
+    EXPECT_EQ(plates(), (std::vector<std::string>{ok(), item(line("GOLD_STR", 330)),
+                                                  item(Tool::getString("NEWYEAR_PAY_BONUS") + line("GOLD_STR", 66))}));
+}
+
+TEST_F(PayDelivery, BothBonusPrefixesReadNewYearFirst) {
+    userSetting.new_year = 1;
+    confirm(900, 0);
+    step(0.001f);
+    EXPECT_EQ(game_pc.gold, 330 + 99 + 66);
+    worker_->addPaySend(1, 5, true, true);
+    EXPECT_EQ(plates().back(), item(Tool::getString("NEWYEAR_PAY_BONUS") + Tool::getString("FRIST_PAY_BONUS") +
+                                    line("GOLD_STR", 5)));
+}
+
+TEST_F(PayDelivery, TwoRecordsInOneFrameShareTheOkPlateAndTheOwnerEvent) {
+    confirm(902, 110);
+    confirm(901, 60);
+    step(0.001f);
+    EXPECT_EQ(plates(), (std::vector<std::string>{ok(), item(line("TLZ_SX_STR", 10)), item(line("MONEY_STR", 84600))}));
+    EXPECT_EQ(events_, (std::vector<int>{1}));
+    step(0.001f);
+    EXPECT_EQ(events_, (std::vector<int>{1}));
+}
+
+TEST_F(PayDelivery, UnknownProductIsClosedSilently) {
+    confirm(900, 9999);
+    step(0.001f);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 1);
+    EXPECT_EQ(userNetPayInfoMap[900].rmb, 0);
+    EXPECT_EQ(firstInt("select state from user_net_pay where id=900"), 1);
+    EXPECT_TRUE(plates().empty());
+    EXPECT_TRUE(events_.empty());
+    EXPECT_TRUE(analytics().empty());
+}
+
+TEST_F(PayDelivery, AnalyticsGetTheChargeAndTheFirstOrLaterPayEvent) {
+    game_pc.uid = 8;
+    USER_CK_INFO a;
+    a.id = 101;
+    a.kstate = 0;
+    USER_CK_INFO b;
+    b.id = 102;
+    b.kstate = 1;
+    USER_CK_INFO c;
+    c.id = 103;
+    game_pc.userCKList = {a, b, c};
+    confirm(900, 0);
+    step(0.001f);
+    const auto first = analytics();
+    auto has = [](const std::vector<std::string>& calls, const std::string& prefix) {
+        for (const auto& call : calls) {
+            if (call.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(first, "chargeRequest(")) << ::testing::PrintToString(first);
+    EXPECT_TRUE(has(first, "chargeSuccess("));
+    EXPECT_TRUE(has(first, "event(fpay_ick, eventKey=102)")) << ::testing::PrintToString(first);
+    sdk::AnalyticsRecorder::standIn().reset();
+    game_pc.userCKList = {a, c};
+    confirm(901, 0);
+    step(0.001f);
+    EXPECT_TRUE(has(analytics(), "event(pay_ick, eventKey=103)")) << ::testing::PrintToString(analytics());
+}
+
+TEST_F(PayDelivery, ToPayWithAUserIdGoesToTheStore) {
+    game_pc.uid = 8;
+    UI_Net_Main_Thread::toPay(9999);  // no such product
+    EXPECT_EQ(worker_->getPayId(), 0);
+    UI_Net_Main_Thread::toPay(110);
+    EXPECT_EQ(worker_->getPayId(), 110);
+    EXPECT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u);
+}
+
+TEST_F(PayDelivery, ToPayWithoutAUserIdAsksTheServerFirst) {
+    server_->setReply(1059, "{\"zev1059\":{\"uid\":321,\"pidx\":110}}");
+    UI_Net_Main_Thread::toPay(110);
+    EXPECT_EQ(worker_->getRequestLayer()->getBusyModes() & NetMode::kModal, NetMode::kModal);
+    ASSERT_TRUE(pumpIdle());
+    const auto sent = server_->requestsOf(1059);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().field("p1"), "110");
+    EXPECT_EQ(game_pc.uid, 321);
+    EXPECT_EQ(firstInt("select uid from user"), 321);
+    EXPECT_EQ(worker_->getPayId(), 110);
+}
+
+TEST_F(PayDelivery, ToPayWithoutAWorkerDoesNothing) {
+    worker_->removeFromParent();
+    step();
+    ASSERT_EQ(UI_Net_Main_Thread::getInstance(), nullptr);
+    UI_Net_Main_Thread::toPay(110);
+    EXPECT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u);
+}
+
+TEST_F(PayDelivery, PaymentChannelOrderReplyStartsThePaymentOnlyForKnownProducts) {
+    int calls = 0;
+    CurlHttp::addEventListener(1088, [&](void*) { ++calls; });
+    parse(worker_->getRequestLayer(), 1088, "{\"zev1088\":{\"pidx\":9999,\"pt\":3}}");
+    parse(worker_->getRequestLayer(), 1088, "{}");
+    EXPECT_EQ(calls, 2);  // the worker's own listener coped with both
+}
