@@ -217,7 +217,7 @@ PAY_INFO* Unpack_Pay::getPayInfo(int payId) {
 }
 
 void Unpack_Pay::refreshPayStoreInfo(PAY_INFO& p) {
-    p.store_price = std::strtod(askStore("getItemPriceStringbyIdx", p.id).c_str(), nullptr);
+    p.store_price = Tool::parseStorePrice(askStore("getItemPriceStringbyIdx", p.id));
     if (p.store_price == 0.0) p.store_price = p.price;
 
     p.currency = askStore("getItemCurrencybyIdx", p.id);

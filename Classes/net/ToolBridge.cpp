@@ -101,7 +101,7 @@ std::optional<std::string> askStore(const char* method, int payId) {
 std::string storeText(const char* method, int payId) { return askStore(method, payId).value_or(std::string()); }
 
 // A decimal number in the "C" notation; 0 for anything else.
-double decimalOf(const std::string& text) {
+double decimalText(const std::string& text) {
     size_t start = 0;
     while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
     double value = 0.0;
@@ -118,11 +118,14 @@ int productPrice(int payId) {
 
 // ---- video adverts: the Java side, else the advert service
 
-bool videoAvailable(const char* method, sdk::AdNetwork network) {
-    std::optional<int> answer = JavaCall::callStaticInt(gamePackName, method, kIntSig);
-    if (!answer) answer = sdk::AdvertService::current().isVideoAvailable(network) ? 1 : 0;
-    return *answer == 1;
+// The Java side's answer; 1 means ready.
+int videoAnswer(const char* method, sdk::AdNetwork network) {
+    const std::optional<int> answer = JavaCall::callStaticInt(gamePackName, method, kIntSig);
+    if (answer) return *answer;
+    return sdk::AdvertService::current().isVideoAvailable(network) ? 1 : 0;
 }
+
+bool videoAvailable(const char* method, sdk::AdNetwork network) { return videoAnswer(method, network) == 1; }
 
 void cacheVideo(const char* method, sdk::AdNetwork network) {
     if (!JavaCall::callStaticVoid(gamePackName, method, kVoidSig)) sdk::AdvertService::current().cacheVideo(network);
@@ -210,8 +213,10 @@ void ToolBridge::pushClnData() {
 
 // ---------------------------------------------------------------- prices
 
+double ToolBridge::parseStorePrice(const std::string& text) { return decimalText(text); }
+
 double ToolBridge::getPriceByIdx(int payId) {
-    const double price = decimalOf(storeText("getItemPriceStringbyIdx", payId));
+    const double price = parseStorePrice(storeText("getItemPriceStringbyIdx", payId));
     return price != 0.0 ? price : productPrice(payId);
 }
 
@@ -260,9 +265,9 @@ void ToolBridge::recordAdjustEvent(const std::string& token) {
 void ToolBridge::cacheVungleVideoAD() { cacheVideo("cacheVungleVideoAd", sdk::AdNetwork::Vungle); }
 
 bool ToolBridge::isVungleADAvailable() {
-    const bool ready = videoAvailable("getVungleVideoAavailable", sdk::AdNetwork::Vungle);
-    PLOG_D(kTag, "AD get========%d", ready ? 1 : 0);
-    return ready;
+    const int answer = videoAnswer("getVungleVideoAavailable", sdk::AdNetwork::Vungle);
+    PLOG_D(kTag, "AD get========%d", answer);
+    return answer == 1;
 }
 
 void ToolBridge::showVungleAD() { showVideo("showVungleAD", sdk::AdNetwork::Vungle); }
@@ -376,8 +381,14 @@ void ToolBridge::tbCKStatusInfoToTalkingData(int type, const std::string& missio
 
 void ToolBridge::tbPayToTalkingData(const std::string& name, double price, const std::string& currency,
                                     int amount) {
+    // Two deliveries in one millisecond would share an id: the time part only
+    // ever moves forward within the process.
+    static long long lastOrderMs = 0;
+    long long ms = static_cast<long long>(Tool::getSystemTimeS());
+    if (ms <= lastOrderMs) ms = lastOrderMs + 1;
+    lastOrderMs = ms;
     char orderId[48];
-    std::snprintf(orderId, sizeof(orderId), "%i%lld", game_pc.uid, static_cast<long long>(Tool::getSystemTimeS()));
+    std::snprintf(orderId, sizeof(orderId), "%i%lld", game_pc.uid, ms);
     sdk::AnalyticsService& analytics = sdk::AnalyticsService::current();
     analytics.chargeRequest(orderId, name, price, currency, amount, userGameConfigInfo.cln_id);
     analytics.chargeSuccess(orderId);

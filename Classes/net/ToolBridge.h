@@ -23,6 +23,8 @@ public:
     // The store's price read as a number; the product's own price when that
     // gives 0 or no number; 0 for an unknown product.
     static double getPriceByIdx(int payId);
+    // A store's price text as a number ("C" form); 0 when it is not a finite number.
+    static double parseStorePrice(const std::string& text);
     // The store's currency code; "USD" (languageType 1) or "CNY" when empty.
     static std::string getCurrencyByIdx(int payId);
     // The store's display price; built from the product's price when empty.

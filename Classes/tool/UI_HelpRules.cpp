@@ -393,8 +393,9 @@ Outcome UI_HelpRules::battle(USER_HELP_INFO& u, int type) {
     };
     // The first active hero of role 0 with an enemy (of that type, or any when
     // type is 0) less than 350 to his right, and that enemy.
+    const std::vector<Unit> enemies =
+        trigger_ == 14 || trigger_ == 16 ? target_->helpEnemyUnits() : std::vector<Unit>();
     const auto frontHeroNear = [&](int enemyType, const Unit** enemy) -> const Unit* {
-        const std::vector<Unit> enemies = target_->helpEnemyUnits();
         for (const Unit& hero : own) {
             if (!isActiveHero(hero) || hero.rtype != 0) continue;
             for (const Unit& e : enemies) {

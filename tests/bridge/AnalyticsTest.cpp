@@ -86,6 +86,17 @@ TEST_F(Analytics, PurchaseCarriesOneOrderIdToAnalyticsAndAdjust) {
     EXPECT_EQ(sdk::AdjustRecorder::standIn().texts(), Texts{"recordRevenue(USD, 4.99, " + order + ")"});
 }
 
+TEST_F(Analytics, TwoPurchasesInOneMillisecondGetDistinctOrderIds) {
+    game_pc.uid = 77;
+    Tool::tbPayToTalkingData("Jade pack", 4.99, "USD", 330);
+    Tool::tbPayToTalkingData("Jade pack", 4.99, "USD", 330);
+    const Texts calls = analytics();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_NE(calls[1], calls[3]);  // the two chargeSuccess lines
+    EXPECT_EQ(calls[1].rfind("chargeSuccess(77", 0), 0u) << calls[1];
+    EXPECT_EQ(calls[3].rfind("chargeSuccess(77", 0), 0u) << calls[3];
+}
+
 TEST_F(Analytics, DeviceIdOfTheService) {
     sdk::AnalyticsRecorder::standIn().setDeviceId("idfa-1");
     EXPECT_EQ(Tool::getIDFA(), "idfa-1");

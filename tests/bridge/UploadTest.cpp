@@ -2,7 +2,10 @@
 #include "BridgeFixture.h"
 #include "LocalServer.h"
 
+#include <sys/stat.h>
+
 #include "BackupDBhttp.h"
+#include "BridgeSeams.h"
 #include "DBTool.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
@@ -112,6 +115,53 @@ TEST_F(Upload, NothingGoesUpWithoutAnOpenDatabase) {
     ASSERT_TRUE(testsupport::writeFile(writable("USER.bak"), "stale copy"));
     Tool::uploadUserDB();
     EXPECT_EQ(server.uploads(), 0);
+}
+
+TEST_F(Upload, FailedCopyIsNotUploaded) {
+    openUserDatabase();
+    game_pc.uniqueno = "fb-31337";
+    // A folder in the copy's place: the copy cannot be made.
+    ASSERT_EQ(::mkdir(writable("USER.bak").c_str(), 0700), 0);
+    ASSERT_TRUE(testsupport::writeFile(writable("USER.bak/keep"), "x"));
+    platform::LogCapture log;
+    Tool::uploadUserDB();
+    EXPECT_EQ(server.uploads(), 0);
+    EXPECT_TRUE(log.contains("nothing uploaded"));
+    EXPECT_FALSE(log.contains("fb-31337"));
+}
+
+TEST_F(Upload, BackupQueryCarriesTheAccount) {
+    std::vector<std::pair<int, std::string>> sent;
+    BridgeSeams::hooks().sendBackupQuery = [&](int type, const std::string& code) { sent.emplace_back(type, code); };
+    game_pc.uniquetype = 2;
+    game_pc.uniqueno = "g-9";
+    Tool::requestBackup();
+    EXPECT_EQ(sent, (std::vector<std::pair<int, std::string>>{{2, "g-9"}}));
+
+    BridgeSeams::reset();  // no request layer: nothing sent, no crash
+    platform::LogCapture log;
+    Tool::requestBackup();
+    EXPECT_FALSE(log.contains("g-9"));
+}
+
+TEST_F(Upload, LocalBackupAndRestoreOfTheOpenDatabase) {
+    platform::LogCapture log;
+    Tool::backupDataBase();  // nothing open
+    EXPECT_TRUE(log.contains("backup DataBase failed"));
+
+    openUserDatabase();
+    userDB->insertData("create table backup_probe(v INTEGER)");
+    userDB->insertData("insert into backup_probe values(1)");
+    Tool::backupDataBase();
+    EXPECT_TRUE(log.contains("backup DataBase success"));
+    EXPECT_EQ(testsupport::readFile(writable("USER.bak")).rfind("SQLite format 3", 0), 0u);  // a plain copy
+
+    userDB->insertData("update backup_probe set v = 2");
+    Tool::restoreDataBase();
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo("select v from backup_probe", rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(0), "1");
 }
 
 } // namespace

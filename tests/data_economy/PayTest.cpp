@@ -124,6 +124,16 @@ TEST_F(PayTest, StoreAnswersComeFirst) {
     EXPECT_DOUBLE_EQ(Game_Unpack::getPayInfo(20)->store_price, 100.0);
 }
 
+TEST_F(PayTest, StorePriceThatIsNoFiniteNumberFallsBackToTheBuiltInPrice) {
+    for (const char* answer : {"nan", "inf", "-inf", "abc"}) {
+        Game_Unpack::setStoreQuery([answer](const char* method, int payId) -> std::string {
+            return payId == 20 && std::string(method) == "getItemPriceStringbyIdx" ? answer : "";
+        });
+        Game_Unpack::unpackPayInfo();
+        EXPECT_DOUBLE_EQ(Game_Unpack::getPayInfo(20)->store_price, 100.0) << answer;
+    }
+}
+
 TEST_F(PayTest, SmallestIdAndTheNextRedeemId) {
     EXPECT_EQ(Game_Unpack::getUserNetPaySmallId(), 0);
     Game_Unpack::insertUserNetPay(record(27, 0, 10, 0, 0));

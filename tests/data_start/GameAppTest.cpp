@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "AudioEngine.h"
+#include "BridgeSeams.h"
 #include "Director.h"
 #include "GLView.h"
 #include "GameGlobal.h"
+#include "GameJ2C.h"
+#include "Game_Unpack.h"
 #include "Game_App.h"
 #include "Scene.h"
+#include "ShareRecorder.h"
 #include "StartPlatform.h"
 #include "StartTestEnv.h"
 
@@ -126,6 +130,36 @@ TEST_F(Lifecycle, BackgroundPausesEverythingBeforeTheUploadAndForegroundUndoesIt
     EXPECT_EQ(events,
               (std::vector<std::string>{"checkTCAutoPJ[pA music=resumed scene db]",
                                         "setTalkingDataAccount[pA music=resumed scene db]"}));
+}
+
+// Launch with the real bridge behind the start-up calls (no Java VM here).
+class LaunchBridge : public startenv::StartEnv {
+protected:
+    void SetUp() override {
+        StartEnv::SetUp();
+        engine::Director::getInstance()->reset();
+        sdk::ShareRecorder::standIn().reset();
+    }
+    void TearDown() override {
+        android::GameJ2C::clearHandlers();
+        BridgeSeams::reset();
+        Game_Unpack::setStoreQuery(nullptr);
+        sdk::ShareRecorder::standIn().reset();
+        engine::Director::getInstance()->reset();
+        StartEnv::TearDown();
+    }
+};
+
+TEST_F(LaunchBridge, ConfiguresTheShareServiceAndSetsTheRequestHeader) {
+    userGameConfigInfo.cln_id = "stale";
+    userGameConfigInfo.udid.clear();
+    Game_App app;
+    ASSERT_TRUE(app.launch());
+    const std::vector<std::string> calls = sdk::ShareRecorder::standIn().texts();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().rfind("registerAppAndSetPlatformConfig(", 0), 0u);
+    EXPECT_EQ(userGameConfigInfo.cln_id, "channel_C_Null");
+    EXPECT_EQ(userGameConfigInfo.udid.size(), 32u);  // the kept device id
 }
 
 TEST_F(Lifecycle, DestructionEndsTheAudioEngine) {

@@ -60,6 +60,53 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"DelayBeforeTheFirstRun", 0.25f, 1, 1.0f, 0.25f, 8, {4, 5}, {1.0f, 0.25f}},
         TimerCase{"OnceAfterADelay", 0.0f, 0, 0.5f, 0.25f, 5, {2}, {0.5f}}));
 
+// Float frame times do not add up exactly (1/60 is not a float): a wait of a
+// whole number of frames still fires on that frame, every time.
+struct FrameRateCase {
+    const char* name;
+    float interval;
+    unsigned repeat;
+    float delay;
+    int fps;
+    std::vector<int> fireFrames;
+};
+
+void PrintTo(const FrameRateCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerAtFrameRate : public EngineTest, public ::testing::WithParamInterface<FrameRateCase> {};
+
+TEST_P(TimerAtFrameRate, WholeNumberOfFramesFiresOnThatFrame) {
+    const FrameRateCase& c = GetParam();
+    Scene* scene = runScene();
+    int frameNo = 0;
+    std::vector<int> fired;
+    std::vector<float> dts;
+    scene->schedule(
+        [&](float dt) {
+            fired.push_back(frameNo);
+            dts.push_back(dt);
+        },
+        c.interval, c.repeat, c.delay, "t");
+    const float dt = 1.0f / static_cast<float>(c.fps);
+    const int last = c.fireFrames.back() + 2;
+    for (frameNo = 1; frameNo <= last; ++frameNo) frame(dt);
+    EXPECT_EQ(fired, c.fireFrames);
+    for (size_t i = 0; i < dts.size(); ++i) {
+        const float wait = i == 0 && c.delay > 0.0f ? c.delay : c.interval;
+        EXPECT_NEAR(dts[i], wait, 1e-5f) << "run " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimerAtFrameRate,
+    ::testing::Values(FrameRateCase{"TenthAtSixtyFps", 0.1f, kForever, 0.0f, 60, {6, 12, 18, 24}},
+                      FrameRateCase{"TenthAtFiftyFps", 0.1f, kForever, 0.0f, 50, {5, 10, 15}},
+                      FrameRateCase{"OneSecondAtSixtyFps", 1.0f, 2, 0.0f, 60, {60, 120, 180}},
+                      FrameRateCase{"TwoSecondsAtThirtyFps", 2.0f, 1, 0.0f, 30, {60, 120}},
+                      FrameRateCase{"LongWaitAtFiftyFps", 10.0f, 0, 0.0f, 50, {500}},
+                      FrameRateCase{"DelayThenIntervalAtSixtyFps", 0.8f, 1, 1.5f, 60, {90, 138}},
+                      FrameRateCase{"OnceAfterADelayAtFiftyFps", 0.0f, 0, 0.6f, 50, {30}}));
+
 using Timers = EngineTest;
 
 TEST_F(Timers, UnscheduleFromInsideItsOwnCallback) {
@@ -103,6 +150,15 @@ TEST_F(Timers, TimerScheduledFromACallbackStartsNextFrame) {
         0.0f, "outer");
     frames(2, 0.5f);
     EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner 0.500000"}));
+}
+
+TEST_F(Timers, TimerScheduledByAnActionStartsNextFrame) {
+    Scene* scene = runScene();
+    int frameNo = 0;
+    std::vector<int> fired;
+    scene->runAction(CallFunc::create([&] { scene->scheduleOnce([&](float) { fired.push_back(frameNo); }, 0.5f, "once"); }));
+    for (frameNo = 1; frameNo <= 4; ++frameNo) frame(0.25f);
+    EXPECT_EQ(fired, std::vector<int>{3});  // 0.5 s after the call of frame 1
 }
 
 TEST_F(Timers, PauseStopsTheClockAndResumeGoesOn) {

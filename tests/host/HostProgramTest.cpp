@@ -9,17 +9,58 @@ namespace {
 
 using testsupport::runCommand;
 
+// Runs the host for some frames and parses its report.
+struct HostRun {
+    testsupport::CommandResult result;
+    rapidjson::Document report;
+};
+
+HostRun runHost(const std::vector<std::string>& extra) {
+    HostRun run;
+    std::vector<std::string> args = {"--frames", "120", "--report", "--seed", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    run.result = runCommand(testsupport::hostProgram(), args);
+    run.report.Parse(run.result.out.c_str());
+    return run;
+}
+
 TEST(HostProgram, RunsFramesAndReportsJson) {
     testsupport::TempDir dir;
-    auto r = runCommand(testsupport::hostProgram(),
-                        {"--writable", dir.file("w"), "--frames", "120", "--report", "--seed", "1"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    rapidjson::Document doc;
-    doc.Parse(r.out.c_str());
-    ASSERT_FALSE(doc.HasParseError()) << r.out;
-    ASSERT_TRUE(doc.IsObject());
-    ASSERT_TRUE(doc.HasMember("frames"));
-    EXPECT_EQ(doc["frames"].GetInt64(), 120);
+    HostRun run = runHost({"--writable", dir.file("w")});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    ASSERT_FALSE(run.report.HasParseError()) << run.result.out;
+    ASSERT_TRUE(run.report.IsObject());
+    EXPECT_EQ(run.report["frames"].GetInt64(), 120);
+    EXPECT_TRUE(run.report["scene"].IsObject());
+}
+
+TEST(HostProgram, FirstRunLoadsEverythingAndTheSecondReusesTheUserDatabase) {
+    testsupport::TempDir dir;
+    HostRun first = runHost({"--writable", dir.file("w")});
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+    ASSERT_FALSE(first.report.HasParseError()) << first.result.out;
+    EXPECT_TRUE(first.report["isNewUser"].GetBool());
+    EXPECT_TRUE(first.report["initGameData"].GetBool());
+    for (const char* name : {"chapters", "stages", "unitTypes", "itemTemplates", "ownedHeroes", "products",
+                             "achievements"}) {
+        EXPECT_GT(first.report["containers"][name].GetUint64(), 0u) << name;
+    }
+    EXPECT_EQ(first.report["designResolution"]["height"].GetInt(), 640);
+    EXPECT_EQ(first.report["account"]["tlz"].GetInt(), first.report["account"]["m_tlz"].GetInt());
+
+    // Both databases are keyed: neither starts with the plain SQLite header.
+    for (const char* db : {"USER.db", "GAME.db"}) {
+        std::string head = testsupport::readFile(dir.file(std::string("w/") + db)).substr(0, 16);
+        ASSERT_EQ(head.size(), 16u) << db;
+        EXPECT_NE(head, std::string("SQLite format 3\0", 16)) << db;
+    }
+
+    HostRun second = runHost({"--writable", dir.file("w")});
+    ASSERT_EQ(second.result.exitCode, 0) << second.result.err;
+    ASSERT_FALSE(second.report.HasParseError()) << second.result.out;
+    EXPECT_FALSE(second.report["isNewUser"].GetBool());
+    EXPECT_EQ(second.report["containers"]["stages"].GetUint64(),
+              first.report["containers"]["stages"].GetUint64());
 }
 
 TEST(HostProgram, BadOptionGivesUsageAndExitTwo) {

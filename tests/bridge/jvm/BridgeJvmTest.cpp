@@ -6,6 +6,7 @@
 #include "AdvertRecorder.h"
 #include "Data_OCCB.h"
 #include "GameGlobal.h"
+#include "PlatformLog.h"
 #include "SDKTool.h"
 #include "TestJvm.h"
 #include "Tool.h"
@@ -86,6 +87,10 @@ TEST_F(BridgeJvm, VideoIsReadyOnlyForOne) {
         EXPECT_EQ(Tool::isChartboostADAvailable(), c.second) << c.first;
         EXPECT_EQ(Tool::isUnityAdsAvailable(), c.second) << c.first;
     }
+    platform::LogCapture log;
+    TestJvm::setAnswer("getVungleVideoAavailable", "2");
+    EXPECT_FALSE(Tool::isVungleADAvailable());
+    EXPECT_TRUE(log.contains("AD get========2"));  // the answer as Java gave it
     TestJvm::takeCalls();
     Tool::cacheVungleVideoAD();
     Tool::showUnityAd();
