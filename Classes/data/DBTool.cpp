@@ -19,6 +19,10 @@ namespace {
 
 const char* const kTag = "DBTool";
 const char* const kUniKey = "uniKey";
+// The account code of a re-key in progress: written before the file changes
+// key and removed once "uniKey" names it, so a crash between the two can
+// still be opened.
+const char* const kPendingKey = "uniKeyPending";
 const char* const kUserTable = "user";
 
 DBTool::DeviceIdSource& deviceIdSource() {
@@ -223,16 +227,42 @@ void DBTool::openDBandReKey(const std::string& path, const std::string& name) {
     giveKey(deviceKey);
     if (tableIsExist(kUserTable)) {
         moveToKey(path, deviceKey, targetKey);
-        return;
+        return forgetPendingKey();
     }
     reopenWithKey(path, password);
     if (tableIsExist(kUserTable)) {
         moveToKey(path, password, targetKey);
-        return;
+        return forgetPendingKey();
     }
     reopenWithKey(path, targetKey);
-    if (tableIsExist(kUserTable))
+    if (tableIsExist(kUserTable)) {
         moveToKey(path, targetKey, targetKey);
+        return forgetPendingKey();
+    }
+    if (!openWithPendingKey(path))
+        reopenWithKey(path, targetKey);
+}
+
+// A re-key that was cut short after the file changed key but before "uniKey"
+// was written: the pending account code opens the file and becomes "uniKey".
+bool DBTool::openWithPendingKey(const std::string& path) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const std::string code = settings->getStringForKey(kPendingKey, "");
+    std::string key;
+    if (code.empty() || !buildKey(code, key))
+        return false;
+    reopenWithKey(path, key);
+    if (!tableIsExist(kUserTable))
+        return false;
+    settings->setStringForKey(kUniKey, code);
+    forgetPendingKey();
+    return true;
+}
+
+void DBTool::forgetPendingKey() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!settings->getStringForKey(kPendingKey, "").empty())
+        settings->deleteValueForKey(kPendingKey);
 }
 
 bool DBTool::setDataBaseRekey(const std::string& code, bool isOpen) {
@@ -243,9 +273,16 @@ bool DBTool::setDataBaseRekey(const std::string& code, bool isOpen) {
         PLOG_E(kTag, "account code too long for a key; not re-keyed");
         return false;
     }
-    if (!db_ || !rekeyTo(key))
+    if (!db_)
         return false;
-    engine::UserDefault::getInstance()->setStringForKey(kUniKey, code);
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setStringForKey(kPendingKey, code);
+    if (!rekeyTo(key)) {
+        forgetPendingKey();
+        return false;
+    }
+    settings->setStringForKey(kUniKey, code);
+    forgetPendingKey();
     return true;
 }
 

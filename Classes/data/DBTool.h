@@ -83,6 +83,8 @@ private:
     bool reopenWithKey(const std::string& path, const std::string& key);
     bool moveToKey(const std::string& path, const std::string& currentKey,
                    const std::string& targetKey);
+    bool openWithPendingKey(const std::string& path);
+    void forgetPendingKey();
     int runStatement(const std::string& sql);
     void runLogged(const std::string& sql);
     int prepareBound(const std::string& sql, const std::vector<std::string>& params,

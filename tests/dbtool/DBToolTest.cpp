@@ -108,6 +108,32 @@ TEST_F(DBToolTest, SignInMovesToTheAccountKeyAndTheNextStartFindsIt) {
     EXPECT_TRUE(opensWith(path(DB_USER), builtKey("account-42")));
 }
 
+// A re-key cut short after the file took the new account key but before
+// "uniKey" was written: the pending code still opens it at the next start.
+TEST_F(DBToolTest, ReKeyCutShortBeforeTheSettingIsWrittenStillOpens) {
+    makeUserDb(builtKey("account-new"));
+    engine::UserDefault::getInstance()->setStringForKey("uniKey", "account-old");
+    engine::UserDefault::getInstance()->setStringForKey("uniKeyPending", "account-new");
+    DBTool tool;
+    tool.initDB(DB_USER);
+    EXPECT_EQ(userUid(tool), 7);
+    EXPECT_EQ(uniKey(), "account-new");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("uniKeyPending", ""), "");
+    tool.closeDB();
+    EXPECT_TRUE(opensWith(path(DB_USER), builtKey("account-new")));
+}
+
+TEST_F(DBToolTest, ReKeyCutShortBeforeTheFileChangedKeepsTheOldKey) {
+    makeUserDb(builtKey("account-old"));
+    engine::UserDefault::getInstance()->setStringForKey("uniKey", "account-old");
+    engine::UserDefault::getInstance()->setStringForKey("uniKeyPending", "account-new");
+    DBTool tool;
+    tool.initDB(DB_USER);
+    EXPECT_EQ(userUid(tool), 7);
+    EXPECT_EQ(uniKey(), "account-old");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("uniKeyPending", ""), "");
+}
+
 TEST_F(DBToolTest, RekeyWithTheSameCodeKeepsTheKey) {
     makeUserDb(builtKey(deviceId));
     DBTool tool;
