@@ -402,6 +402,10 @@ struct WJ_PAGE_INFO {
     std::string name;
     int head = 0;
     int rank = 0;
+    // A row of the endless ranking also carries its run.
+    int p_fen = 0;        // score
+    int p_num = 0;        // fight number
+    std::string npcList;  // team text
 };
 
 // The player's PVP card (reply act 1033).

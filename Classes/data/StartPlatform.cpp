@@ -4,29 +4,9 @@
 #include "PlatformLog.h"
 #include "Tool.h"
 
-#if __has_include("UI_MsgBox.h")
 #include "UI_MsgBox.h"
-#define START_HAS_MSGBOX 1
-#endif
 
 namespace {
-
-const char* kTag = "StartPlatform";
-
-void notAvailable(const char* name) {
-    PLOG_D(kTag, "%s not available on this build", name);
-}
-
-// Calls the message box's rating follow-up when it provides one, else logs
-// that it is missing.
-template <typename T>
-auto forwardAutoRating(int) -> decltype(T::checkTCAutoPJCallBackMsgBox(), void()) {
-    T::checkTCAutoPJCallBackMsgBox();
-}
-template <typename T>
-void forwardAutoRating(long) {
-    notAvailable("checkTCAutoPJCallBackMsgBox");
-}
 
 StartPlatform::Calls replacements;
 
@@ -63,11 +43,7 @@ void StartPlatform::gamePauseInEnterBackground() {
 
 void StartPlatform::checkTCAutoPJCallBackMsgBox() {
     if (replacements.checkTCAutoPJCallBackMsgBox) return replacements.checkTCAutoPJCallBackMsgBox();
-#ifdef START_HAS_MSGBOX
-    forwardAutoRating<UI_MsgBox>(0);
-#else
-    notAvailable("checkTCAutoPJCallBackMsgBox");
-#endif
+    UI_MsgBox::checkTCAutoPJCallBackMsgBox();
 }
 
 void StartPlatform::recordAdjustEvent(const std::string& token) {
@@ -76,11 +52,8 @@ void StartPlatform::recordAdjustEvent(const std::string& token) {
 }
 
 std::string StartPlatform::returningPlayerToken(int packageVersion) {
-    // Settings "adjustReturnToken0" / "adjustReturnToken1"; the editions'
-    // published tokens while the settings file has none.
+    // Settings "adjustReturnToken0" / "adjustReturnToken1".
     if (packageVersion != 0 && packageVersion != 1) return std::string();
     const std::string key = packageVersion == 0 ? "adjustReturnToken0" : "adjustReturnToken1";
-    std::string token = GameSettings::getInstance()->getString(key);
-    if (token.empty()) token = packageVersion == 0 ? "kw7tpa" : "r4hvzu";
-    return token;
+    return GameSettings::getInstance()->getString(key);
 }

@@ -6,6 +6,7 @@
 #include "Game_Unpack.h"
 #include "PlatformLog.h"
 #include "Tool.h"
+#include "UI_Net_Main_Thread.h"
 
 namespace {
 const char* const kTag = "Data_OCCB";
@@ -42,4 +43,8 @@ void Data_OCCB::javaCallUploadDataToServer() {
 void Data_OCCB::videoADComplate() {
     PLOG_I(kTag, "view videoAD Complate");
     isComplateViewAD = true;
+}
+
+void Data_OCCB::addPNTouchListener() {
+    if (UI_Net_Main_Thread* worker = UI_Net_Main_Thread::getInstance()) worker->addPNoTouchListener();
 }

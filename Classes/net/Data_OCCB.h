@@ -18,4 +18,6 @@ public:
     static void updateGameSound(int value);
     static void javaCallUploadDataToServer();
     static void videoADComplate();
+    // Blocks every touch below the current worker, when there is one.
+    static void addPNTouchListener();
 };

@@ -44,16 +44,6 @@ engine::Label* thinShadowLabel(const std::string& text, float size, const engine
     return label;
 }
 
-// The score of a ranking row, for records that carry one.
-template <typename T>
-auto rankScore(const T& page, int) -> decltype(static_cast<int>(page.p_fen)) {
-    return static_cast<int>(page.p_fen);
-}
-template <typename T>
-int rankScore(const T&, long) {
-    return 0;
-}
-
 // A hero frame of the sheet with the hero's portrait as child 1 (none when
 // the hero type is unknown).
 engine::Sprite* heroFrame(const std::string& frame, const NPC_INFO* type) {
@@ -251,7 +241,7 @@ int UI_TV::initWJPHB(std::vector<WJ_PAGE_INFO>& pages) {
         }
         addRankPlace(row, index, index < 3 ? 45 : 40, midY);
         place(row, textLabel(pages[i].name, 23, kWhite, false), plateX - 75, midY, 2, 0.0f, 0.5f);
-        const std::string score = TextFormat::format("%i%s", {rankScore(pages[i], 0), Tool::getString("STR_FEN")});
+        const std::string score = TextFormat::format("%i%s", {pages[i].p_fen, Tool::getString("STR_FEN")});
         place(row, textLabel(score, 23, kWhite, false), plateX + 138, midY, 2, 1.0f, 0.5f);
         engine::Sprite* portrait = heroFrame("STH_FULL_BK.png", portraitType(pages[i].head));
         portrait->setScale(0.6f);
