@@ -7,26 +7,15 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Game_Unpack.h"
 #include "Tool.h"
 
 namespace {
 
-class RowReader {
-public:
-    explicit RowReader(const Game_Result_Data& row) : row_(row) {}
-    int i() { return std::atoi(next().c_str()); }
-    float f() { return static_cast<float>(std::strtod(next().c_str(), nullptr)); }
-    std::string s() { return next(); }
-
-private:
-    const std::string& next() { return row_.value(index_++); }
-    const Game_Result_Data& row_;
-    size_t index_ = 0;
-};
-
 NPC_GOODS_INFO templateFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     NPC_GOODS_INFO g;
     g.id = r.i();
     g.name = r.s();
@@ -64,7 +53,7 @@ NPC_GOODS_INFO templateFromRow(const Game_Result_Data& row) {
 }
 
 NPC_GOODS_RND_INFO rangesFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     NPC_GOODS_RND_INFO d;
     d.id = r.i();
     d.hp = r.i();
@@ -88,7 +77,7 @@ NPC_GOODS_INFO* templateOf(int gid) {
 }
 
 USER_GOODS_INFO ownedFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     USER_GOODS_INFO u;
     u.id = r.i();
     u.gid = r.i();

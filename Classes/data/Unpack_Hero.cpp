@@ -6,33 +6,13 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 
 namespace {
 
-// Reads the columns of one row in SELECT order.
-class RowReader {
-public:
-    explicit RowReader(const Game_Result_Data& row) : row_(row) {}
-    int i() { return std::atoi(next().c_str()); }
-    float f() { return static_cast<float>(std::strtod(next().c_str(), nullptr)); }
-    float iAsFloat() { return static_cast<float>(i()); }
-    std::string s() { return next(); }
-
-private:
-    const std::string& next() { return row_.value(index_++); }
-    const Game_Result_Data& row_;
-    size_t index_ = 0;
-};
-
-std::vector<Game_Result_Data> selectGame(const char* sql, size_t expectedRows) {
-    std::vector<Game_Result_Data> rows;
-    rows.reserve(expectedRows);
-    if (gameDB) gameDB->getDataInfo(sql, rows);
-    return rows;
-}
-
 NPC_INFO npcFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     NPC_INFO n;
     n.id = r.i();
     n.name = r.s();
@@ -73,7 +53,7 @@ NPC_INFO npcFromRow(const Game_Result_Data& row) {
 }
 
 FIGHT_ATK_INFO attackFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     FIGHT_ATK_INFO a;
     a.id = r.i();
     a.pid = r.i();
@@ -93,7 +73,7 @@ FIGHT_ATK_INFO attackFromRow(const Game_Result_Data& row) {
 }
 
 FIGHT_ATK_INFO skillFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     FIGHT_ATK_INFO a;
     a.id = r.i();
     a.name = r.s();
@@ -122,7 +102,7 @@ FIGHT_ATK_INFO skillFromRow(const Game_Result_Data& row) {
 }
 
 FIGHT_TX_INFO effectFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     FIGHT_TX_INFO t;
     t.id = r.i();
     t.name = r.s();
@@ -136,7 +116,7 @@ FIGHT_TX_INFO effectFromRow(const Game_Result_Data& row) {
 }
 
 FIGHT_RAID_INFO raidFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     FIGHT_RAID_INFO d;
     d.id = r.i();
     d.raid_t = r.i();
@@ -149,7 +129,7 @@ FIGHT_RAID_INFO raidFromRow(const Game_Result_Data& row) {
 }
 
 FIGHT_SE_INFO soundFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     FIGHT_SE_INFO s;
     s.id = r.i();
     s.pt_atk_id = r.i();
@@ -160,7 +140,7 @@ FIGHT_SE_INFO soundFromRow(const Game_Result_Data& row) {
 }
 
 NPC_FETTERS_INFO bondFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     NPC_FETTERS_INFO b;
     b.id = r.i();
     b.name = r.s();
@@ -187,7 +167,7 @@ NPC_FETTERS_INFO bondFromRow(const Game_Result_Data& row) {
 template <typename Record>
 void loadById(std::map<int, Record>& target, const char* sql, Record (*fromRow)(const Game_Result_Data&)) {
     target.clear();
-    for (const Game_Result_Data& row : selectGame(sql, 100)) {
+    for (const Game_Result_Data& row : ResultRows::game(sql, 100)) {
         Record rec = fromRow(row);
         target[rec.id] = rec;
     }
@@ -197,7 +177,7 @@ void loadById(std::map<int, Record>& target, const char* sql, Record (*fromRow)(
 
 void Unpack_Hero::unpackNPCInfo() {
     std::vector<NPC_INFO>().swap(fightNPCBaseList);
-    std::vector<Game_Result_Data> rows = selectGame(
+    std::vector<Game_Result_Data> rows = ResultRows::game(
         "select id,name,pic,camp,rtype,atype,init_star,max_star,jump_h,o_lvl,base_id,hp_ini,ap_ini,"
         "def_ini,tx_ini,gs,hp_czl,ap_czl,def_czl,tx_czl,sp,atk_n,r_atk_ani,atk_arm,def_arm,def_arm_nid,"
         "hb_posx,hb_posy,hb_dir,hb_zorder,hb_scale,ran_get,un_t,un_d,descr from fight_npc "
@@ -241,7 +221,7 @@ void Unpack_Hero::unpackFightSE() {
 
 void Unpack_Hero::unpackNPCFetters() {
     npcFetterList.clear();
-    for (const Game_Result_Data& row : selectGame(
+    for (const Game_Result_Data& row : ResultRows::game(
              "select id,name,pid,tid,lvl,nid_1,nid_2,nid_3,nid_4,nid_5,nid_6,b_hp,b_ap,b_def,b_sp,b_gs,"
              "b_tx,descr from fight_npc_fetters order by lvl desc",
              20)) {

@@ -5,34 +5,14 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Tool.h"
 
 namespace {
 
-class RowReader {
-public:
-    explicit RowReader(const Game_Result_Data& row) : row_(row) {}
-    int i() { return std::atoi(next().c_str()); }
-    float f() { return static_cast<float>(std::strtod(next().c_str(), nullptr)); }
-    // A real number truncated toward zero.
-    int n() { return static_cast<int>(std::strtod(next().c_str(), nullptr)); }
-    std::string s() { return next(); }
-
-private:
-    const std::string& next() { return row_.value(index_++); }
-    const Game_Result_Data& row_;
-    size_t index_ = 0;
-};
-
-std::vector<Game_Result_Data> selectGame(const std::string& sql, size_t expectedRows) {
-    std::vector<Game_Result_Data> rows;
-    rows.reserve(expectedRows);
-    if (gameDB) gameDB->getDataInfo(sql, rows);
-    return rows;
-}
-
 MAP_INFO chapterFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     MAP_INFO m;
     m.id = r.i();
     m.pic = r.i();
@@ -42,7 +22,7 @@ MAP_INFO chapterFromRow(const Game_Result_Data& row) {
 }
 
 CK_INFO stageFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     CK_INFO c;
     c.id = r.i();
     c.map_id = r.i();
@@ -78,7 +58,7 @@ CK_INFO stageFromRow(const Game_Result_Data& row) {
 }
 
 CK_ARMATURE decorationFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     CK_ARMATURE a;
     a.id = r.i();
     a.map_id = r.i();
@@ -92,7 +72,7 @@ CK_ARMATURE decorationFromRow(const Game_Result_Data& row) {
 }
 
 MAP_NPC_ARMATURE mapCharacterFromRow(const Game_Result_Data& row) {
-    RowReader r(row);
+    ResultRowReader r(row);
     MAP_NPC_ARMATURE a;
     a.id = r.i();
     a.map_id = r.i();
@@ -122,10 +102,10 @@ std::vector<DROP_ARMING_INFO> Unpack_Map::parseDropList(const std::string& text)
 }
 
 void Unpack_Map::unpackMapInfo() {
-    for (const Game_Result_Data& row : selectGame("select id,pic,name,descr from map order by id", 10)) {
+    for (const Game_Result_Data& row : ResultRows::game("select id,pic,name,descr from map order by id", 10)) {
         mapInfoList.push_back(chapterFromRow(row));
     }
-    std::vector<Game_Result_Data> rows = selectGame(
+    std::vector<Game_Result_Data> rows = ResultRows::game(
         "select id,map_id,cm_id,name,max_star,em_n_lvl,kem_n_lvl,tz_ned_lvl_num,nl_base,posx,posy,dir,"
         "type,gtype,next_ck,door_num,d_money_num,d_gold,d_gold_num,d_arm,d_arm_list,max_d_money,"
         "kdoor_num,kd_money_num,kd_gold,kd_gold_num,kd_arm,kd_arm_list,kmax_d_money,k_copy_d_money "
@@ -136,7 +116,7 @@ void Unpack_Map::unpackMapInfo() {
 }
 
 void Unpack_Map::unpackCKArmature() {
-    for (const Game_Result_Data& row : selectGame(
+    for (const Game_Result_Data& row : ResultRows::game(
              "select id,map_id,pid,posx,posy,stime,ranstime,anum from ck_armature order by id", 10)) {
         CKArmatureList.push_back(decorationFromRow(row));
     }
@@ -144,7 +124,7 @@ void Unpack_Map::unpackCKArmature() {
 
 void Unpack_Map::unpackMapNPCArmature() {
     for (const Game_Result_Data& row :
-         selectGame("select id,map_id,pid,touch,posx,posy from map_npc_armature order by id", 30)) {
+         ResultRows::game("select id,map_id,pid,touch,posx,posy from map_npc_armature order by id", 30)) {
         mapNPCArmatureList.push_back(mapCharacterFromRow(row));
     }
 }
@@ -153,7 +133,7 @@ engine::ValueVector Unpack_Map::getCKDialog(int ckId) {
     char sql[96];
     std::snprintf(sql, sizeof(sql), "select content from ck_dialog where ck_id = %i order by tid", ckId);
     engine::ValueVector lines;
-    for (const Game_Result_Data& row : selectGame(sql, 5)) lines.emplace_back(row.value(0));
+    for (const Game_Result_Data& row : ResultRows::game(sql, 5)) lines.emplace_back(row.value(0));
     return lines;
 }
 

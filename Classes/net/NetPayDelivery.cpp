@@ -57,27 +57,21 @@ bool NetPayDelivery::deliverPending(UI_Net_Main_Thread& worker) {
         USER_NET_PAY_INFO& record = entry.second;
         if (record.state != 0) continue;
         const PAY_INFO* product = Game_Unpack::getPayInfo(record.bidx);
-        if (!product) {
-            record.state = 1;
-            record.rmb = 0;
-            record.pt = 0;
-            Game_Unpack::updateUserNetPay(record);
-            continue;
-        }
+        if (!product) continue;  // kept for a build that knows the product
+        // Read before the record itself counts as a delivered purchase.
+        const bool firstPremium = Game_Unpack::getUserPayRmb(Premium) <= 0;
+        if (!Game_Unpack::setUserNetPayDelivered(record)) continue;
         if (!delivered) worker.addSend(kFrameOk, nullptr, kOkHold);
         delivered = true;
         reportPurchase(*product);
-        giveGoods(worker, record, *product);
-        record.state = 1;
-        record.rmb = product->price * 100;
-        record.pt = product->kind;
-        Game_Unpack::updateUserNetPay(record);
+        giveGoods(worker, record, *product, firstPremium);
         reportPayEvent();
     }
     return delivered;
 }
 
-void NetPayDelivery::giveGoods(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
+void NetPayDelivery::giveGoods(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product,
+                               bool firstPremium) {
     const int total = product.amount + product.bonus;
     switch (product.kind) {
     case Coins:
@@ -85,7 +79,7 @@ void NetPayDelivery::giveGoods(UI_Net_Main_Thread& worker, const USER_NET_PAY_IN
         worker.addPaySend(PlateCoins, total, false, false);
         break;
     case Premium:
-        givePremium(worker, record, product);
+        givePremium(worker, record, product, firstPremium);
         break;
     case StaminaCap:
         userSetting.m_tlz += total;
@@ -110,15 +104,16 @@ void NetPayDelivery::giveGoods(UI_Net_Main_Thread& worker, const USER_NET_PAY_IN
     }
 }
 
-int NetPayDelivery::firstPurchaseBonus(int base) {
-    return Game_Unpack::getUserPayRmb(1) <= 0 ? static_cast<int>(base * 0.3) : 0;
+int NetPayDelivery::firstPurchaseBonus(int base, bool firstPremium) {
+    return firstPremium ? static_cast<int>(base * 0.3) : 0;
 }
 
 int NetPayDelivery::newYearBonus(int base) { return Game_Unpack::isInNewYear() ? static_cast<int>(base * 0.2) : 0; }
 
-void NetPayDelivery::givePremium(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
+void NetPayDelivery::givePremium(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product,
+                                 bool firstPremium) {
     const int base = premiumBase(record, product);
-    const int first = firstPurchaseBonus(base);
+    const int first = firstPurchaseBonus(base, firstPremium);
     const int festive = newYearBonus(base);
     Game_Unpack::updateGold(base + first + festive, true);
     worker.addPaySend(PlatePremium, base, false, false);

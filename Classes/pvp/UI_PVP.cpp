@@ -38,7 +38,7 @@ engine::Armature* UI_PVP::getXCArmature(int kind, int grade) {
     const std::string name = beastName(kind);
     engine::Armature* beast = engine::Armature::create(name);
     if (!beast) return nullptr;
-    beast->getAnimation()->play("b", -1, 1);
+    beast->getAnimation()->play("b", -1, -1);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (int n = 1; n <= beastBones(kind); ++n) {
         const std::string frame = TextFormat::format("XC_Skin_%s_Z_A_%i_%i.png", {name, grade + 1, n});

@@ -12,7 +12,7 @@ public:
     // The bonus fraction of a gate beast of that kind at that grade.
     static float getXCEff(int kind, int grade);
     // A new figure of the beast of that kind dressed for the grade, playing
-    // "b" in a loop; null when its animation is not loaded.
+    // "b" as its data says; null when its animation is not loaded.
     static engine::Armature* getXCArmature(int kind, int grade);
     const char* typeName() const override { return "UI_PVP"; }
 };

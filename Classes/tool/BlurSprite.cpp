@@ -49,15 +49,8 @@ BlurSprite::BlurSprite() {
 
 BlurSprite* BlurSprite::createBlurSprite(const std::string& frameName, float blurSize) {
     BlurSprite* sprite = new BlurSprite();
-    if (!sprite->initWithSpriteFrameName(frameName)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->blurSize = blurSize;
-    sprite->initShader();
-    sprite->setBackgroundNotification();
-    sprite->autorelease();
-    return sprite;
+    sprite->blurSize = blurSize;  // read when the shader is built
+    return finishCreate(sprite, frameName);
 }
 
 void BlurSprite::buildCustomUniforms() {

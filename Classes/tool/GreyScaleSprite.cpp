@@ -18,13 +18,5 @@ GreyScaleSprite::GreyScaleSprite() {
 }
 
 GreyScaleSprite* GreyScaleSprite::createGreySprite(const std::string& frameName) {
-    GreyScaleSprite* sprite = new GreyScaleSprite();
-    if (!sprite->initWithSpriteFrameName(frameName)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->initShader();
-    sprite->setBackgroundNotification();
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(new GreyScaleSprite(), frameName);
 }

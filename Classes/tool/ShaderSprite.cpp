@@ -6,14 +6,10 @@
 #include "PlatformLog.h"
 #include "Renderer.h"
 
-void ShaderSprite::initShader() {
+engine::GLProgram* ShaderSprite::buildProgram(const char* fragmentSource) {
     engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
-        engine::GLProgram::POSITION_TEXTURE_COLOR_VERT, fragSource);
-    if (!program) {
-        PLOG_E("ShaderSprite", "shader program could not be built");
-        return;
-    }
-    setGLProgram(program);
+        engine::GLProgram::POSITION_TEXTURE_COLOR_VERT, fragmentSource);
+    if (!program) return nullptr;
     program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION,
                                 engine::GLProgram::VERTEX_ATTRIB_POSITION);
     program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR,
@@ -22,6 +18,23 @@ void ShaderSprite::initShader() {
                                 engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
     if (!program->link()) PLOG_E("ShaderSprite", "shader program failed to link");
     program->updateUniforms();
+    return program;
+}
+
+bool ShaderSprite::initShaderSprite(const std::string& frameName) {
+    if (!initWithSpriteFrameName(frameName)) return false;
+    initShader();
+    setBackgroundNotification();
+    return true;
+}
+
+void ShaderSprite::initShader() {
+    engine::GLProgram* program = buildProgram(fragSource);
+    if (!program) {
+        PLOG_E("ShaderSprite", "shader program could not be built");
+        return;
+    }
+    setGLProgram(program);
     buildCustomUniforms();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A sprite drawn through a fragment shader of its own; the program is
 // rebuilt when the app returns to the foreground.
+#include <string>
+
 #include "CustomCommand.h"
 #include "Sprite.h"
 
@@ -13,8 +15,26 @@ public:
     virtual void setCustomUniforms() = 0;
     void setBackgroundNotification();
 
+    // A program of the standard vertex shader and `fragmentSource` with the
+    // sprite attributes bound, linked and its uniforms updated; null when it
+    // cannot be built.
+    static engine::GLProgram* buildProgram(const char* fragmentSource);
+
 protected:
     ShaderSprite() = default;
+    // Takes the frame, builds the shader and rebuilds it on a return to the
+    // foreground; false when the frame cannot be used.
+    bool initShaderSprite(const std::string& frameName);
+    // The new sprite, autoreleased, or null (deleted) when the frame cannot be used.
+    template <typename T>
+    static T* finishCreate(T* sprite, const std::string& frameName) {
+        if (!sprite->initShaderSprite(frameName)) {
+            delete sprite;
+            return nullptr;
+        }
+        sprite->autorelease();
+        return sprite;
+    }
     void onDraw(engine::Renderer* renderer);
 
     const char* fragSource = nullptr;

@@ -33,6 +33,7 @@
 #include "Texture2D.h"
 #include "BlendFunc.h"
 #include "Scale9Sprite.h"
+#include "ShaderSprite.h"
 #include "Scene.h"
 #include "ActionTint.h"
 #include "ActionTransform.h"
@@ -711,14 +712,8 @@ const char* const kGreyFragment =
 
 void Tool::setGreyShaderForNode(engine::Node* node) {
     if (!node) return;
-    engine::GLProgram* program =
-        engine::GLProgram::createWithByteArrays(engine::GLProgram::POSITION_TEXTURE_COLOR_VERT, kGreyFragment);
+    engine::GLProgram* program = ShaderSprite::buildProgram(kGreyFragment);
     if (!program) return;
-    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION, engine::GLProgram::VERTEX_ATTRIB_POSITION);
-    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR, engine::GLProgram::VERTEX_ATTRIB_COLOR);
-    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD, engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    program->link();
-    program->updateUniforms();
     node->setGLProgramState(engine::GLProgramState::create(program));
 }
 

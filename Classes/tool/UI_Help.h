@@ -38,7 +38,8 @@ public:
     // The tutorial whose step is due at this trigger on this screen, with
     // its target and panel placed; null when none.
     static USER_HELP_INFO* checkHelp(int trigger, engine::Node* screen);
-    // Shows info's step; ignored while a step is shown.
+    // Shows info's step; ignored while a step is shown. The hand starts
+    // unrotated: a screen that turns it does so after this call.
     void showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, ShowCallBack callBack);
     void hiddenHelp();
     // Moves the tutorial one step on and counts its showings.

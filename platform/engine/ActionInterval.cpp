@@ -1,6 +1,7 @@
 #include "ActionInterval.h"
 
 #include "FrameTime.h"
+#include "PlatformLog.h"
 
 #include <algorithm>
 
@@ -24,11 +25,13 @@ void ActionInterval::step(float dt) {
 
 bool ActionInterval::isDone() const { return frameTimeReached(elapsed_, duration_); }
 
+std::nullptr_t ActionInterval::noReverse(const char* name) {
+    PLOG_E("engine", "%s cannot be reversed", name);
+    return nullptr;
+}
+
 DelayTime* DelayTime::create(float duration) {
-    DelayTime* a = new DelayTime();
-    a->initWithDuration(duration);
-    a->autorelease();
-    return a;
+    return finishCreate(new DelayTime(), duration);
 }
 
 DelayTime* DelayTime::clone() const { return create(duration_); }

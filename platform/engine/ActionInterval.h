@@ -5,6 +5,8 @@
 // tolerance of FrameTime.h, and then ends exactly at its end values.
 #include "Action.h"
 
+#include <cstddef>
+
 namespace engine {
 
 class ActionInterval : public FiniteTimeAction {
@@ -18,6 +20,18 @@ public:
 
 protected:
     bool initWithDuration(float duration);
+
+    // Gives a new action its duration (negative counts as 0) and hands it to
+    // the autorelease pool.
+    template <typename T>
+    static T* finishCreate(T* action, float duration) {
+        action->initWithDuration(duration);
+        action->autorelease();
+        return action;
+    }
+    // Logs that `name` has no reverse.
+    static std::nullptr_t noReverse(const char* name);
+
     double elapsed_ = 0.0;
 };
 

@@ -1,20 +1,12 @@
 #include "ActionTint.h"
 
 #include "Node.h"
-#include "PlatformLog.h"
 
 #include <cmath>
 
 namespace engine {
 
 namespace {
-template <typename T>
-T* finish(T* a, float duration) {
-    a->setDuration(duration > 0.0f ? duration : 0.0f);
-    a->autorelease();
-    return a;
-}
-
 uint8_t lerpByte(int from, int to, float t) {
     float v = static_cast<float>(from) + static_cast<float>(to - from) * t;
     if (v <= 0.0f) return 0;
@@ -28,7 +20,7 @@ uint8_t lerpByte(int from, int to, float t) {
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     FadeTo* a = new FadeTo();
     a->to_ = opacity;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -42,15 +34,12 @@ void FadeTo::update(float t) {
 
 FadeTo* FadeTo::clone() const { return create(duration_, to_); }
 
-FadeTo* FadeTo::reverse() const {
-    PLOG_E("engine", "FadeTo cannot be reversed");
-    return nullptr;
-}
+FadeTo* FadeTo::reverse() const { return noReverse("FadeTo"); }
 
 FadeIn* FadeIn::create(float duration) {
     FadeIn* a = new FadeIn();
     a->to_ = 255;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 FadeIn* FadeIn::clone() const { return create(duration_); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
@@ -58,7 +47,7 @@ FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
 FadeOut* FadeOut::create(float duration) {
     FadeOut* a = new FadeOut();
     a->to_ = 0;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 FadeOut* FadeOut::clone() const { return create(duration_); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
@@ -72,7 +61,7 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 TintTo* TintTo::create(float duration, const Color3B& color) {
     TintTo* a = new TintTo();
     a->to_ = color;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void TintTo::startWithTarget(Node* target) {
@@ -87,17 +76,14 @@ void TintTo::update(float t) {
 
 TintTo* TintTo::clone() const { return create(duration_, to_); }
 
-TintTo* TintTo::reverse() const {
-    PLOG_E("engine", "TintTo cannot be reversed");
-    return nullptr;
-}
+TintTo* TintTo::reverse() const { return noReverse("TintTo"); }
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
     TintBy* a = new TintBy();
     a->dr_ = deltaRed;
     a->dg_ = deltaGreen;
     a->db_ = deltaBlue;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void TintBy::startWithTarget(Node* target) {
@@ -124,7 +110,7 @@ TintBy* TintBy::reverse() const {
 Blink* Blink::create(float duration, int times) {
     Blink* a = new Blink();
     a->times_ = times > 0 ? times : 1;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void Blink::startWithTarget(Node* target) {

@@ -1,53 +1,44 @@
 #include "ActionTransform.h"
 
 #include "Node.h"
-#include "PlatformLog.h"
 
 #include <cmath>
 
 namespace engine {
 
 namespace {
-template <typename T>
-T* finish(T* a, float duration) {
-    a->setDuration(duration > 0.0f ? duration : 0.0f);
-    a->autorelease();
-    return a;
-}
-
 float bezierAt(float a, float b, float c, float d, float t) {
     float u = 1.0f - t;
     return u * u * u * a + 3.0f * t * u * u * b + 3.0f * t * t * u * c + t * t * t * d;
 }
-
-std::nullptr_t noReverse(const char* name) {
-    PLOG_E("engine", "%s cannot be reversed", name);
-    return nullptr;
-}
 } // namespace
+
+// ---- RelativeMove
+
+void RelativeMove::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = previous_ = target->getPosition();
+}
+
+void RelativeMove::moveToOffset(const Vec2& offset) {
+    if (!target_) return;
+    // Other actions may have moved the node since the last step: keep their share.
+    Vec2 current = target_->getPosition();
+    start_ += current - previous_;
+    Vec2 next = start_ + offset;
+    target_->setPosition(next);
+    previous_ = next;
+}
 
 // ---- MoveBy / MoveTo
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     MoveBy* a = new MoveBy();
     a->delta_ = delta;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
-}
-
-void MoveBy::update(float t) {
-    if (!target_) return;
-    // Other actions may have moved the node since the last step: keep their share.
-    Vec2 current = target_->getPosition();
-    start_ += current - previous_;
-    Vec2 next = start_ + delta_ * t;
-    target_->setPosition(next);
-    previous_ = next;
-}
+void MoveBy::update(float t) { moveToOffset(delta_ * t); }
 
 MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
 MoveBy* MoveBy::reverse() const { return create(duration_, -delta_); }
@@ -55,7 +46,7 @@ MoveBy* MoveBy::reverse() const { return create(duration_, -delta_); }
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     MoveTo* a = new MoveTo();
     a->end_ = position;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -73,24 +64,14 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
     a->delta_ = delta;
     a->height_ = height;
     a->jumps_ = jumps > 0 ? jumps : 1;
-    return finish(a, duration);
-}
-
-void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
+    return finishCreate(a, duration);
 }
 
 void JumpBy::update(float t) {
-    if (!target_) return;
     float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     float y = height_ * 4.0f * frac * (1.0f - frac) + delta_.y * t;
     float x = delta_.x * t;
-    Vec2 current = target_->getPosition();
-    start_ += current - previous_;
-    Vec2 next = start_ + Vec2(x, y);
-    target_->setPosition(next);
-    previous_ = next;
+    moveToOffset(Vec2(x, y));
 }
 
 JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
@@ -101,7 +82,7 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
     a->end_ = position;
     a->height_ = height;
     a->jumps_ = jumps > 0 ? jumps : 1;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void JumpTo::startWithTarget(Node* target) {
@@ -117,23 +98,13 @@ JumpTo* JumpTo::reverse() const { return noReverse("JumpTo"); }
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     BezierBy* a = new BezierBy();
     a->config_ = config;
-    return finish(a, duration);
-}
-
-void BezierBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
+    return finishCreate(a, duration);
 }
 
 void BezierBy::update(float t) {
-    if (!target_) return;
     float x = bezierAt(0.0f, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
     float y = bezierAt(0.0f, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
-    Vec2 current = target_->getPosition();
-    start_ += current - previous_;
-    Vec2 next = start_ + Vec2(x, y);
-    target_->setPosition(next);
-    previous_ = next;
+    moveToOffset(Vec2(x, y));
 }
 
 BezierBy* BezierBy::clone() const { return create(duration_, config_); }
@@ -149,7 +120,7 @@ BezierBy* BezierBy::reverse() const {
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     BezierTo* a = new BezierTo();
     a->toConfig_ = config;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void BezierTo::startWithTarget(Node* target) {
@@ -171,7 +142,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     ScaleTo* a = new ScaleTo();
     a->endX_ = scaleX;
     a->endY_ = scaleY;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -197,7 +168,7 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     ScaleBy* a = new ScaleBy();
     a->endX_ = scaleX;
     a->endY_ = scaleY;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void ScaleBy::startWithTarget(Node* target) {
@@ -218,7 +189,7 @@ ScaleBy* ScaleBy::reverse() const {
 RotateTo* RotateTo::create(float duration, float degrees) {
     RotateTo* a = new RotateTo();
     a->end_ = degrees;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void RotateTo::startWithTarget(Node* target) {
@@ -240,7 +211,7 @@ RotateTo* RotateTo::reverse() const { return noReverse("RotateTo"); }
 RotateBy* RotateBy::create(float duration, float degrees) {
     RotateBy* a = new RotateBy();
     a->delta_ = degrees;
-    return finish(a, duration);
+    return finishCreate(a, duration);
 }
 
 void RotateBy::startWithTarget(Node* target) {

@@ -6,18 +6,28 @@
 
 namespace engine {
 
-class MoveBy : public ActionInterval {
+// Base of the movements by an offset: places the node at an offset from
+// where it started, keeping what other actions moved it meanwhile.
+class RelativeMove : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+
+protected:
+    void moveToOffset(const Vec2& offset);
+
+    Vec2 start_;
+    Vec2 previous_;
+};
+
+class MoveBy : public RelativeMove {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
 
 protected:
     Vec2 delta_;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 class MoveTo : public MoveBy {
@@ -31,10 +41,9 @@ private:
     Vec2 end_;
 };
 
-class JumpBy : public ActionInterval {
+class JumpBy : public RelativeMove {
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     JumpBy* clone() const override;
     JumpBy* reverse() const override;
@@ -43,8 +52,6 @@ protected:
     Vec2 delta_;
     float height_ = 0.0f;
     int jumps_ = 1;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 class JumpTo : public JumpBy {
@@ -64,18 +71,15 @@ struct BezierConfig {
     Vec2 controlPoint_2;
 };
 
-class BezierBy : public ActionInterval {
+class BezierBy : public RelativeMove {
 public:
     static BezierBy* create(float duration, const BezierConfig& config);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     BezierBy* clone() const override;
     BezierBy* reverse() const override;
 
 protected:
     BezierConfig config_;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 class BezierTo : public BezierBy {

@@ -39,6 +39,27 @@ void AudioEngine::noteMissing(const std::string& path) {
     if (reportedMissing_.insert(path).second) PLOG_W(kTag, "sound file not found: %s", path.c_str());
 }
 
+void AudioEngine::setVolume(float& volume, float value, const char* call) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    volume = clampUnit(value);
+    AudioEngine::Record r = makeRecord(call);
+    r.value = volume;
+    record(r);
+}
+
+void AudioEngine::setEffectPaused(unsigned id, bool paused, const char* call) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = loopingEffects_.find(id);
+    if (it != loopingEffects_.end()) it->second = paused;
+    record(makeRecord(call, "", id));
+}
+
+void AudioEngine::setAllEffectsPaused(bool paused, const char* call) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& kv : loopingEffects_) kv.second = paused;
+    record(makeRecord(call));
+}
+
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     noteMissing(path);
@@ -100,11 +121,7 @@ float AudioEngine::getBackgroundMusicVolume() const {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    musicVolume_ = clampUnit(volume);
-    AudioEngine::Record r = makeRecord("setBackgroundMusicVolume");
-    r.value = musicVolume_;
-    record(r);
+    setVolume(musicVolume_, volume, "setBackgroundMusicVolume");
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
@@ -121,19 +138,9 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
     return id;
 }
 
-void AudioEngine::pauseEffect(unsigned id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = loopingEffects_.find(id);
-    if (it != loopingEffects_.end()) it->second = true;
-    record(makeRecord("pauseEffect", "", id));
-}
+void AudioEngine::pauseEffect(unsigned id) { setEffectPaused(id, true, "pauseEffect"); }
 
-void AudioEngine::resumeEffect(unsigned id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = loopingEffects_.find(id);
-    if (it != loopingEffects_.end()) it->second = false;
-    record(makeRecord("resumeEffect", "", id));
-}
+void AudioEngine::resumeEffect(unsigned id) { setEffectPaused(id, false, "resumeEffect"); }
 
 void AudioEngine::stopEffect(unsigned id) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -141,17 +148,9 @@ void AudioEngine::stopEffect(unsigned id) {
     record(makeRecord("stopEffect", "", id));
 }
 
-void AudioEngine::pauseAllEffects() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& kv : loopingEffects_) kv.second = true;
-    record(makeRecord("pauseAllEffects"));
-}
+void AudioEngine::pauseAllEffects() { setAllEffectsPaused(true, "pauseAllEffects"); }
 
-void AudioEngine::resumeAllEffects() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& kv : loopingEffects_) kv.second = false;
-    record(makeRecord("resumeAllEffects"));
-}
+void AudioEngine::resumeAllEffects() { setAllEffectsPaused(false, "resumeAllEffects"); }
 
 void AudioEngine::stopAllEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -189,13 +188,7 @@ float AudioEngine::getEffectsVolume() const {
     return effectsVolume_;
 }
 
-void AudioEngine::setEffectsVolume(float volume) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    effectsVolume_ = clampUnit(volume);
-    AudioEngine::Record r = makeRecord("setEffectsVolume");
-    r.value = effectsVolume_;
-    record(r);
-}
+void AudioEngine::setEffectsVolume(float volume) { setVolume(effectsVolume_, volume, "setEffectsVolume"); }
 
 void AudioEngine::end() {
     std::lock_guard<std::mutex> lock(mutex_);

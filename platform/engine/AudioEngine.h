@@ -70,6 +70,9 @@ private:
     AudioEngine() = default;
     void record(Record r);
     void noteMissing(const std::string& path);
+    void setVolume(float& volume, float value, const char* call);
+    void setEffectPaused(unsigned id, bool paused, const char* call);
+    void setAllEffectsPaused(bool paused, const char* call);
 
     mutable std::mutex mutex_;
     std::vector<Record> records_;

@@ -1,17 +1,14 @@
 #include "ProgressTo.h"
 
-#include "PlatformLog.h"
 #include "ProgressTimer.h"
 
 namespace engine {
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
     auto* a = new ProgressFromTo();
-    a->setDuration(duration > 0.0f ? duration : 0.0f);
     a->from_ = fromPercentage;
     a->to_ = toPercentage;
-    a->autorelease();
-    return a;
+    return finishCreate(a, duration);
 }
 
 void ProgressFromTo::update(float t) {
@@ -23,10 +20,8 @@ ProgressFromTo* ProgressFromTo::reverse() const { return create(duration_, to_, 
 
 ProgressTo* ProgressTo::create(float duration, float percentage) {
     auto* a = new ProgressTo();
-    a->setDuration(duration > 0.0f ? duration : 0.0f);
     a->to_ = percentage;
-    a->autorelease();
-    return a;
+    return finishCreate(a, duration);
 }
 
 void ProgressTo::startWithTarget(Node* target) {
@@ -36,9 +31,6 @@ void ProgressTo::startWithTarget(Node* target) {
 
 ProgressTo* ProgressTo::clone() const { return create(duration_, to_); }
 
-ProgressTo* ProgressTo::reverse() const {
-    PLOG_E("engine", "ProgressTo cannot be reversed");
-    return nullptr;
-}
+ProgressTo* ProgressTo::reverse() const { return noReverse("ProgressTo"); }
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "Sequence.h"
 
 #include "FrameTime.h"
-#include "PlatformLog.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -13,44 +12,24 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    Sequence* s = new Sequence();
-    if (!s->initWithActions(actions)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createGroup<Sequence>(actions, "Sequence");
 }
 
 Sequence* Sequence::create(FiniteTimeAction* first, ...) {
-    std::vector<FiniteTimeAction*> actions;
     va_list args;
     va_start(args, first);
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) actions.push_back(a);
+    std::vector<FiniteTimeAction*> actions = collectActions(first, args);
     va_end(args);
     return create(actions);
 }
 
-bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) {
-        if (!a) {
-            PLOG_E("engine", "Sequence: null action");
-            return false;
-        }
-    }
+void Sequence::arrange() {
     double total = 0.0;
-    for (FiniteTimeAction* a : actions) {
-        a->retain();
-        actions_.push_back(a);
+    for (FiniteTimeAction* a : actions_) {
         starts_.push_back(total);
         total += static_cast<double>(a->getDuration());
     }
     initWithDuration(static_cast<float>(total));
-    return true;
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : actions_) a->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -93,22 +72,11 @@ void Sequence::advanceTo(float elapsed) {
     }
 }
 
-Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : actions_) copies.push_back(a->clone());
-    return create(copies);
-}
+Sequence* Sequence::clone() const { return create(clonedActions()); }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
-        if (!r) {
-            PLOG_E("engine", "Sequence: an action cannot be reversed");
-            return nullptr;
-        }
-        reversed.push_back(r);
-    }
+    if (!reversedActions(true, "Sequence", reversed)) return nullptr;
     return create(reversed);
 }
 

@@ -2,20 +2,19 @@
 // Runs actions one after another. Time left over when one finishes goes to
 // the next on the same frame; an instant action runs on the frame its turn
 // comes. A stopped sequence never runs what is still pending.
-#include "ActionInterval.h"
+#include "ActionGroup.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     // Null-terminated list.
     static Sequence* create(FiniteTimeAction* first, ...);
-    ~Sequence() override;
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -24,9 +23,10 @@ public:
     Sequence* clone() const override;
     Sequence* reverse() const override;
 
+protected:
+    void arrange() override;
+
 private:
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> actions_;
     std::vector<double> starts_;  // start time of each action in the sequence
     size_t current_ = 0;      // index of the action now running
     bool currentStarted_ = false;

@@ -1,7 +1,6 @@
 #include "Spawn.h"
 
 #include "FrameTime.h"
-#include "PlatformLog.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -13,44 +12,22 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    Spawn* s = new Spawn();
-    if (!s->initWithActions(actions)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createGroup<Spawn>(actions, "Spawn");
 }
 
 Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-    std::vector<FiniteTimeAction*> actions;
     va_list args;
     va_start(args, first);
-    for (FiniteTimeAction* a = first; a; a = va_arg(args, FiniteTimeAction*)) actions.push_back(a);
+    std::vector<FiniteTimeAction*> actions = collectActions(first, args);
     va_end(args);
     return create(actions);
 }
 
-bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) {
-        if (!a) {
-            PLOG_E("engine", "Spawn: null action");
-            return false;
-        }
-    }
+void Spawn::arrange() {
     float longest = 0.0f;
-    for (FiniteTimeAction* a : actions) {
-        a->retain();
-        actions_.push_back(a);
-        longest = std::max(longest, a->getDuration());
-    }
+    for (FiniteTimeAction* a : actions_) longest = std::max(longest, a->getDuration());
     finished_.assign(actions_.size(), false);
     initWithDuration(longest);
-    return true;
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* a : actions_) a->release();
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -93,22 +70,11 @@ void Spawn::advanceTo(float elapsed) {
     }
 }
 
-Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : actions_) copies.push_back(a->clone());
-    return create(copies);
-}
+Spawn* Spawn::clone() const { return create(clonedActions()); }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (FiniteTimeAction* a : actions_) {
-        FiniteTimeAction* r = a->reverse();
-        if (!r) {
-            PLOG_E("engine", "Spawn: an action cannot be reversed");
-            return nullptr;
-        }
-        reversed.push_back(r);
-    }
+    if (!reversedActions(false, "Spawn", reversed)) return nullptr;
     return create(reversed);
 }
 

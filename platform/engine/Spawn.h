@@ -1,19 +1,18 @@
 #pragma once
 // Runs actions at the same time; done when the longest is done.
-#include "ActionInterval.h"
+#include "ActionGroup.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     // Null-terminated list.
     static Spawn* create(FiniteTimeAction* first, ...);
-    ~Spawn() override;
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -22,9 +21,10 @@ public:
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
+protected:
+    void arrange() override;
+
 private:
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;
 };
 

@@ -56,8 +56,16 @@ bool TextureCache::readSize(const std::string& path, Size& size) {
 }
 
 std::string TextureCache::keyFor(const std::string& path) {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    return full.empty() ? path : full;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(path);
+    // A found asset name resolves to another path; a full path is taken when it exists.
+    if (!full.empty() && (full != path || fu->isFileExist(full))) return full;
+    // A missing picture named by a path inside an asset folder keys by its
+    // asset name, as when it is named by that name.
+    for (const std::string& root : fu->getSearchPaths()) {
+        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) return path.substr(root.size());
+    }
+    return path;
 }
 
 Texture2D* TextureCache::insert(const std::string& key, Texture2D* texture) {

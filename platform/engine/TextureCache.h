@@ -36,7 +36,7 @@ public:
 private:
     TextureCache() = default;
     Texture2D* insert(const std::string& key, Texture2D* texture);
-    // Asset names and their full paths share one key.
+    // Asset names and their full paths share one key, also for a missing picture.
     static std::string keyFor(const std::string& path);
     static bool readSize(const std::string& path, Size& size);
 

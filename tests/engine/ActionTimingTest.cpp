@@ -209,6 +209,38 @@ TEST_F(Actions, ByActionsOnOneNodeAddUp) {
     EXPECT_EQ(node->getPosition(), Vec2(100, 50));
 }
 
+struct ByCase {
+    const char* name;
+    std::function<FiniteTimeAction*()> make;  // ends 100 to the right
+};
+
+void PrintTo(const ByCase& c, std::ostream* os) { *os << c.name; }
+
+class ByMovement : public EngineTest, public ::testing::WithParamInterface<ByCase> {};
+
+TEST_P(ByMovement, AddsUpWithAnotherMoveOnTheNode) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    node->setPosition(Vec2(5, 5));
+    scene->addChild(node);
+    node->runAction(GetParam().make());
+    node->runAction(MoveBy::create(1.0f, Vec2(0, 50)));
+    frames(4, 0.25f);
+    EXPECT_NEAR(node->getPositionX(), 105.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 55.0f, 1e-3f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ByMovement,
+    ::testing::Values(ByCase{"MoveBy", [] { return MoveBy::create(1.0f, Vec2(100, 0)); }},
+                      ByCase{"JumpBy", [] { return JumpBy::create(1.0f, Vec2(100, 0), 30.0f, 2); }},
+                      ByCase{"BezierBy",
+                             [] {
+                                 return BezierBy::create(1.0f, BezierConfig{Vec2(100, 0), Vec2(20, 40), Vec2(80, -40)});
+                             }}),
+    [](const ::testing::TestParamInfo<ByCase>& i) { return std::string(i.param.name); });
+
 TEST_F(Actions, EndValuesAreExact) {
     Scene* scene = runScene();
     Node* node = Node::create();

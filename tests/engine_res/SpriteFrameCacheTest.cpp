@@ -3,7 +3,9 @@
 #include "Image.h"
 #include "ResourceFixture.h"
 #include "SpriteFrame.h"
+#include "SpriteBatchNode.h"
 #include "SpriteFrameCache.h"
+#include "Sprite.h"
 #include "TestSupport.h"
 #include "Texture2D.h"
 #include "TextureCache.h"
@@ -100,6 +102,27 @@ TEST_F(SheetTest, TextureSizeFromPngHeaderOrDefault) {
     EXPECT_EQ(log.count("picture missing"), 1u);
     tc->removeTextureForKey("tiny.png");
     EXPECT_EQ(tc->getTextureForKey("tiny.png"), nullptr);
+}
+
+TEST_F(SheetTest, MissingPictureHasOneKeyByAssetNameOrFullPath) {
+    // The sheet is loaded by its full path; its picture does not exist.
+    const std::string sheet = FileUtils::getInstance()->fullPathForFilename("sheet.plist");
+    ASSERT_FALSE(sheet.empty());
+    const std::string picture = sheet.substr(0, sheet.size() - 5) + "png";
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet));
+    auto* tc = TextureCache::getInstance();
+    Texture2D* byName = tc->addImage("sheet.png");
+    EXPECT_EQ(tc->getTextureForKey(picture), byName);
+    SpriteBatchNode* batch = SpriteBatchNode::create("sheet.png");
+    ASSERT_NE(batch, nullptr);
+    Sprite* cell = Sprite::createWithSpriteFrameName("a.png");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getTexture(), byName);
+    batch->addChild(cell, 0, 7);
+    EXPECT_EQ(batch->getChildByTag(7), cell);
+    // Removing by either name drops the one texture.
+    tc->removeTextureForKey(picture);
+    EXPECT_EQ(tc->getTextureForKey("sheet.png"), nullptr);
 }
 
 TEST_F(SheetTest, SizeDescriptorBesideAPicture) {

@@ -1,6 +1,11 @@
 // The network worker's timers (frame time and an injected clock), uploads,
 // online time, activation report, owner events and its static instance.
+#include "Data_OCCB.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "LayerColor.h"
 #include "NetFixture.h"
+#include "TouchInput.h"
 
 using namespace nettest;
 
@@ -218,4 +223,31 @@ TEST_F(NetWorker, PlatformSignInRevealsTheEnterButton) {
     EXPECT_EQ(reveals, 1);
     parse(worker->getRequestLayer(), 1080, "{}");
     EXPECT_EQ(reveals, 2);
+}
+
+TEST_F(NetWorker, PayTouchBlockSwallowsEveryTouchBelowTheWorker) {
+    Data_OCCB::addPNTouchListener();  // no worker: nothing happens
+    int touches = 0;
+    engine::LayerColor* under = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    scene_->addChild(under, 0);
+    auto* counter = engine::EventListenerTouchOneByOne::create();
+    counter->onTouchBegan = [&touches](engine::Touch*, engine::Event*) {
+        ++touches;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(counter, under);
+    engine::TouchInput::tap(100, 100);
+    EXPECT_EQ(touches, 1);
+
+    UI_Net_Main_Thread* worker = addWorker();
+    Data_OCCB::addPNTouchListener();
+    Data_OCCB::addPNTouchListener();  // still one block
+    EXPECT_TRUE(worker->hasPayBlockListener());
+    engine::TouchInput::tap(100, 100);
+    EXPECT_EQ(touches, 1);
+
+    worker->removePNoTouchListener();
+    EXPECT_FALSE(worker->hasPayBlockListener());
+    engine::TouchInput::tap(100, 100);
+    EXPECT_EQ(touches, 2);
 }

@@ -238,15 +238,54 @@ TEST_F(PayDelivery, TwoRecordsInOneFrameShareTheOkPlateAndTheOwnerEvent) {
     EXPECT_EQ(events_, (std::vector<int>{1}));
 }
 
-TEST_F(PayDelivery, UnknownProductIsClosedSilently) {
+TEST_F(PayDelivery, UnknownProductStaysUndeliveredUntilTheProductIsKnown) {
     confirm(900, 9999);
     step(0.001f);
-    EXPECT_EQ(userNetPayInfoMap[900].state, 1);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 0);
     EXPECT_EQ(userNetPayInfoMap[900].rmb, 0);
-    EXPECT_EQ(firstInt("select state from user_net_pay where id=900"), 1);
+    EXPECT_EQ(firstInt("select state from user_net_pay where id=900"), 0);
+    EXPECT_EQ(Game_Unpack::getUserPayCount(), 0);
     EXPECT_TRUE(plates().empty());
     EXPECT_TRUE(events_.empty());
     EXPECT_TRUE(analytics().empty());
+
+    PAY_INFO later = *Game_Unpack::getPayInfo(110);
+    later.id = 9999;
+    gamePayList.push_back(later);
+    const int money = game_pc.money;
+    step(0.001f);
+    EXPECT_EQ(game_pc.money - money, later.amount + later.bonus);
+    EXPECT_EQ(firstInt("select state from user_net_pay where id=900"), 1);
+    EXPECT_EQ(events_, (std::vector<int>{1}));
+}
+
+TEST_F(PayDelivery, RecordWhoseDeliveredStateIsNotStoredGivesNothing) {
+    // Known in memory but without its row: marking it delivered cannot be saved.
+    USER_NET_PAY_INFO r;
+    r.id = 900;
+    r.bidx = 110;
+    userNetPayInfoMap[900] = r;
+    const int money = game_pc.money;
+    step(0.001f);
+    step(0.001f);
+    EXPECT_EQ(game_pc.money, money);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 0);
+    EXPECT_TRUE(plates().empty());
+    EXPECT_TRUE(events_.empty());
+    EXPECT_TRUE(analytics().empty());
+}
+
+TEST_F(PayDelivery, DeliveredRecordIsNotGivenAgainAfterARestart) {
+    confirm(900, 110);
+    step(0.001f);
+    const int money = game_pc.money;
+    // What the next start loads from the user database.
+    userNetPayInfoMap.clear();
+    Game_Unpack::unpackUserNetPay();
+    ASSERT_EQ(userNetPayInfoMap.count(900), 1u);
+    step(0.001f);
+    EXPECT_EQ(game_pc.money, money);
+    EXPECT_EQ(Game_Unpack::getUserPayCount(), 1);
 }
 
 TEST_F(PayDelivery, AnalyticsGetTheChargeAndTheFirstOrLaterPayEvent) {

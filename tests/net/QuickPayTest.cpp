@@ -72,3 +72,10 @@ TEST_P(QuickPayOffer, PaidBeforeGetsTheTopUpOffer) {
 INSTANTIATE_TEST_SUITE_P(Currencies, QuickPayOffer,
                          ::testing::Values(OfferCase{"Premium", 1, 100}, OfferCase{"Coins", 0, 110}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuickPay, OfferWithoutTagKeepsNone) {
+    deliveredPurchase(1, 0);
+    QuickPayTool::showQuickPayUI(scene_, 1, 10, -1, -1);
+    ASSERT_NE(UI_LiBao::getInstance(), nullptr);
+    EXPECT_EQ(UI_LiBao::getInstance()->getTag(), engine::Node::INVALID_TAG);
+}

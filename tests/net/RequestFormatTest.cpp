@@ -41,6 +41,16 @@ TEST(NetRequestFormat, SignatureCoversTheRawTextsAndTheSalt) {
               NetRequestFormat::fieldString(f, true) + "&md5=" + Tool::md5Hex(raw + "salt"));
 }
 
+TEST(NetRequestFormat, GoldenBodyWithItsSignature) {
+    // Digest computed outside the program (md5sum) over the raw fields + "salt".
+    EXPECT_EQ(NetRequestFormat::body(sampleFields(), "salt"),
+              "uid=55&ust=-3&version=12&act_id=1035&p1=1&p2=-2&p3=0&p4=0&p5=2147483647"
+              "&p_str1=a%20b%26c&p_str2=%E4%B8%AD&p_str3=&cln_id=channel%26x&cln_sign=7&udid=dev%3D1"
+              "&md5=f4a3275521d333273ee917ff9e248386");
+    NetRequestFields empty;
+    EXPECT_EQ(NetRequestFormat::signature(empty, "x"), "1fc5ad7c80e9322812efbba152d13d65");
+}
+
 TEST(NetRequestFormat, KnownDigestOfAnEmptyRequest) {
     NetRequestFields f;
     const std::string raw =

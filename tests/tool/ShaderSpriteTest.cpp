@@ -110,6 +110,10 @@ TEST_F(ShaderSprites, GreyShaderForAnyNodeMakesANewProgramEachTime) {
     engine::GLProgram* first = s->getGLProgram();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(std::string(first->getFragmentSource()).find("0.3333"), std::string::npos);
+    EXPECT_TRUE(first->isLinked());
+    EXPECT_EQ(first->getAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD),
+              engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    EXPECT_EQ(first->builtinUpdateCount(), 1);
     Tool::setGreyShaderForNode(s);
     EXPECT_NE(s->getGLProgram(), first);
 }

@@ -8,6 +8,8 @@
 #include "ScrollView.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
+#include "Tool.h"
+#include "UI_PVP.h"
 #include "UI_TV.h"
 
 namespace {
@@ -434,6 +436,23 @@ TEST_F(ButtonListTest, TheBeastInUseCannotBeChosen) {
     for (engine::Node* n : list->getCompanion(1)->getChildren())
         if (auto* label = dynamic_cast<engine::Label*>(n)) found = found || label->getString() == "150/150";
     EXPECT_TRUE(found);
+    // The effect line of card 3 shows the bonus of kind 3 at grade 2 as a percentage.
+    const std::string effect = Tool::getString("BB_TS_EFF_3") + "+3.0%";
+    found = false;
+    for (engine::Node* n : list->getCompanion(3)->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(n)) found = found || label->getString() == effect;
+    EXPECT_TRUE(found);
+}
+
+TEST(GateBeastBonus, FractionByKindAndGrade) {
+    const struct {
+        int kind, grade;
+        float want;
+    } cases[] = {
+        {0, 0, 0.005f}, {2, 3, 0.025f}, {4, 4, 0.035f}, {1, 5, 0.10f}, {1, 9, 0.10f}, {3, 4, 0.05f},
+        {5, 5, 0.06f},  {0, -1, 0.05f}, {6, 0, 0.0f},   {-1, 0, 0.0f},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(UI_PVP::getXCEff(c.kind, c.grade), c.want) << c.kind << "," << c.grade;
 }
 
 }  // namespace

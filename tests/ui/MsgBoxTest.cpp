@@ -4,8 +4,11 @@
 
 #include <functional>
 
+#include "DBTool.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
+#include "Game_Result_Data.h"
+#include "Game_Unpack.h"
 #include "Label.h"
 #include "Layer.h"
 #include "MenuItemSprite.h"
@@ -245,6 +248,36 @@ TEST_F(MsgBoxTest, RatingPromptOpensTheStoreOnlyTheFirstTime) {
         step(0.3f);
         EXPECT_FALSE(boxShown());
     }
+}
+
+// The rating state as stored in the user settings, or -1.
+int savedRatingState() {
+    std::vector<Game_Result_Data> rows;
+    if (!userDB) return -1;
+    userDB->getDataInfo("select pj_state from user_setting", rows);
+    if (rows.empty()) return -1;
+    return std::stoi(rows[0].value(0));
+}
+
+TEST_F(MsgBoxTest, RatingStepsAreSaved) {
+    ASSERT_TRUE(Game_Unpack::checkDBFileExist(DB_GAME, true));
+    ASSERT_TRUE(Game_Unpack::checkDBFileExist(DB_USER, false));
+    Game_Unpack::openDB();
+    ASSERT_NE(userDB, nullptr);
+    Game_Unpack::unpackUserSetting();  // makes the settings row
+    userSetting.pj_state = 0;
+    Game_Unpack::tbUserSetting();
+    UI_MsgBox* box = show([](UI_MsgBox* b) { b->initPJBox(1); });
+    tapItem(box->getOkItem());
+    EXPECT_EQ(savedRatingState(), 1);
+    step(0.3f);
+    engine::Scene* hall = Scene_HuoBan::scene();
+    engine::Director::getInstance()->replaceScene(hall);
+    step(0.0f);
+    ASSERT_NE(Scene_HuoBan::getInstance(), nullptr);
+    UI_MsgBox::checkTCAutoPJCallBackMsgBox();
+    EXPECT_EQ(savedRatingState(), 2);
+    Game_Unpack::closeDB();
 }
 
 class RatingFollowUpTest : public MsgBoxTest {

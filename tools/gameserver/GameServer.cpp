@@ -208,7 +208,7 @@ void GameServer::installRoutes() {
             std::lock_guard<std::mutex> lock(mutex_);
             uploads_.insert(uploads_.end(), parts.begin(), parts.end());
         }
-        res.set_content("{\"status\":1}", "application/json");
+        res.set_content("{\"zev0\":{\"exist\":1}}", "application/json");
     });
     server_->Get(R"(/backup/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
