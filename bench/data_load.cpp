@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,12 +13,12 @@
 
 #include "DBTool.h"
 #include "DbCodec.h"
-#include "FileUtils.h"
+#include "GameDataEnv.h"
 #include "GameGlobal.h"
 #include "GameSettings.h"
 #include "Game_Unpack.h"
 #include "PlatformLog.h"
-#include "UserDefault.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -33,57 +31,17 @@ const char* kUserTables[] = {"user", "user_setting", "user_version", "user_ck", 
                              "user_help", "user_yj", "user_net_pay", "user_client_plog",
                              "pvp_setting", "user_wujin", "user_cxp"};
 
-std::string assetsDir() {
-    const char* env = std::getenv("ZAMO_ASSETS");
-    return env && *env ? env : ZAMO_ASSETS_DIR;
-}
-
 struct Workspace {
-    std::string dir;
+    testsupport::TempDir folder;
+    std::string dir = folder.path();
     Workspace() {
-        dir = (std::filesystem::temp_directory_path() / "zamo-bench-data-load").string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir);
-        files->setSearchPaths({assetsDir()});
-        engine::UserDefault::getInstance()->reload();
+        testsupport::GameDataEnv::useFolders(dir, testsupport::assetsDir());
         platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
     }
-    ~Workspace() { std::filesystem::remove_all(dir); }
 };
 
-void forgetLoadedData() {
-    Game_Unpack::closeDB();
-    initCheckData = false;
-    initGameData = false;
-    game_pc = PC();
-    mapInfoList.clear();
-    ckInfoList.clear();
-    mapNPCArmatureList.clear();
-    CKArmatureList.clear();
-    achInfoList.clear();
-    helpInfoList.clear();
-    userAchInfoList.clear();
-    userHelpInfoList.clear();
-    gameFenXiangList.clear();
-    fightNPCBaseList.clear();
-    npcFetterList.clear();
-    npcLUPConfList.clear();
-    npcGoodsInfoMap.clear();
-    npcGoodsRndMap.clear();
-    userGoodsList.clear();
-    gamePayList.clear();
-    baobaoList.clear();
-    userFightEMLogList.clear();
-    userYJInfoMap.clear();
-    userNetPayInfoMap.clear();
-    userClientPLogMap.clear();
-    userCxpInfoList.clear();
-}
-
 double dataLayerSeconds() {
-    forgetLoadedData();
+    testsupport::GameDataEnv::resetGlobals();
     auto t0 = std::chrono::steady_clock::now();
     Game_Unpack::checkUserData();
     Game_Unpack::unpackGameData();
@@ -134,7 +92,7 @@ void BM_StartupLoad(benchmark::State& state) {
     }
     state.counters["raw_ms"] = benchmark::Counter(raw * 1000.0 / state.iterations());
     state.counters["ratio"] = raw > 0 ? layer / raw : 0.0;
-    forgetLoadedData();
+    testsupport::GameDataEnv::resetGlobals();
 }
 BENCHMARK(BM_StartupLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

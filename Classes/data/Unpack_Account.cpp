@@ -1,6 +1,5 @@
 #include "Unpack_Account.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -9,26 +8,16 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Game_Unpack.h"
+#include "SqlText.h"
 #include "PlatformLog.h"
 #include "Tool.h"
 
 namespace {
 
 const char* kTag = "Game_Unpack";
-
-std::string sqlf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string sqlf(const char* fmt, ...) {
-    char buf[1024];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    return buf;
-}
-
-int asInt(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
-long long asLong(const Game_Result_Data& row, size_t i) { return Tool::a2ll(row.value(i).c_str()); }
 
 // Runs the single-row loader's SELECT; when the table has no row, inserts the
 // default row once and reads again. Returns false when there is still no row.
@@ -64,9 +53,9 @@ void Unpack_Account::unpackUser() {
     bool found = loadSingleRow(
         "select uid,money,gold,tlz,ust,uniquetype,uniqueno,areaId from user",
         [] {
-            userDB->insertData(sqlf("insert into user(uid,tlz) values(0,%i);", INIT_USER_TLZ));
+            userDB->insertData(SqlText::format("insert into user(uid,tlz) values(0,%i);", INIT_USER_TLZ));
             if (isNewUser && languageType != 0) {
-                userDB->updateData(sqlf("update user set areaId = %i", -1));
+                userDB->updateData(SqlText::format("update user set areaId = %i", -1));
                 PLOG_I(kTag, "set success,area_id = %i", -1);
             }
         },
@@ -78,21 +67,21 @@ void Unpack_Account::unpackUser() {
         if (isNewUser && languageType != 0) game_pc.areaId = -1;
         return;
     }
-    game_pc.uid = asInt(row, 0);
-    game_pc.money = asInt(row, 1);
-    game_pc.gold = asInt(row, 2);
-    game_pc.tlz = asInt(row, 3);
-    game_pc.ust = asInt(row, 4);
-    game_pc.uniquetype = asInt(row, 5);
+    game_pc.uid = ResultRowReader::intAt(row, 0);
+    game_pc.money = ResultRowReader::intAt(row, 1);
+    game_pc.gold = ResultRowReader::intAt(row, 2);
+    game_pc.tlz = ResultRowReader::intAt(row, 3);
+    game_pc.ust = ResultRowReader::intAt(row, 4);
+    game_pc.uniquetype = ResultRowReader::intAt(row, 5);
     game_pc.uniqueno = row.value(6);
-    game_pc.areaId = asInt(row, 7);
+    game_pc.areaId = ResultRowReader::intAt(row, 7);
 }
 
 void Unpack_Account::tbUserData() {
     if (!userDB) return;
     // Carries the account code: bound and never logged.
     const std::string sql =
-        sqlf("update user set uid=%i,money=%i,gold=%i,tlz=%i,ust=%i,uniquetype=%i,uniqueno=?,areaId=%i",
+        SqlText::format("update user set uid=%i,money=%i,gold=%i,tlz=%i,ust=%i,uniquetype=%i,uniqueno=?,areaId=%i",
              game_pc.uid, game_pc.money, game_pc.gold, game_pc.tlz, game_pc.ust,
              game_pc.uniquetype, game_pc.areaId);
     int rc = userDB->execBound(sql, {game_pc.uniqueno});
@@ -120,7 +109,7 @@ void Unpack_Account::unpackUserSetting() {
         "from user_setting",
         [] {
             const long long now = Tool::getSystemTimeS();
-            userDB->insertData(sqlf(
+            userDB->insertData(SqlText::format(
                 "insert into user_setting(s_kefu_time,m_tlz,tlz_time,op_s,f_n_list,s_h_gn) "
                 "values(%lld,%i,%lld,1,'0',%i);",
                 now - 3600000LL, INIT_USER_TLZ, now, 1));
@@ -137,36 +126,36 @@ void Unpack_Account::unpackUserSetting() {
         s.s_h_gn = 1;
         s.monkey_num = 1;
     } else {
-        s.touch_k = asInt(row, 0);
-        s.touch_ck_id = asInt(row, 1);
-        s.touch_kck_id = asInt(row, 2);
-        s.s_pt = asInt(row, 3);
-        s.u_in_f_n = asInt(row, 4);
-        s.op_s = asInt(row, 5);
-        s.pay_s_lb = asInt(row, 6);
-        s.pay_b_lb = asInt(row, 7);
-        s.pay_zg_lb = asInt(row, 8);
-        s.s_kefu_time = asLong(row, 9);
-        s.m_tlz = asInt(row, 10);
-        s.tlz_time = asLong(row, 11);
+        s.touch_k = ResultRowReader::intAt(row, 0);
+        s.touch_ck_id = ResultRowReader::intAt(row, 1);
+        s.touch_kck_id = ResultRowReader::intAt(row, 2);
+        s.s_pt = ResultRowReader::intAt(row, 3);
+        s.u_in_f_n = ResultRowReader::intAt(row, 4);
+        s.op_s = ResultRowReader::intAt(row, 5);
+        s.pay_s_lb = ResultRowReader::intAt(row, 6);
+        s.pay_b_lb = ResultRowReader::intAt(row, 7);
+        s.pay_zg_lb = ResultRowReader::intAt(row, 8);
+        s.s_kefu_time = ResultRowReader::int64At(row, 9);
+        s.m_tlz = ResultRowReader::intAt(row, 10);
+        s.tlz_time = ResultRowReader::int64At(row, 11);
         s.f_n_list = row.value(12);
-        s.xf_num = asInt(row, 13);
-        s.xf_time = asInt(row, 14);
-        s.fx_ts = asInt(row, 15);
-        s.fx_num = asInt(row, 16);
-        s.fx_state = asInt(row, 17);
-        s.lb_num = asInt(row, 18);
-        s.lb_time = asInt(row, 19);
-        s.d7_num = asInt(row, 20);
-        s.d7_time = asInt(row, 21);
-        s.pj_state = asInt(row, 22);
-        s.u_p_time = asLong(row, 23);
-        s.u_p_jh = asInt(row, 24);
-        s.sd_time = asInt(row, 25);
-        s.sd_num = asInt(row, 26);
-        s.s_h_gn = asInt(row, 27);
-        s.festival_paynum = asInt(row, 28);
-        s.monkey_num = asInt(row, 29);
+        s.xf_num = ResultRowReader::intAt(row, 13);
+        s.xf_time = ResultRowReader::intAt(row, 14);
+        s.fx_ts = ResultRowReader::intAt(row, 15);
+        s.fx_num = ResultRowReader::intAt(row, 16);
+        s.fx_state = ResultRowReader::intAt(row, 17);
+        s.lb_num = ResultRowReader::intAt(row, 18);
+        s.lb_time = ResultRowReader::intAt(row, 19);
+        s.d7_num = ResultRowReader::intAt(row, 20);
+        s.d7_time = ResultRowReader::intAt(row, 21);
+        s.pj_state = ResultRowReader::intAt(row, 22);
+        s.u_p_time = ResultRowReader::int64At(row, 23);
+        s.u_p_jh = ResultRowReader::intAt(row, 24);
+        s.sd_time = ResultRowReader::intAt(row, 25);
+        s.sd_num = ResultRowReader::intAt(row, 26);
+        s.s_h_gn = ResultRowReader::intAt(row, 27);
+        s.festival_paynum = ResultRowReader::intAt(row, 28);
+        s.monkey_num = ResultRowReader::intAt(row, 29);
     }
     s.new_gain = 0;
     s.menu_open = 0;
@@ -176,7 +165,7 @@ void Unpack_Account::unpackUserSetting() {
 void Unpack_Account::tbUserSetting() {
     if (!userDB) return;
     const USER_SETTING& s = userSetting;
-    const std::string sql = sqlf(
+    const std::string sql = SqlText::format(
         "update user_setting set touch_k=%i,touch_ck_id=%i,touch_kck_id=%i,s_pt=%i,u_in_f_n=%i,"
         "op_s=%i,pay_s_lb=%i,pay_b_lb=%i,pay_zg_lb=%i,s_kefu_time='%lld',m_tlz=%i,"
         "tlz_time='%lld',f_n_list=?,xf_num=%i,xf_time=%i,fx_ts=%i,fx_num=%i,fx_state=%i,"
@@ -198,7 +187,7 @@ void Unpack_Account::unpackPVPSetting() {
     bool found = loadSingleRow(
         "select pvp_atk_f_n_list,pvp_def_f_n_list,time,num,exc from pvp_setting",
         [] {
-            userDB->insertData(sqlf("insert into pvp_setting(time,num,exc) values(%i,%i,%i)",
+            userDB->insertData(SqlText::format("insert into pvp_setting(time,num,exc) values(%i,%i,%i)",
                                     Tool::getcurrTime(), PVP_DAY_FIGHT_NUM, 0));
         },
         &row, "pvp_setting");
@@ -210,14 +199,14 @@ void Unpack_Account::unpackPVPSetting() {
     }
     pvpSetting.pvp_atk_f_n_list = row.value(0);
     pvpSetting.pvp_def_f_n_list = row.value(1);
-    pvpSetting.time = asInt(row, 2);
-    pvpSetting.num = asInt(row, 3);
-    pvpSetting.exc = asInt(row, 4);
+    pvpSetting.time = ResultRowReader::intAt(row, 2);
+    pvpSetting.num = ResultRowReader::intAt(row, 3);
+    pvpSetting.exc = ResultRowReader::intAt(row, 4);
 }
 
 void Unpack_Account::tbPVPSetting() {
     if (!userDB) return;
-    saveBound(sqlf("update pvp_setting set pvp_atk_f_n_list=?,pvp_def_f_n_list=?,time=%i,num=%i,exc=%i",
+    saveBound(SqlText::format("update pvp_setting set pvp_atk_f_n_list=?,pvp_def_f_n_list=?,time=%i,num=%i,exc=%i",
                    pvpSetting.time, pvpSetting.num, pvpSetting.exc),
               {pvpSetting.pvp_atk_f_n_list, pvpSetting.pvp_def_f_n_list});
 }
@@ -229,27 +218,27 @@ void Unpack_Account::unpackUserWuJin() {
     Game_Result_Data row;
     bool found = loadSingleRow(
         "select time,f_n_list,num,max_fen,dmax_fen,p_fen,p_num,plist from user_wujin",
-        [] { userDB->insertData(sqlf("insert into user_wujin(time) values(%i)", 0)); }, &row,
+        [] { userDB->insertData(SqlText::format("insert into user_wujin(time) values(%i)", 0)); }, &row,
         "user_wujin");
     if (!found) {
         userWuJinInfo.time = 0;
         return;
     }
     USER_WUJIN_INFO& w = userWuJinInfo;
-    w.time = asInt(row, 0);
+    w.time = ResultRowReader::intAt(row, 0);
     w.f_n_list = row.value(1);
-    w.num = asInt(row, 2);
-    w.max_fen = asInt(row, 3);
-    w.dmax_fen = asInt(row, 4);
-    w.p_fen = asInt(row, 5);
-    w.p_num = asInt(row, 6);
+    w.num = ResultRowReader::intAt(row, 2);
+    w.max_fen = ResultRowReader::intAt(row, 3);
+    w.dmax_fen = ResultRowReader::intAt(row, 4);
+    w.p_fen = ResultRowReader::intAt(row, 5);
+    w.p_num = ResultRowReader::intAt(row, 6);
     w.plist = row.value(7);
 }
 
 void Unpack_Account::tbUserWuJin() {
     if (!userDB) return;
     const USER_WUJIN_INFO& w = userWuJinInfo;
-    saveBound(sqlf("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
+    saveBound(SqlText::format("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
                    "p_fen=%i,p_num=%i,plist=?",
                    w.time, w.num, w.max_fen, w.dmax_fen, w.p_fen, w.p_num),
               {w.f_n_list, w.plist});
@@ -268,11 +257,11 @@ void Unpack_Account::unpackUserData() {
     userDB->getDataInfo("select id,star,state,kstar,kstate from user_ck", rows);
     for (const Game_Result_Data& row : rows) {
         USER_CK_INFO r;
-        r.id = asInt(row, 0);
-        r.star = asInt(row, 1);
-        r.state = asInt(row, 2);
-        r.kstar = asInt(row, 3);
-        r.kstate = asInt(row, 4);
+        r.id = ResultRowReader::intAt(row, 0);
+        r.star = ResultRowReader::intAt(row, 1);
+        r.state = ResultRowReader::intAt(row, 2);
+        r.kstar = ResultRowReader::intAt(row, 3);
+        r.kstate = ResultRowReader::intAt(row, 4);
         if (!Game_Unpack::getCKInfo(r.id)) continue;
         if (r.state != 2) anyUnpassed = true;
         game_pc.userCKList.push_back(r);
@@ -291,14 +280,14 @@ void Unpack_Account::unpackUserData() {
         } else {
             game_pc.userCKList.push_back(USER_CK_INFO{1, 0, 1, 0, -1});
             userDB->insertData(
-                sqlf("insert into user_ck(id,star,state,kstar,kstate) values(1,0,%i,0,%i)", 1, -1));
+                SqlText::format("insert into user_ck(id,star,state,kstar,kstate) values(1,0,%i,0,%i)", 1, -1));
         }
     }
 
     rows.clear();
     userDB->getDataInfo("select id,state from user_map", rows);
     for (const Game_Result_Data& row : rows)
-        game_pc.userMapList.push_back(USER_MAP_INFO{asInt(row, 0), asInt(row, 1)});
+        game_pc.userMapList.push_back(USER_MAP_INFO{ResultRowReader::intAt(row, 0), ResultRowReader::intAt(row, 1)});
     if (game_pc.userMapList.empty()) {
         userDB->insertData("insert into user_map(id,state) values(1,1);");
         game_pc.userMapList.push_back(USER_MAP_INFO{1, 1});
@@ -308,12 +297,12 @@ void Unpack_Account::unpackUserData() {
     userDB->getDataInfo("select id from my_fight_npc order by id limit 1", rows);
     if (rows.empty()) {
         if (NPC_INFO* first = Game_Unpack::getNPCInfo(3)) {
-            userDB->insertData(sqlf("insert into my_fight_npc(id,star) values(%i,%i)", first->id,
+            userDB->insertData(SqlText::format("insert into my_fight_npc(id,star) values(%i,%i)", first->id,
                                     first->init_star));
         }
     }
 
     rows.clear();
     userDB->getDataInfo("select npcid from my_atk_npc_logs order by id desc", rows);
-    for (const Game_Result_Data& row : rows) userFightEMLogList[asInt(row, 0)] = true;
+    for (const Game_Result_Data& row : rows) userFightEMLogList[ResultRowReader::intAt(row, 0)] = true;
 }

@@ -9,6 +9,8 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Game_Unpack.h"
 #include "PlatformLog.h"
 
@@ -16,21 +18,9 @@ namespace {
 
 const char* kTag = "Unpack_Ach";
 
-int toInt(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
-
-float toFloat(const Game_Result_Data& row, size_t i) {
-    return static_cast<float>(std::strtod(row.value(i).c_str(), nullptr));
-}
-
-std::vector<Game_Result_Data> query(DBTool* db, const char* sql) {
-    std::vector<Game_Result_Data> rows;
-    if (db) db->getDataInfo(sql, rows);
-    return rows;
-}
-
 std::set<int> idsOf(const std::vector<Game_Result_Data>& rows) {
     std::set<int> ids;
-    for (const Game_Result_Data& row : rows) ids.insert(toInt(row, 0));
+    for (const Game_Result_Data& row : rows) ids.insert(ResultRowReader::intAt(row, 0));
     return ids;
 }
 
@@ -51,9 +41,9 @@ bool addMissingRows(const std::vector<int>& wanted, const std::set<int>& have, c
 // table that refuses the rows is used as it is (no endless reload).
 std::vector<Game_Result_Data> loadWithMissingRows(const char* select, const std::vector<int>& wanted,
                                                   const char* insertFormat) {
-    std::vector<Game_Result_Data> rows = query(userDB, select);
+    std::vector<Game_Result_Data> rows = ResultRows::of(userDB, select);
     if (addMissingRows(wanted, idsOf(rows), insertFormat)) {
-        rows = query(userDB, select);
+        rows = ResultRows::of(userDB, select);
         const std::set<int> have = idsOf(rows);
         for (int id : wanted) {
             if (!have.count(id)) {
@@ -128,17 +118,17 @@ bool isCountType(int type) {
 
 void Unpack_Ach::unpackAchInfo() {
     for (const Game_Result_Data& row :
-         query(gameDB, "select id,name,lvl,pid,type,tid,num,btype,bnum,descr from ach order by type,lvl")) {
+         ResultRows::of(gameDB, "select id,name,lvl,pid,type,tid,num,btype,bnum,descr from ach order by type,lvl")) {
         ACH_INFO a;
-        a.id = toInt(row, 0);
+        a.id = ResultRowReader::intAt(row, 0);
         a.name = row.value(1);
-        a.lvl = toInt(row, 2);
-        a.pid = toInt(row, 3);
-        a.type = toInt(row, 4);
-        a.tid = toInt(row, 5);
-        a.num = toInt(row, 6);
-        a.btype = toInt(row, 7);
-        a.bnum = toInt(row, 8);
+        a.lvl = ResultRowReader::intAt(row, 2);
+        a.pid = ResultRowReader::intAt(row, 3);
+        a.type = ResultRowReader::intAt(row, 4);
+        a.tid = ResultRowReader::intAt(row, 5);
+        a.num = ResultRowReader::intAt(row, 6);
+        a.btype = ResultRowReader::intAt(row, 7);
+        a.bnum = ResultRowReader::intAt(row, 8);
         a.descr = row.value(9);
         achInfoList.push_back(a);
     }
@@ -146,35 +136,35 @@ void Unpack_Ach::unpackAchInfo() {
 
 void Unpack_Ach::unpackHelpInfo() {
     for (const Game_Result_Data& row :
-         query(gameDB, "select id,scale,cont,s_cont,st,act_ot,type,ptype,pttype,lvl,t_d,ned_save,ts_num "
+         ResultRows::of(gameDB, "select id,scale,cont,s_cont,st,act_ot,type,ptype,pttype,lvl,t_d,ned_save,ts_num "
                        "from help_info order by type,lvl")) {
         HELP_INFO h;
-        h.id = toInt(row, 0);
-        h.scale = toFloat(row, 1);
+        h.id = ResultRowReader::intAt(row, 0);
+        h.scale = ResultRowReader::floatAt(row, 1);
         h.cont = row.value(2);
-        h.s_cont = toInt(row, 3);
-        h.st = toInt(row, 4);
-        h.act_ot = toInt(row, 5);
-        h.type = toInt(row, 6);
-        h.ptype = toInt(row, 7);
-        h.pttype = toInt(row, 8);
-        h.lvl = toInt(row, 9);
-        h.t_d = toInt(row, 10);
-        h.ned_save = toInt(row, 11);
-        h.ts_num = toInt(row, 12);
+        h.s_cont = ResultRowReader::intAt(row, 3);
+        h.st = ResultRowReader::intAt(row, 4);
+        h.act_ot = ResultRowReader::intAt(row, 5);
+        h.type = ResultRowReader::intAt(row, 6);
+        h.ptype = ResultRowReader::intAt(row, 7);
+        h.pttype = ResultRowReader::intAt(row, 8);
+        h.lvl = ResultRowReader::intAt(row, 9);
+        h.t_d = ResultRowReader::intAt(row, 10);
+        h.ned_save = ResultRowReader::intAt(row, 11);
+        h.ts_num = ResultRowReader::intAt(row, 12);
         helpInfoList.push_back(h);
     }
 }
 
 void Unpack_Ach::unpackGameFenXiang() {
     for (const Game_Result_Data& row :
-         query(gameDB, "select id,num,btype,bnum,posx from game_fx order by id")) {
+         ResultRows::of(gameDB, "select id,num,btype,bnum,posx from game_fx order by id")) {
         GAME_FX_INFO f;
-        f.id = toInt(row, 0);
-        f.num = toInt(row, 1);
-        f.btype = toInt(row, 2);
-        f.bnum = toInt(row, 3);
-        f.posx = toFloat(row, 4);
+        f.id = ResultRowReader::intAt(row, 0);
+        f.num = ResultRowReader::intAt(row, 1);
+        f.btype = ResultRowReader::intAt(row, 2);
+        f.bnum = ResultRowReader::intAt(row, 3);
+        f.posx = ResultRowReader::floatAt(row, 4);
         gameFenXiangList.push_back(f);
     }
 }
@@ -188,11 +178,11 @@ void Unpack_Ach::unpackUserAchInfo() {
     userAchInfoList.clear();
     for (ACH_INFO& a : achInfoList) {
         for (const Game_Result_Data& row : rows) {
-            if (toInt(row, 0) != a.id) continue;
+            if (ResultRowReader::intAt(row, 0) != a.id) continue;
             USER_ACH_INFO r;
             r.id = a.id;
-            r.state = toInt(row, 1);
-            r.num = toInt(row, 2);
+            r.state = ResultRowReader::intAt(row, 1);
+            r.num = ResultRowReader::intAt(row, 2);
             r.ach = &a;
             userAchInfoList.push_back(r);
         }
@@ -213,9 +203,9 @@ void Unpack_Ach::unpackUserHelpInfo() {
     userHelpInfoList.clear();
     for (const Game_Result_Data& row : rows) {
         USER_HELP_INFO u;
-        u.id = toInt(row, 0);
-        u.state = toInt(row, 1);
-        u.ts_num = toInt(row, 2);
+        u.id = ResultRowReader::intAt(row, 0);
+        u.state = ResultRowReader::intAt(row, 1);
+        u.ts_num = ResultRowReader::intAt(row, 2);
         u.ts_max = u.ts_num;
         for (const HELP_INFO& h : helpInfoList) {
             if (h.type == u.id && h.ned_save == 1) {

@@ -5,6 +5,7 @@
 #include "DBTool.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
+#include "ResultRowReader.h"
 #include "PlatformLog.h"
 
 namespace {
@@ -248,17 +249,17 @@ FIGHT_NPC_INFO* entryWithId(std::vector<FIGHT_NPC_INFO>& list, int id) {
 
 void applyOwnedRow(FIGHT_NPC_INFO& f, const Game_Result_Data& row, int cap) {
     f.owned = 1;
-    f.star = std::atoi(row.value(1).c_str());
-    f.hs_num = std::atoi(row.value(2).c_str());
-    f.atk_arm = std::atoi(row.value(3).c_str());
-    f.def_arm = std::atoi(row.value(4).c_str());
-    f.jz_arm = std::atoi(row.value(5).c_str());
-    f.hs_arm = std::atoi(row.value(6).c_str());
-    f.xf_arm = std::atoi(row.value(7).c_str());
-    f.hp_lvl = std::atoi(row.value(8).c_str());
-    f.atk_lvl = std::atoi(row.value(9).c_str());
-    f.def_lvl = std::atoi(row.value(10).c_str());
-    f.tx_lvl = std::atoi(row.value(11).c_str());
+    f.star = ResultRowReader::intAt(row, 1);
+    f.hs_num = ResultRowReader::intAt(row, 2);
+    f.atk_arm = ResultRowReader::intAt(row, 3);
+    f.def_arm = ResultRowReader::intAt(row, 4);
+    f.jz_arm = ResultRowReader::intAt(row, 5);
+    f.hs_arm = ResultRowReader::intAt(row, 6);
+    f.xf_arm = ResultRowReader::intAt(row, 7);
+    f.hp_lvl = ResultRowReader::intAt(row, 8);
+    f.atk_lvl = ResultRowReader::intAt(row, 9);
+    f.def_lvl = ResultRowReader::intAt(row, 10);
+    f.tx_lvl = ResultRowReader::intAt(row, 11);
     Unpack_Fighter::unpackFightNPCPro(f, cap);
 }
 
@@ -273,7 +274,7 @@ std::vector<FIGHT_NPC_INFO> heroOrEnemyList(int camp, int cap) {
         userDB->getDataInfo("select npcid from my_atk_npc_logs order by id", rows);
     }
     for (const Game_Result_Data& row : rows) {
-        FIGHT_NPC_INFO* f = entryWithId(list, std::atoi(row.value(0).c_str()));
+        FIGHT_NPC_INFO* f = entryWithId(list, ResultRowReader::intAt(row, 0));
         if (!f) continue;
         if (camp == 1) {
             applyOwnedRow(*f, row, cap);

@@ -5,18 +5,14 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Game_Unpack.h"
 
 namespace {
 
 constexpr int kMaxTier = 5;
 constexpr int kPropertyCount = 4;
-
-int toInt(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
-
-float toFloat(const Game_Result_Data& row, size_t i) {
-    return static_cast<float>(std::strtod(row.value(i).c_str(), nullptr));
-}
 
 int levelOf(const FIGHT_NPC_INFO& f, int ptype) {
     switch (ptype) {
@@ -31,37 +27,37 @@ int nextTier(const FIGHT_NPC_INFO& f, int ptype) { return levelOf(f, ptype) / PR
 
 NPC_INFO npcInfoFromRow(const Game_Result_Data& row) {
     NPC_INFO n;
-    n.id = toInt(row, 0);
+    n.id = ResultRowReader::intAt(row, 0);
     n.name = row.value(1);
     n.pic = row.value(2);
-    n.camp = toInt(row, 3);
-    n.rtype = toInt(row, 4);
-    n.atype = toInt(row, 5);
-    n.jump_h = toFloat(row, 6);
-    n.o_lvl = toInt(row, 7);
-    n.base_id = toInt(row, 8);
-    n.hp_ini = toInt(row, 9);
-    n.ap_ini = toInt(row, 10);
-    n.def_ini = toInt(row, 11);
-    n.tx_ini = toFloat(row, 12);
-    n.gs = toInt(row, 13);
-    n.hp_czl = toFloat(row, 14);
-    n.ap_czl = toFloat(row, 15);
-    n.def_czl = toFloat(row, 16);
-    n.tx_czl = toFloat(row, 17);
-    n.sp = toFloat(row, 18);
-    n.atk_n = toInt(row, 19);
-    n.atk_arm = toInt(row, 20);
-    n.def_arm = toInt(row, 21);
-    n.def_arm_nid = toInt(row, 22);
-    n.hb_posx = toFloat(row, 23);
-    n.hb_posy = toFloat(row, 24);
-    n.hb_dir = toInt(row, 25);
-    n.hb_zorder = toInt(row, 26);
-    n.hb_scale = toFloat(row, 27);
-    n.ran_get = toInt(row, 28);
-    n.un_t = toInt(row, 29);
-    n.un_d = toInt(row, 30);
+    n.camp = ResultRowReader::intAt(row, 3);
+    n.rtype = ResultRowReader::intAt(row, 4);
+    n.atype = ResultRowReader::intAt(row, 5);
+    n.jump_h = ResultRowReader::floatAt(row, 6);
+    n.o_lvl = ResultRowReader::intAt(row, 7);
+    n.base_id = ResultRowReader::intAt(row, 8);
+    n.hp_ini = ResultRowReader::intAt(row, 9);
+    n.ap_ini = ResultRowReader::intAt(row, 10);
+    n.def_ini = ResultRowReader::intAt(row, 11);
+    n.tx_ini = ResultRowReader::floatAt(row, 12);
+    n.gs = ResultRowReader::intAt(row, 13);
+    n.hp_czl = ResultRowReader::floatAt(row, 14);
+    n.ap_czl = ResultRowReader::floatAt(row, 15);
+    n.def_czl = ResultRowReader::floatAt(row, 16);
+    n.tx_czl = ResultRowReader::floatAt(row, 17);
+    n.sp = ResultRowReader::floatAt(row, 18);
+    n.atk_n = ResultRowReader::intAt(row, 19);
+    n.atk_arm = ResultRowReader::intAt(row, 20);
+    n.def_arm = ResultRowReader::intAt(row, 21);
+    n.def_arm_nid = ResultRowReader::intAt(row, 22);
+    n.hb_posx = ResultRowReader::floatAt(row, 23);
+    n.hb_posy = ResultRowReader::floatAt(row, 24);
+    n.hb_dir = ResultRowReader::intAt(row, 25);
+    n.hb_zorder = ResultRowReader::intAt(row, 26);
+    n.hb_scale = ResultRowReader::floatAt(row, 27);
+    n.ran_get = ResultRowReader::intAt(row, 28);
+    n.un_t = ResultRowReader::intAt(row, 29);
+    n.un_d = ResultRowReader::intAt(row, 30);
     n.descr = row.value(31);
     n.init_star = 0;
     n.max_star = 0;
@@ -78,12 +74,12 @@ void Unpack_Level::unpackNPCLvlUpConfig() {
     gameDB->getDataInfo("select id,nid,ptype,lvl,type,num from npc_lvl_up_config order by id", rows);
     for (const Game_Result_Data& row : rows) {
         NPC_LVL_UP_CONFIG c;
-        c.id = toInt(row, 0);
-        c.nid = toInt(row, 1);
-        c.ptype = toInt(row, 2);
-        c.lvl = toInt(row, 3);
-        c.type = toInt(row, 4);
-        c.num = toInt(row, 5);
+        c.id = ResultRowReader::intAt(row, 0);
+        c.nid = ResultRowReader::intAt(row, 1);
+        c.ptype = ResultRowReader::intAt(row, 2);
+        c.lvl = ResultRowReader::intAt(row, 3);
+        c.type = ResultRowReader::intAt(row, 4);
+        c.num = ResultRowReader::intAt(row, 5);
         npcLUPConfList[c.nid].push_back(c);
     }
 }

@@ -5,29 +5,19 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Tool.h"
 
 namespace {
 
-int toInt(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
-
-float toFloat(const Game_Result_Data& row, size_t i) {
-    return static_cast<float>(std::strtod(row.value(i).c_str(), nullptr));
-}
-
-// "btype,bnum|btype,bnum..."; a piece with fewer than two parts is skipped,
-// parts after the second are ignored.
+// "btype,bnum|btype,bnum..."
 std::vector<LOGIN_BONUS_BINFO> parseRewards(const std::string& text) {
     std::vector<LOGIN_BONUS_BINFO> rewards;
-    std::vector<std::string> pieces;
-    Tool::split(text, "|", &pieces);
-    for (const std::string& piece : pieces) {
-        std::vector<std::string> parts;
-        Tool::split(piece, ",", &parts);
-        if (parts.size() < 2) continue;
+    for (const std::pair<int, int>& p : ResultRowReader::intPairs(text)) {
         LOGIN_BONUS_BINFO b;
-        b.btype = std::atoi(parts[0].c_str());
-        b.bnum = std::atoi(parts[1].c_str());
+        b.btype = p.first;
+        b.bnum = p.second;
         rewards.push_back(b);
     }
     return rewards;
@@ -44,16 +34,16 @@ std::vector<LOGIN_BONUS_INFO> Unpack_LoginBonus::getLoginBonusList() {
         rows);
     for (const Game_Result_Data& row : rows) {
         LOGIN_BONUS_INFO info;
-        info.id = toInt(row, 0);
-        info.posx = toFloat(row, 1);
-        info.posy = toFloat(row, 2);
-        info.bposx = toFloat(row, 3);
-        info.bposy = toFloat(row, 4);
-        info.dir = toInt(row, 5);
-        info.tb_sc = toFloat(row, 6);
-        info.rand = toInt(row, 7);
+        info.id = ResultRowReader::intAt(row, 0);
+        info.posx = ResultRowReader::floatAt(row, 1);
+        info.posy = ResultRowReader::floatAt(row, 2);
+        info.bposx = ResultRowReader::floatAt(row, 3);
+        info.bposy = ResultRowReader::floatAt(row, 4);
+        info.dir = ResultRowReader::intAt(row, 5);
+        info.tb_sc = ResultRowReader::floatAt(row, 6);
+        info.rand = ResultRowReader::intAt(row, 7);
         info.bonus_list = parseRewards(row.value(8));
-        info.res_type = toInt(row, 9);
+        info.res_type = ResultRowReader::intAt(row, 9);
         list.push_back(info);
     }
     return list;

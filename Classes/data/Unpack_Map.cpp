@@ -87,15 +87,10 @@ MAP_NPC_ARMATURE mapCharacterFromRow(const Game_Result_Data& row) {
 
 std::vector<DROP_ARMING_INFO> Unpack_Map::parseDropList(const std::string& text) {
     std::vector<DROP_ARMING_INFO> list;
-    std::vector<std::string> pieces;
-    Tool::split(text, "|", &pieces);
-    for (const std::string& piece : pieces) {
-        std::vector<std::string> parts;
-        Tool::split(piece, ",", &parts);
-        if (parts.size() < 2) continue;
+    for (const std::pair<int, int>& p : ResultRowReader::intPairs(text)) {
         DROP_ARMING_INFO d;
-        d.gid = std::atoi(parts[0].c_str());
-        d.ran = std::atoi(parts[1].c_str());
+        d.gid = p.first;
+        d.ran = p.second;
         list.push_back(d);
     }
     return list;

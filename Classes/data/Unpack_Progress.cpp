@@ -1,7 +1,6 @@
 #include "Unpack_Progress.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -9,18 +8,9 @@
 #include "DBTool.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
+#include "SqlText.h"
 
 namespace {
-
-std::string sqlf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string sqlf(const char* fmt, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    return buf;
-}
 
 bool hardModeOpenSomewhere() {
     for (const USER_CK_INFO& r : game_pc.userCKList)
@@ -82,7 +72,7 @@ bool Unpack_Progress::checkTZCkInfoNedLvl(int cap, CK_INFO* stage,
 
 void Unpack_Progress::updateUserCKState(USER_CK_INFO* r) {
     if (!userDB || !r) return;
-    userDB->updateData(sqlf("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
+    userDB->updateData(SqlText::format("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
                             r->state, r->star, r->kstate, r->kstar, r->id));
 }
 
@@ -111,33 +101,33 @@ void Unpack_Progress::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
         USER_CK_INFO* r = Game_Unpack::getUserCKInfo(n);
         if (!r || !known) return;
         r->kstate = 0;
-        userDB->updateData(sqlf("update user_ck set kstate = %i where id=%i", 0, n));
-        userDB->updateData(sqlf("update user_setting set touch_kck_id = %i; ", n));
+        userDB->updateData(SqlText::format("update user_ck set kstate = %i where id=%i", 0, n));
+        userDB->updateData(SqlText::format("update user_setting set touch_kck_id = %i; ", n));
         userSetting.touch_kck_id = n;
         return;
     }
     if (!Game_Unpack::getUserCKInfo(n)) {
         game_pc.userCKList.push_back(USER_CK_INFO{n, 0, 0, 0, -1});
         userDB->insertData(
-            sqlf("insert into user_ck(id,star,state,kstar,kstate) values(%i,0,%i,0,%i)", n, 0, -1));
+            SqlText::format("insert into user_ck(id,star,state,kstar,kstate) values(%i,0,%i,0,%i)", n, 0, -1));
     }
     if (known) {
-        userDB->updateData(sqlf("update user_setting set touch_ck_id = %i; ", n));
+        userDB->updateData(SqlText::format("update user_setting set touch_ck_id = %i; ", n));
         userSetting.touch_ck_id = n;
     }
 }
 
 void Unpack_Progress::insertUserMap(int id) {
     if (!userDB) return;
-    userDB->insertData(sqlf("insert into user_map(id,state) values(%i,0);", id));
+    userDB->insertData(SqlText::format("insert into user_map(id,state) values(%i,0);", id));
     game_pc.userMapList.push_back(USER_MAP_INFO{id, 0});
 }
 
 void Unpack_Progress::userMapJH(int id, int state) {
     if (!userDB) return;
-    userDB->updateData(sqlf("update user_map set state = %i where id=%i", state, id));
+    userDB->updateData(SqlText::format("update user_map set state = %i where id=%i", state, id));
     if (state == 1)
-        userDB->updateData(sqlf("update user_map set state = 2 where state = 1 and id != %i", id));
+        userDB->updateData(SqlText::format("update user_map set state = 2 where state = 1 and id != %i", id));
     for (USER_MAP_INFO& r : game_pc.userMapList) {
         if (r.id == id)
             r.state = state;
@@ -150,7 +140,7 @@ void Unpack_Progress::insertEMNPCLogs(std::map<int, bool>& met) {
     if (!userDB) return;
     for (const auto& entry : met) {
         if (userFightEMLogList.count(entry.first)) continue;
-        userDB->insertData(sqlf("insert into my_atk_npc_logs(npcid) values(%i)", entry.first));
+        userDB->insertData(SqlText::format("insert into my_atk_npc_logs(npcid) values(%i)", entry.first));
         userFightEMLogList[entry.first] = true;
     }
 }

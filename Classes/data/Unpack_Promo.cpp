@@ -8,6 +8,8 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Game_Unpack.h"
 #include "Tool.h"
 
@@ -15,21 +17,11 @@ namespace {
 
 constexpr int kOfferFinished = 5;
 
-int toInt(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
-
-int64_t toLL(const Game_Result_Data& row, size_t i) { return Tool::a2ll(row.value(i).c_str()); }
-
 // Whole seconds between two millisecond times, truncated toward zero.
 int64_t secondsBetween(int64_t from, int64_t to) { return (to - from) / 1000; }
 
 bool offerTimeIsUp(const USER_CX_P_INFO& r, int64_t now) {
     return secondsBetween(r.time, now) > r.mtime;
-}
-
-std::vector<Game_Result_Data> query(const char* sql) {
-    std::vector<Game_Result_Data> rows;
-    userDB->getDataInfo(sql, rows);
-    return rows;
 }
 
 } // namespace
@@ -42,13 +34,13 @@ void Unpack_Promo::unpackUserCXPInfoList() {
     userDB->deleteData(sql);
     const int64_t now = Tool::getSystemTimeS();
     for (const Game_Result_Data& row :
-         query("select id,state,pidx,mtime,time,pdesc from user_cxp order by id")) {
+         ResultRows::user("select id,state,pidx,mtime,time,pdesc from user_cxp order by id")) {
         USER_CX_P_INFO r;
-        r.id = toLL(row, 0);
-        r.state = toInt(row, 1);
-        r.pidx = toInt(row, 2);
-        r.mtime = toInt(row, 3);
-        r.time = toLL(row, 4);
+        r.id = ResultRowReader::int64At(row, 0);
+        r.state = ResultRowReader::intAt(row, 1);
+        r.pidx = ResultRowReader::intAt(row, 2);
+        r.mtime = ResultRowReader::intAt(row, 3);
+        r.time = ResultRowReader::int64At(row, 4);
         r.pdesc = row.value(5);
         r.ctime = 0;
         if (r.state == 1 && offerTimeIsUp(r, now)) {
@@ -107,14 +99,14 @@ void Unpack_Promo::unpackUserYJ() {
     if (!userDB) return;
     userYJInfoMap.clear();
     for (const Game_Result_Data& row :
-         query("select id,type,state,btype,bnum,stime,bstr,tstr from user_yj")) {
+         ResultRows::user("select id,type,state,btype,bnum,stime,bstr,tstr from user_yj")) {
         USER_YJ_INFO r;
-        r.id = toLL(row, 0);
-        r.type = toInt(row, 1);
-        r.state = toInt(row, 2);
-        r.btype = toInt(row, 3);
-        r.bnum = toInt(row, 4);
-        r.stime = toInt(row, 5);
+        r.id = ResultRowReader::int64At(row, 0);
+        r.type = ResultRowReader::intAt(row, 1);
+        r.state = ResultRowReader::intAt(row, 2);
+        r.btype = ResultRowReader::intAt(row, 3);
+        r.bnum = ResultRowReader::intAt(row, 4);
+        r.stime = ResultRowReader::intAt(row, 5);
         r.bstr = row.value(6);
         r.tstr = row.value(7);
         userYJInfoMap[r.id] = r;
@@ -161,11 +153,11 @@ void Unpack_Promo::unpackUserClientPLog() {
     if (!userDB) return;
     userClientPLogMap.clear();
     userDB->deleteData("delete from user_client_plog where state != 0");
-    for (const Game_Result_Data& row : query("select porder,pt,state from user_client_plog")) {
+    for (const Game_Result_Data& row : ResultRows::user("select porder,pt,state from user_client_plog")) {
         USER_CLIENT_PLOG_INFO r;
         r.porder = row.value(0);
-        r.pt = toInt(row, 1);
-        r.state = toInt(row, 2);
+        r.pt = ResultRowReader::intAt(row, 1);
+        r.state = ResultRowReader::intAt(row, 2);
         userClientPLogMap[r.porder] = r;
     }
 }
@@ -197,14 +189,14 @@ void Unpack_Promo::unpackUserNetPay() {
     if (!userDB) return;
     userNetPayInfoMap.clear();
     for (const Game_Result_Data& row :
-         query("select id,state,bidx,rmb,pt,time from user_net_pay")) {
+         ResultRows::user("select id,state,bidx,rmb,pt,time from user_net_pay")) {
         USER_NET_PAY_INFO r;
-        r.id = toLL(row, 0);
-        r.state = toInt(row, 1);
-        r.bidx = toInt(row, 2);
-        r.rmb = toInt(row, 3);
-        r.pt = toInt(row, 4);
-        r.time = toInt(row, 5);
+        r.id = ResultRowReader::int64At(row, 0);
+        r.state = ResultRowReader::intAt(row, 1);
+        r.bidx = ResultRowReader::intAt(row, 2);
+        r.rmb = ResultRowReader::intAt(row, 3);
+        r.pt = ResultRowReader::intAt(row, 4);
+        r.time = ResultRowReader::intAt(row, 5);
         userNetPayInfoMap[r.id] = r;
     }
 }

@@ -5,6 +5,8 @@
 
 #include "DBTool.h"
 #include "GameGlobal.h"
+#include "ResultRowReader.h"
+#include "ResultRows.h"
 #include "Game_Unpack.h"
 #include "PlatformLog.h"
 
@@ -13,24 +15,15 @@ namespace {
 const char* kTag = "Unpack_Waves";
 const int kAssistStage = 7;
 
-int col(const Game_Result_Data& row, size_t i) { return std::atoi(row.value(i).c_str()); }
-
-std::vector<Game_Result_Data> selectGame(const char* sql, size_t expectedRows) {
-    std::vector<Game_Result_Data> rows;
-    rows.reserve(expectedRows);
-    if (gameDB) gameDB->getDataInfo(sql, rows);
-    return rows;
-}
-
 std::vector<CK_P_INFO> readWaves(const char* sql, size_t expectedRows) {
     std::vector<CK_P_INFO> waves;
-    for (const Game_Result_Data& row : selectGame(sql, expectedRows)) {
+    for (const Game_Result_Data& row : ResultRows::game(sql, expectedRows)) {
         CK_P_INFO w;
-        w.id = col(row, 0);
-        w.ck_id = col(row, 1);
-        w.lvl = col(row, 2);
-        w.sp_num = col(row, 3);
-        w.type = col(row, 4);
+        w.id = ResultRowReader::intAt(row, 0);
+        w.ck_id = ResultRowReader::intAt(row, 1);
+        w.lvl = ResultRowReader::intAt(row, 2);
+        w.sp_num = ResultRowReader::intAt(row, 3);
+        w.type = ResultRowReader::intAt(row, 4);
         waves.push_back(w);
     }
     return waves;
@@ -44,21 +37,21 @@ std::vector<CK_P_NPC> readRules(int waveId, bool withDrops) {
                   "from ck_p_npc where pid=%i order by em_time",
                   waveId);
     std::vector<CK_P_NPC> rules;
-    for (const Game_Result_Data& row : selectGame(sql, 30)) {
+    for (const Game_Result_Data& row : ResultRows::game(sql, 30)) {
         CK_P_NPC r;
-        r.id = col(row, 0);
-        r.pid = col(row, 1);
-        r.type = col(row, 2);
-        r.npcid = col(row, 3);
-        r.isBoss = col(row, 4);
-        r.isElite = col(row, 5);
-        r.siteId = col(row, 6);
-        r.em_time = col(row, 7);
-        r.em_interval = col(row, 8);
-        r.num = col(row, 9);
+        r.id = ResultRowReader::intAt(row, 0);
+        r.pid = ResultRowReader::intAt(row, 1);
+        r.type = ResultRowReader::intAt(row, 2);
+        r.npcid = ResultRowReader::intAt(row, 3);
+        r.isBoss = ResultRowReader::intAt(row, 4);
+        r.isElite = ResultRowReader::intAt(row, 5);
+        r.siteId = ResultRowReader::intAt(row, 6);
+        r.em_time = ResultRowReader::intAt(row, 7);
+        r.em_interval = ResultRowReader::intAt(row, 8);
+        r.num = ResultRowReader::intAt(row, 9);
         if (withDrops) {
-            r.dmoney = col(row, 10);
-            r.dmoney_ran = col(row, 11);
+            r.dmoney = ResultRowReader::intAt(row, 10);
+            r.dmoney_ran = ResultRowReader::intAt(row, 11);
         }
         rules.push_back(r);
     }

@@ -10,60 +10,27 @@
 #include <vector>
 
 #include "DBTool.h"
-#include "FileUtils.h"
+#include "GameDataEnv.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 #include "TestSupport.h"
 #include "Tool.h"
-#include "UserDefault.h"
 
 namespace economytest {
 
+// The shared reset, with the settings row's run-time values an economy
+// test starts from.
 inline void resetGlobals() {
-    game_pc = PC();
-    userSetting = USER_SETTING();
+    testsupport::GameDataEnv::resetGlobals();
     userSetting.festival_goal = 3000;
     userSetting.monkey_num = 1;
-    achInfoList.clear();
-    helpInfoList.clear();
-    userAchInfoList.clear();
-    userHelpInfoList.clear();
-    gameFenXiangList.clear();
-    userYJInfoMap.clear();
-    userNetPayInfoMap.clear();
-    userClientPLogMap.clear();
-    userCxpInfoList.clear();
-    npcLUPConfList.clear();
-    userGoodsList.clear();
-    gamePayList.clear();
-    mapInfoList.clear();
-    fightNPCBaseList.clear();
-    fightInfoAtkS.clear();
-    fightInfoBSS.clear();
-    fightInfoRaidS.clear();
-    fightTXInfoMap.clear();
-    fightSEInfoMap.clear();
-    npcGoodsInfoMap.clear();
-    npcGoodsRndMap.clear();
-    ckInfoList.clear();
-    mapNPCArmatureList.clear();
-    CKArmatureList.clear();
-    npcFetterList.clear();
-    baobaoList.clear();
-    userFightEMLogList.clear();
-    initGameData = false;
-    languageType = 0;
-    languageSuffix.clear();
-    gameClnPayShowType = 0;
 }
 
 class EconomyFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         resetGlobals();
-        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
-        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-        engine::UserDefault::getInstance()->reload();
+        testsupport::GameDataEnv::useFolders(dir_.path(), testsupport::assetsDir());
         setNow(1700000000000LL);
         Game_Unpack::initSystemData();
         if (withDatabases()) openDatabases();
@@ -115,15 +82,10 @@ protected:
         Tool::setClockForTest([this] { return now_; });
     }
 
-    void exec(DBTool* db, const std::string& sql) {
-        db->insertData(sql);
-        ASSERT_EQ(db->resultCode(), 0) << sql << ": " << db->errorMessage();
-    }
+    void exec(DBTool* db, const std::string& sql) { ASSERT_TRUE(testsupport::GameDataEnv::exec(db, sql)); }
 
     std::vector<Game_Result_Data> rows(DBTool* db, const std::string& sql) {
-        std::vector<Game_Result_Data> out;
-        db->getDataInfo(sql, out);
-        return out;
+        return testsupport::GameDataEnv::rows(db, sql);
     }
 
     std::string firstValue(DBTool* db, const std::string& sql) {

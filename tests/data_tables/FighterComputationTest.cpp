@@ -14,8 +14,8 @@ namespace {
 
 class FighterComputationTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetTables(); }
-    void TearDown() override { resetTables(); }
+    void SetUp() override { testsupport::GameDataEnv::resetGlobals(); }
+    void TearDown() override { testsupport::GameDataEnv::resetGlobals(); }
 
     // A type with neutral values: growth 1, nothing at level 0.
     NPC_INFO& addType(int id, int camp, int rtype = 0) {

@@ -9,42 +9,20 @@
 #include <vector>
 
 #include "DBTool.h"
-#include "FileUtils.h"
+#include "GameDataEnv.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 #include "TestSupport.h"
 #include "Tool.h"
-#include "UserDefault.h"
 
 namespace tablestest {
 
-inline void resetTables() {
-    game_pc = PC();
-    userSetting = USER_SETTING();
-    fightNPCBaseList.clear();
-    npcFetterList.clear();
-    fightTXInfoMap.clear();
-    fightSEInfoMap.clear();
-    fightInfoAtkS.clear();
-    fightInfoBSS.clear();
-    fightInfoRaidS.clear();
-    baobaoList.clear();
-    npcGoodsInfoMap.clear();
-    npcGoodsRndMap.clear();
-    userGoodsList.clear();
-    mapInfoList.clear();
-    ckInfoList.clear();
-    CKArmatureList.clear();
-    mapNPCArmatureList.clear();
-}
 
 class TablesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetTables();
-        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
-        engine::FileUtils::getInstance()->setWritablePath(dir_.path() + "/");
-        engine::UserDefault::getInstance()->reload();
+        testsupport::GameDataEnv::resetGlobals();
+        testsupport::GameDataEnv::useFolders(dir_.path(), testsupport::assetsDir());
         Tool::seedRandom(7);
         languageType = english() ? 1 : 0;
         ASSERT_TRUE(Game_Unpack::checkDBFileExist(DB_GAME, true));
@@ -55,10 +33,7 @@ protected:
     }
 
     void TearDown() override {
-        Game_Unpack::closeDB();
-        resetTables();
-        languageType = 0;
-        isNewUser = false;
+        testsupport::GameDataEnv::resetGlobals();
     }
 
     virtual bool english() const { return false; }
@@ -78,15 +53,10 @@ protected:
         Game_Unpack::unpackNPCFetters();
     }
 
-    void exec(DBTool* db, const std::string& sql) {
-        db->insertData(sql);
-        ASSERT_EQ(db->resultCode(), 0) << sql << ": " << db->errorMessage();
-    }
+    void exec(DBTool* db, const std::string& sql) { ASSERT_TRUE(testsupport::GameDataEnv::exec(db, sql)); }
 
     std::vector<Game_Result_Data> rows(DBTool* db, const std::string& sql) {
-        std::vector<Game_Result_Data> out;
-        db->getDataInfo(sql, out);
-        return out;
+        return testsupport::GameDataEnv::rows(db, sql);
     }
 
     int firstInt(DBTool* db, const std::string& sql) {

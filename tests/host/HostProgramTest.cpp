@@ -88,3 +88,23 @@ TEST(HostProgram, MissingAssetsFailCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+// Same seed, same frames: the same tree dump and the same report.
+TEST(HostProgram, SameSeedAndFramesGiveTheSameDumpAndReport) {
+    testsupport::TempDir a, b;
+    const std::vector<std::string> common = {"--frames", "90", "--seed", "11", "--dump", "--report"};
+    std::vector<std::string> argsA = {"--writable", a.file("w")};
+    std::vector<std::string> argsB = {"--writable", b.file("w")};
+    argsA.insert(argsA.end(), common.begin(), common.end());
+    argsB.insert(argsB.end(), common.begin(), common.end());
+    auto first = runCommand(testsupport::hostProgram(), argsA);
+    auto second = runCommand(testsupport::hostProgram(), argsB);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_FALSE(first.out.empty());
+    EXPECT_EQ(first.out, second.out);
+}
+
+} // namespace

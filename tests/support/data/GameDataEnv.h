@@ -1,0 +1,31 @@
+#pragma once
+// Set-up shared by the suites and programs that run the data layer: globals
+// back at their process-start values, the writable and package folders, and
+// small statement helpers.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Game_Result_Data.h"
+
+class DBTool;
+
+namespace testsupport {
+
+class GameDataEnv {
+public:
+    GameDataEnv() = delete;
+
+    // Closes the connections and puts every global the data layer fills back
+    // to its process-start value.
+    static void resetGlobals();
+    // Writable folder and package assets, with the settings file read anew.
+    static void useFolders(const std::string& writable, const std::string& assets);
+
+    static std::vector<Game_Result_Data> rows(DBTool* db, const std::string& sql);
+    // Runs a statement; fails with the statement and the database's message.
+    static ::testing::AssertionResult exec(DBTool* db, const std::string& sql);
+};
+
+} // namespace testsupport
