@@ -102,17 +102,10 @@ protected:
 
 private:
     void copyAsset(const std::string& name) {
-        const std::string data = testsupport::readFile(testsupport::assetsDir() + "/" + name);
-        ASSERT_FALSE(data.empty()) << name;
-        ASSERT_TRUE(testsupport::writeFile(dir_.file(name), data));
+        ASSERT_TRUE(testsupport::GameDataEnv::copyPackageAsset(name, dir_.path()));
     }
 
-    static void closeDatabase(DBTool*& db) {
-        if (!db) return;
-        db->closeDB();
-        delete db;
-        db = nullptr;
-    }
+    static void closeDatabase(DBTool*& db) { testsupport::GameDataEnv::closeDatabase(db); }
 };
 
 // Same globals and clock, no databases.

@@ -28,6 +28,7 @@
 #include "NetListenerRegistry.h"
 #include "Scene.h"
 #include "SpriteFrameCache.h"
+#include "GameDataEnv.h"
 #include "TestSupport.h"
 #include "Tool.h"
 #include "UI_MsgBox.h"
@@ -231,17 +232,10 @@ protected:
 
 private:
     void copyAsset(const std::string& name) {
-        const std::string data = testsupport::readFile(testsupport::assetsDir() + "/" + name);
-        ASSERT_FALSE(data.empty()) << name;
-        ASSERT_TRUE(testsupport::writeFile(dir_.file(name), data));
+        ASSERT_TRUE(testsupport::GameDataEnv::copyPackageAsset(name, dir_.path()));
     }
 
-    static void closeDatabase(DBTool*& db) {
-        if (!db) return;
-        db->closeDB();
-        delete db;
-        db = nullptr;
-    }
+    static void closeDatabase(DBTool*& db) { testsupport::GameDataEnv::closeDatabase(db); }
 };
 
 } // namespace nettest

@@ -4,6 +4,7 @@
 #include "FileUtils.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
+#include "TestSupport.h"
 #include "UserDefault.h"
 
 namespace testsupport {
@@ -79,6 +80,20 @@ void GameDataEnv::useFolders(const std::string& writable, const std::string& ass
     files->setWritablePath(writable);
     files->setSearchPaths({assets});
     engine::UserDefault::getInstance()->reload();
+}
+
+::testing::AssertionResult GameDataEnv::copyPackageAsset(const std::string& name, const std::string& folder) {
+    const std::string data = readFile(assetsDir() + "/" + name);
+    if (data.empty()) return ::testing::AssertionFailure() << "no package asset " << name;
+    if (!writeFile(folder + "/" + name, data)) return ::testing::AssertionFailure() << "cannot write " << name;
+    return ::testing::AssertionSuccess();
+}
+
+void GameDataEnv::closeDatabase(DBTool*& db) {
+    if (!db) return;
+    db->closeDB();
+    delete db;
+    db = nullptr;
 }
 
 std::vector<Game_Result_Data> GameDataEnv::rows(DBTool* db, const std::string& sql) {

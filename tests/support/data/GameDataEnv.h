@@ -23,6 +23,11 @@ public:
     // Writable folder and package assets, with the settings file read anew.
     static void useFolders(const std::string& writable, const std::string& assets);
 
+    // Copies a built package asset into a folder.
+    static ::testing::AssertionResult copyPackageAsset(const std::string& name, const std::string& folder);
+    // Closes and deletes a connection, leaving the pointer null.
+    static void closeDatabase(DBTool*& db);
+
     static std::vector<Game_Result_Data> rows(DBTool* db, const std::string& sql);
     // Runs a statement; fails with the statement and the database's message.
     static ::testing::AssertionResult exec(DBTool* db, const std::string& sql);
