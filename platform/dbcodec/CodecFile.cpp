@@ -1,5 +1,6 @@
 #include "CodecFile.h"
 
+#include "PlatformLog.h"
 #include "RekeyBackup.h"
 
 #include <cstring>
@@ -245,11 +246,7 @@ int CodecFile::checkReservedLock(int* out) {
 
 int CodecFile::deviceCharacteristics() {
     int characteristics = real_->pMethods->xDeviceCharacteristics(real_);
-    characteristics &= ~SQLITE_IOCAP_BATCH_ATOMIC;
-    // WAL page images must arrive whole; no padding frames split at a sector.
-    if (kind_ == Kind::Wal && cipher())
-        characteristics |= SQLITE_IOCAP_POWERSAFE_OVERWRITE;
-    return characteristics;
+    return characteristics & ~SQLITE_IOCAP_BATCH_ATOMIC;
 }
 
 bool CodecFile::firstPageOpens() {
@@ -344,6 +341,12 @@ int CodecFile::writeMain(const void* buffer, int amount, sqlite3_int64 offset) {
         return real_->pMethods->xWrite(real_, buffer, amount, offset);
     if (!isPageIo(amount, offset))
         return writeMainPartial(static_cast<const unsigned char*>(buffer), amount, offset);
+    // Pages are sealed whole, so a page 1 announcing another page size (VACUUM
+    // or a backup changing it) would leave a file that no key opens.
+    if (offset == 0 && pageSizeFromHeader(static_cast<const unsigned char*>(buffer)) != amount) {
+        PLOG_W("dbcodec", "the page size of a keyed database cannot change");
+        return SQLITE_READONLY;
+    }
     pageSize_ = amount;
     return writeSealed(static_cast<uint32_t>(offset / amount) + 1, buffer, amount, offset);
 }
@@ -444,8 +447,83 @@ int CodecFile::writeWal(const void* buffer, int amount, sqlite3_int64 offset) {
         smallWriteOffset_ = -1;
         return real_->pMethods->xWrite(real_, scratch_.data(), amount, offset);
     }
+    if (offset == 0 && amount >= kWalHeaderSize)
+        walPageSize_ = 0;  // a new WAL header
+    if (current && offset + amount > kWalHeaderSize)
+        return writeWalPieces(static_cast<const unsigned char*>(buffer), amount, offset);
     rememberSmallWrite(buffer, amount, offset);
     return real_->pMethods->xWrite(real_, buffer, amount, offset);
+}
+
+int CodecFile::walPageSize() {
+    if (walPageSize_)
+        return walPageSize_;
+    unsigned char bytes[4];
+    if (real_->pMethods->xRead(real_, bytes, sizeof bytes, 8) != SQLITE_OK)
+        return 0;
+    const auto size = static_cast<int>(bigEndian32(bytes));
+    walPageSize_ = PageCipher::isPageSize(size) ? size : 0;
+    return walPageSize_;
+}
+
+// A write that holds part of a frame's page (SQLite splits a padding frame at
+// the sync point when overwrites are not power-safe): frame headers go plain,
+// page bytes are merged into the sealed page on disk.
+int CodecFile::writeWalPieces(const unsigned char* buffer, int amount, sqlite3_int64 offset) {
+    const sqlite3_int64 end = offset + amount;
+    sqlite3_int64 at = offset;
+    if (at < kWalHeaderSize) {
+        // The WAL header (with the page size) goes first.
+        const int rc = real_->pMethods->xWrite(real_, buffer, int(kWalHeaderSize - at), at);
+        if (rc != SQLITE_OK)
+            return rc;
+        at = kWalHeaderSize;
+    }
+    const int pageSize = walPageSize();
+    if (!pageSize)
+        return SQLITE_IOERR_WRITE;
+    const sqlite3_int64 frameSize = pageSize + kWalFrameHeaderSize;
+    std::vector<unsigned char> page(static_cast<size_t>(pageSize));
+    bool touchedPage = false;
+    while (at < end) {
+        const sqlite3_int64 frame = kWalHeaderSize + (at - kWalHeaderSize) / frameSize * frameSize;
+        const sqlite3_int64 data = frame + kWalFrameHeaderSize;
+        if (at < data) {
+            const auto length = static_cast<int>((end < data ? end : data) - at);
+            const int rc = real_->pMethods->xWrite(real_, buffer + (at - offset), length, at);
+            if (rc != SQLITE_OK)
+                return rc;
+            at += length;
+            continue;
+        }
+        const sqlite3_int64 to = end < data + pageSize ? end : data + pageSize;
+        const int rc = mergeWalPage(pageNumberAt(frame), page, buffer + (at - offset),
+                                    at - data, static_cast<int>(to - at), data);
+        if (rc != SQLITE_OK)
+            return rc;
+        at = to;
+        touchedPage = true;
+    }
+    if (touchedPage)
+        smallWriteOffset_ = -1;
+    else
+        rememberSmallWrite(buffer, amount, offset);
+    return SQLITE_OK;
+}
+
+int CodecFile::mergeWalPage(uint32_t pgno, std::vector<unsigned char>& page,
+                            const unsigned char* bytes, sqlite3_int64 from, int length,
+                            sqlite3_int64 pageOffset) {
+    const int size = static_cast<int>(page.size());
+    const std::shared_ptr<PageCipher> current = cipher();
+    int rc = real_->pMethods->xRead(real_, page.data(), size, pageOffset);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        return rc;
+    // Bytes not yet written are never read; what they decrypt to is moot.
+    current->decrypt(pgno, page.data(), page.data(), size);
+    std::memcpy(page.data() + from, bytes, static_cast<size_t>(length));
+    current->encrypt(pgno, page.data(), page.data(), size);
+    return real_->pMethods->xWrite(real_, page.data(), size, pageOffset);
 }
 
 int CodecFile::recoverInterruptedRekey() {

@@ -58,6 +58,10 @@ private:
     int writeJournal(const void* buffer, int amount, sqlite3_int64 offset);
     int readWal(void* buffer, int amount, sqlite3_int64 offset);
     int writeWal(const void* buffer, int amount, sqlite3_int64 offset);
+    int writeWalPieces(const unsigned char* buffer, int amount, sqlite3_int64 offset);
+    int mergeWalPage(uint32_t pgno, std::vector<unsigned char>& page, const unsigned char* bytes,
+                     sqlite3_int64 from, int length, sqlite3_int64 pageOffset);
+    int walPageSize();
     int writeSealed(uint32_t pgno, const void* buffer, int amount, sqlite3_int64 offset);
     int readRawPage(uint32_t pgno, int pageSize, unsigned char* out);
     int knownPageSize();
@@ -72,6 +76,7 @@ private:
     std::string path_;
     std::shared_ptr<CodecState> state_;
     int pageSize_ = 0;
+    int walPageSize_ = 0;
     sqlite3_int64 smallWriteOffset_ = -1;
     uint32_t smallWriteValue_ = 0;
     std::vector<unsigned char> scratch_;
