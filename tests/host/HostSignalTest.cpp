@@ -1,0 +1,50 @@
+// The host ends its loop cleanly on SIGTERM and SIGINT.
+#include "TestSupport.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class HostSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostSignal, EndsTheLoopAndStillReports) {
+    testsupport::TempDir dir;
+    const std::string writable = dir.file("w");
+    const std::string out = dir.file("out");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
+        const std::string program = testsupport::hostProgram();
+        execl(program.c_str(), program.c_str(), "--writable", writable.c_str(), "--frames", "0", "--realtime",
+              "--report", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait (bounded) until the game has started up: its user database exists.
+    for (int i = 0; i < 600 && !std::filesystem::exists(writable + "/USER.db"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(kill(pid, GetParam()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    rapidjson::Document doc;
+    std::string text = testsupport::readFile(out);
+    doc.Parse(text.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << text;
+    EXPECT_TRUE(doc["stoppedBySignal"].GetBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndInt, HostSignal, ::testing::Values(SIGTERM, SIGINT));
+
+} // namespace
