@@ -47,13 +47,7 @@ protected:
     virtual bool withDatabases() const { return true; }
 
     void openDatabases() {
-        copyAsset("USER.db");
-        copyAsset("GAME.db");
-        userDB = new DBTool();
-        userDB->initDB("USER.db");
-        gameDB = new DBTool();
-        gameDB->initDB("GAME.db");
-        ASSERT_TRUE(userDB->tableIsExist("user"));
+        ASSERT_TRUE(testsupport::GameDataEnv::openPackageDatabases(dir_.path()));
         ASSERT_TRUE(gameDB->tableIsExist("ach"));
         Game_Unpack::unpackUser();
         Game_Unpack::unpackUserSetting();
@@ -101,10 +95,6 @@ protected:
     int64_t now_ = 0;
 
 private:
-    void copyAsset(const std::string& name) {
-        ASSERT_TRUE(testsupport::GameDataEnv::copyPackageAsset(name, dir_.path()));
-    }
-
     static void closeDatabase(DBTool*& db) { testsupport::GameDataEnv::closeDatabase(db); }
 };
 

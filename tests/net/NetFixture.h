@@ -126,13 +126,7 @@ protected:
     virtual bool withDatabases() const { return true; }
 
     void openDatabases() {
-        copyAsset("USER.db");
-        copyAsset("GAME.db");
-        userDB = new DBTool();
-        userDB->initDB("USER.db");
-        gameDB = new DBTool();
-        gameDB->initDB("GAME.db");
-        ASSERT_TRUE(userDB->tableIsExist("user"));
+        ASSERT_TRUE(testsupport::GameDataEnv::openPackageDatabases(dir_.path()));
         Game_Unpack::unpackUser();
         Game_Unpack::unpackUserSetting();
         Game_Unpack::unpackPVPSetting();
@@ -231,10 +225,6 @@ protected:
     int64_t now_ = 0;
 
 private:
-    void copyAsset(const std::string& name) {
-        ASSERT_TRUE(testsupport::GameDataEnv::copyPackageAsset(name, dir_.path()));
-    }
-
     static void closeDatabase(DBTool*& db) { testsupport::GameDataEnv::closeDatabase(db); }
 };
 

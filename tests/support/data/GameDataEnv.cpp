@@ -89,6 +89,19 @@ void GameDataEnv::useFolders(const std::string& writable, const std::string& ass
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult GameDataEnv::openPackageDatabases(const std::string& folder) {
+    for (const char* name : {DB_USER, DB_GAME}) {
+        ::testing::AssertionResult copied = copyPackageAsset(name, folder);
+        if (!copied) return copied;
+    }
+    userDB = new DBTool();
+    userDB->initDB(DB_USER);
+    gameDB = new DBTool();
+    gameDB->initDB(DB_GAME);
+    if (!userDB->tableIsExist("user")) return ::testing::AssertionFailure() << "USER.db has no user table";
+    return ::testing::AssertionSuccess();
+}
+
 void GameDataEnv::closeDatabase(DBTool*& db) {
     if (!db) return;
     db->closeDB();

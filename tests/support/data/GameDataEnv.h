@@ -25,6 +25,9 @@ public:
 
     // Copies a built package asset into a folder.
     static ::testing::AssertionResult copyPackageAsset(const std::string& name, const std::string& folder);
+    // Copies the package's USER.db and GAME.db into a folder and opens them as
+    // userDB and gameDB.
+    static ::testing::AssertionResult openPackageDatabases(const std::string& folder);
     // Closes and deletes a connection, leaving the pointer null.
     static void closeDatabase(DBTool*& db);
 
