@@ -41,5 +41,5 @@ function(zamo_test area)
   add_dependencies(${_exe} package_assets)
   # The paths of the built assets and of the build folder are compiled into
   # testsupport, so the tests need no environment.
-  gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES)
 endfunction()

@@ -309,7 +309,74 @@ int DBTool::runStatement(const std::string& sql) {
     result_ = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
     errorMessage_ = message ? message : "";
     sqlite3_free(message);
+    if (result_ != SQLITE_OK && depth_ > 0)
+        doomed_ = true;
     return result_;
+}
+
+bool DBTool::begin() {
+    if (depth_ == 0) {
+        if (runStatement("BEGIN IMMEDIATE") != SQLITE_OK) {
+            PLOG_E(kTag, "begin failed (%d): %s", result_, errorMessage_.c_str());
+            return false;
+        }
+        doomed_ = false;
+    }
+    ++depth_;
+    return true;
+}
+
+bool DBTool::commit() {
+    if (depth_ == 0) {
+        PLOG_E(kTag, "commit without a transaction");
+        return false;
+    }
+    if (--depth_ > 0)
+        return !doomed_;
+    if (doomed_) {
+        endTransaction(false);
+        return false;
+    }
+    if (runStatement("COMMIT") != SQLITE_OK) {
+        PLOG_E(kTag, "commit failed (%d): %s", result_, errorMessage_.c_str());
+        endTransaction(false);
+        return false;
+    }
+    endTransaction(true);
+    return true;
+}
+
+void DBTool::rollback() {
+    if (depth_ == 0)
+        return;
+    doomed_ = true;
+    if (--depth_ == 0)
+        endTransaction(false);
+}
+
+void DBTool::endTransaction(bool keep) {
+    std::vector<std::function<void()>> apply;
+    apply.swap(pendingApply_);
+    doomed_ = false;
+    if (!keep) {
+        if (db_ && !sqlite3_get_autocommit(db_)) {
+            const int saved = result_;
+            runStatement("ROLLBACK");
+            result_ = saved;
+        }
+        return;
+    }
+    for (auto& fn : apply)
+        fn();
+}
+
+void DBTool::afterCommit(std::function<void()> apply) {
+    if (!apply)
+        return;
+    if (depth_ == 0)
+        apply();
+    else
+        pendingApply_.push_back(std::move(apply));
 }
 
 void DBTool::runLogged(const std::string& sql) {
@@ -414,8 +481,11 @@ int DBTool::execBound(const std::string& sql, const std::vector<std::string>& pa
             errorMessage_ = sqlite3_errmsg(db_);
         sqlite3_finalize(stmt);
     }
-    if (result_ != SQLITE_OK)
+    if (result_ != SQLITE_OK) {
         PLOG_E(kTag, "bound statement failed (%d): %s", result_, errorMessage_.c_str());
+        if (depth_ > 0)
+            doomed_ = true;
+    }
     return result_;
 }
 
@@ -448,6 +518,11 @@ int DBTool::getDataInfoBound(const std::string& sql, const std::vector<std::stri
 }
 
 void DBTool::closeDB() {
+    if (depth_ > 0) {
+        PLOG_E(kTag, "closing with a transaction open: rolled back");
+        depth_ = 0;
+        endTransaction(false);
+    }
     if (db_)
         sqlite3_close(db_);
     db_ = nullptr;

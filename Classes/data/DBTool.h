@@ -60,6 +60,19 @@ public:
     int getDataInfoBound(const std::string& sql, const std::vector<std::string>& params,
                          std::vector<Game_Result_Data>& rows);
 
+    // Transactions. begin() opens one, or joins the one already open (nesting
+    // is counted; only the outermost commit is durable). A write that fails
+    // inside a transaction dooms it: the outermost commit then rolls back and
+    // returns false. rollback() at any depth dooms the whole transaction and,
+    // at the outermost level, undoes it. Functions given to afterCommit() run
+    // once, after the outermost commit succeeded, in the order given; they
+    // are dropped on rollback. Outside a transaction they run at once.
+    bool begin();
+    bool commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+    void afterCommit(std::function<void()> apply);
+
     void closeDB();
     int backupDB();
     int restoreDB();
@@ -91,7 +104,12 @@ private:
                      struct sqlite3_stmt** stmt);
     std::string fullPath() const;
 
+    void endTransaction(bool keep);
+
     sqlite3* db_ = nullptr;
+    int depth_ = 0;
+    bool doomed_ = false;
+    std::vector<std::function<void()>> pendingApply_;
     std::string errorMessage_;
     std::string lastSql_;
     int result_ = 0;

@@ -24,7 +24,7 @@ private:
 };
 
 // Creates an object with `new`, runs its init() and hands it to the pool;
-// null (and the object destroyed) when init() fails.
+// null (and the object released) when init() fails.
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
     T* object = new T(static_cast<Args&&>(args)...);
@@ -32,7 +32,21 @@ T* createAutoreleased(Args&&... args) {
         object->autorelease();
         return object;
     }
-    delete object;
+    object->release();
+    return nullptr;
+}
+
+// The same with an initialiser of the caller's: `init(object)` returns
+// whether the object is usable, e.g.
+//   createWith<FightNPC>([&](FightNPC& n) { return n.initFightNPC(info); });
+template <typename T, typename Init>
+T* createWith(Init&& init) {
+    T* object = new T();
+    if (init(*object)) {
+        object->autorelease();
+        return object;
+    }
+    object->release();
     return nullptr;
 }
 

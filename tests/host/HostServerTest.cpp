@@ -29,7 +29,9 @@ TEST(HostServer, GoingToTheBackgroundUploadsTheUserDatabase) {
     for (const auto& p : parts) hasFile = hasFile || !p.filename.empty();
     EXPECT_TRUE(hasFile);
     for (const auto& req : server.requests()) {
-        if (req.path == "/zevServlet") EXPECT_TRUE(req.signatureOk) << req.act;
+        if (req.path == "/zevServlet") {
+            EXPECT_TRUE(req.signatureOk) << req.act;
+        }
     }
 }
 

@@ -1,0 +1,25 @@
+# Points FindJNI at a JDK. JAVA_HOME wins when set; otherwise the JDK is the
+# one whose javac is on the PATH (Debian's alternatives link resolved), so no
+# default-java link is needed. Says which JDK it uses, or why none fits.
+function(zamo_locate_jdk)
+  if(DEFINED ENV{JAVA_HOME} AND NOT "$ENV{JAVA_HOME}" STREQUAL "")
+    set(_home "$ENV{JAVA_HOME}")
+    set(_why "JAVA_HOME")
+  else()
+    find_program(ZAMO_JAVAC javac)
+    if(NOT ZAMO_JAVAC)
+      message(FATAL_ERROR "No JDK: javac is not on the PATH and JAVA_HOME is unset "
+                          "(scripts/setup.sh installs openjdk-17-jdk-headless)")
+    endif()
+    file(REAL_PATH "${ZAMO_JAVAC}" _javac)
+    get_filename_component(_bin "${_javac}" DIRECTORY)
+    get_filename_component(_home "${_bin}" DIRECTORY)
+    set(_why "javac at ${_javac}")
+  endif()
+  if(NOT EXISTS "${_home}/include/jni.h")
+    message(FATAL_ERROR "The JDK at ${_home} (from ${_why}) has no include/jni.h")
+  endif()
+  set(JAVA_HOME "${_home}" PARENT_SCOPE)
+  set(ENV{JAVA_HOME} "${_home}")
+  message(STATUS "JDK: ${_home} (from ${_why})")
+endfunction()

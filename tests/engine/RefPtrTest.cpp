@@ -1,0 +1,51 @@
+// Counted references and the static-instance slot.
+#include "Node.h"
+#include "RefPtr.h"
+#include "StaticInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+using engine::Node;
+using engine::RefPtr;
+
+TEST(RefPtrTest, RetainsWhileHeldAndReleasesOnResetAndDestruction) {
+    const long before = engine::Ref::liveCount();
+    Node* node = new Node();
+    {
+        RefPtr<Node> held(node);
+        EXPECT_EQ(node->getReferenceCount(), 2u);
+        RefPtr<Node> copy = held;
+        EXPECT_EQ(node->getReferenceCount(), 3u);
+        RefPtr<Node> moved = std::move(copy);
+        EXPECT_EQ(node->getReferenceCount(), 3u);
+        EXPECT_FALSE(copy);
+        moved.reset();
+        EXPECT_EQ(node->getReferenceCount(), 2u);
+        node->release();  // the creator's count: the RefPtr keeps it alive
+        EXPECT_EQ(held->getReferenceCount(), 1u);
+    }
+    EXPECT_EQ(engine::Ref::liveCount(), before);
+}
+
+TEST(RefPtrTest, SelfAssignmentKeepsTheObject) {
+    Node* node = new Node();
+    RefPtr<Node> held(node);
+    node->release();
+    held = held.get();
+    held = held;
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+}
+
+TEST(StaticInstanceTest, OnlyTheCurrentObjectClearsTheSlot) {
+    engine::StaticInstance<int> slot;
+    int oldScreen = 0, newScreen = 0;
+    slot.set(&oldScreen);
+    slot.set(&newScreen);
+    slot.clearIf(&oldScreen);
+    EXPECT_EQ(slot.get(), &newScreen);
+    slot.clearIf(&newScreen);
+    EXPECT_EQ(slot.get(), nullptr);
+}
