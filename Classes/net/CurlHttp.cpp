@@ -314,11 +314,14 @@ void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
     NetReplyContext context;
     context.layer = this;
     context.requestAct = act;
-    for (const auto& child : children) NetReplyHandlers::handle(actOfChildName(child.first), *child.second, context);
+    for (const auto& child : children) {
+        context.childAct = actOfChildName(child.first);
+        NetReplyHandlers::handle(context.childAct, *child.second, context);
+    }
     NetListenerRegistry::dispatch(gameNetListener, context.requestAct, context.payload());
     for (const auto& child : children) {
-        NetListenerRegistry::dispatch(gameKeyNetListener, actOfChildName(child.first),
-                                      const_cast<engine::JsonValue*>(child.second));
+        const int childAct = actOfChildName(child.first);
+        NetListenerRegistry::dispatch(gameKeyNetListener, childAct, NetPayload::json(childAct, *child.second));
     }
 }
 
@@ -342,9 +345,9 @@ void CurlHttp::removeKeyEventListener(int act, NetCallBack* handle) {
     NetListenerRegistry::remove(gameKeyNetListener, act, handle);
 }
 
-const engine::JsonValue* CurlHttp::payloadJson(void* payload) { return static_cast<const engine::JsonValue*>(payload); }
+const engine::JsonValue* CurlHttp::payloadJson(const NetPayload& payload) { return payload.asJson(); }
 
-const std::string* CurlHttp::payloadText(void* payload) { return static_cast<const std::string*>(payload); }
+const std::string* CurlHttp::payloadText(const NetPayload& payload) { return payload.asText(); }
 
 // ---- server notice
 

@@ -15,6 +15,6 @@ NetCallBack::~NetCallBack() = default;
 
 bool NetCallBack::init() { return engine::Node::init(); }
 
-void NetCallBack::call(void* payload) {
+void NetCallBack::call(const NetPayload& payload) {
     if (callback_) callback_(payload);
 }

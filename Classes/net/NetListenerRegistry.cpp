@@ -30,7 +30,7 @@ bool NetListenerRegistry::remove(Registry& registry, int act, NetCallBack* liste
     return true;
 }
 
-void NetListenerRegistry::dispatch(Registry& registry, int act, void* payload) {
+void NetListenerRegistry::dispatch(Registry& registry, int act, const NetPayload& payload) {
     if (registry.find(act) == registry.end()) return;
     Walk walk{&registry, act, 0};
     activeWalks().push_back(&walk);

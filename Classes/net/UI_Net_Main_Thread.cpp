@@ -39,7 +39,7 @@ constexpr float kTextHold = 2.0f;
 constexpr float kRiseSpeed = 180.0f;
 constexpr float kLeaveSpeed = 200.0f;
 
-const engine::JsonValue* json(void* payload) { return CurlHttp::payloadJson(payload); }
+const engine::JsonValue* json(const NetPayload& payload) { return CurlHttp::payloadJson(payload); }
 
 struct PaySendText {
     int kind;
@@ -111,7 +111,7 @@ UI_Net_Main_Thread::~UI_Net_Main_Thread() {
 }
 
 void UI_Net_Main_Thread::registerListeners() {
-    using Handler = void (UI_Net_Main_Thread::*)(void*);
+    using Handler = void (UI_Net_Main_Thread::*)(const NetPayload&);
     const std::pair<int, Handler> table[] = {
         {NetAct::kPayBegin, &UI_Net_Main_Thread::toNetPayBeginCallBack},
         {NetAct::kServerTime, &UI_Net_Main_Thread::toNetSysTimeCallBack},
@@ -125,7 +125,7 @@ void UI_Net_Main_Thread::registerListeners() {
     };
     for (const auto& entry : table) {
         Handler handler = entry.second;
-        NetCallBack* handle = CurlHttp::addEventListener(entry.first, [this, handler](void* p) { (this->*handler)(p); });
+        NetCallBack* handle = CurlHttp::addEventListener(entry.first, [this, handler](const NetPayload& p) { (this->*handler)(p); });
         listeners.emplace_back(entry.first, handle);
     }
 }
@@ -192,7 +192,7 @@ void UI_Net_Main_Thread::mainThread(float dt) {
     pollStatus();
     saveOnlineTime();
     reportActivation();
-    if (NetPayDelivery::deliverPending(*this)) notifyOwner(1, nullptr);
+    if (NetPayDelivery::deliverPending(*this)) notifyOwner(1, NetPayload());
 }
 
 void UI_Net_Main_Thread::send(int act, const char* s1, const char* s2, int p1) {
@@ -257,7 +257,7 @@ void UI_Net_Main_Thread::reportActivation() {
     send(NetAct::kActivationReport, idfa.c_str(), userGameConfigInfo.udid.c_str());
 }
 
-void UI_Net_Main_Thread::notifyOwner(int event, void* payload) {
+void UI_Net_Main_Thread::notifyOwner(int event, const NetPayload& payload) {
     if (ownerCallBack) ownerCallBack(event, payload);
 }
 
@@ -394,7 +394,7 @@ void UI_Net_Main_Thread::checkUIToPay(int id) {
     Tool::toPay("", "", id, 5, product->price, product->name);
 }
 
-void UI_Net_Main_Thread::toNetPayBeginCallBack(void* payload) {
+void UI_Net_Main_Thread::toNetPayBeginCallBack(const NetPayload& payload) {
     const engine::JsonValue* reply = json(payload);
     if (!reply) return;
     const int uid = engine::JsonReader::getInt(*reply, "uid", 0);
@@ -406,7 +406,7 @@ void UI_Net_Main_Thread::toNetPayBeginCallBack(void* payload) {
     if (game_pc.uid > 0) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
 }
 
-void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(void* payload) {
+void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(const NetPayload& payload) {
     const engine::JsonValue* reply = json(payload);
     if (!reply) return;
     const int pidx = engine::JsonReader::getInt(*reply, "pidx", 0);
@@ -418,14 +418,14 @@ void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(void* payload) {
     Tool::toPay(msg, order, pidx, pt, product->price, product->name);
 }
 
-void UI_Net_Main_Thread::toNetSysTimeCallBack(void* payload) { notifyOwner(2, payload); }
-void UI_Net_Main_Thread::toNetGameStatusCallBack(void* payload) { notifyOwner(3, payload); }
-void UI_Net_Main_Thread::toNetGameShowPJCallBack(void* payload) { notifyOwner(4, payload); }
-void UI_Net_Main_Thread::toNetGameShowNewYearCallBack(void*) {}
-void UI_Net_Main_Thread::toNetGameShowVipCallBack(void*) {}
-void UI_Net_Main_Thread::toNetADConfigCallBack(void*) {}
+void UI_Net_Main_Thread::toNetSysTimeCallBack(const NetPayload& payload) { notifyOwner(2, payload); }
+void UI_Net_Main_Thread::toNetGameStatusCallBack(const NetPayload& payload) { notifyOwner(3, payload); }
+void UI_Net_Main_Thread::toNetGameShowPJCallBack(const NetPayload& payload) { notifyOwner(4, payload); }
+void UI_Net_Main_Thread::toNetGameShowNewYearCallBack(const NetPayload&) {}
+void UI_Net_Main_Thread::toNetGameShowVipCallBack(const NetPayload&) {}
+void UI_Net_Main_Thread::toNetADConfigCallBack(const NetPayload&) {}
 
-void UI_Net_Main_Thread::toNetLoginCallBack(void* payload) {
+void UI_Net_Main_Thread::toNetLoginCallBack(const NetPayload& payload) {
     if (const engine::JsonValue* reply = json(payload)) {
         if (engine::JsonReader::getInt(*reply, "status", 0) == 1) gameSDKLogin = true;
         SDKTool::loginCallBack();

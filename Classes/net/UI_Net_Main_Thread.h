@@ -17,6 +17,7 @@
 
 class CurlHttp;
 class NetCallBack;
+class NetPayload;
 class UI_Net_Pay_SP;
 
 namespace engine {
@@ -30,7 +31,7 @@ public:
     static constexpr int kWorkerZ = 1600000;
     static constexpr float kNoticeDelay = 0.1f;
 
-    using OwnerCallBack = std::function<void(int event, void* payload)>;
+    using OwnerCallBack = std::function<void(int event, const NetPayload& payload)>;
 
     // A new worker on the screen's request layer (or one of its own when
     // null); it becomes the current worker. The caller adds it at kWorkerZ.
@@ -76,15 +77,15 @@ public:
     void checkUIToPay(int payId);
 
     // ---- reply listeners
-    void toNetPayBeginCallBack(void* payload);
-    void toNetSysTimeCallBack(void* payload);
-    void toNetGameStatusCallBack(void* payload);
-    void toNetPayGetPayOrderCallBack(void* payload);
-    void toNetGameShowPJCallBack(void* payload);
-    void toNetGameShowNewYearCallBack(void* payload);
-    void toNetGameShowVipCallBack(void* payload);
-    void toNetADConfigCallBack(void* payload);
-    void toNetLoginCallBack(void* payload);
+    void toNetPayBeginCallBack(const NetPayload& payload);
+    void toNetSysTimeCallBack(const NetPayload& payload);
+    void toNetGameStatusCallBack(const NetPayload& payload);
+    void toNetPayGetPayOrderCallBack(const NetPayload& payload);
+    void toNetGameShowPJCallBack(const NetPayload& payload);
+    void toNetGameShowNewYearCallBack(const NetPayload& payload);
+    void toNetGameShowVipCallBack(const NetPayload& payload);
+    void toNetADConfigCallBack(const NetPayload& payload);
+    void toNetLoginCallBack(const NetPayload& payload);
 
     // What reveals the start screen's enter button after a platform sign-in
     // (the start screen installs it).
@@ -100,7 +101,7 @@ public:
 private:
     void registerListeners();
     void removeListeners();
-    void notifyOwner(int event, void* payload);
+    void notifyOwner(int event, const NetPayload& payload);
     void send(int act, const char* s1 = nullptr, const char* s2 = nullptr, int p1 = 0);
 
     void animateNotices(float dt);
