@@ -4,10 +4,11 @@
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 #include "Scene.h"
+#include "StaticInstance.h"
 #include "UI_Help.h"
 
 namespace {
-Scene_HuoBan* hallInstance = nullptr;
+engine::StaticInstance<Scene_HuoBan> hallInstance;
 }
 
 engine::Scene* Scene_HuoBan::scene() {
@@ -24,25 +25,24 @@ engine::Scene* Scene_HuoBan::scene() {
 }
 
 Scene_HuoBan* Scene_HuoBan::getInstance() {
-    if (!hallInstance) return nullptr;
+    Scene_HuoBan* hall = hallInstance.get();
+    if (!hall) return nullptr;
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!running || hallInstance->getScene() != running) return nullptr;
-    return hallInstance;
+    if (!running || hall->getScene() != running) return nullptr;
+    return hall;
 }
 
-Scene_HuoBan::~Scene_HuoBan() {
-    if (hallInstance == this) hallInstance = nullptr;
-}
+Scene_HuoBan::~Scene_HuoBan() { hallInstance.clearIf(this); }
 
 bool Scene_HuoBan::init() {
     if (!engine::Layer::init()) return false;
-    hallInstance = this;
+    hallInstance.set(this);
     return true;
 }
 
 void Scene_HuoBan::onEnter() {
     engine::Layer::onEnter();
-    hallInstance = this;
+    hallInstance.set(this);
 }
 
 void Scene_HuoBan::onExit() {

@@ -17,6 +17,7 @@
 #include "NetUploadRotation.h"
 #include "SDKTool.h"
 #include "Sequence.h"
+#include "StaticInstance.h"
 #include "Tool.h"
 #include "UI_Net_Pay_SP.h"
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-UI_Net_Main_Thread* g_instance = nullptr;
+engine::StaticInstance<UI_Net_Main_Thread> instance;
 
 std::function<void()>& enterButtonReveal() {
     static std::function<void()> reveal;
@@ -91,12 +92,12 @@ UI_Net_Main_Thread* UI_Net_Main_Thread::createNetMainThread(CurlHttp* layer, Own
     worker->ownerCallBack = std::move(owner);
     worker->initNetPay();
     worker->autorelease();
-    g_instance = worker;
+    instance.set(worker);
     NetBridgeHooks::install();
     return worker;
 }
 
-UI_Net_Main_Thread* UI_Net_Main_Thread::getInstance() { return g_instance; }
+UI_Net_Main_Thread* UI_Net_Main_Thread::getInstance() { return instance.get(); }
 
 UI_Net_Main_Thread::UI_Net_Main_Thread() { registerListeners(); }
 
@@ -107,7 +108,7 @@ UI_Net_Main_Thread::~UI_Net_Main_Thread() {
     noticeQueue.clear();
     if (requestLayer) requestLayer->release();
     // A newer worker stays the current one.
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
 }
 
 void UI_Net_Main_Thread::registerListeners() {
