@@ -1,5 +1,6 @@
 #include "Scene_HuoBan.h"
 
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
@@ -14,12 +15,8 @@ engine::StaticInstance<Scene_HuoBan> hallInstance;
 engine::Scene* Scene_HuoBan::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
-    auto* hall = new Scene_HuoBan();
-    if (!hall->init()) {
-        hall->release();
-        return nullptr;
-    }
-    hall->autorelease();
+    Scene_HuoBan* hall = engine::createAutoreleased<Scene_HuoBan>();
+    if (!hall) return nullptr;
     scene->addChild(hall);
     return scene;
 }

@@ -17,6 +17,7 @@
 #include "Layer.h"
 #include "NetActTable.h"
 #include "NetCallBack.h"
+#include "RefPtr.h"
 
 #include <functional>
 #include <string>
@@ -137,8 +138,8 @@ private:
     int busyModes = 0;
     bool errBoxShown = false;
     bool retryOnClose = false;
-    engine::EventListenerTouchOneByOne* touchBlocker = nullptr;  // retained
-    engine::Armature* loadingArm = nullptr;                      // child
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchBlocker;
+    engine::Armature* loadingArm = nullptr;  // child
     std::string loadingArmName_;
     bool removeWhenReplied_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ActionInstant.h"
 #include "ActionInterval.h"
+#include "AutoreleasePool.h"
 #include "CurlHttp.h"
 #include "Director.h"
 #include "EventDispatcher.h"
@@ -83,15 +84,14 @@ bool paySendLine(int kind, int value, std::string* line) {
 // ---- creation
 
 UI_Net_Main_Thread* UI_Net_Main_Thread::createNetMainThread(CurlHttp* layer, OwnerCallBack owner) {
-    UI_Net_Main_Thread* worker = new UI_Net_Main_Thread();
-    if (!worker->init()) {
-        delete worker;
-        return nullptr;
-    }
-    engine::setRetained(worker->requestLayer, layer);
-    worker->ownerCallBack = std::move(owner);
-    worker->initNetPay();
-    worker->autorelease();
+    UI_Net_Main_Thread* worker = engine::createWith<UI_Net_Main_Thread>([&](UI_Net_Main_Thread& w) {
+        if (!w.init()) return false;
+        w.requestLayer = layer;
+        w.ownerCallBack = std::move(owner);
+        w.initNetPay();
+        return true;
+    });
+    if (!worker) return nullptr;
     instance.set(worker);
     NetBridgeHooks::install();
     return worker;
@@ -104,9 +104,8 @@ UI_Net_Main_Thread::UI_Net_Main_Thread() { registerListeners(); }
 UI_Net_Main_Thread::~UI_Net_Main_Thread() {
     removeListeners();
     removePNoTouchListener();
-    for (UI_Net_Pay_SP* plate : noticeQueue) plate->release();
     noticeQueue.clear();
-    if (requestLayer) requestLayer->release();
+    requestLayer = nullptr;
     // A newer worker stays the current one.
     instance.clearIf(this);
 }
@@ -144,7 +143,7 @@ void UI_Net_Main_Thread::initNetPay() {
     if (!requestLayer) {
         CurlHttp* layer = CurlHttp::createCurlHttp();
         if (layer) {
-            engine::setRetained(requestLayer, layer);
+            requestLayer = layer;
             addChild(layer);
         }
     }
@@ -160,18 +159,16 @@ void UI_Net_Main_Thread::onTouchEnded(engine::Touch*, engine::Event*) {}
 void UI_Net_Main_Thread::addPNoTouchListener() {
     if (payBlockListener) return;
     payBlockListener = engine::EventListenerTouchOneByOne::create();
-    payBlockListener->retain();
     payBlockListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     payBlockListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     payBlockListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     payBlockListener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(payBlockListener, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(payBlockListener.get(), this);
 }
 
 void UI_Net_Main_Thread::removePNoTouchListener() {
     if (!payBlockListener) return;
-    getEventDispatcher()->removeEventListener(payBlockListener);
-    payBlockListener->release();
+    getEventDispatcher()->removeEventListener(payBlockListener.get());
     payBlockListener = nullptr;
 }
 
@@ -279,8 +276,13 @@ void UI_Net_Main_Thread::addSend(const std::string& frameName, engine::Node* con
     plate->setVisible(false);
     UI_Net_Pay_SP::updateOpa(plate, 0);
     addChild(plate, 1000 + static_cast<int>(noticeQueue.size()));
-    plate->retain();
-    noticeQueue.push_back(plate);
+    noticeQueue.emplace_back(plate);
+}
+
+std::vector<UI_Net_Pay_SP*> UI_Net_Main_Thread::getNoticeQueue() const {
+    std::vector<UI_Net_Pay_SP*> plates;
+    for (const auto& plate : noticeQueue) plates.push_back(plate.get());
+    return plates;
 }
 
 void UI_Net_Main_Thread::addPaySend(int kind, int value, bool firstPurchaseBonus, bool newYearBonus) {
@@ -332,8 +334,8 @@ void UI_Net_Main_Thread::showShareResultLater(bool success) {
 void UI_Net_Main_Thread::animateNotices(float dt) {
     bool activeSeen = false;
     // Plates that leave the queue are dropped after the walk.
-    std::vector<UI_Net_Pay_SP*> walk = noticeQueue;
-    for (UI_Net_Pay_SP* plate : walk) animatePlate(plate, dt, activeSeen);
+    const std::vector<engine::RefPtr<UI_Net_Pay_SP>> walk = noticeQueue;
+    for (const auto& plate : walk) animatePlate(plate.get(), dt, activeSeen);
 }
 
 void UI_Net_Main_Thread::animatePlate(UI_Net_Pay_SP* plate, float dt, bool& activeSeen) {
@@ -345,7 +347,6 @@ void UI_Net_Main_Thread::animatePlate(UI_Net_Pay_SP* plate, float dt, bool& acti
         if (y >= fadeLine) {
             plate->removeFromParentAndCleanup(true);
             noticeQueue.erase(std::find(noticeQueue.begin(), noticeQueue.end(), plate));
-            plate->release();
         }
         return;
     }

@@ -9,6 +9,7 @@
 // Its timers live in netTimeConfigInfo, so they carry on from one screen's
 // worker to the next. The latest worker is getInstance().
 #include "Node.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 #include <functional>
@@ -92,8 +93,9 @@ public:
     static void setEnterButtonReveal(std::function<void()> reveal);
 
     int getPayId() const { return payId; }
-    CurlHttp* getRequestLayer() const { return requestLayer; }
-    const std::vector<UI_Net_Pay_SP*>& getNoticeQueue() const { return noticeQueue; }
+    CurlHttp* getRequestLayer() const { return requestLayer.get(); }
+    // The queued plates, oldest first.
+    std::vector<UI_Net_Pay_SP*> getNoticeQueue() const;
     bool hasPayBlockListener() const { return payBlockListener != nullptr; }
     float getRiseLine() const { return riseLine; }
     float getFadeLine() const { return fadeLine; }
@@ -115,9 +117,9 @@ private:
 
     int payId = 0;
     std::vector<std::pair<int, NetCallBack*>> listeners;  // act, handle
-    engine::EventListenerTouchOneByOne* payBlockListener = nullptr;  // retained
-    std::vector<UI_Net_Pay_SP*> noticeQueue;                          // retained, oldest first
-    CurlHttp* requestLayer = nullptr;                                 // retained
+    engine::RefPtr<engine::EventListenerTouchOneByOne> payBlockListener;
+    std::vector<engine::RefPtr<UI_Net_Pay_SP>> noticeQueue;  // oldest first
+    engine::RefPtr<CurlHttp> requestLayer;
     engine::Size winSize;
     float riseLine = 0.0f;
     float fadeLine = 0.0f;

@@ -1,5 +1,6 @@
 #include "UI_CX.h"
 
+#include "AutoreleasePool.h"
 #include "StaticInstance.h"
 
 namespace {
@@ -8,13 +9,12 @@ engine::StaticInstance<UI_CX> instance;
 
 UI_CX* UI_CX::createCX(USER_CX_P_INFO* offer) {
     if (instance.get()) return nullptr;
-    UI_CX* popup = new UI_CX();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->offer_ = offer;
-    popup->autorelease();
+    UI_CX* popup = engine::createWith<UI_CX>([offer](UI_CX& p) {
+        if (!p.init()) return false;
+        p.offer_ = offer;
+        return true;
+    });
+    if (!popup) return nullptr;
     instance.set(popup);
     return popup;
 }

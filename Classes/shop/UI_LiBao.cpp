@@ -1,5 +1,6 @@
 #include "UI_LiBao.h"
 
+#include "AutoreleasePool.h"
 #include "Game_Unpack.h"
 #include "StaticInstance.h"
 #include "UI_Net_Main_Thread.h"
@@ -10,14 +11,13 @@ engine::StaticInstance<UI_LiBao> instance;
 
 UI_LiBao* UI_LiBao::createLiBao(const std::string& bgFrame, int payId) {
     if (instance.get() || !Game_Unpack::getPayInfo(payId)) return nullptr;
-    UI_LiBao* popup = new UI_LiBao();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->payId_ = payId;
-    popup->bgFrame_ = bgFrame;
-    popup->autorelease();
+    UI_LiBao* popup = engine::createWith<UI_LiBao>([&](UI_LiBao& p) {
+        if (!p.init()) return false;
+        p.payId_ = payId;
+        p.bgFrame_ = bgFrame;
+        return true;
+    });
+    if (!popup) return nullptr;
     instance.set(popup);
     return popup;
 }

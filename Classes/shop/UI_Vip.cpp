@@ -1,5 +1,6 @@
 #include "UI_Vip.h"
 
+#include "AutoreleasePool.h"
 #include "StaticInstance.h"
 
 namespace {
@@ -8,12 +9,8 @@ engine::StaticInstance<UI_Vip> instance;
 
 UI_Vip* UI_Vip::createVip() {
     if (instance.get()) return nullptr;
-    UI_Vip* popup = new UI_Vip();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
+    UI_Vip* popup = engine::createAutoreleased<UI_Vip>();
+    if (!popup) return nullptr;
     instance.set(popup);
     return popup;
 }

@@ -4,6 +4,7 @@
 #include "ActionTransform.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
@@ -32,14 +33,11 @@ engine::Sprite* framePicture(const char* frame) {
 }  // namespace
 
 UI_Help* UI_Help::createHelp() {
-    auto* help = new UI_Help();
-    if (!help->engine::Layer::init()) {
-        help->release();
-        return nullptr;
-    }
-    help->initHelp();
-    help->autorelease();
-    return help;
+    return engine::createWith<UI_Help>([](UI_Help& help) {
+        if (!help.engine::Layer::init()) return false;
+        help.initHelp();
+        return true;
+    });
 }
 
 UI_Help::~UI_Help() {

@@ -66,6 +66,7 @@ public:
     engine::Label* getText() const { return helpTxt; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_Help() = default;
 
     engine::Size winSize;

@@ -1,17 +1,12 @@
 #include "UI_MsgBox.h"
 
+#include "AutoreleasePool.h"
 #include "GameGlobal.h"
 #include "Game_Unpack.h"
 #include "Scene_HuoBan.h"
 
 UI_MsgBox* UI_MsgBox::createMsgBox() {
-    auto* box = new UI_MsgBox();
-    if (!box->initBox()) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::createWith<UI_MsgBox>([](UI_MsgBox& box) { return box.initBox(); });
 }
 
 void UI_MsgBox::checkTCAutoPJCallBackMsgBox() {

@@ -2,6 +2,7 @@
 
 #include "ActionInstant.h"
 #include "ActionTransform.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
@@ -17,18 +18,15 @@ constexpr const char* kPictureFolder = "DUV_QOV_RPG/PNG/";
 }
 
 UI_Show_Help* UI_Show_Help::createHelp(const std::string& name, int isFile) {
-    auto* popup = new UI_Show_Help();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (!popup->initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), win.width, win.height)) {
-        popup->release();
-        return nullptr;
-    }
-    popup->isFile = isFile;
-    popup->picName = name;
-    popup->winSize = win;
-    popup->initHelp();
-    popup->autorelease();
-    return popup;
+    return engine::createWith<UI_Show_Help>([&](UI_Show_Help& popup) {
+        if (!popup.initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), win.width, win.height)) return false;
+        popup.isFile = isFile;
+        popup.picName = name;
+        popup.winSize = win;
+        popup.initHelp();
+        return true;
+    });
 }
 
 UI_Show_Help::~UI_Show_Help() {

@@ -36,6 +36,7 @@ public:
     bool hasTouchListener() const { return touchListener != nullptr; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_Show_Help() = default;
 
     engine::Size winSize;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
@@ -43,13 +44,7 @@ std::vector<int> UI_TV::fieldHeroIds(int fieldKind) {
 }
 
 UI_TV* UI_TV::create(const engine::Size& view, const engine::Size& cell) {
-    auto* list = new UI_TV();
-    if (!list->initWithSizes(view, cell)) {
-        list->release();
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return engine::createWith<UI_TV>([&](UI_TV& list) { return list.initWithSizes(view, cell); });
 }
 
 bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {

@@ -179,6 +179,7 @@ public:
     bool isTapListening() const;
 
 protected:
+    friend class engine::FactoryAccess;
     UI_TV() = default;
     bool initWithSizes(const engine::Size& view, const engine::Size& cell);
 
