@@ -1,6 +1,7 @@
 #include "NetListenerRegistry.h"
 
 #include "NetCallBack.h"
+#include "RefPtr.h"
 
 #include <algorithm>
 
@@ -37,10 +38,8 @@ void NetListenerRegistry::dispatch(Registry& registry, int act, const NetPayload
     for (;;) {
         auto entry = registry.find(act);
         if (entry == registry.end() || walk.next >= entry->second.size()) break;
-        NetCallBack* listener = entry->second[walk.next++];
-        listener->retain();  // stays alive while it removes itself
+        const engine::RefPtr<NetCallBack> listener(entry->second[walk.next++]);  // alive while it removes itself
         listener->call(payload);
-        listener->release();
     }
     activeWalks().erase(std::find(activeWalks().begin(), activeWalks().end(), &walk));
 }

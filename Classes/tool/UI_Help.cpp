@@ -42,8 +42,7 @@ UI_Help* UI_Help::createHelp() {
 
 UI_Help::~UI_Help() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -164,11 +163,10 @@ void UI_Help::showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, 
     touchRect = engine::Rect(info->hand_x - w / 2, info->hand_y - h / 2, w, h);
     if (!touchListener) {
         touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->retain();
         touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
         touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                      this);
     }
     if (showCallBack) showCallBack(true);
@@ -186,8 +184,7 @@ void UI_Help::hiddenHelp() {
     if (!isShowing) return;
     if (showCallBack) showCallBack(false);
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     helpBgLayer->stopAllActions();

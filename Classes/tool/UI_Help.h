@@ -9,6 +9,7 @@
 #include "GameRecords.h"
 #include "Layer.h"
 #include "Rect.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ protected:
     UI_Help() = default;
 
     engine::Size winSize;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     ShowCallBack showCallBack;
     bool isShowing = false;
     engine::Sprite* helpHeader = nullptr;

@@ -31,8 +31,7 @@ UI_Show_Help* UI_Show_Help::createHelp(const std::string& name, int isFile) {
 
 UI_Show_Help::~UI_Show_Help() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     for (const auto& entry : loadedPictures)
@@ -41,12 +40,11 @@ UI_Show_Help::~UI_Show_Help() {
 
 void UI_Show_Help::initHelp() {
     touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 
     if (isFile) {
         picture = engine::Sprite::create(kPictureFolder + picName);
@@ -76,8 +74,7 @@ void UI_Show_Help::closeUI() {
 
 void UI_Show_Help::closeUICallBack() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     removeFromParentAndCleanup(true);

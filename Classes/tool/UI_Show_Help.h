@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LayerColor.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 namespace engine {
@@ -43,6 +44,6 @@ protected:
     int isFile = 0;
     engine::Sprite* picture = nullptr;
     std::string picName;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     std::map<std::string, int> loadedPictures;
 };

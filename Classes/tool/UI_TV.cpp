@@ -62,8 +62,7 @@ bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {
 
 UI_TV::~UI_TV() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -76,12 +75,11 @@ void UI_TV::initTV() {
     addChild(scrollView);
 
     touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
     touchListener->setSwallowTouches(false);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                  scrollView);
 }
 
@@ -89,8 +87,7 @@ void UI_TV::onEnter() { engine::Layer::onEnter(); }
 
 void UI_TV::onExit() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     engine::Layer::onExit();
