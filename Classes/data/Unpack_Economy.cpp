@@ -65,6 +65,13 @@ void setPurse(const Unpack_Economy::Purse& next) {
 
 bool saveIfAsked(bool save) { return !save || Game_Unpack::tbUserData(); }
 
+bool addToPurse(int Unpack_Economy::Purse::*field, int delta, bool save) {
+    Unpack_Economy::Purse p = Unpack_Economy::getPurse();
+    p.*field = clampedSum(p.*field, delta);
+    setPurse(p);
+    return saveIfAsked(save);
+}
+
 } // namespace
 
 Unpack_Economy::Purse Unpack_Economy::getPurse() {
@@ -79,21 +86,11 @@ Unpack_Economy::Purse Unpack_Economy::getPurse() {
 
 int Unpack_Economy::getMoney() { return getPurse().money; }
 
-bool Unpack_Economy::updateMoney(int delta, bool save) {
-    Purse p = getPurse();
-    p.money = clampedSum(p.money, delta);
-    setPurse(p);
-    return saveIfAsked(save);
-}
+bool Unpack_Economy::updateMoney(int delta, bool save) { return addToPurse(&Purse::money, delta, save); }
 
 int Unpack_Economy::getGold() { return getPurse().gold; }
 
-bool Unpack_Economy::updateGold(int delta, bool save) {
-    Purse p = getPurse();
-    p.gold = clampedSum(p.gold, delta);
-    setPurse(p);
-    return saveIfAsked(save);
-}
+bool Unpack_Economy::updateGold(int delta, bool save) { return addToPurse(&Purse::gold, delta, save); }
 
 int Unpack_Economy::getTLZ() { return getPurse().tlz; }
 

@@ -129,9 +129,10 @@ bool Unpack_Progress::insertUserMap(int id) {
 bool Unpack_Progress::userMapJH(int id, int state) {
     if (!userDB) return false;
     bool written = userDB->updateData(SqlText::format("update user_map set state = %i where id=%i", state, id));
-    if (state == 1)
-        written = userDB->updateData(SqlText::format("update user_map set state = 2 where state = 1 and id != %i", id)) &&
-                  written;
+    if (state == 1) {
+        const std::string others = SqlText::format("update user_map set state = 2 where state = 1 and id != %i", id);
+        written = userDB->updateData(others) && written;
+    }
     for (USER_MAP_INFO& r : game_pc.userMapList) {
         if (r.id == id)
             r.state = state;

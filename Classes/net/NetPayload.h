@@ -13,9 +13,13 @@ public:
 
     // No payload.
     NetPayload() = default;
-    static NetPayload json(int act, const engine::JsonValue& node);
+    static NetPayload json(int act, const engine::JsonValue& node) {
+        return NetPayload(Kind::Json, act, &node, nullptr);
+    }
     // `value` must outlive the listeners' calls.
-    static NetPayload text(int act, const std::string& value);
+    static NetPayload text(int act, const std::string& value) {
+        return NetPayload(Kind::Text, act, nullptr, &value);
+    }
 
     Kind kind() const { return kind_; }
     // The act of the reply child the payload belongs to; 0 for no payload.
@@ -29,6 +33,9 @@ public:
     const std::string* asText() const { return kind_ == Kind::Text ? text_ : nullptr; }
 
 private:
+    NetPayload(Kind kind, int act, const engine::JsonValue* json, const std::string* text)
+        : kind_(kind), act_(act), json_(json), text_(text) {}
+
     Kind kind_ = Kind::None;
     int act_ = 0;
     const engine::JsonValue* json_ = nullptr;

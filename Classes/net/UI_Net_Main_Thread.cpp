@@ -125,7 +125,8 @@ void UI_Net_Main_Thread::registerListeners() {
     };
     for (const auto& entry : table) {
         Handler handler = entry.second;
-        NetCallBack* handle = CurlHttp::addEventListener(entry.first, [this, handler](const NetPayload& p) { (this->*handler)(p); });
+        NetCallBack* handle =
+            CurlHttp::addEventListener(entry.first, [this, handler](const NetPayload& p) { (this->*handler)(p); });
         listeners.emplace_back(entry.first, handle);
     }
 }

@@ -2,9 +2,7 @@
 // its k-th write statement, for every k until the grant completes. The
 // database opened afterwards holds the whole grant or none of it: none while
 // the commit had not run, all once it had.
-#include "EconomyFixture.h"
-
-#include "data/DBTransaction.h"
+#include "GrantFixture.h"
 
 #include <csignal>
 #include <cstdio>
@@ -16,9 +14,8 @@
 namespace economytest {
 namespace {
 
-constexpr int kHero = CZLB_SEND_NPC_ID;
-constexpr int kItemA = 100;
-constexpr int kItemB = 101;
+constexpr int kHero = kGrantHero;
+constexpr int kItemA = kGrantItemA;
 
 class GrantCrashTest;
 
@@ -37,25 +34,12 @@ USER_GOODS_INFO* itemOfTemplate(int gid) {
     return nullptr;
 }
 
-class GrantCrashTest : public EconomyFixture, public ::testing::WithParamInterface<int> {
+class GrantCrashTest : public GrantFixture, public ::testing::WithParamInterface<int> {
 public:
     void addItem(int gid) { ASSERT_TRUE(Game_Unpack::insertUserGoods(gid, 0)); }
     void addHero() { exec(userDB, "insert into my_fight_npc(id,star) values(" + std::to_string(kHero) + ",1)"); }
 
 protected:
-    void SetUp() override {
-        EconomyFixture::SetUp();
-        loadHeroTables();
-        Game_Unpack::unpackPayInfo();
-        exec(userDB, "delete from my_fight_npc where id=" + std::to_string(kHero));
-        game_pc.money = 1000;
-        game_pc.gold = 50;
-        game_pc.tlz = 10;
-        userSetting.m_tlz = 60;
-        ASSERT_TRUE(Game_Unpack::tbUserData());
-        ASSERT_TRUE(Game_Unpack::tbUserSetting());
-    }
-
     std::string path(const char* suffix = "") const { return dir_.file(std::string(DB_USER) + suffix); }
 
     // Everything any of the grants writes, in one line.
@@ -135,19 +119,8 @@ protected:
     }
 };
 
-bool rewardGrant() {
-    DBTransaction tx(*userDB);
-    Game_Unpack::updateMoney(500, true);
-    Game_Unpack::updateGold(30, false);
-    Game_Unpack::insertUserGoods(kItemA, 0);
-    Game_Unpack::insertUserGoods(kItemB, 0);
-    Game_Unpack::insertUserFightNPC(kHero);
-    Game_Unpack::updateGold(-5, true);
-    return tx.commit();
-}
-
 const Grant kGrants[] = {
-    {"reward of coins, premium, two items and a hero", [](GrantCrashTest*) {}, rewardGrant},
+    {"reward of coins, premium, two items and a hero", [](GrantCrashTest*) {}, grantReward},
     {"stamina refill",
      [](GrantCrashTest*) {
          const int64_t now = userSetting.tlz_time + 3 * 300000 + 1;

@@ -1,44 +1,20 @@
 // Grants and charges inside one user-database transaction: the purse is
 // staged until the commit, a failed write gives nothing and takes nothing,
 // and the data layer's own multi-row writes are all or nothing.
-#include "EconomyFixture.h"
-
-#include "data/DBTransaction.h"
+#include "GrantFixture.h"
 
 namespace economytest {
 namespace {
 
-constexpr int kItemA = 100;
-constexpr int kItemB = 101;
-constexpr int kHero = CZLB_SEND_NPC_ID;
+constexpr int kItemA = kGrantItemA;
+constexpr int kHero = kGrantHero;
 
-class GrantTransactionTest : public EconomyFixture {
+class GrantTransactionTest : public GrantFixture {
 protected:
-    void SetUp() override {
-        EconomyFixture::SetUp();
-        loadHeroTables();
-        exec(userDB, "delete from my_fight_npc where id=" + std::to_string(kHero));
-        game_pc.money = 1000;
-        game_pc.gold = 50;
-        ASSERT_TRUE(Game_Unpack::tbUserData());
-    }
-
     // A failing write of one table, as a full disk or a damaged page would give.
     void refuse(const std::string& event, const std::string& table) {
         exec(userDB, "create trigger refuse_" + table + " before " + event + " on " + table +
                          " begin select raise(abort, 'refused'); end");
-    }
-
-    // Coins and premium currency with two items and a hero, as a reward gives them.
-    bool grantReward() {
-        DBTransaction tx(*userDB);
-        Game_Unpack::updateMoney(500, true);
-        Game_Unpack::updateGold(30, false);
-        Game_Unpack::insertUserGoods(kItemA, 0);
-        Game_Unpack::insertUserGoods(kItemB, 0);
-        Game_Unpack::insertUserFightNPC(kHero);
-        Game_Unpack::updateGold(-5, true);
-        return tx.commit();
     }
 
     int storedItems() { return firstInt(userDB, "select count(*) from user_goods"); }
