@@ -1,14 +1,14 @@
-#include "Game_App.h"
+#include "data/Game_App.h"
 
 #include "AudioEngine.h"
 #include "Director.h"
 #include "GLView.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
 #include "Scene.h"
-#include "Scene_Logo.h"
-#include "StartPlatform.h"
+#include "scene/Scene_Logo.h"
+#include "data/StartPlatform.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "StartPlatform.h"
+#include "data/StartPlatform.h"
 
-#include "GameSettings.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
-#include "UI_MsgBox.h"
+#include "tool/UI_MsgBox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "NetActTable.h"
+#include "net/NetActTable.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,14 +1,14 @@
-#include "NetBridgeHooks.h"
+#include "net/NetBridgeHooks.h"
 
-#include "BridgeSeams.h"
-#include "CurlHttp.h"
+#include "net/BridgeSeams.h"
+#include "net/CurlHttp.h"
 #include "Director.h"
-#include "NetActTable.h"
+#include "net/NetActTable.h"
 #include "Scene.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Main_Thread.h"
-#include "UI_Vip.h"
+#include "shop/UI_CX.h"
+#include "shop/UI_LiBao.h"
+#include "net/UI_Net_Main_Thread.h"
+#include "shop/UI_Vip.h"
 
 void NetBridgeHooks::install() {
     BridgeSeams::Hooks& hooks = BridgeSeams::hooks();

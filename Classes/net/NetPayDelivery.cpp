@@ -1,12 +1,12 @@
-#include "NetPayDelivery.h"
+#include "net/NetPayDelivery.h"
 
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Main_Thread.h"
-#include "UI_Vip.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "tool/Tool.h"
+#include "shop/UI_CX.h"
+#include "shop/UI_LiBao.h"
+#include "net/UI_Net_Main_Thread.h"
+#include "shop/UI_Vip.h"
 
 #include <initializer_list>
 

@@ -1,9 +1,9 @@
-#include "QuickPayTool.h"
+#include "net/QuickPayTool.h"
 
-#include "Game_Unpack.h"
+#include "data/Game_Unpack.h"
 #include "Node.h"
-#include "UI_LiBao.h"
-#include "UI_MsgBox.h"
+#include "shop/UI_LiBao.h"
+#include "tool/UI_MsgBox.h"
 
 void QuickPayTool::showQuickPayUI(engine::Node* parent, int currency, int backSceneId, int offerTag, int boxTag) {
     if (!parent) return;

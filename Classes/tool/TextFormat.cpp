@@ -1,4 +1,4 @@
-#include "TextFormat.h"
+#include "tool/TextFormat.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Tool.h"
+#include "tool/Tool.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,16 +14,16 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "TextTable.h"
+#include "tool/TextTable.h"
 #include "UserDefault.h"
 #include "ActionInstant.h"
 #include "ActionInterval.h"
-#include "ColorTintMap.h"
-#include "DBTool.h"
-#include "Game_Result_Data.h"
+#include "tool/ColorTintMap.h"
+#include "data/DBTool.h"
+#include "data/Game_Result_Data.h"
 #include "Director.h"
 #include "GLProgram.h"
 #include "GLProgramState.h"
@@ -33,7 +33,7 @@
 #include "Texture2D.h"
 #include "BlendFunc.h"
 #include "Scale9Sprite.h"
-#include "ShaderSprite.h"
+#include "tool/ShaderSprite.h"
 #include "Scene.h"
 #include "ActionTint.h"
 #include "ActionTransform.h"
@@ -45,15 +45,15 @@
 #include "Label.h"
 #include "SpriteFrameCache.h"
 #include "ArmatureDataManager.h"
-#include "AnimatePacker.h"
-#include "Singleton.h"
-#include "FightResWalk.h"
+#include "tool/AnimatePacker.h"
+#include "tool/Singleton.h"
+#include "tool/FightResWalk.h"
 #include "FileUtils.h"
-#include "ResourceCache.h"
+#include "tool/ResourceCache.h"
 #include "TextureCache.h"
 #include "AudioEngine.h"
-#include "GameRecords.h"
-#include "UI_MsgBox.h"
+#include "data/GameRecords.h"
+#include "tool/UI_MsgBox.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "LabelAlignment.h"
 #include "Size.h"
-#include "TextFormat.h"
-#include "QuickPayTool.h"
-#include "ToolBridge.h"
+#include "tool/TextFormat.h"
+#include "net/QuickPayTool.h"
+#include "net/ToolBridge.h"
 
 struct FIGHT_NPC_INFO;
 struct FIGHT_SE_INFO;

@@ -1,8 +1,8 @@
-#include "UI_MsgBox.h"
+#include "tool/UI_MsgBox.h"
 
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "Scene_HuoBan.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "hero/Scene_HuoBan.h"
 
 UI_MsgBox* UI_MsgBox::createMsgBox() {
     auto* box = new UI_MsgBox();

@@ -1,22 +1,22 @@
 // Grid list builders for items, shop products, forge candidates, drop
 // places, mails and refining items, and the marks on item cells.
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include <algorithm>
 
 #include "ActionInterval.h"
 #include "ActionTint.h"
 #include "ActionTransform.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Repeat.h"
 #include "Sequence.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "TextFormat.h"
-#include "Tool.h"
-#include "UI_HuoBan_XF.h"
+#include "tool/TextFormat.h"
+#include "tool/Tool.h"
+#include "hero/UI_HuoBan_XF.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Grid list builders for achievements, rankings, the PVP log and the gate
 // beasts.
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include <cstdlib>
 #include <type_traits>
 
 #include "Armature.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "TextFormat.h"
-#include "Tool.h"
-#include "UI_PVP.h"
+#include "tool/TextFormat.h"
+#include "tool/Tool.h"
+#include "pvp/UI_PVP.h"
 
 namespace {
 
