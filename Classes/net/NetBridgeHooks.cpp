@@ -5,10 +5,8 @@
 #include "Director.h"
 #include "net/NetActTable.h"
 #include "Scene.h"
-#include "shop/UI_CX.h"
-#include "shop/UI_LiBao.h"
+#include "net/OfferPopups.h"
 #include "net/UI_Net_Main_Thread.h"
-#include "shop/UI_Vip.h"
 
 void NetBridgeHooks::install() {
     BridgeSeams::Hooks& hooks = BridgeSeams::hooks();
@@ -43,8 +41,4 @@ bool NetBridgeHooks::showPayWaitNotice() {
     return true;
 }
 
-void NetBridgeHooks::closeOfferPopups() {
-    if (UI_LiBao* libao = UI_LiBao::getInstance()) libao->closeUI(nullptr);
-    if (UI_CX* cx = UI_CX::getInstance()) cx->closeUI(nullptr);
-    if (UI_Vip* vip = UI_Vip::getInstance()) vip->removeAction();
-}
+void NetBridgeHooks::closeOfferPopups() { OfferPopups::closeAll(); }
