@@ -6,6 +6,7 @@
 #include "data/GameSettings.h"
 #include "PlatformLog.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 #include <sqlite3.h>

@@ -3,6 +3,7 @@
 #include "data/GameSettings.h"
 #include "PlatformLog.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 #include "tool/UI_MsgBox.h"
 

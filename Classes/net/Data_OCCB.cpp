@@ -6,6 +6,7 @@
 #include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "net/OfferPopups.h"
 #include "net/UI_Net_Main_Thread.h"
 

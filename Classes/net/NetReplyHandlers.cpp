@@ -6,6 +6,7 @@
 #include "JsonReader.h"
 #include "net/NetActTable.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 #include <algorithm>
 #include <climits>

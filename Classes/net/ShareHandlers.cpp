@@ -6,6 +6,7 @@
 #include "Director.h"
 #include "PlatformLog.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "net/SDKTool.h"
 #include "Sequence.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "net/UI_Net_Pay_SP.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "Menu.h"
 #include "MenuItemSprite.h"
 #include "Scene.h"
-#include "scene/Scene_Loading.h"
+#include "tool/UiKitSeams.h"
 #include "Sequence.h"
 #include "Sprite.h"
 #include "tool/Tool.h"
@@ -328,7 +328,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
     if (payCurrency != -1) {
         Tool::stopBackGroundMusic();
         const int page = payCurrency == 0 ? 0 : 1;
-        if (engine::Scene* next = Scene_Loading::scene(kShopScene, page, payBackScene))
+        if (engine::Scene* next = UiKitSeams::sceneById(kShopScene, page, payBackScene))
             engine::Director::getInstance()->replaceScene(next);
         return;
     }

@@ -16,7 +16,7 @@
 #include "SpriteBatchNode.h"
 #include "tool/TextFormat.h"
 #include "tool/Tool.h"
-#include "hero/UI_HuoBan_XF.h"
+#include "tool/UiKitSeams.h"
 
 namespace {
 
@@ -310,7 +310,7 @@ int UI_TV::initNPCXFList(std::vector<NPC_GOODS_INFO*>& templates) {
         const engine::Size& size = cell->getContentSize();
         engine::Layer* layer = engine::Layer::create();
         layer->setPosition(cell->getPositionX() - size.width / 2 + 6, cell->getPositionY() - size.height / 2 + 4);
-        UI_HuoBan_XF::inputPro(layer, templates[i]);
+        UiKitSeams::itemDescription(layer, templates[i]);
         contentLayer->addChild(layer, 2, static_cast<int>(i) + COMPANION_TAG);
         if (cellBatch) cellBatch->addChild(cell, 0, static_cast<int>(i));
     }

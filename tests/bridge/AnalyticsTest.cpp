@@ -5,6 +5,7 @@
 #include "AnalyticsRecorder.h"
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

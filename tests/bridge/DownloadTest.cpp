@@ -14,6 +14,7 @@
 #include "NodeDump.h"
 #include "Scene.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "PlatformLog.h"
 #include "net/SDKTool.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "ShareRecorder.h"
 #include "net/ShareSetup.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

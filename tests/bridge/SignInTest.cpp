@@ -16,6 +16,7 @@
 #include "net/ShareHandlers.h"
 #include "ShareRecorder.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "net/UploadFile.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "data/GameGlobal.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "net/SDKTool.h"
 #include "TestJvm.h"
 #include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

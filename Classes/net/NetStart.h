@@ -1,0 +1,11 @@
+#pragma once
+// What the server link and the platform bridge give the subsystems below
+// them: the store page the UI kit opens. Installed when the game library
+// starts.
+class NetStart {
+public:
+    NetStart() = delete;
+
+    // Idempotent.
+    static void install();
+};
