@@ -5,8 +5,7 @@
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "tool/Tool.h"
-#include "net/ToolBridge.h"
+#include "data/ToolSeam.h"
 #include "UserDefault.h"
 
 #include <sqlite3.h>

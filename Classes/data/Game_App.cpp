@@ -7,7 +7,6 @@
 #include "data/GameSettings.h"
 #include "PlatformLog.h"
 #include "Scene.h"
-#include "scene/Scene_Logo.h"
 #include "data/StartPlatform.h"
 
 namespace {
@@ -78,7 +77,7 @@ bool Game_App::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     setDesignResolution(director);
 
-    if (engine::Scene* scene = Scene_Logo::scene()) director->runWithScene(scene);
+    if (engine::Scene* scene = StartPlatform::startScene()) director->runWithScene(scene);
 
     StartPlatform::initSDK();
     StartPlatform::pushClnData();

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "tool/Tool.h"
+#include "data/ToolSeam.h"
 
 int ResultRowReader::intOf(const std::string& text) { return std::atoi(text.c_str()); }
 

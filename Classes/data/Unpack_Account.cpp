@@ -13,7 +13,7 @@
 #include "data/Game_Unpack.h"
 #include "data/SqlText.h"
 #include "PlatformLog.h"
-#include "tool/Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

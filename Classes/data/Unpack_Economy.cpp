@@ -7,7 +7,7 @@
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "tool/Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/ResultRowReader.h"
 #include "data/ResultRows.h"
 #include "data/Game_Unpack.h"
-#include "tool/Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

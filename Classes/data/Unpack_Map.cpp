@@ -7,7 +7,6 @@
 #include "data/GameGlobal.h"
 #include "data/ResultRowReader.h"
 #include "data/ResultRows.h"
-#include "tool/Tool.h"
 
 namespace {
 

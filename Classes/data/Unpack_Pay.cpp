@@ -10,8 +10,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "tool/Tool.h"
-#include "net/ToolBridge.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
-#include "tool/Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

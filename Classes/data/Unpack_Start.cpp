@@ -12,7 +12,7 @@
 #include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "data/StartPlatform.h"
-#include "tool/Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

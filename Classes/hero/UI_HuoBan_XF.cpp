@@ -4,7 +4,7 @@
 #include "Label.h"
 #include "LabelAlignment.h"
 #include "Sprite.h"
-#include "tool/TextFormat.h"
+#include "data/TextFormat.h"
 #include "tool/Tool.h"
 
 engine::Color3B UI_HuoBan_XF::getColor(int grade) {

@@ -198,7 +198,7 @@ std::string decimal(int value) {
 
 // ---------------------------------------------------------------- device
 
-std::string Tool::getUDID() {
+std::string ToolBridge::getUDID() {
     const std::optional<std::string> id = JavaCall::callStaticString(gamePackName, "getUUID", kTextSig);
     if (id && !id->empty()) return *id;
     return storedDeviceId();
@@ -213,7 +213,7 @@ void Tool::pushClnData() {
 
 // ---------------------------------------------------------------- prices
 
-double Tool::parseStorePrice(const std::string& text) { return decimalText(text); }
+double ToolBridge::parseStorePrice(const std::string& text) { return decimalText(text); }
 
 double Tool::getPriceByIdx(int payId) {
     const double price = parseStorePrice(storeText("getItemPriceStringbyIdx", payId));

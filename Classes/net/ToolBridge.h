@@ -8,21 +8,18 @@
 #include <functional>
 #include <string>
 
+#include "data/ToolSeam.h"
+
 namespace Tool {
-    // ---- device and request header
-    // The activity's device id; without one, a random 128-bit id (32 hex
-    // digits) made once and kept in the stored setting "udid".
-    std::string getUDID();
+    // ---- device and request header (getUDID: data/ToolSeam.h)
     // Fills userGameConfigInfo: device id and channel id ("channel_C_Null"
     // unless the activity names one).
     void pushClnData();
 
-    // ---- store prices by pay id
+    // ---- store prices by pay id (parseStorePrice: data/ToolSeam.h)
     // The store's price read as a number; the product's own price when that
     // gives 0 or no number; 0 for an unknown product.
     double getPriceByIdx(int payId);
-    // A store's price text as a number ("C" form); 0 when it is not a finite number.
-    double parseStorePrice(const std::string& text);
     // The store's currency code; "USD" (languageType 1) or "CNY" when empty.
     std::string getCurrencyByIdx(int payId);
     // The store's display price; built from the product's price when empty.
@@ -87,9 +84,11 @@ namespace Tool {
     void screenShoot();
 } // namespace Tool
 
-// The bridge's side of the Tool functions the UI kit declares (tool/Tool.h);
-// NetStart installs them.
+// The bridge's side of the Tool functions the data layer and the UI kit
+// declare (data/ToolSeam.h, tool/Tool.h); NetStart installs them.
 namespace ToolBridge {
+std::string getUDID();
+double parseStorePrice(const std::string& text);
 // Opens the app's page in the store (rating).
 void userTouchPJ();
 } // namespace ToolBridge

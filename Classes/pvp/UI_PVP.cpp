@@ -5,7 +5,7 @@
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "SpriteFrameCache.h"
-#include "tool/TextFormat.h"
+#include "data/TextFormat.h"
 
 namespace {
 

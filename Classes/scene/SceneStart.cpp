@@ -1,9 +1,12 @@
 #include "scene/SceneStart.h"
 
+#include "data/StartPlatform.h"
 #include "scene/Scene_Loading.h"
+#include "scene/Scene_Logo.h"
 #include "tool/UiKitSeams.h"
 
 void SceneStart::install() {
+    StartPlatform::owners().startScene = &Scene_Logo::scene;
     UiKitSeams::Hooks& kit = UiKitSeams::hooks();
     kit.sceneById = &Scene_Loading::scene;
 }

@@ -10,7 +10,8 @@
 
 #include "LabelAlignment.h"
 #include "Size.h"
-#include "tool/TextFormat.h"
+#include "data/TextFormat.h"
+#include "data/ToolSeam.h"
 
 struct FIGHT_NPC_INFO;
 struct FIGHT_SE_INFO;
@@ -26,27 +27,19 @@ struct Color3B;
 struct Vec2;
 }
 
+// random, a2ll, split, getSystemTimeS, getcurrTime, getDaysIntervalofDate,
+// getString and getStringFormat are declared with the data layer's seam
+// (data/ToolSeam.h), which every Tool caller sees through this header.
 namespace Tool {
     // ---- numbers ----
-    // 0 when n is 0, else a value in 0 .. |n|-1; seeds from the clock on first use.
-    int random(int n);
     // Seeds the generator explicitly (host --seed, tests); later calls of
     // random() no longer seed from the clock.
     void seedRandom(long seed);
     int Calc(int a, int b);
     float Calcf(float x, int n);
     std::string int2str(int n);
-    // Decimal text to 64-bit; a leading '-' gives a negative value (ids made
-    // on the device are negative); parsing stops at the first non-digit.
-    long long a2ll(const char* text);
 
     // ---- text ----
-    // Appends the pieces of text between one-character delimiters to out.
-    void split(const std::string& text, const std::string& delimiter,
-               std::vector<std::string>* out);
-    inline void split(const std::string& text, char delimiter, std::vector<std::string>* out) {
-        split(text, std::string(1, delimiter), out);
-    }
     char ToHex(unsigned char v);
     unsigned char FromHex(unsigned char ch);
     std::string urlEncode(std::string s);
@@ -67,11 +60,8 @@ namespace Tool {
     // Replaces the wall clock (milliseconds since the epoch); an empty
     // function restores the system clock.
     void setClockForTest(Clock clock);
-    int64_t getSystemTimeS();
     int64_t getCurrentTimeForSec();
-    int getcurrTime();
     int convertDate(int yyyymmdd);
-    int getDaysIntervalofDate(int yyyymmdd);
 
     // ---- data checksum ----
     // Values end at the first -1.
@@ -81,10 +71,6 @@ namespace Tool {
     std::string checksumSalt();
 
     // ---- localized text ----
-    std::string getString(const char* key);
-    // The text of key used as a printf format; the raw text when its
-    // placeholders do not fit the arguments in number and kind.
-    std::string getStringFormat(const char* key, const std::vector<TextFormat::Arg>& args);
     std::string getResNameWithLanguage(std::string name);
     void setArrayLanguage(std::string* names, int count);
     // Forgets the loaded text table (tests).
@@ -221,3 +207,16 @@ namespace Tool {
     // Opens the app's page in the store so that the player can rate it.
     void userTouchPJ();
 } // namespace Tool
+
+// The tools' side of the Tool functions the data layer declares
+// (data/ToolSeam.h); ToolStart installs them.
+namespace ToolBasics {
+int random(int n);
+long long a2ll(const char* text);
+void split(const std::string& text, const std::string& delimiter, std::vector<std::string>* out);
+int64_t getSystemTimeS();
+int getcurrTime();
+int getDaysIntervalofDate(int yyyymmdd);
+std::string getString(const char* key);
+std::string getStringFormat(const char* key, const std::vector<TextFormat::Arg>& args);
+} // namespace ToolBasics

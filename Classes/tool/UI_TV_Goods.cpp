@@ -14,7 +14,7 @@
 #include "Sequence.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "tool/TextFormat.h"
+#include "data/TextFormat.h"
 #include "tool/Tool.h"
 #include "tool/UiKitSeams.h"
 

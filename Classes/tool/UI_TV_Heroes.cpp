@@ -5,7 +5,7 @@
 #include "data/GameGlobal.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "tool/TextFormat.h"
+#include "data/TextFormat.h"
 
 namespace {
 

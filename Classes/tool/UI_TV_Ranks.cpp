@@ -11,7 +11,7 @@
 #include "Label.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "tool/TextFormat.h"
+#include "data/TextFormat.h"
 #include "tool/Tool.h"
 #include "tool/UiKitSeams.h"
 
