@@ -1,7 +1,7 @@
 #pragma once
 // The player's single-row tables (user, user_setting, pvp_setting,
 // user_wujin) and the progress loader that creates a new player's first rows.
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 // The tb savers return true when the row was written; without an open user
 // database they write nothing and return false.

@@ -1,14 +1,14 @@
-#include "Unpack_Economy.h"
+#include "data/Unpack_Economy.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 
-#include "DBTool.h"
-#include "DBTransaction.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unpack_Pay.h"
+#include "data/Unpack_Pay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +6,12 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
-#include "DBTransaction.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "Scene_HuoBan.h"
+#include "hero/Scene_HuoBan.h"
 
 #include "AutoreleasePool.h"
 #include "Director.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Scene.h"
 #include "StaticInstance.h"
-#include "UI_Help.h"
+#include "tool/UI_Help.h"
 
 namespace {
 engine::StaticInstance<Scene_HuoBan> hallInstance;

@@ -1,4 +1,4 @@
-#include "NetCallBack.h"
+#include "net/NetCallBack.h"
 
 #include "AutoreleasePool.h"
 

@@ -2,7 +2,7 @@
 // A reply listener: a node holding one callback that takes the reply payload
 // (a JSON node, a decimal text or none, depending on the act). The listener
 // registries hold a reference to each listener.
-#include "NetPayload.h"
+#include "net/NetPayload.h"
 #include "Node.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 // The handlers of reply children: each writes its act's data into the
 // global records and the user database, or makes the child the payload of
 // the request's listeners (NetActTable says which).
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "JsonDocument.h"
-#include "NetPayload.h"
+#include "net/NetPayload.h"
 
 #include <string>
 

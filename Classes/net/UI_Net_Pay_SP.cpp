@@ -1,4 +1,4 @@
-#include "UI_Net_Pay_SP.h"
+#include "net/UI_Net_Pay_SP.h"
 
 #include "AutoreleasePool.h"
 #include "PlatformLog.h"

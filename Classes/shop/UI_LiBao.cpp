@@ -1,9 +1,9 @@
-#include "UI_LiBao.h"
+#include "shop/UI_LiBao.h"
 
 #include "AutoreleasePool.h"
-#include "Game_Unpack.h"
+#include "data/Game_Unpack.h"
 #include "StaticInstance.h"
-#include "UI_Net_Main_Thread.h"
+#include "net/UI_Net_Main_Thread.h"
 
 namespace {
 engine::StaticInstance<UI_LiBao> instance;

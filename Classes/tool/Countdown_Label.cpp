@@ -1,4 +1,4 @@
-#include "Countdown_Label.h"
+#include "tool/Countdown_Label.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "AutoreleasePool.h"
 #include "Colors.h"
 #include "Label.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 const char* const kStepKey = "Countdown_Label.step";

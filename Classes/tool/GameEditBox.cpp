@@ -1,8 +1,8 @@
-#include "GameEditBox.h"
+#include "tool/GameEditBox.h"
 
 #include "AutoreleasePool.h"
 #include "Scale9Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 GameEditBox* GameEditBox::createEditBox(std::string bgFrame, const engine::Size& size, std::string text,
                                         int fontSize, const engine::Color3B& fontColor, int maxLength,

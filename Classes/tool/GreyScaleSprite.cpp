@@ -1,4 +1,4 @@
-#include "GreyScaleSprite.h"
+#include "tool/GreyScaleSprite.h"
 
 #include "AutoreleasePool.h"
 

@@ -1,4 +1,4 @@
-#include "MakeFightNumber.h"
+#include "tool/MakeFightNumber.h"
 
 #include <climits>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "ActionInterval.h"
 #include "ActionTransform.h"
 #include "AutoreleasePool.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Sequence.h"
 
 MakeFightNumber* MakeFightNumber::createMakeFightNumber(int value, int kind,

@@ -1,10 +1,10 @@
-#include "UI_MsgBoxConfirm.h"
+#include "tool/UI_MsgBoxConfirm.h"
 
 #include "AutoreleasePool.h"
 #include "MenuItemSprite.h"
 #include "RefPtr.h"
 #include "Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 UI_MsgBoxConfirm* UI_MsgBoxConfirm::createMsgBox(int kind) {
     return engine::createWith<UI_MsgBoxConfirm>([kind](UI_MsgBoxConfirm& box) {

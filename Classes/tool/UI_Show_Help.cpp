@@ -1,4 +1,4 @@
-#include "UI_Show_Help.h"
+#include "tool/UI_Show_Help.h"
 
 #include "ActionInstant.h"
 #include "ActionTransform.h"
@@ -6,7 +6,7 @@
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "Sequence.h"
 #include "Sprite.h"

@@ -1,4 +1,4 @@
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "ScrollView.h"
 #include "Sprite.h"

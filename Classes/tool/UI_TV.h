@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
 #include "RefPtr.h"
 #include "ScrollViewDelegate.h"

@@ -2,10 +2,10 @@
 // released at once, so nothing is left alive and nothing waits in the pool.
 #include "ToolFixture.h"
 
-#include "BlurSprite.h"
-#include "GameEditBox.h"
-#include "GreyScaleSprite.h"
-#include "MakeNumArmature.h"
+#include "tool/BlurSprite.h"
+#include "tool/GameEditBox.h"
+#include "tool/GreyScaleSprite.h"
+#include "tool/MakeNumArmature.h"
 #include "Ref.h"
 
 #include <functional>
