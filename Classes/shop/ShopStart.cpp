@@ -1,6 +1,9 @@
 #include "shop/ShopStart.h"
 
 #include "net/OfferPopups.h"
+#include "scene/Scene_Loading.h"
+#include "shop/Scene_Ach.h"
+#include "shop/Scene_Login_Bonus.h"
 #include "shop/UI_CX.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"
@@ -44,6 +47,8 @@ void ShopStart::install() {
     hooks.closeGiftPack = &closeGiftPack;
     hooks.closeMonthCard = &closeMonthCard;
     hooks.openGiftPack = &openGiftPack;
+    Scene_Loading::registerTarget(14, [](int, int) { return Scene_Ach::scene(); });
+    Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
 }
 
 // Runs when the game library is loaded; the link keeps this file (the

@@ -1,6 +1,7 @@
 #pragma once
 // What the shop gives the subsystems below it: the offer popups the server
-// link closes and opens. Installed when the game library starts.
+// link closes and opens, and the screens the transition scene builds.
+// Installed when the game library starts.
 class ShopStart {
 public:
     ShopStart() = delete;

@@ -207,6 +207,9 @@ TEST_F(Startup, StartScreenOpensTheDatabasesAndItsLoaderLoadsTheGameData) {
     EXPECT_FALSE(initGameData);
     director->mainLoop(0.025f);  // stage 2: the game data
     EXPECT_TRUE(initGameData);
+    EXPECT_FALSE(initCheckData);  // the preloading stages follow
+    for (int tick = 0; tick < 200 && Scene_Logo::getInstance()->loaderStage() != Scene_Logo::kStageDone; ++tick)
+        director->mainLoop(0.025f);
     EXPECT_TRUE(initCheckData);
     director->reset();
     EXPECT_EQ(Scene_Logo::getInstance(), nullptr);
