@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* const kTag = "DBTool";
@@ -29,6 +31,8 @@ DBTool::DeviceIdSource& deviceIdSource() {
     static DBTool::DeviceIdSource source;
     return source;
 }
+
+ZAMO_RESET_WITH(source, [] { DBTool::setDeviceIdSource(nullptr); });
 
 std::string deviceId() {
     const DBTool::DeviceIdSource& source = deviceIdSource();

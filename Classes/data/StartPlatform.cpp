@@ -6,11 +6,15 @@
 
 #include "UI_MsgBox.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 StartPlatform::Calls replacements;
 
 } // namespace
+
+ZAMO_RESET_TO_START(replacements);
 
 StartPlatform::Calls& StartPlatform::calls() { return replacements; }
 

@@ -12,6 +12,8 @@
 #include "PlatformLog.h"
 #include "Tool.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* kTag = "Unpack_Pay";
@@ -20,6 +22,8 @@ Unpack_Pay::StoreQuery& storeQuery() {
     static Unpack_Pay::StoreQuery query;
     return query;
 }
+
+ZAMO_RESET_WITH(query, [] { Unpack_Pay::setStoreQuery(nullptr); });
 
 std::string askStore(const char* method, int payId) {
     const Unpack_Pay::StoreQuery& query = storeQuery();

@@ -6,9 +6,13 @@
 #include "Scene.h"
 #include "UI_Help.h"
 
+#include "GlobalReset.h"
+
 namespace {
 Scene_HuoBan* hallInstance = nullptr;
 }
+
+ZAMO_RESET_TO_START(hallInstance);
 
 engine::Scene* Scene_HuoBan::scene() {
     engine::Scene* scene = engine::Scene::create();

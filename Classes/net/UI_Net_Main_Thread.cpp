@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+#include "GlobalReset.h"
+
 namespace {
 
 UI_Net_Main_Thread* g_instance = nullptr;
@@ -30,6 +32,9 @@ std::function<void()>& enterButtonReveal() {
     static std::function<void()> reveal;
     return reveal;
 }
+
+ZAMO_RESET_TO_START(g_instance);
+ZAMO_RESET_WITH(reveal, [] { enterButtonReveal() = nullptr; });
 
 const char* const kFrameOk = "tb_ts_pay_ok.png";
 const char* const kFrameItem = "tb_ts_pay_bg.png";

@@ -5,6 +5,8 @@
 #include "Game_Unpack.h"
 #include "Scene.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* kLoaderKey = "initResThread";
@@ -13,6 +15,8 @@ constexpr int kStageDone = 9;
 Scene_Logo* instance = nullptr;
 
 } // namespace
+
+ZAMO_RESET_TO_START(instance);
 
 engine::Scene* Scene_Logo::scene() {
     engine::Scene* scene = engine::Scene::create();

@@ -1,8 +1,12 @@
 #include "UI_CX.h"
 
+#include "GlobalReset.h"
+
 namespace {
 UI_CX* g_instance = nullptr;
 }
+
+ZAMO_RESET_TO_START(g_instance);
 
 UI_CX* UI_CX::createCX(USER_CX_P_INFO* offer) {
     if (g_instance) return nullptr;

@@ -3,9 +3,13 @@
 #include "Game_Unpack.h"
 #include "UI_Net_Main_Thread.h"
 
+#include "GlobalReset.h"
+
 namespace {
 UI_LiBao* g_instance = nullptr;
 }
+
+ZAMO_RESET_TO_START(g_instance);
 
 UI_LiBao* UI_LiBao::createLiBao(const std::string& bgFrame, int payId) {
     if (g_instance || !Game_Unpack::getPayInfo(payId)) return nullptr;

@@ -1,8 +1,12 @@
 #include "UI_Vip.h"
 
+#include "GlobalReset.h"
+
 namespace {
 UI_Vip* g_instance = nullptr;
 }
+
+ZAMO_RESET_TO_START(g_instance);
 
 UI_Vip* UI_Vip::createVip() {
     if (g_instance) return nullptr;

@@ -2,7 +2,10 @@
 
 #include "Node.h"
 
+#include "GlobalReset.h"
+
 ColorTintMap addColorMap;
+ZAMO_RESET_WITH(addColorMap, [] { addColorMap.clear(); });
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "Director.h"
+#include "GlobalReset.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
 #include "PlatformLog.h"
@@ -71,6 +72,8 @@ void HttpClient::destroyInstance() {
     gInstance = nullptr;
     delete c;
 }
+
+ZAMO_RESET_WITH(gInstance, &HttpClient::destroyInstance);
 
 HttpClient::HttpClient() {
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
