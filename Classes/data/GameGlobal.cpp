@@ -1,4 +1,4 @@
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 
 #include "GlobalReset.h"
 #include "data/Game_Unpack.h"

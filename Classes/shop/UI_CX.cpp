@@ -1,4 +1,4 @@
-#include "UI_CX.h"
+#include "shop/UI_CX.h"
 
 #include "GlobalReset.h"
 
