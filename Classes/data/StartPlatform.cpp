@@ -28,6 +28,8 @@ StartPlatform::Calls& StartPlatform::owners() {
     return installed;
 }
 
+ZAMO_RESET_KEEP(installed, "the owners install it when the game library loads");
+
 void StartPlatform::initSDK() {
     if (const auto& f = pick(replacements.initSDK, owners().initSDK)) f();
 }

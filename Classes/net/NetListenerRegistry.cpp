@@ -12,6 +12,8 @@ std::vector<NetListenerRegistry::Walk*>& NetListenerRegistry::activeWalks() {
     return walks;
 }
 
+ZAMO_RESET_KEEP(walks, "the dispatches in progress; empty between them");
+
 // The registries are data-layer globals holding this layer's listeners.
 ZAMO_RESET_WITH(gameNetListener, [] { NetListenerRegistry::clear(gameNetListener); });
 ZAMO_RESET_WITH(gameKeyNetListener, [] { NetListenerRegistry::clear(gameKeyNetListener); });

@@ -14,6 +14,7 @@ namespace {
 const char* const kTag = "GameJ2C";
 
 std::mutex g_mutex;
+ZAMO_RESET_KEEP(g_mutex, "a lock holds nothing between calls");
 GameJ2CHandlers g_handlers;
 
 GameJ2CHandlers currentHandlers() {

@@ -21,6 +21,7 @@ struct AttachedThread {
 };
 
 thread_local AttachedThread t_attached;
+ZAMO_RESET_KEEP(t_attached, "a thread's attachment, undone when the thread ends");
 
 } // namespace
 

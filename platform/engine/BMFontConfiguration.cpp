@@ -67,6 +67,8 @@ bool number(const std::map<std::string, std::string>& f, const char* key, float&
 
 } // namespace
 
+ZAMO_RESET_KEEP(hook, "adds the director's hook once");
+
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::string& fntFile) {
     static std::once_flag hook;
     std::call_once(hook, [] { Director::getInstance()->addResetHook("BMFontConfiguration", &purgeCache); });

@@ -19,6 +19,9 @@ const char* kTag = "HttpClient";
 HttpClient* gInstance = nullptr;
 std::atomic<uint64_t> gGeneration{0};
 std::atomic<bool> gStopping{false};
+ZAMO_RESET_KEEP(gGeneration, "tells a destroyed client's completions from a new one's");
+ZAMO_RESET_KEEP(gStopping, "set only while a client is being destroyed");
+ZAMO_RESET_KEEP(curlReady, "libcurl is set up once per process");
 
 struct Transfer {
     std::vector<char>* body;

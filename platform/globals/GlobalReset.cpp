@@ -12,6 +12,8 @@ std::vector<GlobalReset::Entry>& registry() {
     return entries;
 }
 
+ZAMO_RESET_KEEP(entries, "the registry of resets itself");
+
 } // namespace
 
 void GlobalReset::add(const char* name, const char* file, Stage stage, Fn reset) {

@@ -20,6 +20,10 @@
 // that layer's file. A test reads the symbol tables of the libraries and
 // names every writable global that has no registration.
 //
+// What is wired once when the library loads (the seams the subsystems
+// install at start) is not state: it is marked as kept, with the reason,
+//   ZAMO_RESET_KEEP(installed, "the owners install it when the library loads");
+//
 // resetAll() runs the director's reset first (the scenes leave and are
 // destroyed while everything they may touch is intact), then every other
 // reset in registration order; those must not depend on one another.
@@ -39,7 +43,7 @@ public:
         std::string name;  // the variable, as written at its registration
         std::string file;  // the file that defines it
         Stage stage;
-        Fn reset;
+        Fn reset;          // empty for a global kept as it is
     };
 
     GlobalReset() = delete;
@@ -77,3 +81,9 @@ public:
     ZAMO_RESET_STAGE_WITH(var, State, ::platform::GlobalReset::toStartValue(var))
 
 #define ZAMO_RESET_WITH(name, ...) ZAMO_RESET_STAGE_WITH(name, State, __VA_ARGS__)
+
+// The entry's name records the reason: "installed (kept: ...)".
+#define ZAMO_RESET_KEEP(name, why)                                                         \
+    static const ::platform::GlobalReset::Registration zamoReset_##name(                  \
+        #name " (kept: " why ")", __FILE__, ::platform::GlobalReset::Stage::State,       \
+        ::platform::GlobalReset::Fn())

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "Director.h"
-#include "GameReport.h"
+#include "data/GameReport.h"
 #include "SpriteFrameCache.h"
 #include "TextureCache.h"
 #include "UserDefault.h"

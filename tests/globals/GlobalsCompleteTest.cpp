@@ -17,7 +17,7 @@ TEST(GlobalsScan, NamesTheGlobalsWithoutAReset) {
     std::vector<std::string> names;
     for (const auto& u : r.unreset) names.push_back(lastNamePart(u.symbol));
     std::sort(names.begin(), names.end());
-    // Registered ones and named constants pass; a plain global and a
+    // Registered, kept and named constants pass; a plain global and a
     // function-local static without a registration are named.
     EXPECT_EQ(names, (std::vector<std::string>{"count", "forgottenCounter"}));
     ASSERT_FALSE(r.unreset.empty());

@@ -19,33 +19,15 @@ namespace {
 
 const std::string kMarker = "zamoReset_";
 
-// Writable globals left without a reset on purpose, by file and name.
 struct Exemption {
-    const char* file;
-    const char* name;
+    const char* prefix;
     const char* reason;
 };
-const Exemption kExemptions[] = {
-    {"GlobalReset.cpp", "entries", "the registry of resets itself"},
-    {"Ref.cpp", "live_", "counts live engine objects; tests compare it with a baseline"},
-    {"Node.cpp", "nextArrival_", "orders siblings of equal z; only its growth matters"},
-    {"HttpClient.cpp", "gGeneration", "tells a destroyed client's completions from a new one's"},
-    {"HttpClient.cpp", "gStopping", "set only while a client is being destroyed"},
-    {"HttpClient.cpp", "curlReady", "libcurl is set up once per process"},
-    {"BMFontConfiguration.cpp", "hook", "once flag: the director hook is added once"},
-    {"Rect.cpp", "ZERO", "a constant"},
-    {"EventListenerTouchOneByOne.cpp", "LISTENER_ID", "a constant"},
-    {"Value.cpp", "empty", "shared empty values, handed out read-only"},
-    {"GameJ2C.cpp", "g_mutex", "a lock holds nothing between calls"},
-    {"JavaVMHolder.cpp", "t_attached", "a thread's attachment, undone when the thread ends"},
-    {"CodecVfs.cpp", "g_installOnce", "the codec registers with SQLite once per process"},
-    {"CodecVfs.cpp", "g_installResult", "the codec registers with SQLite once per process"},
-    {"CodecVfs.cpp", "g_vfs", "the codec registers with SQLite once per process"},
-    {"DbCodec.cpp", "g_installedAtStart", "the codec registers with SQLite once per process"},
-    {"ColorTintMap.cpp", "mapAlive", "false only while the process exits"},
-    {"NetListenerRegistry.cpp", "walks", "the dispatches in progress; empty between them"},
-    {"UploadFile.cpp", "instance", "the uploader keeps nothing between transfers"},
-    {"Unpack_Snapshot.cpp", "sections", "tables built once from constants"},
+
+// Symbols left without a registration by a naming rule.
+const Exemption kExemptPrefixes[] = {
+    {"Singleton<", "registers its reset when it makes the instance"},
+    {"zamo_start_", "a subsystem's start when the game library loads"},
 };
 
 // Symbols the compiler, the sanitizers and library headers make.
@@ -73,27 +55,10 @@ bool isNamedConstant(const std::string& name) {
     return name.size() > 1 && name[0] == 'k' && name[1] >= 'A' && name[1] <= 'Z';
 }
 
-std::string sourceOf(const std::string& object) {
-    const std::string suffix = ".o";
-    if (object.size() > suffix.size() && object.compare(object.size() - 2, 2, suffix) == 0)
-        return object.substr(0, object.size() - 2);
-    return object;
-}
-
-// Symbols whose reset is registered when the object is made, by prefix.
-const Exemption kExemptPrefixes[] = {
-    {"*", "Singleton<", "registers its reset when it makes the instance"},
-};
-
-bool isExempt(const std::string& object, const std::string& symbol) {
+bool isExempt(const std::string& symbol) {
     for (const Exemption& e : kExemptPrefixes)
-        if (symbol.rfind(e.name, 0) == 0) return true;
-    const std::string name = lastNamePart(symbol);
-    if (isNamedConstant(name)) return true;
-    const std::string source = sourceOf(object);
-    for (const Exemption& e : kExemptions)
-        if (source == e.file && name == e.name) return true;
-    return false;
+        if (symbol.rfind(e.prefix, 0) == 0) return true;
+    return isNamedConstant(lastNamePart(symbol));
 }
 
 struct Symbol {
@@ -190,7 +155,7 @@ ScanResult scanLibraries(const std::vector<std::string>& libraries) {
         const std::string name = lastNamePart(s.name);
         if (tables.markedIn.count({s.library + "/" + s.object, name})) continue;
         if (s.global && tables.markedAnywhere.count(name)) continue;
-        if (isExempt(s.object, s.name)) continue;
+        if (isExempt(s.name)) continue;
         result.unreset.push_back({s.library, s.object, s.name});
     }
     result.ok = true;
