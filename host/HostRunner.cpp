@@ -224,8 +224,10 @@ std::string HostRunner::reportJson() const {
         w.StartObject();
         w.Key("status");
         w.String(scriptStatus_.empty() ? "running" : scriptStatus_.c_str());
-        w.Key("line");
-        w.Int(scriptLine_);
+        if (!scriptStatus_.empty()) {
+            w.Key("line");  // the last line run, or the one that failed
+            w.Int(scriptLine_);
+        }
         w.EndObject();
     }
     w.EndObject();

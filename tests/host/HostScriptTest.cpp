@@ -51,6 +51,7 @@ TEST(HostScript, WaitsForTheStartScreenAndTapsOnIt) {
     EXPECT_EQ(during["scene"]["tag"].GetInt(), 2);
     EXPECT_STREQ(during["scene"]["top"].GetString(), "Scene_Logo");
     EXPECT_TRUE(during["initCheckData"].GetBool());
+    EXPECT_STREQ(during["script"]["status"].GetString(), "running");
     EXPECT_STREQ(atExit["script"]["status"].GetString(), "finished");
     EXPECT_EQ(atExit["script"]["line"].GetInt(), 5);
     // One frame until the scene runs, then the 30 of the wait.
