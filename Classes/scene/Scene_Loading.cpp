@@ -11,12 +11,8 @@ engine::Scene* Scene_Loading::scene(int id, int a, int b) {
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
     scene->setTag(kSceneTag);
-    auto* layer = new Scene_Loading();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
+    Scene_Loading* layer = engine::createAutoreleased<Scene_Loading>();
+    if (!layer) return nullptr;
     layer->targetId_ = id;
     layer->argA_ = a;
     layer->argB_ = b;

@@ -15,6 +15,7 @@
 #include "data/Game_Unpack.h"
 #include "net/NetCallBack.h"
 #include "net/NetListenerRegistry.h"
+#include "net/NetPayload.h"
 #include "tool/TextTable.h"
 #include "tool/Tool.h"
 
@@ -72,7 +73,7 @@ void toolsAndListeners(const std::string& folder) {
     Game_Unpack::unpackUser();
     std::string sheet = "netPlist";
     Tool::initPlistCache(sheet, 1);
-    NetListenerRegistry::add(gameNetListener, kAct, NetCallBack::create([](void*) {}));
+    NetListenerRegistry::add(gameNetListener, kAct, NetCallBack::create([](const NetPayload&) {}));
     EXPECT_FALSE(Tool::getString("PHONE_SYSTEM_FONT_TTF").empty());
     EXPECT_FALSE(GameSettings::getInstance()->getString("signSalt").empty());
     engine::UserDefault::getInstance()->setStringForKey("fixtureOrder", "set");
