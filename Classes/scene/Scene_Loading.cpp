@@ -3,8 +3,26 @@
 #include "AutoreleasePool.h"
 #include "Scene.h"
 
+#include <map>
+
 namespace {
 constexpr int kLayerTag = 1;
+
+// Filled by the subsystems' start-up (static initialisers): a function-local
+// table so it exists whatever the initialisation order.
+std::map<int, Scene_Loading::TargetFactory>& targetFactories() {
+    static std::map<int, Scene_Loading::TargetFactory> factories;
+    return factories;
+}
+}
+
+void Scene_Loading::registerTarget(int id, TargetFactory factory) {
+    targetFactories()[id] = std::move(factory);
+}
+
+Scene_Loading::TargetFactory Scene_Loading::targetFactory(int id) {
+    auto it = targetFactories().find(id);
+    return it == targetFactories().end() ? TargetFactory() : it->second;
 }
 
 engine::Scene* Scene_Loading::scene(int id, int a, int b) {
