@@ -3,8 +3,11 @@
 #include "AutoreleasePool.h"
 #include "StaticInstance.h"
 
+#include "GlobalReset.h"
+
 namespace {
 engine::StaticInstance<UI_WJ> instance;
+ZAMO_RESET_TO_START(instance);
 }
 
 UI_WJ* UI_WJ::create() {

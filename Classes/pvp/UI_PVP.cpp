@@ -2,16 +2,19 @@
 
 #include "Armature.h"
 #include "AutoreleasePool.h"
-#include "StaticInstance.h"
 #include "ArmatureAnimation.h"
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "SpriteFrameCache.h"
+#include "StaticInstance.h"
 #include "data/TextFormat.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
 engine::StaticInstance<UI_PVP> instance;
+ZAMO_RESET_TO_START(instance);
 
 const char* beastName(int kind) {
     static const char* const names[6] = {"XC_QingShi", "XC_QiLin", "XC_TianGou", "XC_HouZi", "XC_WuGui", "XC_BaiHu"};

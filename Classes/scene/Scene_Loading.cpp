@@ -10,9 +10,12 @@
 #include "Sprite.h"
 #include "tool/Tool.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
-#include <set>
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -23,10 +26,9 @@ const char* kToSceneKey = "toScene";
 const char* kReplaceKey = "gameReplaceSecne";
 
 // The screen ids a target may be registered for.
-const std::set<int>& tableIds() {
-    static const std::set<int> ids = {10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22};
-    return ids;
-}
+constexpr int kTableIds[] = {10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22};
+
+bool inTable(int id) { return std::find(std::begin(kTableIds), std::end(kTableIds), id) != std::end(kTableIds); }
 
 // Filled by the subsystems' start-up (static initialisers): a function-local
 // table so it exists whatever the initialisation order.
@@ -34,6 +36,8 @@ std::map<int, Scene_Loading::TargetFactory>& targetFactories() {
     static std::map<int, Scene_Loading::TargetFactory> factories;
     return factories;
 }
+
+ZAMO_RESET_KEEP(factories, "the subsystems register their screens when the game library loads");
 
 } // namespace
 
@@ -47,7 +51,7 @@ std::string loadingTipKey(int kindDraw, int numberDraw) {
 }
 
 void Scene_Loading::registerTarget(int id, TargetFactory factory) {
-    if (!tableIds().count(id)) {
+    if (!inTable(id)) {
         PLOG_W(kTag, "screen id %d is not in the table; its target is not registered", id);
         return;
     }

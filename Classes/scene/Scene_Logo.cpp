@@ -45,6 +45,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* kTag = "Scene_Logo";
@@ -119,6 +121,8 @@ void addBox(engine::Node* parent, engine::Node* box) {
 }
 
 } // namespace
+
+ZAMO_RESET_TO_START(instance);
 
 // ---------------------------------------------------------------- building
 

@@ -4,6 +4,8 @@
 #include "Scene.h"
 #include "StaticInstance.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 engine::StaticInstance<Scene_PVP> instance;
@@ -12,6 +14,9 @@ SceneModeHost::ScreenFactory& screenFactory() {
     static SceneModeHost::ScreenFactory factory;
     return factory;
 }
+
+ZAMO_RESET_TO_START(instance);
+ZAMO_RESET_KEEP(factory, "its subsystem registers the screen when the game library loads");
 
 } // namespace
 
