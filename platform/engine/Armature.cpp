@@ -13,21 +13,35 @@ namespace engine {
 
 namespace {
 const char* kTag = "Armature";
+
+Armature::MissingDataHandler& missingDataHandler() {
+    static Armature::MissingDataHandler handler;
+    return handler;
+}
+} // namespace
+
+void Armature::setMissingDataHandler(MissingDataHandler handler) {
+    missingDataHandler() = std::move(handler);
 }
 
 Armature* Armature::create(const std::string& name) {
-    auto data = ArmatureDataManager::getInstance()->getArmatureData(name);
-    if (!data) {
-        PLOG_E(kTag, "skeletal animation data '%s' is not loaded", name.c_str());
-        return nullptr;
-    }
     auto* a = new Armature();
-    if (!a->init() || !a->initWithData(data)) {
-        delete a;
+    if (!a->init(name)) {
+        a->release();
         return nullptr;
     }
     a->autorelease();
     return a;
+}
+
+bool Armature::init(const std::string& name) {
+    auto data = ArmatureDataManager::getInstance()->getArmatureData(name);
+    if (!data) {
+        PLOG_E(kTag, "skeletal animation data '%s' is not loaded", name.c_str());
+        if (missingDataHandler()) missingDataHandler()(name);
+        return false;
+    }
+    return Node::init() && initWithData(std::move(data));
 }
 
 Armature::~Armature() = default;
