@@ -9,7 +9,10 @@ Payout pay(float dropPro, float left, int dropMoney) {
     Payout p;
     p.dropPro = dropPro;
     if (dropMoney <= 0 || !(dropPro > left)) return p;
-    const int n = static_cast<int>((dropPro - left) * dropMoney / 10.0);
+    // The tenths are counted in floats: a payment that falls a hair short of
+    // a whole ten through rounding is still paid, so a cave pays its money in
+    // full over its HP whatever the hits.
+    const int n = static_cast<int>((dropPro - left) * dropMoney / 10.0 + 1e-4);
     if (n <= 0) return p;
     p.coins = n * 10;
     p.pieces = n;

@@ -78,6 +78,11 @@ void BattleHarness::setUp(const Options& options) {
     for (const std::string& sql : options.gameSql) EXPECT_TRUE(GameDataEnv::exec(gameDB, sql));
     for (const std::string& sql : options.userSql) EXPECT_TRUE(GameDataEnv::exec(userDB, sql));
     Game_Unpack::unpackGameData();
+    // The start screen loads these for the whole process before any battle.
+    for (int kind = 1; kind <= 6; ++kind) {
+        std::string name = "F_HS_" + std::to_string(kind);
+        Tool::initXMLCache(name, 1);
+    }
     // No server answers here: the worker's time check never falls due.
     netTimeConfigInfo.returnTime = std::numeric_limits<int64_t>::max() / 2;
 
