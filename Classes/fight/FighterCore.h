@@ -205,6 +205,7 @@ private:
     bool initBody();
     void initEffects();
     void initHPBar();
+    void initAssistMark();
     void initWeaponLook();
     // Fills a pool with count objects; a missing animation leaves it short
     // and is logged once.

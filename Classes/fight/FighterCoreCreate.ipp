@@ -61,6 +61,7 @@ bool FighterCore<Self>::initFightNPC(const FIGHT_NPC_INFO& info, int site, engin
     bodyHeight = npcArmature->getBoundingBox().size.height * std::fabs(npcArmature->getScaleY());
     initHPBar();
     isInFight = FighterRules::inFieldAtCreation(npcType);
+    if (npcType == 4) initAssistMark();
     initWeaponLook();
     setPosition(position);
     setLocalZOrder(FightGeometry::groundZ(fightercore::windowHeight(), position.y));
@@ -154,16 +155,18 @@ void FighterCore<Self>::initHPBar() {
             addChild(smallHPTS, 130);
         }
     }
-    if (npcType == 4) {
-        zzArmature = engine::Armature::create(Tool::getResNameWithLanguage("F_ZhuZhan_1"));
-        if (zzArmature) {
-            zzArmature->getAnimation()->setMovementEventCallFunc(
-                [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
-                    zzArmatureCheck(a, e, m);
-                });
-            addChild(zzArmature, 60);
-            zzArmature->getAnimation()->playWithIndex(1);
-        }
+}
+
+template <class Self>
+void FighterCore<Self>::initAssistMark() {
+    zzArmature = engine::Armature::create(Tool::getResNameWithLanguage("F_ZhuZhan_1"));
+    if (zzArmature) {
+        zzArmature->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+                zzArmatureCheck(a, e, m);
+            });
+        addChild(zzArmature, 60);
+        zzArmature->getAnimation()->playWithIndex(1);
     }
 }
 

@@ -111,26 +111,25 @@ void UI_Loading::loading(int newTarget, int oldTag, bool pickFirst) {
     schedule([this](float dt) { close(dt); }, kClose);
 }
 
-void UI_Loading::close(float dt) {
+bool UI_Loading::stepDoors(float dt, bool closing) {
     const float step = doorSpeed * dt;
     const float W = winSize.width;
     const float w = doorWidth();
-    bool leftIn = false;
-    bool rightIn = false;
-    if (leftDoor->getPositionX() + step > W / 2 - w) {
-        leftDoor->setPositionX(W / 2 - w);
-        leftIn = true;
-    } else {
-        leftDoor->setPositionX(leftDoor->getPositionX() + step);
-    }
-    if (rightDoor->getPositionX() - step < W / 2) {
-        rightDoor->setPositionX(W / 2);
-        rightIn = true;
-    } else {
-        rightDoor->setPositionX(rightDoor->getPositionX() - step);
-    }
+    // Closed: the doors meet in the middle; open: each just off its edge.
+    const float leftEnd = closing ? W / 2 - w : -w;
+    const float rightEnd = closing ? W / 2 : W;
+    const float leftX = leftDoor->getPositionX() + (closing ? step : -step);
+    const float rightX = rightDoor->getPositionX() + (closing ? -step : step);
+    const bool leftArrived = closing ? leftX > leftEnd : leftX < leftEnd;
+    const bool rightArrived = closing ? rightX < rightEnd : rightX > rightEnd;
+    leftDoor->setPositionX(leftArrived ? leftEnd : leftX);
+    rightDoor->setPositionX(rightArrived ? rightEnd : rightX);
     placeEdges();
-    if (!(leftIn && rightIn)) return;
+    return leftArrived && rightArrived;
+}
+
+void UI_Loading::close(float dt) {
+    if (!stepDoors(dt, true)) return;
     unschedule(kClose);
     engine::ArmatureAnimation* animation = dust ? dust->getAnimation() : nullptr;
     if (!animation || animation->getMovementCount() == 0) {
@@ -143,6 +142,7 @@ void UI_Loading::close(float dt) {
     animation->playWithIndex(0);
     if (animation->isLooping()) {
         PLOG_E(kTag, "dust movement of %s loops and would never end; the curtain goes on", dustName_.c_str());
+        animation->stop();
         dust->setVisible(false);
         afterDust();
     }
@@ -196,25 +196,7 @@ void UI_Loading::toOpen(float) {
 }
 
 void UI_Loading::open(float dt) {
-    const float step = doorSpeed * dt;
-    const float W = winSize.width;
-    const float w = doorWidth();
-    bool leftOut = false;
-    bool rightOut = false;
-    if (leftDoor->getPositionX() - step < -w) {
-        leftDoor->setPositionX(-w);
-        leftOut = true;
-    } else {
-        leftDoor->setPositionX(leftDoor->getPositionX() - step);
-    }
-    if (rightDoor->getPositionX() + step > W) {
-        rightDoor->setPositionX(W);
-        rightOut = true;
-    } else {
-        rightDoor->setPositionX(rightDoor->getPositionX() + step);
-    }
-    placeEdges();
-    if (!(leftOut && rightOut)) return;
+    if (!stepDoors(dt, false)) return;
     unschedule(kOpen);
     isTargetBuilt = false;
     target = 0;

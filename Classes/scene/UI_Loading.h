@@ -55,6 +55,8 @@ public:
 private:
     Scene_World* host() const;
     void placeEdges();
+    // One frame of the doors' slide; true when both have arrived.
+    bool stepDoors(float dt, bool closing);
     void afterDust();
     void removeTouchListener();
     float doorWidth() const;

@@ -210,6 +210,16 @@ TEST_F(BattleScreenTest, UnclearedFirstStageSeatsTheDemonstrationHeroes) {
     EXPECT_EQ(b->ckpList.size(), 2u);  // the demonstration waves
 }
 
+TEST_F(BattleScreenTest, ADemonstrationHeroWithoutABodyIsLeftOut) {
+    BattleHarness::Options options;
+    options.gameSql = {"update fight_npc set pic='NPC_none' where id=13"};
+    start(options);
+    harness->allowMissing("NPC_none");
+    ASSERT_TRUE(harness->enterStage(1, true));
+    EXPECT_EQ(harness->battle()->myNPCList.size(), 3u);
+    for (const auto& u : harness->battle()->myNPCList) EXPECT_NE(u->npcInfo.id, 13);
+}
+
 TEST_F(BattleScreenTest, ClearedFirstStageUsesItsOwnWaves) {
     BattleHarness::Options options;
     options.userSql = {"insert or replace into user_ck(id,star,state,kstar,kstate) values(1,3,2,0,-1),(2,0,1,0,-1)"};
