@@ -1,11 +1,11 @@
-#include "DBTool.h"
+#include "data/DBTool.h"
 
 #include "DbCodec.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
 #include "UserDefault.h"
 
 #include <sqlite3.h>
@@ -311,6 +311,8 @@ int DBTool::runStatement(const std::string& sql) {
     sqlite3_free(message);
     if (result_ != SQLITE_OK && depth_ > 0)
         doomed_ = true;
+    if (observer_)
+        observer_(sql);
     return result_;
 }
 
@@ -321,6 +323,8 @@ bool DBTool::begin() {
             return false;
         }
         doomed_ = false;
+        static unsigned long long lastSerial = 0;
+        serial_ = ++lastSerial;
     }
     ++depth_;
     return true;
@@ -379,9 +383,20 @@ void DBTool::afterCommit(std::function<void()> apply) {
         pendingApply_.push_back(std::move(apply));
 }
 
-void DBTool::runLogged(const std::string& sql) {
-    if (runStatement(sql) != SQLITE_OK)
-        PLOG_E(kTag, "statement failed (%d): %s", result_, errorMessage_.c_str());
+void DBTool::afterWrite(bool written, std::function<void()> apply) {
+    if (!apply)
+        return;
+    if (depth_ > 0)
+        pendingApply_.push_back(std::move(apply));
+    else if (written)
+        apply();
+}
+
+bool DBTool::runLogged(const std::string& sql) {
+    if (runStatement(sql) == SQLITE_OK)
+        return true;
+    PLOG_E(kTag, "statement failed (%d): %s", result_, errorMessage_.c_str());
+    return false;
 }
 
 void DBTool::createTable(const std::string& sql, const std::string& name) {
@@ -394,13 +409,13 @@ void DBTool::deleteTable(const std::string& sql, const std::string& name) {
         runLogged(sql);
 }
 
-void DBTool::insertData(const std::string& sql) { runLogged(sql); }
+bool DBTool::insertData(const std::string& sql) { return runLogged(sql); }
 
-void DBTool::deleteData(const std::string& sql) { runLogged(sql); }
+bool DBTool::deleteData(const std::string& sql) { return runLogged(sql); }
 
-void DBTool::updateData(const std::string& sql) {
+bool DBTool::updateData(const std::string& sql) {
     PLOG_D(kTag, "sql=%s", sql.c_str());
-    runLogged(sql);
+    return runLogged(sql);
 }
 
 int DBTool::insertColumnToTable(const std::string& sql) { return runStatement(sql); }
@@ -486,6 +501,8 @@ int DBTool::execBound(const std::string& sql, const std::vector<std::string>& pa
         if (depth_ > 0)
             doomed_ = true;
     }
+    if (observer_)
+        observer_(sql);
     return result_;
 }
 

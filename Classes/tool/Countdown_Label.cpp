@@ -1,11 +1,12 @@
-#include "Countdown_Label.h"
+#include "tool/Countdown_Label.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "AutoreleasePool.h"
 #include "Colors.h"
 #include "Label.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 const char* const kStepKey = "Countdown_Label.step";
@@ -13,13 +14,8 @@ const float kStepInterval = 0.01f;
 } // namespace
 
 Countdown_Label* Countdown_Label::create(int seconds) {
-    Countdown_Label* node = new Countdown_Label();
-    if (!node->init() || !node->initUI(seconds)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createWith<Countdown_Label>(
+        [seconds](Countdown_Label& node) { return node.init() && node.initUI(seconds); });
 }
 
 Countdown_Label::~Countdown_Label() {

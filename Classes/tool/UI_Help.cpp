@@ -1,21 +1,22 @@
-#include "UI_Help.h"
+#include "tool/UI_Help.h"
 
 #include "ActionInterval.h"
 #include "ActionTransform.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Repeat.h"
 #include "Sequence.h"
 #include "Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 #include "Touch.h"
-#include "UI_HelpRules.h"
+#include "tool/UI_HelpRules.h"
 
 namespace {
 
@@ -32,20 +33,16 @@ engine::Sprite* framePicture(const char* frame) {
 }  // namespace
 
 UI_Help* UI_Help::createHelp() {
-    auto* help = new UI_Help();
-    if (!help->engine::Layer::init()) {
-        help->release();
-        return nullptr;
-    }
-    help->initHelp();
-    help->autorelease();
-    return help;
+    return engine::createWith<UI_Help>([](UI_Help& help) {
+        if (!help.engine::Layer::init()) return false;
+        help.initHelp();
+        return true;
+    });
 }
 
 UI_Help::~UI_Help() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -166,11 +163,10 @@ void UI_Help::showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, 
     touchRect = engine::Rect(info->hand_x - w / 2, info->hand_y - h / 2, w, h);
     if (!touchListener) {
         touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->retain();
         touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
         touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                      this);
     }
     if (showCallBack) showCallBack(true);
@@ -188,8 +184,7 @@ void UI_Help::hiddenHelp() {
     if (!isShowing) return;
     if (showCallBack) showCallBack(false);
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     helpBgLayer->stopAllActions();

@@ -6,9 +6,10 @@
 // what the screen shows through UI_HelpTarget.
 #include <functional>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
 #include "Rect.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 namespace engine {
@@ -66,10 +67,11 @@ public:
     engine::Label* getText() const { return helpTxt; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_Help() = default;
 
     engine::Size winSize;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     ShowCallBack showCallBack;
     bool isShowing = false;
     engine::Sprite* helpHeader = nullptr;

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
+#include "RefPtr.h"
 #include "ScrollViewDelegate.h"
 #include "Size.h"
 #include "Vec2.h"
@@ -179,6 +180,7 @@ public:
     bool isTapListening() const;
 
 protected:
+    friend class engine::FactoryAccess;
     UI_TV() = default;
     bool initWithSizes(const engine::Size& view, const engine::Size& cell);
 
@@ -206,7 +208,7 @@ protected:
     int buildItemList(int kind, std::vector<USER_GOODS_INFO*>& items, TouchCallBack callback, bool wornMarks);
 
     engine::Node* contentLayer = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     engine::SpriteBatchNode* cellBatch = nullptr;
     engine::ScrollView* scrollView = nullptr;
     engine::Size viewSize;

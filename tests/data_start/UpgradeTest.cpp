@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "StartTestEnv.h"
 #include "TestSupport.h"

@@ -2,10 +2,10 @@
 // purchase from toPay to the store call.
 #include "Label.h"
 #include "NetFixture.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Pay_SP.h"
-#include "UI_Vip.h"
+#include "shop/UI_CX.h"
+#include "shop/UI_LiBao.h"
+#include "net/UI_Net_Pay_SP.h"
+#include "shop/UI_Vip.h"
 
 using namespace nettest;
 
@@ -19,7 +19,7 @@ protected:
         NetFixture::SetUp();
         loadHeroTables();
         loadPlateSheet();
-        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [this](int event, void*) { events_.push_back(event); });
+        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [this](int event, const NetPayload&) { events_.push_back(event); });
         scene_->addChild(worker_, UI_Net_Main_Thread::kWorkerZ);
     }
 
@@ -350,7 +350,7 @@ TEST_F(PayDelivery, ToPayWithoutAWorkerDoesNothing) {
 
 TEST_F(PayDelivery, PaymentChannelOrderReplyStartsThePaymentOnlyForKnownProducts) {
     int calls = 0;
-    CurlHttp::addEventListener(1088, [&](void*) { ++calls; });
+    CurlHttp::addEventListener(1088, [&](const NetPayload&) { ++calls; });
     parse(worker_->getRequestLayer(), 1088, "{\"zev1088\":{\"pidx\":9999,\"pt\":3}}");
     parse(worker_->getRequestLayer(), 1088, "{}");
     EXPECT_EQ(calls, 2);  // the worker's own listener coped with both
