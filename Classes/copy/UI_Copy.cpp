@@ -37,6 +37,8 @@
 #include "fight/FightTouchTS.h"
 #include "fight/LongRange.h"
 #include "net/CurlHttp.h"
+#include "net/NetPayload.h"
+#include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
 #include "tool/ColorTintMap.h"
 #include "tool/Tool.h"
@@ -184,7 +186,7 @@ bool UI_Copy::init() {
     if (curlHttp) {
         addChild(curlHttp, kRequestZ);
         UI_Net_Main_Thread* worker = UI_Net_Main_Thread::createNetMainThread(
-            curlHttp, [this](int event, void* data) { autoNetThreadCallBack(event, data); });
+            curlHttp, [this](int event, const NetPayload& data) { autoNetThreadCallBack(event, data); });
         if (worker) addChild(worker, kWorkerZ);
     }
 
@@ -536,7 +538,7 @@ void UI_Copy::backToWorld(engine::Ref*) {
     CopyWorldSeam::leaveToWorld();
 }
 
-void UI_Copy::autoNetThreadCallBack(int event, void*) {
+void UI_Copy::autoNetThreadCallBack(int event, const NetPayload&) {
     if (event != 1 || !fightCho) return;
     std::vector<FIGHT_NPC_INFO> owned = ownedHeroes();
     if (owned.size() != myNPCInfoList.size()) myNPCInfoList = owned;

@@ -28,6 +28,7 @@ class Touch;
 class Event;
 }
 class CurlHttp;
+class NetPayload;
 class FightLine;
 class FightNPC;
 class FightTS;
@@ -73,7 +74,7 @@ public:
     void initResCache();
     void removeResCache();
     void backToWorld(engine::Ref* sender);
-    void autoNetThreadCallBack(int event, void* data);
+    void autoNetThreadCallBack(int event, const NetPayload& data);
 
     // The four layer builders, in this order.
     void initMapLayer();
