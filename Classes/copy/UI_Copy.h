@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class FactoryAccess;
+}
+
 #include "Layer.h"
 #include "Rect.h"
 #include "RefPtr.h"
@@ -57,7 +61,6 @@ public:
     static Units& getMyNPC();
     static Units& getEnNPC();
 
-    UI_Copy();
     ~UI_Copy() override;
     const char* typeName() const override { return "UI_Copy"; }
     std::string describe() const override;
@@ -195,4 +198,8 @@ private:
     std::vector<std::string> anXmls_;
     std::vector<std::string> musicBGs_;
     std::vector<std::string> musicEffs_;
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Copy();
 };

@@ -3,10 +3,13 @@
 // screen; the end of the battle shows it and hands it the outcome.
 #include "LayerColor.h"
 
+namespace engine {
+class FactoryAccess;
+}
+
 class UI_Copy_Result : public engine::LayerColor {
 public:
     static UI_Copy_Result* createCopyResult();
-    UI_Copy_Result() = default;
     ~UI_Copy_Result() override;
     const char* typeName() const override { return "UI_Copy_Result"; }
     std::string describe() const override;
@@ -19,4 +22,8 @@ public:
 
 private:
     bool initCopyResult();
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Copy_Result() = default;
 };

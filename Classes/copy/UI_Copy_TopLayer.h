@@ -6,11 +6,14 @@
 #include "Size.h"
 #include "Vec2.h"
 
+namespace engine {
+class FactoryAccess;
+}
+
 class UI_Copy_TopLayer : public engine::Layer {
 public:
     // helpTotal below 1 counts as 1.
     static UI_Copy_TopLayer* createLayer(int helpTotal);
-    UI_Copy_TopLayer() = default;
     ~UI_Copy_TopLayer() override;
     const char* typeName() const override { return "UI_Copy_TopLayer"; }
     std::string describe() const override;
@@ -28,4 +31,8 @@ public:
 
 private:
     bool initLayer(int total);
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Copy_TopLayer() = default;
 };

@@ -4,6 +4,10 @@
 #include "Layer.h"
 
 namespace engine {
+class FactoryAccess;
+}
+
+namespace engine {
 class EventListenerTouchOneByOne;
 }
 struct CK_INFO;
@@ -11,7 +15,6 @@ struct CK_INFO;
 class UI_Dialog : public engine::Layer {
 public:
     static UI_Dialog* createDialog(CK_INFO* stage, bool hard);
-    UI_Dialog() = default;
     ~UI_Dialog() override;
     const char* typeName() const override { return "UI_Dialog"; }
 
@@ -28,4 +31,8 @@ private:
     bool initDialog(CK_INFO* stage, bool hard);
     engine::EventListenerTouchOneByOne* listener_ = nullptr;
     bool closed_ = false;
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Dialog() = default;
 };

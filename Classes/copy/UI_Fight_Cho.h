@@ -3,12 +3,15 @@
 // and opened by show(); its site rule seats units by role.
 #include <vector>
 
+namespace engine {
+class FactoryAccess;
+}
+
 #include "Layer.h"
 
 class UI_Fight_Cho : public engine::Layer {
 public:
     static UI_Fight_Cho* createCho();
-    UI_Fight_Cho() = default;
     ~UI_Fight_Cho() override;
     const char* typeName() const override { return "UI_Fight_Cho"; }
     std::string describe() const override;
@@ -26,4 +29,8 @@ public:
 private:
     bool initCho();
     bool shown_ = false;
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Fight_Cho() = default;
 };

@@ -4,12 +4,15 @@
 // in the battle screen's drop batch.
 #include "Sprite.h"
 
+namespace engine {
+class FactoryAccess;
+}
+
 class UI_Fight_Drop_Goods : public engine::Sprite {
 public:
     // Kinds 1, 2, 8 enemy money, 7 a cave's coin, 5 the treasure box. Null
     // when the frame "DropGoods_<id>_1.png" is not loaded.
     static UI_Fight_Drop_Goods* createGoods(const engine::Vec2& point, int kind);
-    UI_Fight_Drop_Goods() = default;
     ~UI_Fight_Drop_Goods() override;
     const char* typeName() const override { return "UI_Fight_Drop_Goods"; }
 
@@ -19,4 +22,8 @@ public:
 
 private:
     bool initDrop(const engine::Vec2& point, int kind);
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Fight_Drop_Goods() = default;
 };

@@ -2,12 +2,19 @@
 // The attack cloud of a campaign charge unit.
 #include "fight/AtkCloudCore.h"
 
+namespace engine {
+class FactoryAccess;
+}
+
 class FightNPC;
 
 class AtkCloud : public AtkCloudCore<AtkCloud, FightNPC> {
 public:
-    AtkCloud() = default;
     ~AtkCloud() override;
+
+private:
+    friend class engine::FactoryAccess;
+    AtkCloud() = default;
 };
 
 extern template class AtkCloudCore<AtkCloud, FightNPC>;

@@ -4,6 +4,10 @@
 // and waits again when that movement completes.
 #include <string>
 
+namespace engine {
+class FactoryAccess;
+}
+
 #include "Armature.h"
 #include "ArmatureAnimation.h"
 #include "data/GameRecords.h"
@@ -12,7 +16,6 @@ class CKArmature : public engine::Armature {
 public:
     // Null when the animation is not loaded.
     static CKArmature* createCKArmature(const CK_ARMATURE& row);
-    CKArmature() = default;
     ~CKArmature() override;
     const char* typeName() const override { return "CKArmature"; }
 
@@ -25,4 +28,8 @@ public:
 
 private:
     bool initCK(const CK_ARMATURE& row);
+
+private:
+    friend class engine::FactoryAccess;
+    CKArmature() = default;
 };

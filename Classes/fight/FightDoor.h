@@ -5,6 +5,10 @@
 // 0 HP.
 #include <vector>
 
+namespace engine {
+class FactoryAccess;
+}
+
 #include "Colors.h"
 #include "Node.h"
 #include "Rect.h"
@@ -25,7 +29,6 @@ public:
     // Null when the node cannot be made. The caller adds it to the map layer.
     static FightDoor* createFightDoor(int lane, int mapId, const engine::Rect& rect, const engine::Vec2& outPoint,
                                       int hp, int money);
-    FightDoor() = default;
     ~FightDoor() override;
     const char* typeName() const override { return "FightDoor"; }
     std::string describe() const override;
@@ -72,4 +75,8 @@ public:
 private:
     void removeColor(engine::Node* picture);
     CampaignField* field_ = nullptr;
+
+private:
+    friend class engine::FactoryAccess;
+    FightDoor() = default;
 };

@@ -4,6 +4,10 @@
 #include "RefPtr.h"
 
 namespace engine {
+class FactoryAccess;
+}
+
+namespace engine {
 class Sprite;
 }
 class FightNPC;
@@ -11,7 +15,6 @@ class FightNPC;
 class FightLine : public engine::Node {
 public:
     static FightLine* createFightLine();
-    FightLine() = default;
     ~FightLine() override;
     const char* typeName() const override { return "FightLine"; }
 
@@ -29,4 +32,8 @@ public:
 
 private:
     engine::Sprite* line_ = nullptr;  // child
+
+private:
+    friend class engine::FactoryAccess;
+    FightLine() = default;
 };

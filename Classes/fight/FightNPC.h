@@ -4,6 +4,10 @@
 // field (CampaignField, implemented by the stage screen).
 #include "fight/FighterCore.h"
 
+namespace engine {
+class FactoryAccess;
+}
+
 class FightNPC;
 class CampaignField;
 class Buff;
@@ -22,11 +26,14 @@ struct FighterTypes<FightNPC> {
 
 class FightNPC : public FighterCore<FightNPC> {
 public:
-    FightNPC() = default;
     ~FightNPC() override;
 
     // The campaign field new fighters are made on.
     static CampaignField* currentField();
+
+private:
+    friend class engine::FactoryAccess;
+    FightNPC() = default;
 };
 
 extern template class FighterCore<FightNPC>;

@@ -4,6 +4,10 @@
 #include "RefPtr.h"
 #include "Sprite.h"
 
+namespace engine {
+class FactoryAccess;
+}
+
 class FightNPC;
 
 class FightSite : public engine::Sprite {
@@ -13,7 +17,6 @@ public:
 
     // Null when the frame "f_site_bg.png" is not loaded.
     static FightSite* createFightSite(int index, const engine::Rect& rect);
-    FightSite() = default;
     ~FightSite() override;
     const char* typeName() const override { return "FightSite"; }
     std::string describe() const override;
@@ -32,4 +35,8 @@ public:
     engine::Vec2 standPoint;
     engine::RefPtr<FightNPC> walkNPC;
     bool isPulse = false;
+
+private:
+    friend class engine::FactoryAccess;
+    FightSite() = default;
 };

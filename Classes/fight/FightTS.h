@@ -4,6 +4,10 @@
 // looping "e".
 #include <string>
 
+namespace engine {
+class FactoryAccess;
+}
+
 #include "Armature.h"
 #include "ArmatureAnimation.h"
 #include "RefPtr.h"
@@ -12,7 +16,6 @@ class FightTS : public engine::Armature {
 public:
     // Null when the animation is not loaded.
     static FightTS* createFightTS(const std::string& name);
-    FightTS() = default;
     ~FightTS() override;
     const char* typeName() const override { return "FightTS"; }
 
@@ -30,4 +33,8 @@ public:
 
 private:
     bool initTS(const std::string& name);
+
+private:
+    friend class engine::FactoryAccess;
+    FightTS() = default;
 };

@@ -3,6 +3,10 @@
 // "RWXuanDing" (opening "b", looping "e").
 #include <string>
 
+namespace engine {
+class FactoryAccess;
+}
+
 #include "Armature.h"
 #include "ArmatureAnimation.h"
 #include "RefPtr.h"
@@ -13,7 +17,6 @@ class FightTouchTS : public engine::Armature {
 public:
     // Null when "RWXuanDing" is not loaded.
     static FightTouchTS* createFightTouchTS();
-    FightTouchTS() = default;
     ~FightTouchTS() override;
     const char* typeName() const override { return "FightTouchTS"; }
 
@@ -26,4 +29,8 @@ public:
 
 private:
     bool initTouchTS();
+
+private:
+    friend class engine::FactoryAccess;
+    FightTouchTS() = default;
 };

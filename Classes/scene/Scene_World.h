@@ -6,6 +6,10 @@
 #include "RefPtr.h"
 
 namespace engine {
+class FactoryAccess;
+}
+
+namespace engine {
 class Scene;
 }
 struct CK_INFO;
@@ -27,7 +31,6 @@ public:
     static engine::Scene* createSceneWorld(int kind, int stage);
     static Scene_World* create();
     static Scene_World* getInstance();
-    Scene_World() = default;
     ~Scene_World() override;
     const char* typeName() const override { return "Scene_World"; }
 
@@ -46,4 +49,8 @@ public:
     engine::RefPtr<UI_Copy> copyLayer;
     UI_Loading* loading = nullptr;  // child
     CK_INFO* nextCK = nullptr;      // game data: the stage of the next battle
+
+private:
+    friend class engine::FactoryAccess;
+    Scene_World() = default;
 };

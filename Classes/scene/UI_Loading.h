@@ -6,6 +6,10 @@
 // idle; it swallows every touch while a transition runs.
 #include <string>
 
+namespace engine {
+class FactoryAccess;
+}
+
 #include "ArmatureAnimation.h"
 #include "Layer.h"
 #include "Size.h"
@@ -22,7 +26,6 @@ public:
     static constexpr float kDoorSpeed = 2500.0f;
 
     static UI_Loading* create();
-    UI_Loading();
     ~UI_Loading() override;
     const char* typeName() const override { return "UI_Loading"; }
     std::string describe() const override;
@@ -65,4 +68,8 @@ private:
 
     std::string sheetName_ = "loadPlist";
     std::string dustName_ = "HuiChen";
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Loading();
 };

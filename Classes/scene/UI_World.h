@@ -4,12 +4,15 @@
 // as it is built.
 #include "Layer.h"
 
+namespace engine {
+class FactoryAccess;
+}
+
 class UI_World : public engine::Layer {
 public:
     // Null when the layer cannot be initialised.
     static UI_World* createWorld(int kind, int stage);
     static UI_World* getInstance();
-    UI_World() = default;
     ~UI_World() override;
     const char* typeName() const override { return "UI_World"; }
     std::string describe() const override;
@@ -20,4 +23,8 @@ public:
 
 private:
     bool initWorld(int kind, int stage);
+
+private:
+    friend class engine::FactoryAccess;
+    UI_World() = default;
 };

@@ -3,6 +3,7 @@
 #include "ArmatureAnimation.h"
 #include "ArmatureData.h"
 #include "ArmatureDataManager.h"
+#include "AutoreleasePool.h"
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "PlatformLog.h"
@@ -25,13 +26,7 @@ void Armature::setMissingDataHandler(MissingDataHandler handler) {
 }
 
 Armature* Armature::create(const std::string& name) {
-    auto* a = new Armature();
-    if (!a->init(name)) {
-        a->release();
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return createWith<Armature>([&](Armature& a) { return a.init(name); });
 }
 
 bool Armature::init(const std::string& name) {

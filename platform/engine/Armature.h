@@ -42,6 +42,7 @@ public:
     void update(float dt) override;
 
 protected:
+    friend class FactoryAccess;
     Armature() = default;
     using Node::init;
     // Builds the animation from the loaded data of that name; false (with
