@@ -1,12 +1,14 @@
 #include "copy/CopyWorldSeam.h"
 
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 namespace {
-CopyWorldSeam::Calls& calls() {
-    static CopyWorldSeam::Calls c;
-    return c;
-}
+// Installed by the world scene when it is built; empty without one.
+CopyWorldSeam::Calls worldCalls;
+ZAMO_RESET_TO_START(worldCalls);
+
+CopyWorldSeam::Calls& calls() { return worldCalls; }
 } // namespace
 
 void CopyWorldSeam::install(Calls c) { calls() = std::move(c); }

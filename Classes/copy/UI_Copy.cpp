@@ -8,6 +8,7 @@
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
+#include "GlobalReset.h"
 #include "Label.h"
 #include "LayerColor.h"
 #include "Menu.h"
@@ -48,6 +49,11 @@ namespace {
 const char* kTag = "UI_Copy";
 
 engine::StaticInstance<UI_Copy> instance;
+ZAMO_RESET_TO_START(instance);
+
+// The lists handed out while no screen exists; always empty.
+CampaignField::Units noUnits;
+ZAMO_RESET_WITH(noUnits, [] { noUnits.clear(); });
 
 const char* const kPlists[] = {"aPlist", "zsPlist", "gPlist", "sthPlist", "fPlist"};
 const char* const kXmls[] = {"HeShang", "JiaoXue", "ZanTing", "ZanTing_1", "JieSuan_RenWu", "JieSuan_ShengLi_1",
@@ -97,17 +103,15 @@ UI_Copy* UI_Copy::create(CK_INFO* stage, bool showPickFirst) {
 UI_Copy* UI_Copy::getInstance() { return instance.get(); }
 
 CampaignField::Units& UI_Copy::getMyNPC() {
-    static Units none;
     if (UI_Copy* s = instance.get()) return s->myNPCList;
-    none.clear();
-    return none;
+    noUnits.clear();
+    return noUnits;
 }
 
 CampaignField::Units& UI_Copy::getEnNPC() {
-    static Units none;
     if (UI_Copy* s = instance.get()) return s->enNPCList;
-    none.clear();
-    return none;
+    noUnits.clear();
+    return noUnits;
 }
 
 // ---- construction

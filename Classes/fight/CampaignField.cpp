@@ -1,9 +1,11 @@
 #include "fight/CampaignField.h"
 
+#include "GlobalReset.h"
 #include "StaticInstance.h"
 
 namespace {
 engine::StaticInstance<CampaignField> currentField;
+ZAMO_RESET_TO_START(currentField);
 }
 
 CampaignField* CampaignField::current() { return currentField.get(); }

@@ -214,7 +214,8 @@ private:
     engine::Armature* addEffectArmature(const std::string& name, int z);
     // The Bezier jump to a point at speed px/s, then the landing.
     void jumpToward(engine::Vec2 to, float speed);
-    static Units& noUnits();
 
     Field* field_ = nullptr;
+    // Handed out as the lists of a fighter without a field; always empty.
+    mutable Units noUnits_;
 };

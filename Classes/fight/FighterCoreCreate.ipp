@@ -19,7 +19,7 @@
 
 namespace fightercore {
 
-inline const char* kTag = "FightNPC";
+inline constexpr const char* kTag = "FightNPC";
 
 inline float windowHeight() { return engine::Director::getInstance()->getWinSize().height; }
 
@@ -296,16 +296,13 @@ void FighterCore<Self>::npcDelayInGameCallBack() {
     if (field_ && !fightercore::listHolds(own, &self())) own.emplace_back(&self());
 }
 
-template <class Self>
-typename FighterCore<Self>::Units& FighterCore<Self>::noUnits() {
-    static Units none;
-    none.clear();
-    return none;
-}
 
 template <class Self>
 typename FighterCore<Self>::Units& FighterCore<Self>::getTargetArray(bool own) const {
-    if (!field_) return noUnits();
+    if (!field_) {
+        noUnits_.clear();
+        return noUnits_;
+    }
     const bool enemySide = FighterRules::onEnemySide(npcType);
     return (own == enemySide) ? field_->enemyUnits() : field_->myUnits();
 }

@@ -14,7 +14,7 @@ bool FighterCore<Self>::checkCanInSite(int site) const {
 template <class Self>
 int FighterCore<Self>::getRandomCanInSite(int site) const {
     bool occupied[9] = {};
-    const Units& own = field_ ? field_->myUnits() : noUnits();
+    const Units& own = field_ ? field_->myUnits() : noUnits_;
     for (const auto& u : own) {
         if (u->dealState == 0 && u->siteId >= 0 && u->siteId < 9) occupied[u->siteId] = true;
     }

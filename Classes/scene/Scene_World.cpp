@@ -2,6 +2,7 @@
 
 #include "AutoreleasePool.h"
 #include "Scene.h"
+#include "GlobalReset.h"
 #include "StaticInstance.h"
 
 #include "copy/CopyWorldSeam.h"
@@ -12,6 +13,7 @@
 namespace {
 
 engine::StaticInstance<Scene_World> instance;
+ZAMO_RESET_TO_START(instance);
 
 // The battle leaves and replays through the host of the moment.
 void installBattleExits() {

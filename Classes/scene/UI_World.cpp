@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "AutoreleasePool.h"
+#include "GlobalReset.h"
 #include "StaticInstance.h"
 
 namespace {
 engine::StaticInstance<UI_World> instance;
+ZAMO_RESET_TO_START(instance);
 }
 
 UI_World* UI_World::createWorld(int kind, int stage) {

@@ -6,6 +6,7 @@
 #include "AutoreleasePool.h"
 #include "Bone.h"
 #include "BoneSkin.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <map>
@@ -19,6 +20,7 @@ Armature::MissingDataHandler& missingDataHandler() {
     static Armature::MissingDataHandler handler;
     return handler;
 }
+ZAMO_RESET_WITH(handler, [] { missingDataHandler() = nullptr; });
 } // namespace
 
 void Armature::setMissingDataHandler(MissingDataHandler handler) {
