@@ -6,6 +6,7 @@
 #include <set>
 
 #include "DBTool.h"
+#include "data/DBTransaction.h"
 #include "GameGlobal.h"
 #include "ResultRowReader.h"
 #include "ResultRows.h"
@@ -242,10 +243,10 @@ void Unpack_Goods::unpackUserGoodsInfo(int limit) {
     for (const Game_Result_Data& row : rows) userGoodsList.push_back(ownedFromRow(row));
 }
 
-void Unpack_Goods::insertUserGoods(int gid, int level) {
-    if (!userDB) return;
+bool Unpack_Goods::insertUserGoods(int gid, int level) {
+    if (!userDB) return false;
     NPC_GOODS_INFO* g = templateOf(gid);
-    if (!g) return;
+    if (!g) return false;
     Bonuses b;
     auto ranges = npcGoodsRndMap.find(g->rnd_id);
     if (ranges != npcGoodsRndMap.end()) b = rollBonuses(ranges->second);
@@ -253,8 +254,21 @@ void Unpack_Goods::insertUserGoods(int gid, int level) {
     std::snprintf(sql, sizeof(sql),
                   "insert into user_goods(gid,state,lvl,exp,ahp,adef,aap,atx) values(%i,0,%i,0,%i,%i,%i,%f)", gid,
                   level, b.ahp, b.adef, b.aap, static_cast<double>(b.atx));
+    // The row goes in and is read back in one transaction (joining the
+    // caller's); the bag changes only once it is committed.
+    DBTransaction grant(*userDB);
+    if (!grant.active()) return false;
     userDB->insertData(sql);
-    unpackUserGoodsInfo(1);
+    if (userDB->resultCode() != 0) return false;
+    std::vector<Game_Result_Data> rows;
+    if (userDB->getDataInfo("select id,gid,state,lvl,exp,ahp,adef,aap,atx from user_goods "
+                            "where id = last_insert_rowid()",
+                            rows) != 0 ||
+        rows.size() != 1)
+        return false;
+    const USER_GOODS_INFO item = ownedFromRow(rows.front());
+    grant.afterCommit([item] { userGoodsList.push_back(item); });
+    return grant.commit();
 }
 
 void Unpack_Goods::removeUserGoods(int id) {
