@@ -195,6 +195,9 @@ bool DBTool::reopenWithKey(const std::string& path, const std::string& key) {
 // the re-key fails the file still carries the current key, which is kept.
 bool DBTool::moveToKey(const std::string& path, const std::string& currentKey,
                        const std::string& targetKey) {
+    // A file that carries its target key already needs no rewrite or reopen.
+    if (currentKey == targetKey)
+        return true;
     const bool moved = rekeyTo(targetKey);
     reopenWithKey(path, moved ? targetKey : currentKey);
     return moved;
