@@ -403,12 +403,13 @@ void UI_Net_Main_Thread::toNetPayBeginCallBack(void* payload) {
         Game_Unpack::tbUserData();
         Tool::setTalkingDataAccount();
     }
-    if (game_pc.uid > 0) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
+    // Every worker hears the reply; only the current one starts the purchase.
+    if (game_pc.uid > 0 && g_instance == this) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
 }
 
 void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(void* payload) {
     const engine::JsonValue* reply = json(payload);
-    if (!reply) return;
+    if (!reply || g_instance != this) return;  // one payment per reply
     const int pidx = engine::JsonReader::getInt(*reply, "pidx", 0);
     const int pt = engine::JsonReader::getInt(*reply, "pt", 0);
     const std::string msg = engine::JsonReader::getString(*reply, "msg", "");
