@@ -218,6 +218,11 @@ void CurlHttp::netOver(int mode) {
             loadingArm->setVisible(false);
         }
         busyModes &= ~NetMode::kModal;
+        if (!waitingResends_.empty()) {
+            const Request next = waitingResends_.front();
+            waitingResends_.erase(waitingResends_.begin());
+            resend(next);
+        }
     } else if (mode == NetMode::kOneAtATime && (busyModes & NetMode::kOneAtATime)) {
         busyModes &= ~NetMode::kOneAtATime;
     }
@@ -268,6 +273,10 @@ CurlHttp::Request CurlHttp::savedRequest() const {
 }
 
 void CurlHttp::resend(const Request& r) {
+    if (busyModes & NetMode::kModal) {
+        waitingResends_.push_back(r);
+        return;
+    }
     if (r.retryOnClose)
         sendData2(r.act, NetMode::kModal, true, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(),
                   r.s[1].c_str(), r.s[2].c_str());

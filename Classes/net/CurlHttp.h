@@ -7,7 +7,9 @@
 //
 // Modes (NetMode): 4 silent; 8 modal (dropped while another modal request of
 // this layer is out, saved for the retry box, touches blocked, waiting
-// animation after 1 s); 2 one at a time; 16 blocking and unsaved.
+// animation after 1 s); 2 one at a time; 16 blocking and unsaved. A resend
+// asked for by the retry box is never dropped: while another modal request
+// is out it waits and goes when that one ends.
 //
 // Listener payloads: for pass-through acts the reply child (a
 // const engine::JsonValue*), for acts 1033 and 1052 a const std::string*
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Armature;
@@ -120,6 +123,8 @@ private:
     void saveRequest(int act, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
                      const char* s3);
     Request savedRequest() const;
+    // Sends a request again in mode 8; while another modal request of this
+    // layer is out it waits for that one to end instead of being dropped.
     void resend(const Request& request);
     void blockTouches();
     void unblockTouches();
@@ -140,4 +145,5 @@ private:
     engine::Armature* loadingArm = nullptr;                      // child
     std::string loadingArmName_;
     bool removeWhenReplied_ = false;
+    std::vector<Request> waitingResends_;  // asked for while a modal request was out
 };
