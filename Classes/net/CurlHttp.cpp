@@ -21,6 +21,7 @@
 #include "ActionInstant.h"
 #include "ActionInterval.h"
 #include "Tool.h"
+#include "UI_MsgBox.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -29,6 +30,7 @@ namespace {
 
 const char* const kTag = "net";
 const char* const kLoadingArmName = "Loading_TS";
+const char* const kLeaveKey = "CurlHttp.leaveWhenDone";
 
 CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
@@ -205,7 +207,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         netErrMsgBox(mode, kErrorKind);
     }
     netOver(mode);
-    if (succeeded && removeWhenReplied_ && getParent()) removeFromParent();
+    leaveWhenDone();
     release();
 }
 
@@ -371,6 +373,25 @@ void CurlHttp::setServerBaseURL(const std::string& url) {
 }
 
 void CurlHttp::setRemoveWhenReplied(bool remove) { removeWhenReplied_ = remove; }
+
+bool CurlHttp::hasOpenBox() const {
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<UI_MsgBox*>(child)) return true;
+    return false;
+}
+
+void CurlHttp::leaveWhenDone() {
+    if (!removeWhenReplied_ || !getParent()) return;
+    const bool busy = (busyModes & (NetMode::kModal | NetMode::kOneAtATime)) != 0;
+    if (busy || !waitingResends_.empty() || hasOpenBox()) {
+        if (!isScheduled(kLeaveKey)) schedule([this](float) { leaveWhenDone(); }, kLeaveKey);
+        return;
+    }
+    unschedule(kLeaveKey);
+    retain();  // may be the parent's last reference
+    removeFromParent();
+    autorelease();
+}
 
 void CurlHttp::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 

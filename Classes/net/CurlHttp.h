@@ -88,7 +88,9 @@ public:
     // The server's notice box; OK opens url (http or https only).
     void showServerNotice(const std::string& text, const std::string& url);
 
-    // Leaves its parent once a reply has been handled (a layer made for one request).
+    // A layer made for one request: it leaves its parent once its reply has
+    // been handled and the boxes it opened (retry box, server notice) are
+    // done, and no resend is waiting.
     void setRemoveWhenReplied(bool remove);
 
     // Points both server base addresses at one address (the host's --server).
@@ -128,6 +130,10 @@ private:
     void resend(const Request& request);
     void blockTouches();
     void unblockTouches();
+    // Leaves the parent when set to and nothing is out or open; otherwise
+    // looks again every frame.
+    void leaveWhenDone();
+    bool hasOpenBox() const;
 
     int savedAct = 0;
     int savedP1 = 0;
