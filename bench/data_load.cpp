@@ -17,12 +17,12 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "DbCodec.h"
 #include "GameDataEnv.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "TestSupport.h"
 

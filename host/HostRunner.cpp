@@ -18,9 +18,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "CurlHttp.h"
-#include "GameReport.h"
-#include "Tool.h"
+#include "net/CurlHttp.h"
+#include "data/GameReport.h"
+#include "tool/Tool.h"
 
 // The game library's load hook: creates its application object.
 extern "C" void zamoLibraryLoad();

@@ -1,11 +1,11 @@
-#include "DBTool.h"
+#include "data/DBTool.h"
 
 #include "DbCodec.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
 #include "UserDefault.h"
 
 #include <sqlite3.h>

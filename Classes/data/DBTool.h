@@ -2,7 +2,7 @@
 // One keyed connection to an encrypted SQLite database in the writable folder.
 // Statements go in as complete text (or with bound texts for outside input);
 // SELECT rows come back as texts.
-#include "Game_Result_Data.h"
+#include "data/Game_Result_Data.h"
 
 #include <functional>
 #include <string>

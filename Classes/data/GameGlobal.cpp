@@ -1,4 +1,4 @@
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 
 const char* DB_GAME = "GAME.db";
 const char* DB_USER = "USER.db";

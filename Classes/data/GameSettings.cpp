@@ -1,4 +1,4 @@
-#include "GameSettings.h"
+#include "data/GameSettings.h"
 
 #include "FileUtils.h"
 #include "PlatformLog.h"

@@ -1,4 +1,4 @@
-#include "Unpack_Account.h"
+#include "data/Unpack_Account.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
-#include "SqlText.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
+#include "data/SqlText.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unpack_Ach.h"
+#include "data/Unpack_Ach.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,12 +7,12 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "data/DBTransaction.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Achievements (ach, user_ach), tutorial steps (help_info, user_help) and
 // share rewards (game_fx).
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Ach {
 public:

@@ -1,13 +1,13 @@
-#include "Unpack_Economy.h"
+#include "data/Unpack_Economy.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Unpack_Forge.h"
+#include "data/Unpack_Forge.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // item and erasing consumed ones.
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Forge {
 public:

@@ -1,17 +1,17 @@
-#include "Unpack_Goods.h"
+#include "data/Unpack_Goods.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "data/DBTransaction.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

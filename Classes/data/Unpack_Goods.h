@@ -5,7 +5,7 @@
 // writes that put items on heroes and take them off (my_fight_npc).
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Goods {
 public:

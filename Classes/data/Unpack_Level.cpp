@@ -1,13 +1,13 @@
-#include "Unpack_Level.h"
+#include "data/Unpack_Level.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
 
 namespace {
 

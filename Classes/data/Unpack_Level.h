@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Level {
 public:

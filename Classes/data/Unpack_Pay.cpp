@@ -1,4 +1,4 @@
-#include "Unpack_Pay.h"
+#include "data/Unpack_Pay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,11 +6,11 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

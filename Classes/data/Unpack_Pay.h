@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Pay {
 public:

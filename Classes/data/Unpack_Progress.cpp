@@ -1,14 +1,14 @@
-#include "Unpack_Progress.h"
+#include "data/Unpack_Progress.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "SqlText.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "data/SqlText.h"
 
 namespace {
 

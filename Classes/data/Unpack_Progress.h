@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Progress {
 public:

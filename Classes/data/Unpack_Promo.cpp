@@ -1,4 +1,4 @@
-#include "Unpack_Promo.h"
+#include "data/Unpack_Promo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +6,12 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

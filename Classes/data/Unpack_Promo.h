@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Promo {
 public:

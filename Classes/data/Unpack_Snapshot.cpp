@@ -1,4 +1,4 @@
-#include "Unpack_Snapshot.h"
+#include "data/Unpack_Snapshot.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,9 +8,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unpack_Start.h"
+#include "data/Unpack_Start.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,13 +8,13 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "StartPlatform.h"
-#include "Tool.h"
+#include "data/StartPlatform.h"
+#include "data/ToolSeam.h"
 
 namespace {
 

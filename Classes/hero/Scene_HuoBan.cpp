@@ -1,10 +1,10 @@
-#include "Scene_HuoBan.h"
+#include "hero/Scene_HuoBan.h"
 
 #include "Director.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Scene.h"
-#include "UI_Help.h"
+#include "tool/UI_Help.h"
 
 namespace {
 Scene_HuoBan* hallInstance = nullptr;

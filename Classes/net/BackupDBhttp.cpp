@@ -1,4 +1,4 @@
-#include "BackupDBhttp.h"
+#include "net/BackupDBhttp.h"
 
 #include <cstdio>
 
@@ -10,8 +10,8 @@
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "HttpClient.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"

@@ -1,4 +1,4 @@
-#include "BridgeSeams.h"
+#include "net/BridgeSeams.h"
 
 #include "PlatformLog.h"
 

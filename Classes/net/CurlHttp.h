@@ -17,8 +17,8 @@
 // call only.
 #include "JsonDocument.h"
 #include "Layer.h"
-#include "NetActTable.h"
-#include "NetCallBack.h"
+#include "net/NetActTable.h"
+#include "net/NetCallBack.h"
 
 #include <functional>
 #include <string>

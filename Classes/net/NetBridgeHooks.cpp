@@ -1,14 +1,12 @@
-#include "NetBridgeHooks.h"
+#include "net/NetBridgeHooks.h"
 
-#include "BridgeSeams.h"
-#include "CurlHttp.h"
+#include "net/BridgeSeams.h"
+#include "net/CurlHttp.h"
 #include "Director.h"
-#include "NetActTable.h"
+#include "net/NetActTable.h"
 #include "Scene.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Main_Thread.h"
-#include "UI_Vip.h"
+#include "net/OfferPopups.h"
+#include "net/UI_Net_Main_Thread.h"
 
 void NetBridgeHooks::install() {
     BridgeSeams::Hooks& hooks = BridgeSeams::hooks();
@@ -44,8 +42,4 @@ bool NetBridgeHooks::showPayWaitNotice() {
     return true;
 }
 
-void NetBridgeHooks::closeOfferPopups() {
-    if (UI_LiBao* libao = UI_LiBao::getInstance()) libao->closeUI(nullptr);
-    if (UI_CX* cx = UI_CX::getInstance()) cx->closeUI(nullptr);
-    if (UI_Vip* vip = UI_Vip::getInstance()) vip->removeAction();
-}
+void NetBridgeHooks::closeOfferPopups() { OfferPopups::closeAll(); }

@@ -1,4 +1,4 @@
-#include "NetCallBack.h"
+#include "net/NetCallBack.h"
 
 NetCallBack* NetCallBack::create(Callback callback) {
     NetCallBack* node = new NetCallBack();

@@ -1,6 +1,6 @@
-#include "NetListenerRegistry.h"
+#include "net/NetListenerRegistry.h"
 
-#include "NetCallBack.h"
+#include "net/NetCallBack.h"
 
 #include <algorithm>
 

@@ -1,12 +1,11 @@
-#include "NetPayDelivery.h"
+#include "net/NetPayDelivery.h"
 
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Main_Thread.h"
-#include "UI_Vip.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
+#include "net/OfferPopups.h"
+#include "net/UI_Net_Main_Thread.h"
 
 #include <initializer_list>
 
@@ -130,16 +129,12 @@ int NetPayDelivery::premiumBase(const USER_NET_PAY_INFO& record, const PAY_INFO&
     offer->state = 3;
     Game_Unpack::tbUserCXPInfo(offer);
     netTimeConfigInfo.promotionElapsed = netTimeConfigInfo.promotionInterval;
-    if (UI_CX* popup = UI_CX::getInstance()) {
-        if (popup->getCxpInfo()) popup->closeUI(nullptr);
-    }
+    OfferPopups::closePromotionWithOffer();
     return product.amount * 2;
 }
 
 void NetPayDelivery::giveGiftPack(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
-    if (UI_LiBao* popup = UI_LiBao::getInstance()) {
-        if (popup->getPayId() == record.bidx) popup->closeUI(nullptr);
-    }
+    OfferPopups::closeGiftPack(record.bidx);
     const GiftPack* pack = giftPackOf(product.kind);
     if (!pack) return;
     if (userSetting.*pack->flag != 0) {
@@ -167,7 +162,7 @@ void NetPayDelivery::giveGiftPack(UI_Net_Main_Thread& worker, const USER_NET_PAY
 }
 
 void NetPayDelivery::giveMonthCard(UI_Net_Main_Thread& worker) {
-    if (UI_Vip* popup = UI_Vip::getInstance()) popup->removeAction();
+    OfferPopups::closeMonthCard();
     if (ownsHero(MONTHLY_CARD_SEND_NPC_ID)) return;
     Game_Unpack::insertUserFightNPC(MONTHLY_CARD_SEND_NPC_ID);
     worker.addPaySend(PlateHero, MONTHLY_CARD_SEND_NPC_ID, false, false);

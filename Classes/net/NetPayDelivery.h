@@ -5,7 +5,7 @@
 // state cannot be stored gives nothing (it is tried again on a later frame),
 // so goods are never given twice; a record of a product this build does not
 // know stays undelivered, so a paid order is never closed with nothing given.
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class UI_Net_Main_Thread;
 

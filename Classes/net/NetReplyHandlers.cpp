@@ -1,11 +1,12 @@
-#include "NetReplyHandlers.h"
+#include "net/NetReplyHandlers.h"
 
-#include "CurlHttp.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "net/CurlHttp.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "JsonReader.h"
-#include "NetActTable.h"
-#include "Tool.h"
+#include "net/NetActTable.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 #include <algorithm>
 #include <climits>

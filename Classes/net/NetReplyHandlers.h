@@ -2,7 +2,7 @@
 // The handlers of reply children: each writes its act's data into the
 // global records and the user database, or makes the child the payload of
 // the request's listeners (NetActTable says which).
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "JsonDocument.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "UI_Net_Pay_SP.h"
+#include "net/UI_Net_Pay_SP.h"
 
 #include "PlatformLog.h"
 #include "SpriteFrameCache.h"

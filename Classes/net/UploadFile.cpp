@@ -1,4 +1,4 @@
-#include "UploadFile.h"
+#include "net/UploadFile.h"
 
 #include <cstdio>
 #include <vector>
@@ -6,9 +6,9 @@
 #include <curl/curl.h>
 #include <rapidjson/document.h>
 
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "PlatformLog.h"
-#include "ShareSetup.h"
+#include "net/ShareSetup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Scene_Loading.h"
+#include "scene/Scene_Loading.h"
 
 #include "AutoreleasePool.h"
 #include "Scene.h"

@@ -1,8 +1,8 @@
-#include "Scene_Logo.h"
+#include "scene/Scene_Logo.h"
 
 #include "AutoreleasePool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Scene.h"
 
 namespace {

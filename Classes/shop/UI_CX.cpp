@@ -1,4 +1,4 @@
-#include "UI_CX.h"
+#include "shop/UI_CX.h"
 
 namespace {
 UI_CX* g_instance = nullptr;

@@ -1,7 +1,7 @@
-#include "UI_LiBao.h"
+#include "shop/UI_LiBao.h"
 
-#include "Game_Unpack.h"
-#include "UI_Net_Main_Thread.h"
+#include "data/Game_Unpack.h"
+#include "net/UI_Net_Main_Thread.h"
 
 namespace {
 UI_LiBao* g_instance = nullptr;

@@ -1,4 +1,4 @@
-#include "UI_Vip.h"
+#include "shop/UI_Vip.h"
 
 namespace {
 UI_Vip* g_instance = nullptr;

@@ -1,4 +1,4 @@
-#include "BlurSprite.h"
+#include "tool/BlurSprite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // when the whole-number radius changes.
 #include <string>
 
-#include "ShaderSprite.h"
+#include "tool/ShaderSprite.h"
 
 class BlurSprite : public ShaderSprite {
 public:

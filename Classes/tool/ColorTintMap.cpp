@@ -1,4 +1,4 @@
-#include "ColorTintMap.h"
+#include "tool/ColorTintMap.h"
 
 #include "Node.h"
 

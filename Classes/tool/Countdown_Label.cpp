@@ -1,11 +1,11 @@
-#include "Countdown_Label.h"
+#include "tool/Countdown_Label.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "Colors.h"
 #include "Label.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 const char* const kStepKey = "Countdown_Label.step";

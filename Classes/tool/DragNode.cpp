@@ -1,4 +1,4 @@
-#include "DragNode.h"
+#include "tool/DragNode.h"
 
 #include <cmath>
 

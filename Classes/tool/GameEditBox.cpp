@@ -1,7 +1,7 @@
-#include "GameEditBox.h"
+#include "tool/GameEditBox.h"
 
 #include "Scale9Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 GameEditBox* GameEditBox::createEditBox(std::string bgFrame, const engine::Size& size, std::string text,
                                         int fontSize, const engine::Color3B& fontColor, int maxLength,

@@ -1,4 +1,4 @@
-#include "GreyScaleSprite.h"
+#include "tool/GreyScaleSprite.h"
 
 const char* const GreyScaleSprite::kFragmentSource =
     "#ifdef GL_ES\n"

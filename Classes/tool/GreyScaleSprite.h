@@ -2,7 +2,7 @@
 // A sprite frame drawn in grey (luma weights of the sample).
 #include <string>
 
-#include "ShaderSprite.h"
+#include "tool/ShaderSprite.h"
 
 class GreyScaleSprite : public ShaderSprite {
 public:

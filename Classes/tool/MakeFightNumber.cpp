@@ -1,4 +1,4 @@
-#include "MakeFightNumber.h"
+#include "tool/MakeFightNumber.h"
 
 #include <climits>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include "ActionInstant.h"
 #include "ActionInterval.h"
 #include "ActionTransform.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Sequence.h"
 
 MakeFightNumber* MakeFightNumber::createMakeFightNumber(int value, int kind,

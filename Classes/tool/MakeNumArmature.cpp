@@ -1,4 +1,4 @@
-#include "MakeNumArmature.h"
+#include "tool/MakeNumArmature.h"
 
 #include "Armature.h"
 

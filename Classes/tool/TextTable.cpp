@@ -1,7 +1,7 @@
-#include "TextTable.h"
+#include "tool/TextTable.h"
 
 #include "FileUtils.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Value.h"
 
 TextTable& TextTable::shared() {

@@ -1,4 +1,4 @@
-#include "UI_Help.h"
+#include "tool/UI_Help.h"
 
 #include "ActionInterval.h"
 #include "ActionTransform.h"
@@ -7,15 +7,15 @@
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Repeat.h"
 #include "Sequence.h"
 #include "Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 #include "Touch.h"
-#include "UI_HelpRules.h"
+#include "tool/UI_HelpRules.h"
 
 namespace {
 

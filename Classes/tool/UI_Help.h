@@ -6,7 +6,7 @@
 // what the screen shows through UI_HelpTarget.
 #include <functional>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
 #include "Rect.h"
 #include "Size.h"

@@ -1,8 +1,8 @@
-#include "UI_MsgBoxConfirm.h"
+#include "tool/UI_MsgBoxConfirm.h"
 
 #include "MenuItemSprite.h"
 #include "Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 UI_MsgBoxConfirm* UI_MsgBoxConfirm::createMsgBox(int kind) {
     auto* box = new UI_MsgBoxConfirm();

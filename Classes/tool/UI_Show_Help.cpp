@@ -1,11 +1,11 @@
-#include "UI_Show_Help.h"
+#include "tool/UI_Show_Help.h"
 
 #include "ActionInstant.h"
 #include "ActionTransform.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "Sequence.h"
 #include "Sprite.h"

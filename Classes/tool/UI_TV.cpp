@@ -1,11 +1,11 @@
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include <cmath>
 
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "ScrollView.h"
 #include "Sprite.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
 #include "ScrollViewDelegate.h"
 #include "Size.h"

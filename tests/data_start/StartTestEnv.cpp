@@ -3,9 +3,9 @@
 #include "Director.h"
 #include "FileUtils.h"
 #include "GameDataEnv.h"
-#include "Game_Unpack.h"
-#include "StartPlatform.h"
-#include "Tool.h"
+#include "data/Game_Unpack.h"
+#include "data/StartPlatform.h"
+#include "tool/Tool.h"
 #include "UserDefault.h"
 
 namespace startenv {

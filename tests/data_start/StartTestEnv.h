@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Result_Data.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Result_Data.h"
 #include "TestSupport.h"
 
 namespace startenv {

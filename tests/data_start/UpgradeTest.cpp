@@ -13,10 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "StartTestEnv.h"
 #include "TestSupport.h"

@@ -1,11 +1,11 @@
 // The keyed connection on real files in a temporary writable folder: the
 // open-and-key procedure with its key order, re-key for a new account,
 // statements and rows, backup and restore, and the upload copy.
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "DbCodec.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "TestSupport.h"
 #include "UserDefault.h"
 

@@ -1,6 +1,6 @@
 // The network worker's timers (frame time and an injected clock), uploads,
 // online time, activation report, owner events and its static instance.
-#include "Data_OCCB.h"
+#include "net/Data_OCCB.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
 #include "LayerColor.h"

@@ -2,10 +2,10 @@
 // purchase from toPay to the store call.
 #include "Label.h"
 #include "NetFixture.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Pay_SP.h"
-#include "UI_Vip.h"
+#include "shop/UI_CX.h"
+#include "shop/UI_LiBao.h"
+#include "net/UI_Net_Pay_SP.h"
+#include "shop/UI_Vip.h"
 
 using namespace nettest;
 

@@ -1,6 +1,6 @@
 // The request body and its signature, as built and as a real server sees them.
 #include "NetFixture.h"
-#include "NetRequestFormat.h"
+#include "net/NetRequestFormat.h"
 
 using namespace nettest;
 

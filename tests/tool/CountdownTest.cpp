@@ -1,7 +1,7 @@
 // Countdown texts and the end callback, stepped frame by frame.
 #include "ToolFixture.h"
 
-#include "Countdown_Label.h"
+#include "tool/Countdown_Label.h"
 #include "Label.h"
 #include "Node.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "AudioEngine.h"
-#include "ColorTintMap.h"
+#include "tool/ColorTintMap.h"
 #include "Director.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "Scene.h"
 #include "SpriteFrame.h"

@@ -2,7 +2,7 @@
 #include "ToolFixture.h"
 
 #include "Node.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

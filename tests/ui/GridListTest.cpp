@@ -8,9 +8,9 @@
 #include "ScrollView.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "Tool.h"
-#include "UI_PVP.h"
-#include "UI_TV.h"
+#include "tool/Tool.h"
+#include "pvp/UI_PVP.h"
+#include "tool/UI_TV.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include "UiFixture.h"
 
 #include "Armature.h"
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "Game_Result_Data.h"
-#include "Game_Unpack.h"
+#include "data/Game_Result_Data.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Layer.h"
 #include "ScrollView.h"
 #include "Sprite.h"
-#include "UI_Help.h"
-#include "UI_HelpTarget.h"
-#include "UI_TV.h"
+#include "tool/UI_Help.h"
+#include "tool/UI_HelpTarget.h"
+#include "tool/UI_TV.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include "Armature.h"
 #include "ArmatureDataManager.h"
-#include "DBTool.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "MenuItemSprite.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "UI_MsgBox.h"
-#include "UI_TV.h"
+#include "tool/UI_MsgBox.h"
+#include "tool/UI_TV.h"
 
 namespace {
 

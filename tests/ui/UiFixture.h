@@ -10,7 +10,7 @@
 #include "AudioEngine.h"
 #include "Director.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "Scene.h"
 #include "SpriteFrame.h"
@@ -18,7 +18,7 @@
 #include "TestSupport.h"
 #include "Texture2D.h"
 #include "TextureCache.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 #include "TouchInput.h"
 #include "UserDefault.h"
 

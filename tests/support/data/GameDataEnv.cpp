@@ -1,9 +1,9 @@
 #include "GameDataEnv.h"
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "TestSupport.h"
 #include "UserDefault.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game_Result_Data.h"
+#include "data/Game_Result_Data.h"
 
 class DBTool;
 

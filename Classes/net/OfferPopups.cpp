@@ -1,0 +1,26 @@
+#include "net/OfferPopups.h"
+
+OfferPopups::Hooks& OfferPopups::hooks() {
+    static Hooks installed;
+    return installed;
+}
+
+void OfferPopups::closeAll() {
+    if (hooks().closeAll) hooks().closeAll();
+}
+
+void OfferPopups::closePromotionWithOffer() {
+    if (hooks().closePromotionWithOffer) hooks().closePromotionWithOffer();
+}
+
+void OfferPopups::closeGiftPack(int payId) {
+    if (hooks().closeGiftPack) hooks().closeGiftPack(payId);
+}
+
+void OfferPopups::closeMonthCard() {
+    if (hooks().closeMonthCard) hooks().closeMonthCard();
+}
+
+engine::Node* OfferPopups::openGiftPack(const std::string& bgFrame, int payId) {
+    return hooks().openGiftPack ? hooks().openGiftPack(bgFrame, payId) : nullptr;
+}
