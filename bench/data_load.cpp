@@ -7,7 +7,8 @@
 // time goes (ms per start): the package copy, opening and keying both
 // databases, the column checks and upgrade scripts, the account rows and the
 // table loads; the first start of an installation (a new player) is reported
-// on its own, since it also creates the player's rows.
+// on its own, since it also creates the player's rows. raw_open_key_ms is the
+// part of the raw scan that opens and keys the game database.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -69,14 +70,16 @@ long scanTables(sqlite3* db, const char* const* tables, size_t n) {
 }
 
 // Opens and keys the game database itself; the user tables are read on the
-// data layer's open connection (its key is built from the device id).
-double rawScanSeconds(const Workspace& ws) {
+// data layer's open connection (its key is built from the device id). The
+// time of the open and key (up to the first read) goes to *openKey.
+double rawScanSeconds(const Workspace& ws, double* openKey = nullptr) {
     auto t0 = std::chrono::steady_clock::now();
     long rows = 0;
     sqlite3* db = nullptr;
     if (sqlite3_open((ws.dir + "/GAME.db").c_str(), &db) == SQLITE_OK) {
         const std::string key = GameSettings::getInstance()->dbPassword();
         sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        if (openKey) *openKey += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         rows += scanTables(db, kGameTables, std::size(kGameTables));
     }
     sqlite3_close(db);
@@ -142,12 +145,16 @@ void BM_StartupSplit(benchmark::State& state) {
     double first[5] = {0, 0, 0, 0, 0};
     timedStart(first);
     double later[5] = {0, 0, 0, 0, 0};
+    double raw = 0, rawOpenKey = 0;
     for (auto _ : state) {
         double one[5] = {0, 0, 0, 0, 0};
         state.SetIterationTime(timedStart(one) / 1000.0);
         for (int i = 0; i < 5; ++i) later[i] += one[i];
+        raw += rawScanSeconds(ws, &rawOpenKey);
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = benchmark::Counter(raw * 1000.0 / n);
+    state.counters["raw_open_key_ms"] = benchmark::Counter(rawOpenKey * 1000.0 / n);
     for (int i = 0; i < 5; ++i) {
         state.counters[kParts[i]] = benchmark::Counter(later[i] / n);
         state.counters[std::string("first_") + kParts[i]] = benchmark::Counter(first[i]);
