@@ -314,6 +314,8 @@ int DBTool::runStatement(const std::string& sql) {
     sqlite3_free(message);
     if (result_ != SQLITE_OK && depth_ > 0)
         doomed_ = true;
+    if (observer_)
+        observer_(sql);
     return result_;
 }
 
@@ -324,6 +326,8 @@ bool DBTool::begin() {
             return false;
         }
         doomed_ = false;
+        static unsigned long long lastSerial = 0;
+        serial_ = ++lastSerial;
     }
     ++depth_;
     return true;
@@ -382,9 +386,20 @@ void DBTool::afterCommit(std::function<void()> apply) {
         pendingApply_.push_back(std::move(apply));
 }
 
-void DBTool::runLogged(const std::string& sql) {
-    if (runStatement(sql) != SQLITE_OK)
-        PLOG_E(kTag, "statement failed (%d): %s", result_, errorMessage_.c_str());
+void DBTool::afterWrite(bool written, std::function<void()> apply) {
+    if (!apply)
+        return;
+    if (depth_ > 0)
+        pendingApply_.push_back(std::move(apply));
+    else if (written)
+        apply();
+}
+
+bool DBTool::runLogged(const std::string& sql) {
+    if (runStatement(sql) == SQLITE_OK)
+        return true;
+    PLOG_E(kTag, "statement failed (%d): %s", result_, errorMessage_.c_str());
+    return false;
 }
 
 void DBTool::createTable(const std::string& sql, const std::string& name) {
@@ -397,13 +412,13 @@ void DBTool::deleteTable(const std::string& sql, const std::string& name) {
         runLogged(sql);
 }
 
-void DBTool::insertData(const std::string& sql) { runLogged(sql); }
+bool DBTool::insertData(const std::string& sql) { return runLogged(sql); }
 
-void DBTool::deleteData(const std::string& sql) { runLogged(sql); }
+bool DBTool::deleteData(const std::string& sql) { return runLogged(sql); }
 
-void DBTool::updateData(const std::string& sql) {
+bool DBTool::updateData(const std::string& sql) {
     PLOG_D(kTag, "sql=%s", sql.c_str());
-    runLogged(sql);
+    return runLogged(sql);
 }
 
 int DBTool::insertColumnToTable(const std::string& sql) { return runStatement(sql); }
@@ -489,6 +504,8 @@ int DBTool::execBound(const std::string& sql, const std::vector<std::string>& pa
         if (depth_ > 0)
             doomed_ = true;
     }
+    if (observer_)
+        observer_(sql);
     return result_;
 }
 

@@ -267,13 +267,13 @@ bool Unpack_Ach::checkShowUserAchNum(USER_ACH_INFO* r) {
     }
 }
 
-void Unpack_Ach::updateUserAchNum(USER_ACH_INFO* r, int add) {
-    if (!userDB || !r || !r->ach) return;
+bool Unpack_Ach::updateUserAchNum(USER_ACH_INFO* r, int add) {
+    if (!userDB || !r || !r->ach) return false;
     r->num += add;
     if (r->num >= r->ach->num) r->num = r->ach->num;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_ach set num=%i where id=%i", r->num, r->ach->id);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }
 
 bool Unpack_Ach::updateUserAchInfo(USER_ACH_INFO* r, int state) {
@@ -293,10 +293,10 @@ HELP_INFO* Unpack_Ach::getHelpInfo(int type, int lvl) {
     return nullptr;
 }
 
-void Unpack_Ach::updateUserHelpInfo(int id, int state, int ts_num) {
-    if (!userDB) return;
+bool Unpack_Ach::updateUserHelpInfo(int id, int state, int ts_num) {
+    if (!userDB) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_help set state=%i,ts_num=%i where id=%i", state,
                   ts_num, id);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }

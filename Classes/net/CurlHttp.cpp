@@ -2,6 +2,7 @@
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
@@ -54,13 +55,8 @@ bool isWebAddress(const std::string& url) {
 } // namespace
 
 CurlHttp* CurlHttp::createCurlHttp() {
-    CurlHttp* layer = new CurlHttp();
-    if (!layer->init() || !layer->initCurlHttp()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    NetBridgeHooks::install();
+    CurlHttp* layer = engine::createWith<CurlHttp>([](CurlHttp& l) { return l.init() && l.initCurlHttp(); });
+    if (layer) NetBridgeHooks::install();
     return layer;
 }
 
@@ -147,18 +143,16 @@ void CurlHttp::blockTouches() {
     // One blocker at a time: a second one would outlive the request that made it.
     if (touchBlocker) return;
     touchBlocker = engine::EventListenerTouchOneByOne::create();
-    touchBlocker->retain();
     touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touchBlocker->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     touchBlocker->onTouchEnded = [](engine::Touch*, engine::Event*) {};
     touchBlocker->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker.get(), this);
 }
 
 void CurlHttp::unblockTouches() {
     if (!touchBlocker) return;
-    getEventDispatcher()->removeEventListener(touchBlocker);
-    touchBlocker->release();
+    getEventDispatcher()->removeEventListener(touchBlocker.get());
     touchBlocker = nullptr;
 }
 
@@ -167,7 +161,7 @@ void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int
     const NetRequestFields fields = NetRequestFormat::current(act, p1, p2, p3, p4, p5, s1, s2, s3);
     const std::string body = NetRequestFormat::body(fields, GameSettings::getInstance()->getString("signSalt"));
 
-    engine::HttpRequest* request = new engine::HttpRequest();
+    engine::HttpRequest* request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::Post);
     request->setUrl(NetRequestFormat::serviceUrl(gameNetURL));
     request->setResponseCallback(this, [this](engine::HttpClient* client, engine::HttpResponse* response) {
@@ -180,7 +174,6 @@ void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int
     client->setTimeoutForConnect(kTimeoutSeconds);
     client->setTimeoutForRead(kTimeoutSeconds);
     client->send(request);
-    request->release();
     PLOG_D(kTag, "net=sent act %i mode %i", act, mode);
 }
 
@@ -195,7 +188,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         act = std::atoi(parts[0].c_str());
         mode = std::atoi(parts[1].c_str());
     }
-    retain();  // listeners may drop the last other reference to this layer
+    const engine::RefPtr<CurlHttp> keepAlive(this);  // listeners may drop the last other reference
     const bool succeeded = response->isSucceed();
     if (succeeded) {
         engine::JsonDocument doc;
@@ -208,7 +201,6 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
     }
     netOver(mode);
     leaveWhenDone();
-    release();
 }
 
 void CurlHttp::netOver(int mode) {
@@ -253,10 +245,9 @@ void CurlHttp::netErrMsgBox(int mode, int errorKind) {
     // The box sends again the request that failed, even when a newer modal
     // request has been saved meanwhile.
     const Request failed = savedRequest();
-    retain();
+    const engine::RefPtr<CurlHttp> keepAlive(this);
     NetMsgBox::showRetryBox(this, kBoxZ, Tool::getString(key.c_str()), failed.retryOnClose,
                             [this, failed] { resend(failed); });
-    release();
 }
 
 CurlHttp::Request CurlHttp::savedRequest() const {
@@ -325,11 +316,14 @@ void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
     NetReplyContext context;
     context.layer = this;
     context.requestAct = act;
-    for (const auto& child : children) NetReplyHandlers::handle(actOfChildName(child.first), *child.second, context);
+    for (const auto& child : children) {
+        context.childAct = actOfChildName(child.first);
+        NetReplyHandlers::handle(context.childAct, *child.second, context);
+    }
     NetListenerRegistry::dispatch(gameNetListener, context.requestAct, context.payload());
     for (const auto& child : children) {
-        NetListenerRegistry::dispatch(gameKeyNetListener, actOfChildName(child.first),
-                                      const_cast<engine::JsonValue*>(child.second));
+        const int childAct = actOfChildName(child.first);
+        NetListenerRegistry::dispatch(gameKeyNetListener, childAct, NetPayload::json(childAct, *child.second));
     }
 }
 
@@ -353,9 +347,9 @@ void CurlHttp::removeKeyEventListener(int act, NetCallBack* handle) {
     NetListenerRegistry::remove(gameKeyNetListener, act, handle);
 }
 
-const engine::JsonValue* CurlHttp::payloadJson(void* payload) { return static_cast<const engine::JsonValue*>(payload); }
+const engine::JsonValue* CurlHttp::payloadJson(const NetPayload& payload) { return payload.asJson(); }
 
-const std::string* CurlHttp::payloadText(void* payload) { return static_cast<const std::string*>(payload); }
+const std::string* CurlHttp::payloadText(const NetPayload& payload) { return payload.asText(); }
 
 // ---- server notice
 

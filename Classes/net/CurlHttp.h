@@ -11,14 +11,15 @@
 // asked for by the retry box is never dropped: while another modal request
 // is out it waits and goes when that one ends.
 //
-// Listener payloads: for pass-through acts the reply child (a
-// const engine::JsonValue*), for acts 1033 and 1052 a const std::string*
-// holding the day in decimal, otherwise null. A payload is valid during the
-// call only.
+// Listener payloads (NetPayload): for pass-through acts the reply child, for
+// acts 1033 and 1052 a text holding the day in decimal, otherwise none; each
+// with the act of the child that set it. A payload is valid during the call
+// only.
 #include "JsonDocument.h"
 #include "Layer.h"
 #include "net/NetActTable.h"
 #include "net/NetCallBack.h"
+#include "RefPtr.h"
 
 #include <functional>
 #include <string>
@@ -77,8 +78,9 @@ public:
     static NetCallBack* addKeyEventListener(int act, NetCallBack::Callback callback);
     static void removeKeyEventListener(int act, NetCallBack* handle);
 
-    static const engine::JsonValue* payloadJson(void* payload);
-    static const std::string* payloadText(void* payload);
+    // The payload's reply child or text; null when it holds the other kind or none.
+    static const engine::JsonValue* payloadJson(const NetPayload& payload);
+    static const std::string* payloadText(const NetPayload& payload);
 
     // The act number of a reply child's name: the digits from its fourth
     // character on; 0 when there are none.
@@ -147,8 +149,8 @@ private:
     int busyModes = 0;
     bool errBoxShown = false;
     bool retryOnClose = false;
-    engine::EventListenerTouchOneByOne* touchBlocker = nullptr;  // retained
-    engine::Armature* loadingArm = nullptr;                      // child
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchBlocker;
+    engine::Armature* loadingArm = nullptr;  // child
     std::string loadingArmName_;
     bool removeWhenReplied_ = false;
     std::vector<Request> waitingResends_;  // asked for while a modal request was out

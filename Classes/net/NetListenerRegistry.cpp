@@ -1,6 +1,7 @@
 #include "net/NetListenerRegistry.h"
 
 #include "net/NetCallBack.h"
+#include "RefPtr.h"
 
 #include <algorithm>
 
@@ -30,17 +31,15 @@ bool NetListenerRegistry::remove(Registry& registry, int act, NetCallBack* liste
     return true;
 }
 
-void NetListenerRegistry::dispatch(Registry& registry, int act, void* payload) {
+void NetListenerRegistry::dispatch(Registry& registry, int act, const NetPayload& payload) {
     if (registry.find(act) == registry.end()) return;
     Walk walk{&registry, act, 0};
     activeWalks().push_back(&walk);
     for (;;) {
         auto entry = registry.find(act);
         if (entry == registry.end() || walk.next >= entry->second.size()) break;
-        NetCallBack* listener = entry->second[walk.next++];
-        listener->retain();  // stays alive while it removes itself
+        const engine::RefPtr<NetCallBack> listener(entry->second[walk.next++]);  // alive while it removes itself
         listener->call(payload);
-        listener->release();
     }
     activeWalks().erase(std::find(activeWalks().begin(), activeWalks().end(), &walk));
 }

@@ -4,13 +4,14 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "Scene.h"
+#include "StaticInstance.h"
 
 namespace {
 
 const char* kLoaderKey = "initResThread";
 constexpr int kStageGameData = 2;
 constexpr int kStageDone = 9;
-Scene_Logo* instance = nullptr;
+engine::StaticInstance<Scene_Logo> instance;
 
 } // namespace
 
@@ -21,15 +22,13 @@ engine::Scene* Scene_Logo::scene() {
     if (!layer) return nullptr;
     scene->addChild(layer);
     scene->setTag(2);
-    instance = layer;
+    instance.set(layer);
     return scene;
 }
 
-Scene_Logo* Scene_Logo::getInstance() { return instance; }
+Scene_Logo* Scene_Logo::getInstance() { return instance.get(); }
 
-Scene_Logo::~Scene_Logo() {
-    if (instance == this) instance = nullptr;
-}
+Scene_Logo::~Scene_Logo() { instance.clearIf(this); }
 
 bool Scene_Logo::init() {
     if (!engine::Layer::init()) return false;

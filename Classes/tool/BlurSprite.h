@@ -26,6 +26,7 @@ public:
     static const char* const kFragmentSource;
 
 private:
+    friend class engine::FactoryAccess;
     BlurSprite();
 
     float blurSize = 0.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "AutoreleasePool.h"
 #include "Colors.h"
 #include "Label.h"
 #include "tool/Tool.h"
@@ -27,13 +28,8 @@ private:
 };
 
 Countdown_Label* Countdown_Label::create(int seconds) {
-    Countdown_Label* node = new Countdown_Label();
-    if (!node->init() || !node->initUI(seconds)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createWith<Countdown_Label>(
+        [seconds](Countdown_Label& node) { return node.init() && node.initUI(seconds); });
 }
 
 Countdown_Label::~Countdown_Label() {

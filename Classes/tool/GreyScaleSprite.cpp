@@ -1,5 +1,7 @@
 #include "tool/GreyScaleSprite.h"
 
+#include "AutoreleasePool.h"
+
 const char* const GreyScaleSprite::kFragmentSource =
     "#ifdef GL_ES\n"
     "precision mediump float;\n"
@@ -18,5 +20,6 @@ GreyScaleSprite::GreyScaleSprite() {
 }
 
 GreyScaleSprite* GreyScaleSprite::createGreySprite(const std::string& frameName) {
-    return finishCreate(new GreyScaleSprite(), frameName);
+    return engine::createWith<GreyScaleSprite>(
+        [&](GreyScaleSprite& sprite) { return sprite.initShaderSprite(frameName); });
 }

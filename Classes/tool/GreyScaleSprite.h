@@ -16,5 +16,6 @@ public:
     static const char* const kFragmentSource;
 
 private:
+    friend class engine::FactoryAccess;
     GreyScaleSprite();
 };

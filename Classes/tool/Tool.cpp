@@ -43,6 +43,7 @@
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "Label.h"
+#include "RefPtr.h"
 #include "SpriteFrameCache.h"
 #include "ArmatureDataManager.h"
 #include "tool/AnimatePacker.h"
@@ -682,10 +683,9 @@ void Tool::setNodeRecursion(engine::Node* node, std::function<void(engine::Node*
     if (!node || !visit) return;
     visit(node);
     // The visit may change the children; walk the list as it was after it.
-    std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) child->retain();
-    for (engine::Node* child : children) setNodeRecursion(child, visit);
-    for (engine::Node* child : children) child->release();
+    const std::vector<engine::Node*>& now = node->getChildren();
+    const std::vector<engine::RefPtr<engine::Node>> children(now.begin(), now.end());
+    for (const auto& child : children) setNodeRecursion(child.get(), visit);
 }
 
 void Tool::setNodeOpacity(engine::Node* node, int opacity) {

@@ -4,6 +4,7 @@
 #include "ActionTransform.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
@@ -32,20 +33,16 @@ engine::Sprite* framePicture(const char* frame) {
 }  // namespace
 
 UI_Help* UI_Help::createHelp() {
-    auto* help = new UI_Help();
-    if (!help->engine::Layer::init()) {
-        help->release();
-        return nullptr;
-    }
-    help->initHelp();
-    help->autorelease();
-    return help;
+    return engine::createWith<UI_Help>([](UI_Help& help) {
+        if (!help.engine::Layer::init()) return false;
+        help.initHelp();
+        return true;
+    });
 }
 
 UI_Help::~UI_Help() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -166,12 +163,11 @@ void UI_Help::showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, 
     touchRect = engine::Rect(info->hand_x - w / 2, info->hand_y - h / 2, w, h);
     if (!touchListener) {
         touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->retain();
         touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
         touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
         touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                      this);
     }
     if (showCallBack) showCallBack(true);
@@ -189,8 +185,7 @@ void UI_Help::hiddenHelp() {
     if (!isShowing) return;
     if (showCallBack) showCallBack(false);
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     helpBgLayer->stopAllActions();

@@ -9,6 +9,7 @@
 #include "data/GameRecords.h"
 #include "Layer.h"
 #include "Rect.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 namespace engine {
@@ -68,10 +69,11 @@ public:
     engine::Label* getText() const { return helpTxt; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_Help() = default;
 
     engine::Size winSize;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     ShowCallBack showCallBack;
     bool isShowing = false;
     engine::Sprite* helpHeader = nullptr;

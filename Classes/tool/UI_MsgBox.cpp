@@ -1,17 +1,12 @@
 #include "tool/UI_MsgBox.h"
 
+#include "AutoreleasePool.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "tool/UiKitSeams.h"
 
 UI_MsgBox* UI_MsgBox::createMsgBox() {
-    auto* box = new UI_MsgBox();
-    if (!box->initBox()) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::createWith<UI_MsgBox>([](UI_MsgBox& box) { return box.initBox(); });
 }
 
 void UI_MsgBox::checkTCAutoPJCallBackMsgBox() {

@@ -12,5 +12,6 @@ public:
     const char* typeName() const override { return "UI_MsgBox"; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_MsgBox() = default;
 };

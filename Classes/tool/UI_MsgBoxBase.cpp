@@ -42,18 +42,16 @@ std::string formatText(const char* key, const std::vector<TextFormat::Arg>& args
 
 UI_MsgBoxBase::UI_MsgBoxBase() {
     touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }
 
 UI_MsgBoxBase::~UI_MsgBoxBase() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -368,8 +366,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
 void UI_MsgBoxBase::bkSH(engine::Ref*) {
     disableButtons();
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     rootLayer->stopAllActions();

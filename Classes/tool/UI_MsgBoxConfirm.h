@@ -24,6 +24,7 @@ public:
     engine::Sprite* getHeader() const { return header; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_MsgBoxConfirm() = default;
     std::string frameName() const override;
     void decorateFrame() override;

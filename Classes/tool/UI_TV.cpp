@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
@@ -43,13 +44,7 @@ std::vector<int> UI_TV::fieldHeroIds(int fieldKind) {
 }
 
 UI_TV* UI_TV::create(const engine::Size& view, const engine::Size& cell) {
-    auto* list = new UI_TV();
-    if (!list->initWithSizes(view, cell)) {
-        list->release();
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return engine::createWith<UI_TV>([&](UI_TV& list) { return list.initWithSizes(view, cell); });
 }
 
 bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {
@@ -67,8 +62,7 @@ bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {
 
 UI_TV::~UI_TV() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -81,13 +75,12 @@ void UI_TV::initTV() {
     addChild(scrollView);
 
     touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
     touchListener->setSwallowTouches(false);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                  scrollView);
 }
 
@@ -95,8 +88,7 @@ void UI_TV::onEnter() { engine::Layer::onEnter(); }
 
 void UI_TV::onExit() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     engine::Layer::onExit();

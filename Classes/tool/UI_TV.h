@@ -14,6 +14,7 @@
 
 #include "data/GameRecords.h"
 #include "Layer.h"
+#include "RefPtr.h"
 #include "ScrollViewDelegate.h"
 #include "Size.h"
 #include "Vec2.h"
@@ -181,6 +182,7 @@ public:
     bool isTapListening() const;
 
 protected:
+    friend class engine::FactoryAccess;
     UI_TV() = default;
     bool initWithSizes(const engine::Size& view, const engine::Size& cell);
 
@@ -208,7 +210,7 @@ protected:
     int buildItemList(int kind, std::vector<USER_GOODS_INFO*>& items, TouchCallBack callback, bool wornMarks);
 
     engine::Node* contentLayer = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     engine::SpriteBatchNode* cellBatch = nullptr;
     engine::ScrollView* scrollView = nullptr;
     engine::Size viewSize;

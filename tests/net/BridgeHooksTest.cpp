@@ -24,7 +24,7 @@ CurlHttp* layerOn(engine::Node* node) {
 TEST_F(BridgeHooks, BackupQueryGoesThroughALayerOfItsOwnThatLeavesAfterTheReply) {
     CurlHttp::createCurlHttp();  // any layer installs the hooks
     int calls = 0;
-    CurlHttp::addEventListener(101, [&](void* payload) { calls += payload != nullptr; });
+    CurlHttp::addEventListener(101, [&](const NetPayload& payload) { calls += !payload.isNull(); });
     BridgeSeams::sendBackupQuery(2, "g-id&1");
     EXPECT_EQ(layersOn(scene_), 1u);
     ASSERT_TRUE(pumpIdle());

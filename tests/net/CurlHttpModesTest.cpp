@@ -96,7 +96,7 @@ TEST_F(ModalRequest, QuickReplyNeverShowsTheAnimationAndListenersRunBeforeTheBlo
     CurlHttp* layer = addLayer();
     bool blockedDuringListener = false;
     int calls = 0;
-    CurlHttp::addEventListener(1041, [&](void*) {
+    CurlHttp::addEventListener(1041, [&](const NetPayload&) {
         ++calls;
         blockedDuringListener = layer->isTouchBlocked();
     });
@@ -118,7 +118,7 @@ TEST_F(ModalRequest, SilentFailureShowsNothingAndIsNotRetried) {
     server_->setFault(1, gameserver::Fault::ServerError);
     CurlHttp* layer = addLayer();
     int calls = 0;
-    CurlHttp::addEventListener(1, [&](void*) { ++calls; });
+    CurlHttp::addEventListener(1, [&](const NetPayload&) { ++calls; });
     layer->sendData(1, NetMode::kSilent);
     ASSERT_TRUE(pumpIdle());
     step(0.5f);
@@ -159,7 +159,7 @@ TEST_P(RetryBox, ClosingTheBox) {
     server_->setFault(1037, gameserver::Fault::ServerError, 1);
     CurlHttp* layer = addLayer();
     int calls = 0;
-    CurlHttp::addEventListener(1037, [&](void*) { ++calls; });
+    CurlHttp::addEventListener(1037, [&](const NetPayload&) { ++calls; });
     if (c.viaSendData2)
         layer->sendData2(1037, NetMode::kModal, true, 11, 1, 2, 0, 0, "team", nullptr, "x y");
     else
@@ -224,7 +224,7 @@ TEST_P(LateResend, OkWhileAnotherModalRequestIsOutSendsAfterIt) {
     server_->setFault(1051, gameserver::Fault::ServerError, 1);
     CurlHttp* layer = addLayer();
     int results = 0;
-    CurlHttp::addEventListener(1051, [&](void*) { ++results; });
+    CurlHttp::addEventListener(1051, [&](const NetPayload&) { ++results; });
     if (GetParam().viaSendData2)
         layer->sendData2(1051, NetMode::kModal, true, 900, 3, 0, 0, 0, "team");
     else
@@ -289,9 +289,9 @@ TEST_P(ReplyBodies, ModalBlockEndsWithoutABox) {
     CurlHttp* layer = addLayer();
     int calls = 0;
     bool gotNull = false;
-    CurlHttp::addEventListener(30, [&](void* payload) {
+    CurlHttp::addEventListener(30, [&](const NetPayload& payload) {
         ++calls;
-        gotNull = payload == nullptr;
+        gotNull = payload.isNull();
     });
     layer->sendData(30, NetMode::kModal, 0, 0, 0, 0, 0, "CODE");
     ASSERT_TRUE(pumpIdle());
@@ -317,7 +317,7 @@ TEST_F(ModalRequest, ReplyAfterTheScreenClosedReachesTheListenersStillRegistered
     scene_->addChild(screen);
     CurlHttp* layer = addLayer(screen);
     int calls = 0;
-    CurlHttp::addEventListener(1041, [&](void*) { ++calls; });
+    CurlHttp::addEventListener(1041, [&](const NetPayload&) { ++calls; });
     layer->sendData(1041, NetMode::kModal);
     screen->removeFromParent();
     step();

@@ -163,7 +163,7 @@ TEST_F(NetWorker, PromotionStatesOfExpiredAndBoughtOffersAreUploaded) {
 TEST_F(NetWorker, OwnerEventsForTimeStatusAndRatingReplies) {
     server_->clearFaults();
     std::vector<int> events;
-    UI_Net_Main_Thread* worker = addWorker([&](int event, void*) { events.push_back(event); });
+    UI_Net_Main_Thread* worker = addWorker([&](int event, const NetPayload&) { events.push_back(event); });
     advance(0.1f, 50);  // time check
     pumpIdle();
     parse(worker->getRequestLayer(), 1, "{\"zev1\":{}}");

@@ -19,7 +19,7 @@ protected:
         NetFixture::SetUp();
         loadHeroTables();
         loadPlateSheet();
-        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [this](int event, void*) { events_.push_back(event); });
+        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [this](int event, const NetPayload&) { events_.push_back(event); });
         scene_->addChild(worker_, UI_Net_Main_Thread::kWorkerZ);
     }
 
@@ -367,7 +367,7 @@ TEST_F(PayDelivery, ToPayWithoutAWorkerDoesNothing) {
 
 TEST_F(PayDelivery, PaymentChannelOrderReplyStartsThePaymentOnlyForKnownProducts) {
     int calls = 0;
-    CurlHttp::addEventListener(1088, [&](void*) { ++calls; });
+    CurlHttp::addEventListener(1088, [&](const NetPayload&) { ++calls; });
     parse(worker_->getRequestLayer(), 1088, "{\"zev1088\":{\"pidx\":9999,\"pt\":3}}");
     parse(worker_->getRequestLayer(), 1088, "{}");
     EXPECT_EQ(calls, 2);  // the worker's own listener coped with both
