@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* const kTag = "DBTool";
@@ -29,6 +31,8 @@ DBTool::DeviceIdSource& deviceIdSource() {
     static DBTool::DeviceIdSource source;
     return source;
 }
+
+ZAMO_RESET_WITH(source, [] { DBTool::setDeviceIdSource(nullptr); });
 
 std::string deviceId() {
     const DBTool::DeviceIdSource& source = deviceIdSource();
@@ -318,6 +322,8 @@ int DBTool::runStatement(const std::string& sql) {
         observer_(sql);
     return result_;
 }
+
+ZAMO_RESET_KEEP(lastSerial, "a serial never names two transactions: it only grows");
 
 bool DBTool::begin() {
     if (depth_ == 0) {

@@ -27,6 +27,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* const kTag = "net";
@@ -37,6 +39,8 @@ CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
     return opener;
 }
+
+ZAMO_RESET_WITH(opener, [] { CurlHttp::setUrlOpener(nullptr); });
 
 std::string textOrEmpty(const char* s) { return s ? std::string(s) : std::string(); }
 

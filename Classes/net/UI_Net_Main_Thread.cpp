@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+#include "GlobalReset.h"
+
 namespace {
 
 engine::StaticInstance<UI_Net_Main_Thread> instance;
@@ -33,6 +35,9 @@ std::function<void()>& enterButtonReveal() {
     static std::function<void()> reveal;
     return reveal;
 }
+
+ZAMO_RESET_TO_START(instance);
+ZAMO_RESET_WITH(reveal, [] { enterButtonReveal() = nullptr; });
 
 const char* const kFrameOk = "tb_ts_pay_ok.png";
 const char* const kFrameItem = "tb_ts_pay_bg.png";

@@ -3,9 +3,13 @@
 #include "AutoreleasePool.h"
 #include "StaticInstance.h"
 
+#include "GlobalReset.h"
+
 namespace {
 engine::StaticInstance<UI_CX> instance;
 }
+
+ZAMO_RESET_TO_START(instance);
 
 UI_CX* UI_CX::createCX(USER_CX_P_INFO* offer) {
     if (instance.get()) return nullptr;

@@ -5,9 +5,13 @@
 #include "StaticInstance.h"
 #include "net/UI_Net_Main_Thread.h"
 
+#include "GlobalReset.h"
+
 namespace {
 engine::StaticInstance<UI_LiBao> instance;
 }
+
+ZAMO_RESET_TO_START(instance);
 
 UI_LiBao* UI_LiBao::createLiBao(const std::string& bgFrame, int payId) {
     if (instance.get() || !Game_Unpack::getPayInfo(payId)) return nullptr;

@@ -3,9 +3,13 @@
 #include "AutoreleasePool.h"
 #include "StaticInstance.h"
 
+#include "GlobalReset.h"
+
 namespace {
 engine::StaticInstance<UI_Vip> instance;
 }
+
+ZAMO_RESET_TO_START(instance);
 
 UI_Vip* UI_Vip::createVip() {
     if (instance.get()) return nullptr;

@@ -2,11 +2,15 @@
 
 #include "Node.h"
 
+#include "GlobalReset.h"
+
 ColorTintMap addColorMap;
+ZAMO_RESET_WITH(addColorMap, [] { addColorMap.clear(); });
 
 namespace {
 
 bool mapAlive = true;
+ZAMO_RESET_KEEP(mapAlive, "false only while the process exits");
 
 // Rides on a tinted node as an attachment of the map and drops the node's
 // entry when the node is destroyed.

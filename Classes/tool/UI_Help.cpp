@@ -18,12 +18,15 @@
 #include "Touch.h"
 #include "tool/UI_HelpRules.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 // Rules may move a cursor and ask again; a script that keeps bending the
 // cursor back and forth ends after this many checks.
 constexpr int kMaxChecks = 16;
 int checkDepth = 0;
+ZAMO_RESET_TO_START(checkDepth);
 
 engine::Sprite* framePicture(const char* frame) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);

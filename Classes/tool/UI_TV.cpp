@@ -13,6 +13,8 @@
 #include "SpriteBatchNode.h"
 #include "Touch.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 constexpr const char* kSheetFolder = "DUV_QOV_RPG/PNG/";
@@ -21,6 +23,8 @@ std::vector<UI_TV::FieldHeroIds>& fieldSources() {
     static std::vector<UI_TV::FieldHeroIds> sources(3);
     return sources;
 }
+
+ZAMO_RESET_WITH(sources, [] { fieldSources().assign(3, UI_TV::FieldHeroIds()); });
 
 // The rectangle of a node of content size w x h and scale s centred at its position.
 engine::Rect scaledRect(const engine::Node* node) {

@@ -5,6 +5,7 @@
 #include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
+#include "GlobalReset.h"
 #include "GLProgram.h"
 #include "GLProgramState.h"
 #include "PlatformLog.h"
@@ -19,6 +20,7 @@
 namespace engine {
 
 unsigned long Node::nextArrival_ = 1;
+ZAMO_RESET_KEEP(nextArrival_, "orders siblings of equal z; only its growth matters");
 
 namespace {
 const char* kUpdateKey = "";

@@ -36,21 +36,7 @@ protected:
     }
     void TearDown() override { resetState(); }
 
-    static void resetState() {
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AudioEngine::getInstance()->reset();
-        game_pc = PC();
-        userSetting = USER_SETTING();
-        userFightEMLogList.clear();
-        npcGoodsInfoMap.clear();
-        helpInfoList.clear();
-        userHelpInfoList.clear();
-        userGoodsList.clear();
-        ckInfoList.clear();
-        languageSuffix.clear();
-        languageType = 0;
-    }
+    static void resetState() { testsupport::resetGlobals(); }
 
     static void step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
