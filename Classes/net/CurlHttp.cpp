@@ -22,6 +22,7 @@
 #include "ActionInstant.h"
 #include "ActionInterval.h"
 #include "tool/Tool.h"
+#include "tool/UI_MsgBox.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -32,6 +33,7 @@ namespace {
 
 const char* const kTag = "net";
 const char* const kLoadingArmName = "Loading_TS";
+const char* const kLeaveKey = "CurlHttp.leaveWhenDone";
 
 CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
@@ -202,7 +204,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         netErrMsgBox(mode, kErrorKind);
     }
     netOver(mode);
-    if (succeeded && removeWhenReplied_ && getParent()) removeFromParent();
+    leaveWhenDone();
 }
 
 void CurlHttp::netOver(int mode) {
@@ -214,6 +216,11 @@ void CurlHttp::netOver(int mode) {
             loadingArm->setVisible(false);
         }
         busyModes &= ~NetMode::kModal;
+        if (!waitingResends_.empty()) {
+            const Request next = waitingResends_.front();
+            waitingResends_.erase(waitingResends_.begin());
+            resend(next);
+        }
     } else if (mode == NetMode::kOneAtATime && (busyModes & NetMode::kOneAtATime)) {
         busyModes &= ~NetMode::kOneAtATime;
     }
@@ -263,6 +270,10 @@ CurlHttp::Request CurlHttp::savedRequest() const {
 }
 
 void CurlHttp::resend(const Request& r) {
+    if (busyModes & NetMode::kModal) {
+        waitingResends_.push_back(r);
+        return;
+    }
     if (r.retryOnClose)
         sendData2(r.act, NetMode::kModal, true, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(),
                   r.s[1].c_str(), r.s[2].c_str());
@@ -360,6 +371,25 @@ void CurlHttp::setServerBaseURL(const std::string& url) {
 }
 
 void CurlHttp::setRemoveWhenReplied(bool remove) { removeWhenReplied_ = remove; }
+
+bool CurlHttp::hasOpenBox() const {
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<UI_MsgBox*>(child)) return true;
+    return false;
+}
+
+void CurlHttp::leaveWhenDone() {
+    if (!removeWhenReplied_ || !getParent()) return;
+    const bool busy = (busyModes & (NetMode::kModal | NetMode::kOneAtATime)) != 0;
+    if (busy || !waitingResends_.empty() || hasOpenBox()) {
+        if (!isScheduled(kLeaveKey)) schedule([this](float) { leaveWhenDone(); }, kLeaveKey);
+        return;
+    }
+    unschedule(kLeaveKey);
+    retain();  // may be the parent's last reference
+    removeFromParent();
+    autorelease();
+}
 
 void CurlHttp::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 

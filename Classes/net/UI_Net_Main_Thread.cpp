@@ -412,12 +412,13 @@ void UI_Net_Main_Thread::toNetPayBeginCallBack(const NetPayload& payload) {
         Game_Unpack::tbUserData();
         Tool::setTalkingDataAccount();
     }
-    if (game_pc.uid > 0) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
+    // Every worker hears the reply; only the current one starts the purchase.
+    if (game_pc.uid > 0 && getInstance() == this) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
 }
 
 void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(const NetPayload& payload) {
     const engine::JsonValue* reply = json(payload);
-    if (!reply) return;
+    if (!reply || getInstance() != this) return;  // one payment per reply
     const int pidx = engine::JsonReader::getInt(*reply, "pidx", 0);
     const int pt = engine::JsonReader::getInt(*reply, "pt", 0);
     const std::string msg = engine::JsonReader::getString(*reply, "msg", "");

@@ -7,6 +7,7 @@
 #include "scene/Scene_PVP.h"
 #include "scene/Scene_PianTou.h"
 #include "scene/Scene_WJ.h"
+#include "scene/Scene_World.h"
 #include "tool/UiKitSeams.h"
 
 namespace {
@@ -23,6 +24,7 @@ void SceneStart::install() {
     UiKitSeams::Hooks& kit = UiKitSeams::hooks();
     kit.sceneById = &Scene_Loading::scene;
     UI_Net_Main_Thread::setEnterButtonReveal(&revealEnterButton);
+    Scene_Loading::registerTarget(10, [](int kind, int stage) { return Scene_World::createSceneWorld(kind, stage); });
     Scene_Loading::registerTarget(15, [](int, int) { return Scene_PianTou::scene(); });
     Scene_Loading::registerTarget(16, [](int, int) { return Scene_Logo::scene(); });
     Scene_Loading::registerTarget(21, [](int, int) { return Scene_PVP::createScenePVP(); });

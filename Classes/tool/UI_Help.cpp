@@ -169,6 +169,7 @@ void UI_Help::showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, 
         touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
         touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                      this);
     }
@@ -238,7 +239,7 @@ bool UI_Help::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const int mode = showInfo && showInfo->help ? showInfo->help->t_d : 0;
     const bool passes = mode == 0 || (mode == 1 && touchRect.containsPoint(convertTouchToNodeSpace(touch)));
     if (touchListener) touchListener->setSwallowTouches(!passes);
-    if (passes || mode == 2) isTouchNext = true;
+    isTouchNext = passes || mode == 2;
     return true;
 }
 
@@ -250,3 +251,5 @@ void UI_Help::onTouchEnded(engine::Touch*, engine::Event*) {
     isTouchNext = false;
     autorelease();
 }
+
+void UI_Help::onTouchCancelled(engine::Touch*, engine::Event*) { isTouchNext = false; }

@@ -83,6 +83,7 @@ void UI_TV::initTV() {
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                  scrollView);
 }
@@ -284,6 +285,12 @@ void UI_TV::onTouchEnded(engine::Touch*, engine::Event*) {
             return;
         }
     }
+    selIdx = -1;
+    isMoved = false;
+}
+
+void UI_TV::onTouchCancelled(engine::Touch*, engine::Event*) {
+    resertTouchInfo();
     selIdx = -1;
     isMoved = false;
 }

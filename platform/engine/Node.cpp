@@ -47,9 +47,33 @@ Node::~Node() {
     children_.clear();
     if (userObject_) userObject_->release();
     if (programState_) programState_->release();
+    std::vector<std::pair<const void*, Ref*>> attachments;
+    attachments.swap(attachments_);
+    for (auto& entry : attachments) entry.second->release();
 }
 
 void Node::setUserObject(Ref* object) { setRetained(userObject_, object); }
+
+void Node::setAttachment(const void* owner, Ref* object) {
+    if (object) object->retain();
+    for (auto it = attachments_.begin(); it != attachments_.end(); ++it) {
+        if (it->first != owner) continue;
+        Ref* old = it->second;
+        if (object)
+            it->second = object;
+        else
+            attachments_.erase(it);
+        old->release();
+        return;
+    }
+    if (object) attachments_.emplace_back(owner, object);
+}
+
+Ref* Node::getAttachment(const void* owner) const {
+    for (const auto& entry : attachments_)
+        if (entry.first == owner) return entry.second;
+    return nullptr;
+}
 
 // ---- children
 

@@ -73,6 +73,11 @@ protected:
         const engine::Vec2 w = window(p);
         engine::TouchInput::ended(id, w.x, w.y);
     }
+    // The system takes the touch back (an incoming call, a gesture).
+    static void cancel(engine::Vec2 p, int id = 0) {
+        const engine::Vec2 w = window(p);
+        engine::TouchInput::cancelled(id, w.x, w.y);
+    }
     static void tap(engine::Vec2 p, int id = 0) {
         press(p, id);
         release(p, id);
