@@ -119,11 +119,15 @@ TEST_F(DialogTest, OneCloseEventClosesBothDialogsOnceAndReportsNoArea) {
 
 TEST_F(DialogTest, AQuickStartSignsInAndTheDialogClosesWithTheEvent) {
     engine::RefPtr<UI_Login> login(open(UI_Login::createLoginUI(1)));
+    platform::LogCapture log;
     ASSERT_TRUE(play_.tap("name=l_quick"));
     EXPECT_FALSE(game_pc.uniqueno.empty());
     EXPECT_TRUE(login->isClosing());
-    step(30);
+    step(90);  // the bridge's second close and the welcome come a second later
     EXPECT_FALSE(hasChild(scene_, login.get()));
+    // The quick-start account code is the device id: it is never logged.
+    for (const platform::LogLine& line : log.lines())
+        EXPECT_EQ(line.text.find(game_pc.uniqueno), std::string::npos) << line.text;
 }
 
 TEST_F(DialogTest, ButtonsDoNothingOnceClosingHasBegun) {
