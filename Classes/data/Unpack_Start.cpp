@@ -104,6 +104,8 @@ void Unpack_Start::openDB() {
     if (!userDB) {
         userDB = new DBTool();
         userDB->initDB(DB_USER);
+        // A file no known key opens was kept aside: start from the package copy.
+        if (!userDB->connection() && checkDBFileExist(DB_USER, false)) userDB->initDB(DB_USER);
     }
     if (!gameDB) {
         gameDB = new DBTool();

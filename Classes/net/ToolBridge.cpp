@@ -17,6 +17,7 @@
 #include "BridgeSeams.h"
 #include "DBTool.h"
 #include "Data_OCCB.h"
+#include "data/DeviceIdStore.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "FileUtils.h"
@@ -38,7 +39,6 @@
 namespace {
 
 const char* const kTag = "ToolBridge";
-const char* const kUdidKey = "udid";
 const char* const kUserNameKey = "USERNAME";
 const char* const kNoChannel = "channel_C_Null";
 const char* const kByPayIdSig = "(I)Ljava/lang/String;";
@@ -49,13 +49,6 @@ const char* const kIntSig = "()I";
 using android::JavaCall;
 
 // ---- stored device id
-
-bool isHexId(const std::string& s) {
-    if (s.size() != 32) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
 
 std::string hexOf(const unsigned char* bytes, size_t n) {
     static const char digits[] = "0123456789abcdef";
@@ -78,17 +71,17 @@ bool randomBytes(unsigned char* buf, int n) {
 }
 
 // A random id made once and kept, so that the device key stays the same.
+// Any kept id that fits a key is used as it is.
 std::string storedDeviceId() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    std::string id = settings->getStringForKey(kUdidKey);
-    if (isHexId(id)) return id;
+    std::string id = DeviceIdStore::load();
+    if (!id.empty()) return id;
     unsigned char bytes[16];
     if (!randomBytes(bytes, sizeof bytes)) {
         PLOG_E(kTag, "no random source for the device id");
         return std::string();
     }
     id = hexOf(bytes, sizeof bytes);
-    settings->setStringForKey(kUdidKey, id);
+    DeviceIdStore::save(id);
     return id;
 }
 

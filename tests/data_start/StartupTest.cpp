@@ -41,6 +41,21 @@ protected:
     }
 };
 
+// A user database that no known key opens is kept aside and the start goes
+// on from the package copy, as a first start does.
+TEST_F(Startup, AnUnreadableUserDatabaseIsKeptAsideAndThePackageCopyTakesOver) {
+    const std::string damaged(40960, '\x5a');
+    ASSERT_TRUE(writeFile(writable("USER.db"), damaged));
+    startFully();
+    EXPECT_TRUE(isNewUser);
+    EXPECT_EQ(readFile(writable("USER.db.unreadable.1")), damaged);
+    ASSERT_NE(userDB, nullptr);
+    EXPECT_TRUE(userDB->tableIsExist("user"));
+    game_pc.money = 55;
+    Game_Unpack::tbUserData();
+    EXPECT_EQ(scalar(userDB, "select money from user"), "55");
+}
+
 TEST_F(Startup, FirstStartCreatesANewPlayer) {
     startFully();
     EXPECT_TRUE(isNewUser);
