@@ -1,9 +1,8 @@
 #include "GameSettings.h"
 
 #include "FileUtils.h"
+#include "JsonDocument.h"
 #include "PlatformLog.h"
-
-#include <rapidjson/document.h>
 
 #include <cctype>
 #include <fstream>
@@ -12,6 +11,7 @@
 namespace {
 const char* const kTag = "GameSettings";
 const char* const kAssetName = "settings.json";
+const size_t kMaxSettingsBytes = 1u << 20;
 }
 
 GameSettings* GameSettings::getInstance() {
@@ -46,12 +46,15 @@ bool GameSettings::loadFile(const std::string& path) {
 bool GameSettings::loadText(const std::string& json) {
     loaded_ = true;
     values_.clear();
-    rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    engine::JsonDocument parsed;
+    engine::JsonDocument::Limits limits;
+    limits.maxBytes = kMaxSettingsBytes;
+    limits.maxDepth = 4;
+    if (!parsed.parse(json.data(), json.size(), limits) || !parsed.root().IsObject()) {
         PLOG_E(kTag, "settings are not a JSON object");
         return false;
     }
+    const rapidjson::Value& document = parsed.root();
     for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
         if (member->value.IsString())
             values_[member->name.GetString()] = member->value.GetString();
