@@ -360,6 +360,13 @@ bool DBTool::openWithEarlierKeys(const std::string& path, const std::string& dev
 // last backup copy, when it reads as a user database, takes its place.
 // Without one the connection stays closed, so the caller can start afresh.
 void DBTool::setAsideUnopenable(const std::string& path, const std::string& targetKey) {
+    GameSettings* settings = GameSettings::getInstance();
+    if (!GameSettings::isValidPassword(settings->dbPassword()) || !GameSettings::isValidKeyPiece(settings->keyPiece())) {
+        // Without the build's key texts no key can be right: the file is left alone.
+        PLOG_E(kTag, "the package settings hold no valid key texts; %s left as it is", fileName_.c_str());
+        reopenWithKey(path, targetKey);
+        return;
+    }
     closeDB();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string aside = files->moveAsideNumbered(path, kUnreadableSuffix);

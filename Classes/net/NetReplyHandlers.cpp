@@ -352,7 +352,16 @@ void NetReplyHandlers::payRecords(const JsonValue& child) {
     std::vector<USER_NET_PAY_INFO> fresh;
     std::set<int64_t> seen;
     size_t refused = 0;
+    size_t malformed = 0;
     for (const JsonValue* entry : arrayOf(child, "pList")) {
+        // A confirmed order names its id (a text) and its product (a number);
+        // an entry without them is no order and gives nothing.
+        const JsonValue* id = JsonReader::getMember(*entry, "id");
+        const JsonValue* pidx = JsonReader::getMember(*entry, "pidx");
+        if (!id || !id->IsString() || !pidx || !pidx->IsInt()) {
+            ++malformed;
+            continue;
+        }
         USER_NET_PAY_INFO record;
         record.id = getTextInt64(*entry, "id", "0");
         if (userNetPayInfoMap.count(record.id) || !seen.insert(record.id).second) continue;
@@ -369,6 +378,7 @@ void NetReplyHandlers::payRecords(const JsonValue& child) {
     }
     if (refused > 0)
         PLOG_W(kTag, "pay records: %zu records beyond %zu refused", refused, kMaxPayRecordsPerReply);
+    if (malformed > 0) PLOG_W(kTag, "pay records: %zu entries without a text id or a product refused", malformed);
     std::unique_ptr<DBTransaction> tx(userDB ? new DBTransaction(*userDB) : nullptr);
     for (const USER_NET_PAY_INFO& record : fresh) Game_Unpack::insertUserNetPay(record);
     if (tx && !tx->commit()) PLOG_E(kTag, "pay records not saved");
@@ -398,10 +408,19 @@ void NetReplyHandlers::pushNotices(const JsonValue& child) {
     }
 }
 
+// The notice's own text from the text table, shown without its placeholder
+// (no server message fills it).
+std::string NetReplyHandlers::defaultNoticeText() {
+    std::string text = Tool::getString("TS_USER_DATA_ERR_NOIN_NET");
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at)) text.erase(at, 2);
+    return text;
+}
+
 void NetReplyHandlers::serverNotice(const JsonValue& child, NetReplyContext& context) {
     if (getInt(child, "status", 0) != 1) return;
     if (context.layer && context.layer->hasModalInFlight()) {
-        const std::string text = getText(child, "msg", Tool::getString("TS_USER_DATA_ERR_NOIN_NET"));
+        const JsonValue* msg = JsonReader::getMember(child, "msg");
+        const std::string text = msg && msg->IsString() ? JsonReader::asString(*msg) : defaultNoticeText();
         context.layer->showServerNotice(text, getText(child, "url", ""));
     }
     context.requestAct = -1;

@@ -63,6 +63,8 @@ public:
     static void promotionReceipt(const engine::JsonValue& child);
     static void pushNotices(const engine::JsonValue& child);
     static void serverNotice(const engine::JsonValue& child, NetReplyContext& context);
+    // What a notice without "msg" shows.
+    static std::string defaultNoticeText();
     static void serverState(const engine::JsonValue& child);
     static void activationSecs(const engine::JsonValue& child);
     static void activationReceipt(const engine::JsonValue& child);

@@ -146,8 +146,13 @@ void closeLoginLater() {
                                                             })));
 }
 
-// An empty code is no account: it never replaces one.
+// An empty code is no account: it never replaces one. A code with a NUL
+// byte cannot key the database whole, so it is refused.
 bool isNewAccountCode(const std::string& code) {
+    if (code.find('\0') != std::string::npos) {
+        PLOG_W(kTag, "account code with a NUL byte refused");
+        return false;
+    }
     return !code.empty() && code != "0" && code != game_pc.uniqueno;
 }
 

@@ -217,48 +217,35 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return writeDataToFile(data.data(), data.size(), fullPath);
 }
 
+// Never through a link planted at the name, and all or nothing.
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
-    if (fullPath.empty() || (size > 0 && data == nullptr)) return false;
-    FILE* f = std::fopen(fullPath.c_str(), "wb");
-    if (!f) {
-        PLOG_W(kTag, "cannot create %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) PLOG_W(kTag, "cannot write %s", fullPath.c_str());
-    return ok;
+    return writeFileAtomically(fullPath, data, size);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t size) const {
-    if (fullPath.empty() || (size > 0 && data == nullptr)) return false;
-    std::string temp;
-    const int fd = openUniqueBeside(fullPath, temp);
-    if (fd < 0) {
-        PLOG_W(kTag, "cannot create a file beside %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, static_cast<const char*>(data), size);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), fullPath.c_str()) == 0;
-    if (!ok) {
-        PLOG_W(kTag, "cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    const std::string temp = writeTemporaryFile(fullPath, data, size);
+    if (temp.empty()) return false;
+    if (std::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
+    PLOG_W(kTag, "cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
 }
 
-std::string FileUtils::createTemporaryFile(const std::string& fullPath) const {
+std::string FileUtils::writeTemporaryFile(const std::string& fullPath, const void* data, size_t size) const {
+    if (fullPath.empty() || (size > 0 && data == nullptr)) return "";
     std::string temp;
     const int fd = openUniqueBeside(fullPath, temp);
     if (fd < 0) {
         PLOG_W(kTag, "cannot create a file beside %s: %s", fullPath.c_str(), std::strerror(errno));
         return "";
     }
-    ::close(fd);
-    return temp;
+    bool ok = writeAll(fd, static_cast<const char*>(data), size);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) return temp;
+    PLOG_W(kTag, "cannot write beside %s: %s", fullPath.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return "";
 }
 
 std::string FileUtils::moveAsideNumbered(const std::string& fullPath, const std::string& suffix) const {

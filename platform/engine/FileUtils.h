@@ -42,9 +42,11 @@ public:
     // link), syncs it and renames it over fullPath; on any fault fullPath is
     // left as it was.
     bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size) const;
-    // A new empty file beside fullPath, created exclusively with a unique
-    // name; empty when it cannot be made. The caller removes it.
-    std::string createTemporaryFile(const std::string& fullPath) const;
+    // A new file beside fullPath, created exclusively with a unique name
+    // (never through a link), holding data and synced; its path, or empty
+    // when it cannot be made. The caller renames or removes it.
+    std::string writeTemporaryFile(const std::string& fullPath, const void* data, size_t size) const;
+    std::string createTemporaryFile(const std::string& fullPath) const { return writeTemporaryFile(fullPath, "", 0); }
     // Renames a file to "<path><suffix>.<n>" with the first n not taken, so
     // an earlier copy is never replaced; the new path, or empty.
     std::string moveAsideNumbered(const std::string& fullPath, const std::string& suffix) const;

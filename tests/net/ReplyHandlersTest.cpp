@@ -132,6 +132,18 @@ TEST_F(ReplyHandlers, HugeListsAreBoundedAndLoggedOnce) {
     EXPECT_FALSE(userDB->inTransaction());
 }
 
+// A pay entry that does not name its order (a text id) and its product (a
+// number) is no confirmed purchase: it is not stored and delivers nothing.
+TEST_F(ReplyHandlers, PayEntriesWithoutATextIdAndAProductAreRefused) {
+    platform::LogCapture log;
+    reply(R"({"zev1060":{"pList":[{"id":5,"pidx":0},{"pidx":0},{"id":"7"},{"id":"8","pidx":"0"},)"
+          R"({"id":"9","pidx":0,"time":3},[1],"x",{"id":{},"pidx":0}]}})");
+    ASSERT_EQ(userNetPayInfoMap.size(), 1u);
+    EXPECT_EQ(userNetPayInfoMap.begin()->first, 9);
+    EXPECT_EQ(firstInt("select count(*) from user_net_pay"), 1);
+    EXPECT_EQ(log.count("without a text id or a product refused"), 1u);
+}
+
 struct SwitchCase {
     const char* name;
     const char* info;
