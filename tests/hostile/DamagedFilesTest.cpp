@@ -3,6 +3,12 @@
 // ends by itself without a crash or a sanitizer report, and the account's
 // rows are as they were.
 #include "HostileRun.h"
+#include "NetFixture.h"
+
+#include "AnimatePacker.h"
+#include "Image.h"
+#include "Singleton.h"
+#include "SpriteFrameCache.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -91,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFolder, ::testing::ValuesIn(kFolderDamage
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- package assets
+// What the host's start reads: the settings, the text table, the game
+// database.
 
 struct AssetDamage {
     const char* name;
@@ -99,42 +107,18 @@ struct AssetDamage {
 
 void PrintTo(const AssetDamage& d, std::ostream* os) { *os << d.name; }
 
-std::string boneChain(int bones) {
-    std::string xml = "<skeleton width=\"96\" height=\"96\" originX=\"48\" originY=\"48\"><bone name=\"b0\"/>";
-    for (int i = 1; i < bones; ++i)
-        xml += "<bone name=\"b" + std::to_string(i) + "\" parent=\"b" + std::to_string(i - 1) + "\"/>";
-    return xml + "<movement name=\"loading\" duration=\"1.0\" loop=\"1\"/></skeleton>";
+std::string nestedObjects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "{\"a\":";
+    return text;
 }
 
-std::string sheetNaming(const std::string& picture) {
-    return "<plist><dict><key>texture</key><string>" + picture +
-           "</string><key>frames</key><dict><key>Loading_TS_ring.png</key><dict><key>x</key><integer>0</integer>"
-           "<key>y</key><integer>0</integer><key>w</key><integer>96</integer><key>h</key><integer>96</integer>"
-           "</dict></dict></dict></plist>";
-}
-
-const char* const kLoading = "/DUV_QOV_RPG/JSN/Loading_TS";
-
-const AssetDamage kAssetDamages[] = {
-    {"SettingsNested", [](const std::string& a) { write(a + "/settings.json", std::string(300000, '{')); }},
+const AssetDamage kStartAssetDamages[] = {
+    {"SettingsNested", [](const std::string& a) { write(a + "/settings.json", nestedObjects(60000)); }},
     {"SettingsNotJson", [](const std::string& a) { write(a + "/settings.json", "not settings"); }},
     {"TextTableGarbage", [](const std::string& a) { write(a + "/strings.xml", bytesWithNuls(3000)); }},
+    {"TextTableNested", [](const std::string& a) { write(a + "/strings.xml", std::string(200000, '<')); }},
     {"GameDatabaseGarbage", [](const std::string& a) { write(a + "/GAME.db", bytesWithNuls(50000)); }},
-    {"SkeletonOfAHundredThousandBoneChain",
-     [](const std::string& a) { write(a + kLoading + std::string(".xml"), boneChain(100000)); }},
-    {"SkeletonGarbage", [](const std::string& a) { write(a + kLoading + std::string(".xml"), bytesWithNuls(2000)); }},
-    {"SheetPictureByAbsolutePath",
-     [](const std::string& a) { write(a + kLoading + std::string(".plist"), sheetNaming("/etc/passwd")); }},
-    {"SheetPictureClimbingOut",
-     [](const std::string& a) {
-         write(a + kLoading + std::string(".plist"), sheetNaming("../../../../../../../../../etc/hostname"));
-     }},
-    {"SheetGarbage", [](const std::string& a) { write(a + kLoading + std::string(".plist"), bytesWithNuls(700)); }},
-    {"PictureClaimingAHugeSize",
-     [](const std::string& a) {
-         write(a + kLoading + std::string(".png"),
-               std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0", 29));
-     }},
 };
 
 class DamagedAssets : public ::testing::TestWithParam<AssetDamage> {};
@@ -152,7 +136,85 @@ TEST_P(DamagedAssets, StartCleanlyAndKeepTheAccount) {
     EXPECT_TRUE(accountUnchanged(writable));
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, DamagedAssets, ::testing::ValuesIn(kAssetDamages),
+INSTANTIATE_TEST_SUITE_P(Assets, DamagedAssets, ::testing::ValuesIn(kStartAssetDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the screens load: the request layer's waiting animation (skeleton and
+// sheet), a frame-animation file and its sheet, and a picture decoded from
+// bytes. Run in the game's own process on a damaged copy of the package.
+
+std::string boneChain(int bones) {
+    std::string xml = "<skeleton width=\"96\" height=\"96\" originX=\"48\" originY=\"48\"><bone name=\"b0\"/>";
+    for (int i = 1; i < bones; ++i)
+        xml += "<bone name=\"b" + std::to_string(i) + "\" parent=\"b" + std::to_string(i - 1) + "\"/>";
+    return xml + "<movement name=\"loading\" duration=\"1.0\" loop=\"1\"/></skeleton>";
+}
+
+std::string sheetNaming(const std::string& picture) {
+    return "<plist><dict><key>texture</key><string>" + picture +
+           "</string><key>frames</key><dict><key>Loading_TS_ring.png</key><dict><key>x</key><integer>0</integer>"
+           "<key>y</key><integer>0</integer><key>w</key><integer>96</integer><key>h</key><integer>96</integer>"
+           "</dict></dict></dict></plist>";
+}
+
+std::string animationsNaming(const std::string& sheet) {
+    return "<animations><plist>" + sheet +
+           "</plist><animation><name>DropGoods_1</name><delay>0.08</delay>"
+           "<spriteFrame>Loading_TS_ring.png</spriteFrame></animation></animations>";
+}
+
+const char* const kLoading = "/DUV_QOV_RPG/JSN/Loading_TS";
+const char* const kDrop = "/DUV_QOV_RPG/ACT/DropGoods";
+
+const AssetDamage kLoadedAssetDamages[] = {
+    {"SkeletonOfAHundredThousandBoneChain",
+     [](const std::string& a) { write(a + kLoading + std::string(".xml"), boneChain(100000)); }},
+    {"SkeletonGarbage", [](const std::string& a) { write(a + kLoading + std::string(".xml"), bytesWithNuls(2000)); }},
+    {"SheetPictureByAbsolutePath",
+     [](const std::string& a) { write(a + kLoading + std::string(".plist"), sheetNaming("/etc/passwd")); }},
+    {"SheetPictureClimbingOut",
+     [](const std::string& a) {
+         write(a + kLoading + std::string(".plist"), sheetNaming("../../../../../../../../../etc/hostname"));
+     }},
+    {"SheetGarbage", [](const std::string& a) { write(a + kLoading + std::string(".plist"), bytesWithNuls(700)); }},
+    {"AnimationSheetByAbsolutePath",
+     [](const std::string& a) { write(a + kDrop + std::string(".xml"), animationsNaming(a + kLoading + ".plist")); }},
+    {"AnimationSheetClimbingOut",
+     [](const std::string& a) {
+         write(a + kDrop + std::string(".xml"), animationsNaming("../../../../../../../../../etc/hostname"));
+     }},
+    {"AnimationGarbage", [](const std::string& a) { write(a + kDrop + std::string(".xml"), bytesWithNuls(900)); }},
+    {"PictureClaimingAHugeSize",
+     [](const std::string& a) {
+         write(a + kLoading + std::string(".png"),
+               std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0\x5a\x1b\x0e\x93", 33));
+     }},
+};
+
+class DamagedLoadedAssets : public nettest::NetFixture, public ::testing::WithParamInterface<AssetDamage> {};
+
+TEST_P(DamagedLoadedAssets, LoadWithoutACrashAndLeaveTheAccount) {
+    testsupport::TempDir package;
+    const std::string assets = hostile::copyOfAssets(package.path());
+    GetParam().apply(assets);
+    engine::FileUtils::getInstance()->setSearchPaths({assets});
+    game_pc.money = 12345;
+    Game_Unpack::tbUserData();
+
+    CurlHttp* layer = addLayer();  // loads and shows the waiting animation
+    layer->sendData(1041, NetMode::kModal);
+    Singleton<AnimatePacker>::getInstance()->loadAnimations("DUV_QOV_RPG/ACT/DropGoods.xml");
+    const std::string picture = testsupport::readFile(assets + kLoading + ".png");
+    engine::Image* image = engine::Image::create();
+    image->initWithImageData(reinterpret_cast<const unsigned char*>(picture.data()), picture.size());
+    ASSERT_TRUE(pumpUntil([layer] { return !layer->hasModalInFlight(); }));
+    step(1.0f / 60.0f, 90);
+    Singleton<AnimatePacker>::getInstance()->freeAnimations("DUV_QOV_RPG/ACT/DropGoods.xml");
+    EXPECT_EQ(firstInt("select money from user"), 12345);
+    EXPECT_EQ(game_pc.money, 12345);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, DamagedLoadedAssets, ::testing::ValuesIn(kLoadedAssetDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -178,8 +178,8 @@ TEST_F(HostileReplies, EveryHostileBodyEndsTheRequestAndLeavesTheAccount) {
 // request fails into its retry box, the touch block is lifted, and the
 // requests queued behind it go out.
 TEST_F(HostileReplies, ATrickledReplyEndsByItsDeadlineAndTheNetworkMovesOn) {
-    server_->setTrickleIntervalMs(500);
-    server_->setReply(1041, "{\"zev1041\":{\"pad\":\"" + std::string(200, '.') + "\"}}");  // 100 s of bytes
+    server_->setTrickleIntervalMs(100);  // ten bytes a second: above any low-speed rule
+    server_->setReply(1041, "{\"zev1041\":{\"pad\":\"" + std::string(600, '.') + "\"}}");  // 60 s of bytes
     server_->setFault(1041, gameserver::Fault::Trickle);
     CurlHttp* layer = addLayer();
     layer->sendData(1041, NetMode::kModal);

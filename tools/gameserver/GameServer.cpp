@@ -242,8 +242,9 @@ void GameServer::respond(httplib::Response& res, Fault fault, const std::string&
         auto shared = std::make_shared<std::string>(body);
         const int interval = trickleIntervalMs_;
         std::shared_ptr<std::atomic<bool>> stopping = stopping_;
+        // A type the server never compresses, so each byte goes out alone.
         res.set_chunked_content_provider(
-            "application/json", [shared, interval, stopping](size_t offset, httplib::DataSink& sink) {
+            "application/octet-stream", [shared, interval, stopping](size_t offset, httplib::DataSink& sink) {
                 if (stopping->load() || offset >= shared->size()) {
                     sink.done();
                     return true;
