@@ -1,12 +1,12 @@
-#include "DBTool.h"
+#include "data/DBTool.h"
 
 #include "data/DeviceIdStore.h"
 #include "DbCodec.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
 #include "UserDefault.h"
 
 #include <sqlite3.h>
@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ DBTool::DeviceIdSource& deviceIdSource() {
     static DBTool::DeviceIdSource source;
     return source;
 }
+
+ZAMO_RESET_WITH(source, [] { DBTool::setDeviceIdSource(nullptr); });
 
 std::string deviceId() {
     const DBTool::DeviceIdSource& source = deviceIdSource();
@@ -130,8 +134,8 @@ int collectRow(void* target, int columns, char** values, char** names) {
     try {
         std::vector<std::string> columnNames;
         std::vector<std::string> columnValues;
-        columnNames.reserve(40);
-        columnValues.reserve(40);
+        columnNames.reserve(static_cast<size_t>(columns));
+        columnValues.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i) {
             columnNames.emplace_back(names && names[i] ? names[i] : "NULL");
             columnValues.emplace_back(values && values[i] ? values[i] : "NULL");
@@ -264,6 +268,9 @@ bool DBTool::reopenWithKey(const std::string& path, const std::string& key) {
 // the re-key fails the file still carries the current key, which is kept.
 bool DBTool::moveToKey(const std::string& path, const std::string& currentKey,
                        const std::string& targetKey) {
+    // A file that carries its target key already needs no rewrite or reopen.
+    if (currentKey == targetKey)
+        return true;
     const bool moved = rekeyTo(targetKey);
     reopenWithKey(path, moved ? targetKey : currentKey);
     return moved;
@@ -477,8 +484,12 @@ int DBTool::runStatement(const std::string& sql) {
     sqlite3_free(message);
     if (result_ != SQLITE_OK && depth_ > 0)
         doomed_ = true;
+    if (observer_)
+        observer_(sql);
     return result_;
 }
+
+ZAMO_RESET_KEEP(lastSerial, "a serial never names two transactions: it only grows");
 
 bool DBTool::begin() {
     if (depth_ == 0) {
@@ -487,6 +498,8 @@ bool DBTool::begin() {
             return false;
         }
         doomed_ = false;
+        static unsigned long long lastSerial = 0;
+        serial_ = ++lastSerial;
     }
     ++depth_;
     return true;
@@ -545,9 +558,20 @@ void DBTool::afterCommit(std::function<void()> apply) {
         pendingApply_.push_back(std::move(apply));
 }
 
-void DBTool::runLogged(const std::string& sql) {
-    if (runStatement(sql) != SQLITE_OK)
-        PLOG_E(kTag, "statement failed (%d): %s", result_, errorMessage_.c_str());
+void DBTool::afterWrite(bool written, std::function<void()> apply) {
+    if (!apply)
+        return;
+    if (depth_ > 0)
+        pendingApply_.push_back(std::move(apply));
+    else if (written)
+        apply();
+}
+
+bool DBTool::runLogged(const std::string& sql) {
+    if (runStatement(sql) == SQLITE_OK)
+        return true;
+    PLOG_E(kTag, "statement failed (%d): %s", result_, errorMessage_.c_str());
+    return false;
 }
 
 void DBTool::createTable(const std::string& sql, const std::string& name) {
@@ -560,13 +584,13 @@ void DBTool::deleteTable(const std::string& sql, const std::string& name) {
         runLogged(sql);
 }
 
-void DBTool::insertData(const std::string& sql) { runLogged(sql); }
+bool DBTool::insertData(const std::string& sql) { return runLogged(sql); }
 
-void DBTool::deleteData(const std::string& sql) { runLogged(sql); }
+bool DBTool::deleteData(const std::string& sql) { return runLogged(sql); }
 
-void DBTool::updateData(const std::string& sql) {
+bool DBTool::updateData(const std::string& sql) {
     PLOG_D(kTag, "sql=%s", sql.c_str());
-    runLogged(sql);
+    return runLogged(sql);
 }
 
 int DBTool::insertColumnToTable(const std::string& sql) { return runStatement(sql); }
@@ -652,6 +676,8 @@ int DBTool::execBound(const std::string& sql, const std::vector<std::string>& pa
         if (depth_ > 0)
             doomed_ = true;
     }
+    if (observer_)
+        observer_(sql);
     return result_;
 }
 
@@ -665,8 +691,8 @@ int DBTool::getDataInfoBound(const std::string& sql, const std::vector<std::stri
         const int columns = sqlite3_column_count(stmt);
         std::vector<std::string> names;
         std::vector<std::string> values;
-        names.reserve(40);
-        values.reserve(40);
+        names.reserve(static_cast<size_t>(columns));
+        values.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i) {
             const char* name = sqlite3_column_name(stmt, i);
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));

@@ -2,7 +2,7 @@
 // One keyed connection to an encrypted SQLite database in the writable folder.
 // Statements go in as complete text (or with bound texts for outside input);
 // SELECT rows come back as texts.
-#include "Game_Result_Data.h"
+#include "data/Game_Result_Data.h"
 
 #include <functional>
 #include <string>
@@ -44,10 +44,11 @@ public:
     bool tableIsExist(const std::string& name);
     void createTable(const std::string& sql, const std::string& name);
     void deleteTable(const std::string& sql, const std::string& name);
-    void insertData(const std::string& sql);
-    void deleteData(const std::string& sql);
+    // The writes return true when the statement ran (failures are logged).
+    bool insertData(const std::string& sql);
+    bool deleteData(const std::string& sql);
     // Logs the statement, then runs it as insertData.
-    void updateData(const std::string& sql);
+    bool updateData(const std::string& sql);
     // Runs the statement and returns its result code; logs nothing.
     int insertColumnToTable(const std::string& sql);
 
@@ -71,11 +72,22 @@ public:
     // at the outermost level, undoes it. Functions given to afterCommit() run
     // once, after the outermost commit succeeded, in the order given; they
     // are dropped on rollback. Outside a transaction they run at once.
+    //
+    // Nesting is counted rather than refused because the data layer's write
+    // functions open their own transaction where they write several rows,
+    // and flows call them inside the transaction of a whole grant or charge.
     bool begin();
     bool commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
+    // A number naming the open outermost transaction, never reused in the
+    // process (also across connections); 0 outside a transaction.
+    unsigned long long transactionSerial() const { return depth_ > 0 ? serial_ : 0; }
     void afterCommit(std::function<void()> apply);
+    // The memory change that belongs to a write: inside a transaction it
+    // waits for the outermost commit (a failed write has doomed it), outside
+    // one it runs at once when the write succeeded.
+    void afterWrite(bool written, std::function<void()> apply);
 
     void closeDB();
     // Writes the open database to "USER.bak" through a new file that replaces
@@ -94,6 +106,10 @@ public:
 
     // Test seam; an empty function restores Tool::getUDID.
     static void setDeviceIdSource(DeviceIdSource source);
+    // Test seam: called after every statement that writes (also BEGIN,
+    // COMMIT and ROLLBACK) has run, with its text; empty: none.
+    using StatementObserver = std::function<void(const std::string& sql)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
 private:
     bool openFile(const std::string& path);
@@ -114,7 +130,7 @@ private:
     bool restoreFromBackupCopy(const std::string& path, const std::string& targetKey);
     void forgetPendingKey();
     int runStatement(const std::string& sql);
-    void runLogged(const std::string& sql);
+    bool runLogged(const std::string& sql);
     int prepareBound(const std::string& sql, const std::vector<std::string>& params,
                      struct sqlite3_stmt** stmt);
     std::string fullPath() const;
@@ -124,6 +140,8 @@ private:
     sqlite3* db_ = nullptr;
     int depth_ = 0;
     bool doomed_ = false;
+    unsigned long long serial_ = 0;
+    StatementObserver observer_;
     std::vector<std::function<void()>> pendingApply_;
     std::string errorMessage_;
     std::string lastSql_;

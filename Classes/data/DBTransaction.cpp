@@ -1,6 +1,6 @@
-#include "DBTransaction.h"
+#include "data/DBTransaction.h"
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 
 DBTransaction::DBTransaction(DBTool& db) : db_(db), active_(db.begin()) {}
 

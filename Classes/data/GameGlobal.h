@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class DBTool;
 class NetCallBack;

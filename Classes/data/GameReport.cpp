@@ -1,9 +1,9 @@
-#include "GameReport.h"
+#include "data/GameReport.h"
 
 #include "Director.h"
 #include "GLView.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,14 +1,13 @@
-#include "Game_App.h"
+#include "data/Game_App.h"
 
 #include "AudioEngine.h"
 #include "Director.h"
 #include "GLView.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
 #include "Scene.h"
-#include "Scene_Logo.h"
-#include "StartPlatform.h"
+#include "data/StartPlatform.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ bool Game_App::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     setDesignResolution(director);
 
-    if (engine::Scene* scene = Scene_Logo::scene()) director->runWithScene(scene);
+    if (engine::Scene* scene = StartPlatform::startScene()) director->runWithScene(scene);
 
     StartPlatform::initSDK();
     StartPlatform::pushClnData();

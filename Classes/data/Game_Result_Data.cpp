@@ -1,4 +1,4 @@
-#include "Game_Result_Data.h"
+#include "data/Game_Result_Data.h"
 
 #include <utility>
 

@@ -1,22 +1,22 @@
 #pragma once
 // The static data layer: one class per table family, joined so that every
 // call reads Game_Unpack::name(...). Include this header in .cpp files only.
-#include "Unpack_Account.h"
-#include "Unpack_Ach.h"
-#include "Unpack_Economy.h"
-#include "Unpack_Fighter.h"
-#include "Unpack_Forge.h"
-#include "Unpack_Goods.h"
-#include "Unpack_Hero.h"
-#include "Unpack_Level.h"
-#include "Unpack_LoginBonus.h"
-#include "Unpack_Map.h"
-#include "Unpack_Pay.h"
-#include "Unpack_Progress.h"
-#include "Unpack_Promo.h"
-#include "Unpack_Snapshot.h"
-#include "Unpack_Start.h"
-#include "Unpack_Waves.h"
+#include "data/Unpack_Account.h"
+#include "data/Unpack_Ach.h"
+#include "data/Unpack_Economy.h"
+#include "data/Unpack_Fighter.h"
+#include "data/Unpack_Forge.h"
+#include "data/Unpack_Goods.h"
+#include "data/Unpack_Hero.h"
+#include "data/Unpack_Level.h"
+#include "data/Unpack_LoginBonus.h"
+#include "data/Unpack_Map.h"
+#include "data/Unpack_Pay.h"
+#include "data/Unpack_Progress.h"
+#include "data/Unpack_Promo.h"
+#include "data/Unpack_Snapshot.h"
+#include "data/Unpack_Start.h"
+#include "data/Unpack_Waves.h"
 
 class Game_Unpack : public Unpack_Start,
                     public Unpack_Account,

@@ -1,8 +1,8 @@
-#include "ResultRowReader.h"
+#include "data/ResultRowReader.h"
 
 #include <cstdlib>
 
-#include "Tool.h"
+#include "data/ToolSeam.h"
 
 int ResultRowReader::intOf(const std::string& text) { return std::atoi(text.c_str()); }
 

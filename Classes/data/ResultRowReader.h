@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Game_Result_Data.h"
+#include "data/Game_Result_Data.h"
 
 class ResultRowReader {
 public:

@@ -1,7 +1,7 @@
-#include "ResultRows.h"
+#include "data/ResultRows.h"
 
-#include "DBTool.h"
-#include "GameGlobal.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
 
 std::vector<Game_Result_Data> ResultRows::of(DBTool* db, const std::string& sql, size_t expectedRows) {
     std::vector<Game_Result_Data> rows;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Game_Result_Data.h"
+#include "data/Game_Result_Data.h"
 
 class DBTool;
 

@@ -1,54 +1,66 @@
-#include "StartPlatform.h"
+#include "data/StartPlatform.h"
 
-#include "GameSettings.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "Tool.h"
 
-#include "UI_MsgBox.h"
+#include "GlobalReset.h"
 
 namespace {
 
 StartPlatform::Calls replacements;
 
+// The replacement when a test set one, else the owner's function.
+template <typename F>
+const F& pick(const F& replacement, const F& owner) {
+    return replacement ? replacement : owner;
+}
+
 } // namespace
+
+ZAMO_RESET_TO_START(replacements);
 
 StartPlatform::Calls& StartPlatform::calls() { return replacements; }
 
 void StartPlatform::resetCalls() { replacements = Calls(); }
 
+StartPlatform::Calls& StartPlatform::owners() {
+    static Calls installed;
+    return installed;
+}
+
+ZAMO_RESET_KEEP(installed, "the owners install it when the game library loads");
+
 void StartPlatform::initSDK() {
-    if (replacements.initSDK) return replacements.initSDK();
-    Tool::initSDK();
+    if (const auto& f = pick(replacements.initSDK, owners().initSDK)) f();
 }
 
 void StartPlatform::pushClnData() {
-    if (replacements.pushClnData) return replacements.pushClnData();
-    Tool::pushClnData();
+    if (const auto& f = pick(replacements.pushClnData, owners().pushClnData)) f();
 }
 
 void StartPlatform::uploadUserDB() {
-    if (replacements.uploadUserDB) return replacements.uploadUserDB();
-    Tool::uploadUserDB();
+    if (const auto& f = pick(replacements.uploadUserDB, owners().uploadUserDB)) f();
 }
 
 void StartPlatform::setTalkingDataAccount() {
-    if (replacements.setTalkingDataAccount) return replacements.setTalkingDataAccount();
-    Tool::setTalkingDataAccount();
+    if (const auto& f = pick(replacements.setTalkingDataAccount, owners().setTalkingDataAccount)) f();
 }
 
 void StartPlatform::gamePauseInEnterBackground() {
-    if (replacements.gamePauseInEnterBackground) return replacements.gamePauseInEnterBackground();
-    Tool::gamePauseInEnterBackground();
+    if (const auto& f = pick(replacements.gamePauseInEnterBackground, owners().gamePauseInEnterBackground)) f();
 }
 
 void StartPlatform::checkTCAutoPJCallBackMsgBox() {
-    if (replacements.checkTCAutoPJCallBackMsgBox) return replacements.checkTCAutoPJCallBackMsgBox();
-    UI_MsgBox::checkTCAutoPJCallBackMsgBox();
+    if (const auto& f = pick(replacements.checkTCAutoPJCallBackMsgBox, owners().checkTCAutoPJCallBackMsgBox)) f();
 }
 
 void StartPlatform::recordAdjustEvent(const std::string& token) {
-    if (replacements.recordAdjustEvent) return replacements.recordAdjustEvent(token);
-    Tool::recordAdjustEvent(token);
+    if (const auto& f = pick(replacements.recordAdjustEvent, owners().recordAdjustEvent)) f(token);
+}
+
+engine::Scene* StartPlatform::startScene() {
+    const auto& f = pick(replacements.startScene, owners().startScene);
+    return f ? f() : nullptr;
 }
 
 std::string StartPlatform::returningPlayerToken(int packageVersion) {

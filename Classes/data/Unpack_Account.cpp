@@ -1,4 +1,4 @@
-#include "Unpack_Account.h"
+#include "data/Unpack_Account.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
-#include "SqlText.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
+#include "data/SqlText.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
 
 namespace {
 
@@ -37,10 +37,11 @@ bool loadSingleRow(const std::string& select, const std::function<void()>& inser
 }
 
 // A saver's statement with bound texts; logged without its values.
-void saveBound(const std::string& sql, const std::vector<std::string>& texts) {
+bool saveBound(const std::string& sql, const std::vector<std::string>& texts) {
     PLOG_D(kTag, "sql=%s", sql.c_str());
     int rc = userDB->execBound(sql, texts);
     if (rc != 0) PLOG_E(kTag, "save failed code=%i", rc);
+    return rc == 0;
 }
 
 } // namespace
@@ -77,15 +78,17 @@ void Unpack_Account::unpackUser() {
     game_pc.areaId = ResultRowReader::intAt(row, 7);
 }
 
-void Unpack_Account::tbUserData() {
-    if (!userDB) return;
+bool Unpack_Account::tbUserData() {
+    if (!userDB) return false;
+    const Unpack_Economy::Purse purse = Game_Unpack::getPurse();
     // Carries the account code: bound and never logged.
     const std::string sql =
         SqlText::format("update user set uid=%i,money=%i,gold=%i,tlz=%i,ust=%i,uniquetype=%i,uniqueno=?,areaId=%i",
-             game_pc.uid, game_pc.money, game_pc.gold, game_pc.tlz, game_pc.ust,
+             game_pc.uid, purse.money, purse.gold, purse.tlz, game_pc.ust,
              game_pc.uniquetype, game_pc.areaId);
     int rc = userDB->execBound(sql, {game_pc.uniqueno});
     if (rc != 0) PLOG_E(kTag, "account save failed code=%i", rc);
+    return rc == 0;
 }
 
 // ---------------------------------------------------------------- user_setting
@@ -162,9 +165,10 @@ void Unpack_Account::unpackUserSetting() {
     s.gn_received = 0;
 }
 
-void Unpack_Account::tbUserSetting() {
-    if (!userDB) return;
-    const USER_SETTING& s = userSetting;
+bool Unpack_Account::tbUserSetting() { return saveUserSetting(userSetting); }
+
+bool Unpack_Account::saveUserSetting(const USER_SETTING& s) {
+    if (!userDB) return false;
     const std::string sql = SqlText::format(
         "update user_setting set touch_k=%i,touch_ck_id=%i,touch_kck_id=%i,s_pt=%i,u_in_f_n=%i,"
         "op_s=%i,pay_s_lb=%i,pay_b_lb=%i,pay_zg_lb=%i,s_kefu_time='%lld',m_tlz=%i,"
@@ -176,7 +180,7 @@ void Unpack_Account::tbUserSetting() {
         static_cast<long long>(s.tlz_time), s.xf_num, s.xf_time, s.fx_ts, s.fx_num,
         s.fx_state, s.lb_num, s.lb_time, s.d7_num, s.d7_time, s.pj_state,
         static_cast<long long>(s.u_p_time), s.u_p_jh, s.sd_time, s.sd_num, s.s_h_gn);
-    saveBound(sql, {s.f_n_list});
+    return saveBound(sql, {s.f_n_list});
 }
 
 // ---------------------------------------------------------------- pvp_setting
@@ -204,9 +208,9 @@ void Unpack_Account::unpackPVPSetting() {
     pvpSetting.exc = ResultRowReader::intAt(row, 4);
 }
 
-void Unpack_Account::tbPVPSetting() {
-    if (!userDB) return;
-    saveBound(SqlText::format("update pvp_setting set pvp_atk_f_n_list=?,pvp_def_f_n_list=?,time=%i,num=%i,exc=%i",
+bool Unpack_Account::tbPVPSetting() {
+    if (!userDB) return false;
+    return saveBound(SqlText::format("update pvp_setting set pvp_atk_f_n_list=?,pvp_def_f_n_list=?,time=%i,num=%i,exc=%i",
                    pvpSetting.time, pvpSetting.num, pvpSetting.exc),
               {pvpSetting.pvp_atk_f_n_list, pvpSetting.pvp_def_f_n_list});
 }
@@ -235,10 +239,10 @@ void Unpack_Account::unpackUserWuJin() {
     w.plist = row.value(7);
 }
 
-void Unpack_Account::tbUserWuJin() {
-    if (!userDB) return;
+bool Unpack_Account::tbUserWuJin() {
+    if (!userDB) return false;
     const USER_WUJIN_INFO& w = userWuJinInfo;
-    saveBound(SqlText::format("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
+    return saveBound(SqlText::format("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
                    "p_fen=%i,p_num=%i,plist=?",
                    w.time, w.num, w.max_fen, w.dmax_fen, w.p_fen, w.p_num),
               {w.f_n_list, w.plist});

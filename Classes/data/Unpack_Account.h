@@ -1,15 +1,23 @@
 #pragma once
 // The player's single-row tables (user, user_setting, pvp_setting,
 // user_wujin) and the progress loader that creates a new player's first rows.
+#include "data/GameRecords.h"
+
+// The tb savers return true when the row was written; without an open user
+// database they write nothing and return false.
 class Unpack_Account {
 public:
     static void unpackUser();
-    static void tbUserData();
+    // Saves the account row; the purse (coins, premium currency, stamina) as
+    // Game_Unpack::getPurse() gives it.
+    static bool tbUserData();
     static void unpackUserSetting();
-    static void tbUserSetting();
+    static bool tbUserSetting();
+    // Saves the settings row with the values of `s`.
+    static bool saveUserSetting(const USER_SETTING& s);
     static void unpackPVPSetting();
-    static void tbPVPSetting();
+    static bool tbPVPSetting();
     static void unpackUserWuJin();
-    static void tbUserWuJin();
+    static bool tbUserWuJin();
     static void unpackUserData();
 };

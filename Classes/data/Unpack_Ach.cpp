@@ -1,4 +1,4 @@
-#include "Unpack_Ach.h"
+#include "data/Unpack_Ach.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +7,12 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 
 namespace {
@@ -24,17 +25,21 @@ std::set<int> idsOf(const std::vector<Game_Result_Data>& rows) {
     return ids;
 }
 
-// Adds a (id, 0, 0) row for every wanted id without one; true when any was added.
+// Adds a (id, 0, 0) row for every wanted id without one, all in one
+// transaction (a new player's rows cost one commit); true when any was due.
 bool addMissingRows(const std::vector<int>& wanted, const std::set<int>& have, const char* format) {
-    bool added = false;
-    for (int id : wanted) {
-        if (have.count(id)) continue;
+    std::vector<int> missing;
+    for (int id : wanted)
+        if (!have.count(id)) missing.push_back(id);
+    if (missing.empty()) return false;
+    DBTransaction batch(*userDB);
+    for (int id : missing) {
         char sql[96];
         std::snprintf(sql, sizeof(sql), format, id);
         userDB->insertData(sql);
-        added = true;
     }
-    return added;
+    batch.commit();
+    return true;
 }
 
 // Reads the player's rows, adds the missing ones once and reads again; a
@@ -262,13 +267,13 @@ bool Unpack_Ach::checkShowUserAchNum(USER_ACH_INFO* r) {
     }
 }
 
-void Unpack_Ach::updateUserAchNum(USER_ACH_INFO* r, int add) {
-    if (!userDB || !r || !r->ach) return;
+bool Unpack_Ach::updateUserAchNum(USER_ACH_INFO* r, int add) {
+    if (!userDB || !r || !r->ach) return false;
     r->num += add;
     if (r->num >= r->ach->num) r->num = r->ach->num;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_ach set num=%i where id=%i", r->num, r->ach->id);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }
 
 bool Unpack_Ach::updateUserAchInfo(USER_ACH_INFO* r, int state) {
@@ -288,10 +293,10 @@ HELP_INFO* Unpack_Ach::getHelpInfo(int type, int lvl) {
     return nullptr;
 }
 
-void Unpack_Ach::updateUserHelpInfo(int id, int state, int ts_num) {
-    if (!userDB) return;
+bool Unpack_Ach::updateUserHelpInfo(int id, int state, int ts_num) {
+    if (!userDB) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_help set state=%i,ts_num=%i where id=%i", state,
                   ts_num, id);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }

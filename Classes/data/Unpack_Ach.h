@@ -1,7 +1,7 @@
 #pragma once
 // Achievements (ach, user_ach), tutorial steps (help_info, user_help) and
 // share rewards (game_fx).
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Ach {
 public:
@@ -20,13 +20,14 @@ public:
     static bool checkUserAch(USER_ACH_INFO* r, int progress);
     // Whether the list shows progress over target.
     static bool checkShowUserAchNum(USER_ACH_INFO* r);
-    // Adds to the stored progress, clipped at the target, and saves it.
-    static void updateUserAchNum(USER_ACH_INFO* r, int add);
+    // Adds to the stored progress, clipped at the target, and saves it;
+    // true when saved.
+    static bool updateUserAchNum(USER_ACH_INFO* r, int add);
     // Saves and sets the claim state; true when the row was written, so a
     // reward is paid only for a claim that is stored.
     static bool updateUserAchInfo(USER_ACH_INFO* r, int state);
 
     // First step of the tutorial at or after the cursor, or null.
     static HELP_INFO* getHelpInfo(int type, int lvl);
-    static void updateUserHelpInfo(int id, int state, int ts_num);
+    static bool updateUserHelpInfo(int id, int state, int ts_num);
 };

@@ -1,13 +1,16 @@
-#include "Unpack_Economy.h"
+#include "data/Unpack_Economy.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "data/ToolSeam.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -22,45 +25,104 @@ int clampedSum(int a, int64_t b) {
 constexpr int kMonkeyNumUnlocked = 3;
 constexpr int kMonkeyPaySum = 3000;
 
+// The purse of the user-database transaction named by `transaction`.
+struct StagedPurse {
+    unsigned long long transaction = 0;
+    Unpack_Economy::Purse purse;
+};
+
+StagedPurse& staged() {
+    static StagedPurse s;
+    return s;
+}
+
+ZAMO_RESET_WITH(s, [] { staged() = StagedPurse(); });
+
+unsigned long long openTransaction() { return userDB ? userDB->transactionSerial() : 0; }
+
+void applyToAccount(const Unpack_Economy::Purse& p) {
+    game_pc.money = p.money;
+    game_pc.gold = p.gold;
+    game_pc.tlz = p.tlz;
+}
+
+// Outside a transaction game_pc; inside one the staged copy, which reaches
+// game_pc after the commit. The staged values of a transaction that was
+// rolled back are never read again: serials are not reused.
+void setPurse(const Unpack_Economy::Purse& next) {
+    const unsigned long long tx = openTransaction();
+    if (tx == 0) {
+        applyToAccount(next);
+        return;
+    }
+    StagedPurse& s = staged();
+    if (s.transaction != tx) {
+        s.transaction = tx;
+        userDB->afterCommit([tx] {
+            if (staged().transaction != tx) return;
+            applyToAccount(staged().purse);
+            staged().transaction = 0;
+        });
+    }
+    s.purse = next;
+}
+
+bool saveIfAsked(bool save) { return !save || Game_Unpack::tbUserData(); }
+
+bool addToPurse(int Unpack_Economy::Purse::*field, int delta, bool save) {
+    Unpack_Economy::Purse p = Unpack_Economy::getPurse();
+    p.*field = clampedSum(p.*field, delta);
+    setPurse(p);
+    return saveIfAsked(save);
+}
+
 } // namespace
 
-int Unpack_Economy::getMoney() { return game_pc.money; }
-
-void Unpack_Economy::updateMoney(int delta, bool save) {
-    game_pc.money = clampedSum(game_pc.money, delta);
-    if (save) Game_Unpack::tbUserData();
+Unpack_Economy::Purse Unpack_Economy::getPurse() {
+    const unsigned long long tx = openTransaction();
+    if (tx != 0 && staged().transaction == tx) return staged().purse;
+    Purse p;
+    p.money = game_pc.money;
+    p.gold = game_pc.gold;
+    p.tlz = game_pc.tlz;
+    return p;
 }
 
-int Unpack_Economy::getGold() { return game_pc.gold; }
+int Unpack_Economy::getMoney() { return getPurse().money; }
 
-void Unpack_Economy::updateGold(int delta, bool save) {
-    game_pc.gold = clampedSum(game_pc.gold, delta);
-    if (save) Game_Unpack::tbUserData();
-}
+bool Unpack_Economy::updateMoney(int delta, bool save) { return addToPurse(&Purse::money, delta, save); }
 
-int Unpack_Economy::getTLZ() { return game_pc.tlz; }
+int Unpack_Economy::getGold() { return getPurse().gold; }
+
+bool Unpack_Economy::updateGold(int delta, bool save) { return addToPurse(&Purse::gold, delta, save); }
+
+int Unpack_Economy::getTLZ() { return getPurse().tlz; }
 
 int Unpack_Economy::useTLZ(int amount, bool save) {
-    if (game_pc.tlz < amount) return -1;
-    game_pc.tlz = clampedSum(game_pc.tlz, -static_cast<int64_t>(amount));
-    if (save) Game_Unpack::tbUserData();
-    return game_pc.tlz;
+    Purse p = getPurse();
+    if (p.tlz < amount) return -1;
+    p.tlz = clampedSum(p.tlz, -static_cast<int64_t>(amount));
+    setPurse(p);
+    saveIfAsked(save);
+    return p.tlz;
 }
 
 int Unpack_Economy::addTLZ(int amount, bool force, bool save) {
-    const int before = game_pc.tlz;
+    Purse p = getPurse();
+    const int before = p.tlz;
     if (force) {
-        game_pc.tlz = clampedSum(game_pc.tlz, amount);
+        p.tlz = clampedSum(p.tlz, amount);
     } else {
-        if (game_pc.tlz >= userSetting.m_tlz) return 0;
-        if (static_cast<int64_t>(game_pc.tlz) + amount < userSetting.m_tlz) {
-            game_pc.tlz += amount;
+        if (p.tlz >= userSetting.m_tlz) return 0;
+        if (static_cast<int64_t>(p.tlz) + amount < userSetting.m_tlz) {
+            p.tlz += amount;
         } else {
-            game_pc.tlz = userSetting.m_tlz;
+            p.tlz = userSetting.m_tlz;
         }
     }
-    if (save) Game_Unpack::tbUserData();
-    return game_pc.tlz - before;
+    setPurse(p);
+    saveIfAsked(save);
+    return p.tlz - before;
 }
 
 int Unpack_Economy::sysTimeAddTLZ() {
@@ -70,9 +132,22 @@ int Unpack_Economy::sysTimeAddTLZ() {
     const int64_t n = elapsed / interval;
     if (n <= 0) return 0;
     const int points = n > INT_MAX ? INT_MAX : static_cast<int>(n);
-    int added = addTLZ(points, false, true);
-    userSetting.tlz_time += n * interval;
-    Game_Unpack::tbUserSetting();
+    const int64_t nextTime = userSetting.tlz_time + n * interval;
+    if (!userDB) {
+        const int added = addTLZ(points, false, true);
+        userSetting.tlz_time = nextTime;
+        return added < 0 ? 0 : added;
+    }
+    // The stamina and the time it was counted up to are saved together: a
+    // refill cut in half would be counted again at the next start.
+    DBTransaction tx(*userDB);
+    if (!tx.active()) return 0;
+    const int added = addTLZ(points, false, true);
+    USER_SETTING next = userSetting;
+    next.tlz_time = nextTime;
+    Game_Unpack::saveUserSetting(next);
+    tx.afterCommit([nextTime] { userSetting.tlz_time = nextTime; });
+    if (!tx.commit()) return 0;
     return added < 0 ? 0 : added;
 }
 
@@ -86,12 +161,13 @@ bool Unpack_Economy::isHasFestivalOfMonkey() { return userSetting.festival_state
 
 int Unpack_Economy::getUserFestivalPayRmb() { return userSetting.festival_paynum; }
 
-void Unpack_Economy::updateFestivalPayRmb() {
-    if (!userDB) return;
+bool Unpack_Economy::updateFestivalPayRmb() { return saveFestivalPayRmb(userSetting.festival_paynum); }
+
+bool Unpack_Economy::saveFestivalPayRmb(int sum) {
+    if (!userDB) return false;
     char sql[96];
-    std::snprintf(sql, sizeof(sql), "update user_setting set festival_paynum = %i",
-                  userSetting.festival_paynum);
-    userDB->updateData(sql);
+    std::snprintf(sql, sizeof(sql), "update user_setting set festival_paynum = %i", sum);
+    return userDB->updateData(sql);
 }
 
 int Unpack_Economy::getMonkeyNum() {

@@ -2,13 +2,28 @@
 // Coins, premium currency (jade) and stamina with the time refill, and the
 // event flags set by the server: new year, month card, double coupon and the
 // festival with its pay sum and the free login-bonus draws it unlocks.
+//
+// Inside a transaction of the user database the purse (coins, premium
+// currency, stamina) changes in a staged copy: the getters and the account
+// row's save see it, game_pc gets it only after the outermost commit, and a
+// rollback drops it. Outside a transaction game_pc changes at once.
 class Unpack_Economy {
 public:
+    struct Purse {
+        int money = 0;
+        int gold = 0;
+        int tlz = 0;
+    };
+    // The purse as the current call sees it (staged inside a transaction).
+    static Purse getPurse();
+
     static int getMoney();
     // Adds a signed delta; with save the account row is written at once.
-    static void updateMoney(int delta, bool save);
+    // True when the change is kept: not saved, or saved. A failed save
+    // outside a transaction leaves the value changed in memory.
+    static bool updateMoney(int delta, bool save);
     static int getGold();
-    static void updateGold(int delta, bool save);
+    static bool updateGold(int delta, bool save);
 
     static int getTLZ();
     // Spends stamina; -1 (nothing changed) when there is not enough, else
@@ -18,7 +33,9 @@ public:
     // returns the amount actually added.
     static int addTLZ(int amount, bool force, bool save);
     // One point per whole refill interval since the settings' tlz_time, up
-    // to the cap; moves tlz_time on by the intervals counted.
+    // to the cap; moves tlz_time on by the intervals counted. Both rows are
+    // written in one transaction; when it fails nothing changes and 0 comes
+    // back.
     static int sysTimeAddTLZ();
 
     static bool isInNewYear();
@@ -26,7 +43,10 @@ public:
     static bool isHasDoubleCoupon();
     static bool isHasFestivalOfMonkey();
     static int getUserFestivalPayRmb();
-    static void updateFestivalPayRmb();
+    // Saves festival_paynum; true when written.
+    static bool updateFestivalPayRmb();
+    // Saves `sum` as the festival pay sum (the caller sets memory).
+    static bool saveFestivalPayRmb(int sum);
     // Free login-bonus draws per day: 1, or 3 once unlocked by the pay sums.
     static int getMonkeyNum();
 };

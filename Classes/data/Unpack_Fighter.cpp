@@ -1,11 +1,11 @@
-#include "Unpack_Fighter.h"
+#include "data/Unpack_Fighter.h"
 
 #include <cstdlib>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "ResultRowReader.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "data/ResultRowReader.h"
 #include "PlatformLog.h"
 
 namespace {

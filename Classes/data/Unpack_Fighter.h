@@ -5,7 +5,7 @@
 // the role filter, team power and the fixed heroes of the first battle.
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Fighter {
 public:

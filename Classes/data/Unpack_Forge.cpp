@@ -1,11 +1,11 @@
-#include "Unpack_Forge.h"
+#include "data/Unpack_Forge.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 
 namespace {
 
@@ -117,12 +117,12 @@ int Unpack_Forge::getDSJDZNedGold(USER_GOODS_INFO* item) {
     return price < 1 ? 1 : price;
 }
 
-void Unpack_Forge::updateDZGoodsInfo(USER_GOODS_INFO* item) {
-    if (!userDB || !item) return;
+bool Unpack_Forge::updateDZGoodsInfo(USER_GOODS_INFO* item) {
+    if (!userDB || !item) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_goods set lvl=%i,exp=%i where id=%i", item->lvl,
                   item->exp, item->id);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }
 
 void Unpack_Forge::cleanMarkRemoveUserGoods() {

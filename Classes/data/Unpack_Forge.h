@@ -5,7 +5,7 @@
 // item and erasing consumed ones.
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Forge {
 public:
@@ -14,7 +14,8 @@ public:
     static float getGoodsLvlAddSellMoney(int quality, int level);
     // Premium currency that finishes the item's current level at once (at least 1).
     static int getDSJDZNedGold(USER_GOODS_INFO* item);
-    static void updateDZGoodsInfo(USER_GOODS_INFO* item);
+    // Saves the item's forge level and experience; true when written.
+    static bool updateDZGoodsInfo(USER_GOODS_INFO* item);
     // Erases the items marked removed (state -1) from userGoodsList.
     static void cleanMarkRemoveUserGoods();
     static std::vector<USER_DZ_GOODS_INFO> getUserDZGoodsList(std::vector<FIGHT_NPC_INFO>& heroes,

@@ -1,16 +1,17 @@
-#include "Unpack_Goods.h"
+#include "data/Unpack_Goods.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
+#include "data/ToolSeam.h"
 
 namespace {
 
@@ -155,10 +156,10 @@ int wornIdOfSlot(const FIGHT_NPC_INFO* hero, int slot) {
 
 const char* kArmColumn[] = {"atk_arm", "def_arm", "jz_arm", "hs_arm", "xf_arm"};
 
-void setItemState(int id, int state) {
+bool setItemState(int id, int state) {
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_goods set state=%i where id=%i", state, id);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }
 
 // Where-to-find state of one drop entry; the chapter answer is cached per chapter.
@@ -242,10 +243,10 @@ void Unpack_Goods::unpackUserGoodsInfo(int limit) {
     for (const Game_Result_Data& row : rows) userGoodsList.push_back(ownedFromRow(row));
 }
 
-void Unpack_Goods::insertUserGoods(int gid, int level) {
-    if (!userDB) return;
+bool Unpack_Goods::insertUserGoods(int gid, int level) {
+    if (!userDB) return false;
     NPC_GOODS_INFO* g = templateOf(gid);
-    if (!g) return;
+    if (!g) return false;
     Bonuses b;
     auto ranges = npcGoodsRndMap.find(g->rnd_id);
     if (ranges != npcGoodsRndMap.end()) b = rollBonuses(ranges->second);
@@ -253,16 +254,32 @@ void Unpack_Goods::insertUserGoods(int gid, int level) {
     std::snprintf(sql, sizeof(sql),
                   "insert into user_goods(gid,state,lvl,exp,ahp,adef,aap,atx) values(%i,0,%i,0,%i,%i,%i,%f)", gid,
                   level, b.ahp, b.adef, b.aap, static_cast<double>(b.atx));
-    userDB->insertData(sql);
-    unpackUserGoodsInfo(1);
+    // The row goes in and is read back in one transaction (joining the
+    // caller's); the bag changes only once it is committed.
+    DBTransaction grant(*userDB);
+    if (!grant.active()) return false;
+    if (!userDB->insertData(sql)) return false;
+    std::vector<Game_Result_Data> rows;
+    if (userDB->getDataInfo("select id,gid,state,lvl,exp,ahp,adef,aap,atx from user_goods "
+                            "where id = last_insert_rowid()",
+                            rows) != 0 ||
+        rows.size() != 1)
+        return false;
+    const USER_GOODS_INFO item = ownedFromRow(rows.front());
+    grant.afterCommit([item] { userGoodsList.push_back(item); });
+    return grant.commit();
 }
 
-void Unpack_Goods::removeUserGoods(int id) {
-    if (!userDB) return;
+bool Unpack_Goods::removeUserGoods(int id) {
+    if (!userDB) return false;
     char sql[64];
     std::snprintf(sql, sizeof(sql), "delete from user_goods where id =  %i", id);
-    userDB->deleteData(sql);
-    if (USER_GOODS_INFO* item = getUserGoodsInfo(id)) item->state = -1;
+    const bool written = userDB->deleteData(sql);
+    // A sale that is rolled back keeps the item.
+    userDB->afterWrite(written, [id] {
+        if (USER_GOODS_INFO* item = getUserGoodsInfo(id)) item->state = -1;
+    });
+    return written;
 }
 
 USER_GOODS_INFO* Unpack_Goods::getUserGoodsInfo(int id) {
@@ -350,8 +367,12 @@ std::vector<USER_CAN_EDIT_GOODS> Unpack_Goods::getNPCCanEditGoodsList(FIGHT_NPC_
     return list;
 }
 
-void Unpack_Goods::updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old) {
-    if (!userDB || !item || !item->goods_info) return;
+// The hero's column and the items' states go together: a half-written equip
+// would leave an item worn by the hero yet free to sell.
+bool Unpack_Goods::updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old) {
+    if (!userDB || !item || !item->goods_info) return false;
+    DBTransaction tx(*userDB);
+    if (!tx.active()) return false;
     const int slot = item->goods_info->type;
     if (slot >= 0 && slot <= 4) {
         char sql[96];
@@ -361,23 +382,27 @@ void Unpack_Goods::updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_G
     }
     if (old) setItemState(old->id, 0);
     setItemState(item->id, 1);
+    return tx.commit();
 }
 
-void Unpack_Goods::removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item) {
-    if (!userDB) return;
+bool Unpack_Goods::removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item) {
+    if (!userDB) return false;
+    DBTransaction tx(*userDB);
+    if (!tx.active()) return false;
     if (slot >= 0 && slot <= 4) {
         char sql[96];
         std::snprintf(sql, sizeof(sql), "update my_fight_npc set %s = 0 where id=%i", kArmColumn[slot], heroId);
         userDB->updateData(sql);
     }
     if (item) setItemState(item->id, 0);
+    return tx.commit();
 }
 
-void Unpack_Goods::updateUserXF(int heroId, int goodsId) {
-    if (!userDB) return;
+bool Unpack_Goods::updateUserXF(int heroId, int goodsId) {
+    if (!userDB) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update my_fight_npc set xf_arm = %i where id=%i", goodsId, heroId);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }
 
 bool Unpack_Goods::userGoodsSortBySX(USER_GOODS_INFO* a, USER_GOODS_INFO* b) { return compareItems(a, b) < 0; }

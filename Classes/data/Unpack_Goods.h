@@ -5,17 +5,20 @@
 // writes that put items on heroes and take them off (my_fight_npc).
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Goods {
 public:
     static void unpackNPCGoodsInfo();
     // Appends owned items, newest first; limit 0 reads them all.
     static void unpackUserGoodsInfo(int limit);
-    // Grants one free item of the template at that forge level.
-    static void insertUserGoods(int gid, int level);
-    // Deletes the row and marks the item removed (state -1) in memory.
-    static void removeUserGoods(int id);
+    // Grants one free item of the template at that forge level, in one
+    // transaction (joining the caller's); the item joins userGoodsList once
+    // that commits. False, with nothing changed, when the grant failed.
+    static bool insertUserGoods(int gid, int level);
+    // Deletes the row and marks the item removed (state -1) in memory, once
+    // the delete is kept; true when the row was deleted.
+    static bool removeUserGoods(int id);
     static USER_GOODS_INFO* getUserGoodsInfo(int id);
     // False for an exclusive template the player owns already.
     static bool checkGoodsCanAdd(NPC_GOODS_INFO* goods);
@@ -27,9 +30,10 @@ public:
     static bool checkNPCInfoCanEditZB(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item);
     // Where the items for a slot of a hero drop.
     static std::vector<USER_CAN_EDIT_GOODS> getNPCCanEditGoodsList(FIGHT_NPC_INFO* hero, int slot);
-    static void updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old);
-    static void removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item);
-    static void updateUserXF(int heroId, int goodsId);
+    // The equip writes return true when every row was written (all or none).
+    static bool updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old);
+    static bool removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item);
+    static bool updateUserXF(int heroId, int goodsId);
     static bool userGoodsSortBySX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
     static bool userGoodsSortByJX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
     static bool npcGoodsSortByPZAndOtype(NPC_GOODS_INFO* a, NPC_GOODS_INFO* b);

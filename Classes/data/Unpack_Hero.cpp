@@ -1,13 +1,13 @@
-#include "Unpack_Hero.h"
+#include "data/Unpack_Hero.h"
 
 #include <cstdlib>
 #include <map>
 #include <vector>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Unit types and their skill tables: the type list (fight_npc), normal
 // attacks, special skills, special effects, reach and hit boxes, attack
 // sounds (all keyed by the type id) and the bonds between heroes.
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Hero {
 public:

@@ -1,13 +1,13 @@
-#include "Unpack_Level.h"
+#include "data/Unpack_Level.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
 
 namespace {
 
@@ -164,24 +164,27 @@ bool Unpack_Level::unlockNPCSortJX(const FIGHT_NPC_INFO* a, const FIGHT_NPC_INFO
     return ra > rb;
 }
 
-void Unpack_Level::insertUserFightNPC(int id) {
-    if (!userDB) return;
+bool Unpack_Level::insertUserFightNPC(int id) {
+    if (!userDB) return false;
+    bool written = false;
     if (NPC_INFO* npc = Game_Unpack::getNPCInfo(id)) {
         char sql[256];
         std::snprintf(sql, sizeof(sql),
                       "insert into my_fight_npc(id,star,hs_num,atk_arm,def_arm,jz_arm,hs_arm,xf_arm,"
                       "hp_lvl,atk_lvl,def_lvl,tx_lvl) values(%i,%i,0,0,0,0,0,0,0,0,0,0);",
                       id, npc->init_star);
-        userDB->insertData(sql);
+        written = userDB->insertData(sql);
     }
-    userSetting.new_gain = 2;
+    // Inside a grant's transaction the flag waits for its commit.
+    userDB->afterCommit([] { userSetting.new_gain = 2; });
+    return written;
 }
 
-void Unpack_Level::updateUserNPCLvl(FIGHT_NPC_INFO* f) {
-    if (!userDB || !f) return;
+bool Unpack_Level::updateUserNPCLvl(FIGHT_NPC_INFO* f) {
+    if (!userDB || !f) return false;
     char sql[160];
     std::snprintf(sql, sizeof(sql),
                   "update my_fight_npc set hp_lvl=%i,def_lvl=%i,atk_lvl=%i,tx_lvl=%i where id=%i",
                   f->hp_lvl, f->def_lvl, f->atk_lvl, f->tx_lvl, f->id);
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Level {
 public:
@@ -24,6 +24,8 @@ public:
     static int getUserFightMaxProLvl();
     static std::vector<NPC_INFO> getRanGetNPCList();
     static bool unlockNPCSortJX(const FIGHT_NPC_INFO* a, const FIGHT_NPC_INFO* b);
-    static void insertUserFightNPC(int id);
-    static void updateUserNPCLvl(FIGHT_NPC_INFO* f);
+    // Grants the hero; true when its row was written.
+    static bool insertUserFightNPC(int id);
+    // Saves the hero's four property levels; true when written.
+    static bool updateUserNPCLvl(FIGHT_NPC_INFO* f);
 };

@@ -1,13 +1,12 @@
-#include "Unpack_LoginBonus.h"
+#include "data/Unpack_LoginBonus.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
 
 namespace {
 

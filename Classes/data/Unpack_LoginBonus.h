@@ -2,7 +2,7 @@
 // The prize slots of the daily login-bonus draw (table login_bonus).
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_LoginBonus {
 public:

@@ -1,13 +1,12 @@
-#include "Unpack_Map.h"
+#include "data/Unpack_Map.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Value.h"
 
 class Unpack_Map {

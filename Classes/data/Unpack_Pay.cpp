@@ -1,4 +1,4 @@
-#include "Unpack_Pay.h"
+#include "data/Unpack_Pay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,11 +6,14 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "data/ToolSeam.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ Unpack_Pay::StoreQuery& storeQuery() {
     static Unpack_Pay::StoreQuery query;
     return query;
 }
+
+ZAMO_RESET_WITH(query, [] { Unpack_Pay::setStoreQuery(nullptr); });
 
 std::string askStore(const char* method, int payId) {
     const Unpack_Pay::StoreQuery& query = storeQuery();
@@ -178,21 +183,24 @@ int storedPayState(int64_t id) {
 
 // Saves state, rmb and pt; true when the record's row took the change. A
 // record that becomes delivered while the festival is on adds its rmb to the
-// festival pay sum once.
+// festival pay sum once, in the same transaction as the record.
 bool saveUserNetPay(const USER_NET_PAY_INFO& r) {
+    DBTransaction tx(*userDB);
+    if (!tx.active()) return false;
     const int before = storedPayState(r.id);
     char sql[160];
     std::snprintf(sql, sizeof(sql), "update user_net_pay set state=%i,rmb=%i,pt=%i where id=%lld",
                   r.state, r.rmb, r.pt, static_cast<long long>(r.id));
-    userDB->insertData(sql);  // carries the order id: not logged
+    const bool ran = userDB->insertData(sql);  // carries the order id: not logged
     sqlite3* db = userDB->connection();
-    const bool saved = userDB->resultCode() == SQLITE_OK && db && sqlite3_changes(db) == 1;
+    const bool saved = ran && db && sqlite3_changes(db) == 1;
     const bool delivered = saved && before != 1 && r.state == 1;
     if (delivered && Game_Unpack::isHasFestivalOfMonkey()) {
-        userSetting.festival_paynum += r.rmb;
-        Game_Unpack::updateFestivalPayRmb();
+        const int sum = userSetting.festival_paynum + r.rmb;
+        Game_Unpack::saveFestivalPayRmb(sum);
+        tx.afterCommit([sum] { userSetting.festival_paynum = sum; });
     }
-    return saved;
+    return tx.commit() && saved;
 }
 
 } // namespace
@@ -238,19 +246,20 @@ void Unpack_Pay::refreshPayStoreInfo(PAY_INFO& p) {
 
 void Unpack_Pay::setStoreQuery(StoreQuery query) { storeQuery() = std::move(query); }
 
-void Unpack_Pay::insertUserNetPay(USER_NET_PAY_INFO r) {
-    if (!userDB) return;
+bool Unpack_Pay::insertUserNetPay(USER_NET_PAY_INFO r) {
+    if (!userDB) return false;
     char sql[192];
     std::snprintf(sql, sizeof(sql),
                   "insert into user_net_pay(id,state,bidx,time,rmb,pt) values(%lld,%i,%i,%i,%i,%i)",
                   static_cast<long long>(r.id), r.state, r.bidx, r.time, r.rmb, r.pt);
-    userDB->insertData(sql);
+    const bool written = userDB->insertData(sql);
     userNetPayInfoMap[r.id] = r;
+    return written;
 }
 
-void Unpack_Pay::updateUserNetPay(USER_NET_PAY_INFO r) {
-    if (!userDB) return;
-    saveUserNetPay(r);
+bool Unpack_Pay::updateUserNetPay(USER_NET_PAY_INFO r) {
+    if (!userDB) return false;
+    return saveUserNetPay(r);
 }
 
 bool Unpack_Pay::setUserNetPayDelivered(USER_NET_PAY_INFO& r) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Pay {
 public:
@@ -26,10 +26,13 @@ public:
     // leaves only the fallbacks.
     static void setStoreQuery(StoreQuery query);
 
-    static void insertUserNetPay(USER_NET_PAY_INFO r);
+    // Stores the record (in memory also when the row could not be written);
+    // true when the row was written.
+    static bool insertUserNetPay(USER_NET_PAY_INFO r);
     // Saves state, rmb and pt; a record that becomes delivered while the
-    // festival is on adds its rmb to the festival pay sum once.
-    static void updateUserNetPay(USER_NET_PAY_INFO r);
+    // festival is on adds its rmb to the festival pay sum once, in the same
+    // transaction. True when the record's row took the change.
+    static bool updateUserNetPay(USER_NET_PAY_INFO r);
     // Marks an undelivered record delivered for its product (state 1, rmb the
     // price x 100, pt the kind) and saves it. True only when the change is
     // stored, so its goods are given once; after a failed save the record

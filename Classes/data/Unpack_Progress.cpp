@@ -1,14 +1,14 @@
-#include "Unpack_Progress.h"
+#include "data/Unpack_Progress.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "SqlText.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "data/SqlText.h"
 
 namespace {
 
@@ -70,9 +70,9 @@ bool Unpack_Progress::checkTZCkInfoNedLvl(int cap, CK_INFO* stage,
     return sum >= stage->tz_ned_lvl_num;
 }
 
-void Unpack_Progress::updateUserCKState(USER_CK_INFO* r) {
-    if (!userDB || !r) return;
-    userDB->updateData(SqlText::format("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
+bool Unpack_Progress::updateUserCKState(USER_CK_INFO* r) {
+    if (!userDB || !r) return false;
+    return userDB->updateData(SqlText::format("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
                             r->state, r->star, r->kstate, r->kstar, r->id));
 }
 
@@ -93,54 +93,63 @@ int Unpack_Progress::updateUserCKEnd(CK_INFO* stage, bool hard) {
     return 0;
 }
 
-void Unpack_Progress::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
-    if (!userDB || !stage || stage->next_ck == 0) return;
+bool Unpack_Progress::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
+    if (!userDB || !stage || stage->next_ck == 0) return false;
     const int n = stage->next_ck;
     const bool known = Game_Unpack::getCKInfo(n) != nullptr;
+    bool written = true;
     if (hard) {
         USER_CK_INFO* r = Game_Unpack::getUserCKInfo(n);
-        if (!r || !known) return;
+        if (!r || !known) return false;
         r->kstate = 0;
-        userDB->updateData(SqlText::format("update user_ck set kstate = %i where id=%i", 0, n));
-        userDB->updateData(SqlText::format("update user_setting set touch_kck_id = %i; ", n));
+        written = userDB->updateData(SqlText::format("update user_ck set kstate = %i where id=%i", 0, n));
+        written = userDB->updateData(SqlText::format("update user_setting set touch_kck_id = %i; ", n)) && written;
         userSetting.touch_kck_id = n;
-        return;
+        return written;
     }
     if (!Game_Unpack::getUserCKInfo(n)) {
         game_pc.userCKList.push_back(USER_CK_INFO{n, 0, 0, 0, -1});
-        userDB->insertData(
+        written = userDB->insertData(
             SqlText::format("insert into user_ck(id,star,state,kstar,kstate) values(%i,0,%i,0,%i)", n, 0, -1));
     }
     if (known) {
-        userDB->updateData(SqlText::format("update user_setting set touch_ck_id = %i; ", n));
+        written = userDB->updateData(SqlText::format("update user_setting set touch_ck_id = %i; ", n)) && written;
         userSetting.touch_ck_id = n;
     }
+    return written;
 }
 
-void Unpack_Progress::insertUserMap(int id) {
-    if (!userDB) return;
-    userDB->insertData(SqlText::format("insert into user_map(id,state) values(%i,0);", id));
+bool Unpack_Progress::insertUserMap(int id) {
+    if (!userDB) return false;
+    const bool written = userDB->insertData(SqlText::format("insert into user_map(id,state) values(%i,0);", id));
     game_pc.userMapList.push_back(USER_MAP_INFO{id, 0});
+    return written;
 }
 
-void Unpack_Progress::userMapJH(int id, int state) {
-    if (!userDB) return;
-    userDB->updateData(SqlText::format("update user_map set state = %i where id=%i", state, id));
-    if (state == 1)
-        userDB->updateData(SqlText::format("update user_map set state = 2 where state = 1 and id != %i", id));
+bool Unpack_Progress::userMapJH(int id, int state) {
+    if (!userDB) return false;
+    bool written = userDB->updateData(SqlText::format("update user_map set state = %i where id=%i", state, id));
+    if (state == 1) {
+        const std::string others = SqlText::format("update user_map set state = 2 where state = 1 and id != %i", id);
+        written = userDB->updateData(others) && written;
+    }
     for (USER_MAP_INFO& r : game_pc.userMapList) {
         if (r.id == id)
             r.state = state;
         else if (state == 1 && r.state == 1)
             r.state = 2;
     }
+    return written;
 }
 
-void Unpack_Progress::insertEMNPCLogs(std::map<int, bool>& met) {
-    if (!userDB) return;
+bool Unpack_Progress::insertEMNPCLogs(std::map<int, bool>& met) {
+    if (!userDB) return false;
+    bool written = true;
     for (const auto& entry : met) {
         if (userFightEMLogList.count(entry.first)) continue;
-        userDB->insertData(SqlText::format("insert into my_atk_npc_logs(npcid) values(%i)", entry.first));
+        written = userDB->insertData(SqlText::format("insert into my_atk_npc_logs(npcid) values(%i)", entry.first)) &&
+                  written;
         userFightEMLogList[entry.first] = true;
     }
+    return written;
 }

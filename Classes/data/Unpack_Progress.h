@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Progress {
 public:
@@ -14,10 +14,12 @@ public:
     static int getCurrentCKid();
     static int getCurrentHardCKid();
     static bool checkTZCkInfoNedLvl(int cap, CK_INFO* stage, std::vector<FIGHT_NPC_INFO>& heroes);
-    static void updateUserCKState(USER_CK_INFO* r);
+    // The writes return true when every row they wrote was written (memory
+    // changes either way).
+    static bool updateUserCKState(USER_CK_INFO* r);
     static int updateUserCKEnd(CK_INFO* stage, bool hard);
-    static void addUserCKByBeforeCKID(CK_INFO* stage, bool hard);
-    static void insertUserMap(int id);
-    static void userMapJH(int id, int state);
-    static void insertEMNPCLogs(std::map<int, bool>& met);
+    static bool addUserCKByBeforeCKID(CK_INFO* stage, bool hard);
+    static bool insertUserMap(int id);
+    static bool userMapJH(int id, int state);
+    static bool insertEMNPCLogs(std::map<int, bool>& met);
 };

@@ -1,4 +1,4 @@
-#include "Unpack_Promo.h"
+#include "data/Unpack_Promo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +6,12 @@
 
 #include <sqlite3.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
+#include "data/ToolSeam.h"
 
 namespace {
 
@@ -51,23 +51,24 @@ void Unpack_Promo::unpackUserCXPInfoList() {
     }
 }
 
-void Unpack_Promo::insertUserCXPInfo(USER_CX_P_INFO r) {
-    if (!userDB) return;
+bool Unpack_Promo::insertUserCXPInfo(USER_CX_P_INFO r) {
+    if (!userDB) return false;
     char sql[192];
     std::snprintf(sql, sizeof(sql),
                   "insert into user_cxp(id,state,mtime,time,pidx,pdesc) values(%lld,%i,%i,'%lld',%i,?)",
                   static_cast<long long>(r.id), r.state, r.mtime, static_cast<long long>(r.time),
                   r.pidx);
-    userDB->execBound(sql, {r.pdesc});
+    const bool written = userDB->execBound(sql, {r.pdesc}) == SQLITE_OK;
     userCxpInfoList.push_back(r);
+    return written;
 }
 
-void Unpack_Promo::tbUserCXPInfo(USER_CX_P_INFO* r) {
-    if (!userDB || !r) return;
+bool Unpack_Promo::tbUserCXPInfo(USER_CX_P_INFO* r) {
+    if (!userDB || !r) return false;
     char sql[128];
     std::snprintf(sql, sizeof(sql), "update user_cxp set state=%i,time='%lld' where id=%lld",
                   r->state, static_cast<long long>(r->time), static_cast<long long>(r->id));
-    userDB->updateData(sql);
+    return userDB->updateData(sql);
 }
 
 USER_CX_P_INFO* Unpack_Promo::getUserCXPInfo(bool checkTime) {
@@ -113,15 +114,16 @@ void Unpack_Promo::unpackUserYJ() {
     }
 }
 
-void Unpack_Promo::insertUserYJ(USER_YJ_INFO r) {
-    if (!userDB) return;
+bool Unpack_Promo::insertUserYJ(USER_YJ_INFO r) {
+    if (!userDB) return false;
     char sql[192];
     std::snprintf(sql, sizeof(sql),
                   "insert into user_yj(id,type,state,btype,bnum,stime,bstr,tstr) "
                   "values(%lld,%i,%i,%i,%i,%i,?,?)",
                   static_cast<long long>(r.id), r.type, r.state, r.btype, r.bnum, r.stime);
-    userDB->execBound(sql, {r.bstr, r.tstr});
+    const bool written = userDB->execBound(sql, {r.bstr, r.tstr}) == SQLITE_OK;
     userYJInfoMap[r.id] = r;
+    return written;
 }
 
 bool Unpack_Promo::updateUserYJ(USER_YJ_INFO* r) {
@@ -162,27 +164,30 @@ void Unpack_Promo::unpackUserClientPLog() {
     }
 }
 
-void Unpack_Promo::insertUserClientPLog(std::string porder, int pt, int state) {
-    if (!userDB || userClientPLogMap.count(porder)) return;
+bool Unpack_Promo::insertUserClientPLog(std::string porder, int pt, int state) {
+    if (!userDB) return false;
+    if (userClientPLogMap.count(porder)) return true;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "insert into user_client_plog(porder,pt,state) values(?,%i,%i)",
                   pt, state);
-    userDB->execBound(sql, {porder});
+    const bool written = userDB->execBound(sql, {porder}) == SQLITE_OK;
     USER_CLIENT_PLOG_INFO r;
     r.porder = porder;
     r.pt = pt;
     r.state = state;
     userClientPLogMap[porder] = r;
+    return written;
 }
 
-void Unpack_Promo::updateUserClientPLog(std::string porder, int state) {
-    if (!userDB) return;
+bool Unpack_Promo::updateUserClientPLog(std::string porder, int state) {
+    if (!userDB) return false;
     auto it = userClientPLogMap.find(porder);
-    if (it == userClientPLogMap.end() || it->second.state == state) return;
+    if (it == userClientPLogMap.end()) return false;
+    if (it->second.state == state) return true;
     it->second.state = state;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_client_plog set state=%i where porder=?", state);
-    userDB->execBound(sql, {porder});
+    return userDB->execBound(sql, {porder}) == SQLITE_OK;
 }
 
 void Unpack_Promo::unpackUserNetPay() {

@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <string>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Promo {
 public:
     // Deletes finished offers, reloads userCxpInfoList and expires running
     // offers whose time is up.
     static void unpackUserCXPInfoList();
-    static void insertUserCXPInfo(USER_CX_P_INFO r);
+    // The writes here return true when their row was written (the memory
+    // copy changes either way).
+    static bool insertUserCXPInfo(USER_CX_P_INFO r);
     // Saves the offer's state and start time.
-    static void tbUserCXPInfo(USER_CX_P_INFO* r);
+    static bool tbUserCXPInfo(USER_CX_P_INFO* r);
     // The offer to present now, or null; with checkTime running offers whose
     // time is up expire on the way.
     static USER_CX_P_INFO* getUserCXPInfo(bool checkTime);
@@ -24,7 +26,7 @@ public:
     // Deletes every mail in state 2.
     static void checkYJTimeOut();
     static void unpackUserYJ();
-    static void insertUserYJ(USER_YJ_INFO r);
+    static bool insertUserYJ(USER_YJ_INFO r);
     // Saves the mail's state and read date; true when its row was written.
     static bool updateUserYJ(USER_YJ_INFO* r);
     // Opens an unread mail: state 1, read today, saved. True only when the
@@ -35,9 +37,10 @@ public:
     static bool userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b);
 
     static void unpackUserClientPLog();
-    // Stores a store order unless it is known already.
-    static void insertUserClientPLog(std::string porder, int pt, int state);
-    static void updateUserClientPLog(std::string porder, int state);
+    // Stores a store order unless it is known already (then true).
+    static bool insertUserClientPLog(std::string porder, int pt, int state);
+    // False for an unknown order; true when the state is stored.
+    static bool updateUserClientPLog(std::string porder, int state);
 
     static void unpackUserNetPay();
 };

@@ -1,4 +1,4 @@
-#include "Unpack_Snapshot.h"
+#include "data/Unpack_Snapshot.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,9 +8,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Tool.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ToolSeam.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ constexpr Kind I = Kind::Int;
 constexpr Kind L = Kind::Int64;
 constexpr Kind S = Kind::Text;
 constexpr Kind D = Kind::Double;
+
+// Both tables below are built once from constants.
+ZAMO_RESET_KEEP(sections, "tables built once from constants");
 
 const std::vector<Section>& singleRowSections() {
     static const std::vector<Section> sections = {

@@ -1,13 +1,13 @@
-#include "Unpack_Waves.h"
+#include "data/Unpack_Waves.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "ResultRowReader.h"
-#include "ResultRows.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/ResultRowReader.h"
+#include "data/ResultRows.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // hero's rule and the fixed waves of the first battle.
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 class Unpack_Waves {
 public:

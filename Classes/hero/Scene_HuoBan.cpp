@@ -1,48 +1,49 @@
-#include "Scene_HuoBan.h"
+#include "hero/Scene_HuoBan.h"
 
+#include "AutoreleasePool.h"
 #include "Director.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Scene.h"
-#include "UI_Help.h"
+#include "StaticInstance.h"
+#include "tool/UI_Help.h"
+
+#include "GlobalReset.h"
 
 namespace {
-Scene_HuoBan* hallInstance = nullptr;
+engine::StaticInstance<Scene_HuoBan> hallInstance;
 }
+
+ZAMO_RESET_TO_START(hallInstance);
 
 engine::Scene* Scene_HuoBan::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
-    auto* hall = new Scene_HuoBan();
-    if (!hall->init()) {
-        hall->release();
-        return nullptr;
-    }
-    hall->autorelease();
+    Scene_HuoBan* hall = engine::createAutoreleased<Scene_HuoBan>();
+    if (!hall) return nullptr;
     scene->addChild(hall);
     return scene;
 }
 
 Scene_HuoBan* Scene_HuoBan::getInstance() {
-    if (!hallInstance) return nullptr;
+    Scene_HuoBan* hall = hallInstance.get();
+    if (!hall) return nullptr;
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!running || hallInstance->getScene() != running) return nullptr;
-    return hallInstance;
+    if (!running || hall->getScene() != running) return nullptr;
+    return hall;
 }
 
-Scene_HuoBan::~Scene_HuoBan() {
-    if (hallInstance == this) hallInstance = nullptr;
-}
+Scene_HuoBan::~Scene_HuoBan() { hallInstance.clearIf(this); }
 
 bool Scene_HuoBan::init() {
     if (!engine::Layer::init()) return false;
-    hallInstance = this;
+    hallInstance.set(this);
     return true;
 }
 
 void Scene_HuoBan::onEnter() {
     engine::Layer::onEnter();
-    hallInstance = this;
+    hallInstance.set(this);
 }
 
 void Scene_HuoBan::onExit() {

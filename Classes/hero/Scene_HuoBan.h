@@ -3,9 +3,9 @@
 // screen, its hero list, the rating reward and its tutorial steps.
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
-#include "UI_HelpTarget.h"
+#include "tool/UI_HelpTarget.h"
 
 namespace engine {
 class Scene;

@@ -1,11 +1,11 @@
-#include "UI_HuoBan_XF.h"
+#include "hero/UI_HuoBan_XF.h"
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Label.h"
 #include "LabelAlignment.h"
 #include "Sprite.h"
-#include "TextFormat.h"
-#include "Tool.h"
+#include "data/TextFormat.h"
+#include "tool/Tool.h"
 
 engine::Color3B UI_HuoBan_XF::getColor(int grade) {
     switch (grade) {

@@ -1,17 +1,18 @@
-#include "BackupDBhttp.h"
+#include "net/BackupDBhttp.h"
 
 #include <cstdio>
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
 #include "Colors.h"
 #include "DbCodec.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "HttpClient.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
@@ -39,10 +40,8 @@ void removeWithJournals(const std::string& path) {
 } // namespace
 
 BackupDBhttp* BackupDBhttp::createHttp(const std::string& url, std::function<void()> done) {
-    BackupDBhttp* downloader = new BackupDBhttp();
-    downloader->autorelease();
-    downloader->initHttp(url, std::move(done));
-    return downloader;
+    return engine::createWith<BackupDBhttp>(
+        [&](BackupDBhttp& downloader) { return downloader.init() && downloader.initHttp(url, std::move(done)); });
 }
 
 BackupDBhttp::~BackupDBhttp() { removeModalLayer(); }
@@ -57,14 +56,14 @@ bool BackupDBhttp::initHttp(const std::string& url, std::function<void()> done) 
 void BackupDBhttp::showModalLayer() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size win = director->getWinSize();
-    engine::setRetained(dimLayer, engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), win.width, win.height));
+    dimLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), win.width, win.height);
 
-    engine::setRetained(blockListener, engine::EventListenerTouchOneByOne::create());
+    blockListener = engine::EventListenerTouchOneByOne::create();
     blockListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     blockListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     blockListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
     blockListener->setSwallowTouches(true);
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blockListener, dimLayer);
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blockListener.get(), dimLayer.get());
 
     // The request layers load the animation data; without it there is no animation.
     waitArm = engine::Armature::create(kWaitAnimation);
@@ -73,7 +72,7 @@ void BackupDBhttp::showModalLayer() {
         dimLayer->addChild(waitArm, 10);
         waitArm->getAnimation()->playWithIndex(0);
     }
-    if (engine::Scene* scene = director->getRunningScene()) scene->addChild(dimLayer, 0);
+    if (engine::Scene* scene = director->getRunningScene()) scene->addChild(dimLayer.get(), 0);
 }
 
 void BackupDBhttp::removeModalLayer() {
@@ -83,10 +82,10 @@ void BackupDBhttp::removeModalLayer() {
         waitArm->getAnimation()->stop();
         waitArm = nullptr;
     }
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(blockListener);
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(blockListener.get());
     dimLayer->removeFromParent();
-    engine::setRetained(blockListener, static_cast<engine::EventListenerTouchOneByOne*>(nullptr));
-    engine::setRetained(dimLayer, static_cast<engine::LayerColor*>(nullptr));
+    blockListener = nullptr;
+    dimLayer = nullptr;
 }
 
 void BackupDBhttp::sendDownLoadRequest() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Node.h"
+#include "RefPtr.h"
 
 namespace engine {
 class Armature;
@@ -36,6 +37,7 @@ public:
     static bool isUserDatabase(const std::string& path);
 
 private:
+    friend class engine::FactoryAccess;
     BackupDBhttp() = default;
     void showModalLayer();
     void removeModalLayer();
@@ -45,6 +47,6 @@ private:
     std::string downloadUrl;
     std::function<void()> doneCallBack;
     engine::Armature* waitArm = nullptr;                   // a child of dimLayer
-    engine::LayerColor* dimLayer = nullptr;                // retained while shown
-    engine::EventListenerTouchOneByOne* blockListener = nullptr;  // retained while shown
+    engine::RefPtr<engine::LayerColor> dimLayer;                      // while shown
+    engine::RefPtr<engine::EventListenerTouchOneByOne> blockListener;  // while shown
 };

@@ -1,39 +1,46 @@
-#include "CurlHttp.h"
+#include "net/CurlHttp.h"
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "HttpClient.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
 #include "JsonReader.h"
-#include "NetBridgeHooks.h"
-#include "NetListenerRegistry.h"
-#include "NetMsgBox.h"
-#include "NetReplyHandlers.h"
-#include "NetRequestFormat.h"
+#include "net/NetBridgeHooks.h"
+#include "net/NetListenerRegistry.h"
+#include "net/NetMsgBox.h"
+#include "net/NetReplyHandlers.h"
+#include "net/NetRequestFormat.h"
 #include "PlatformLog.h"
 #include "Sequence.h"
 #include "ActionInstant.h"
 #include "ActionInterval.h"
-#include "Tool.h"
+#include "tool/Tool.h"
+#include "tool/UI_MsgBox.h"
 
 #include <cctype>
 #include <cstdlib>
+
+#include "GlobalReset.h"
 
 namespace {
 
 const char* const kTag = "net";
 const char* const kLoadingArmName = "Loading_TS";
+const char* const kLeaveKey = "CurlHttp.leaveWhenDone";
 
 CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
     return opener;
 }
+
+ZAMO_RESET_WITH(opener, [] { CurlHttp::setUrlOpener(nullptr); });
 
 std::string textOrEmpty(const char* s) { return s ? std::string(s) : std::string(); }
 
@@ -52,13 +59,8 @@ bool isWebAddress(const std::string& url) {
 } // namespace
 
 CurlHttp* CurlHttp::createCurlHttp() {
-    CurlHttp* layer = new CurlHttp();
-    if (!layer->init() || !layer->initCurlHttp()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    NetBridgeHooks::install();
+    CurlHttp* layer = engine::createWith<CurlHttp>([](CurlHttp& l) { return l.init() && l.initCurlHttp(); });
+    if (layer) NetBridgeHooks::install();
     return layer;
 }
 
@@ -145,18 +147,16 @@ void CurlHttp::blockTouches() {
     // One blocker at a time: a second one would outlive the request that made it.
     if (touchBlocker) return;
     touchBlocker = engine::EventListenerTouchOneByOne::create();
-    touchBlocker->retain();
     touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touchBlocker->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     touchBlocker->onTouchEnded = [](engine::Touch*, engine::Event*) {};
     touchBlocker->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker.get(), this);
 }
 
 void CurlHttp::unblockTouches() {
     if (!touchBlocker) return;
-    getEventDispatcher()->removeEventListener(touchBlocker);
-    touchBlocker->release();
+    getEventDispatcher()->removeEventListener(touchBlocker.get());
     touchBlocker = nullptr;
 }
 
@@ -165,7 +165,7 @@ void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int
     const NetRequestFields fields = NetRequestFormat::current(act, p1, p2, p3, p4, p5, s1, s2, s3);
     const std::string body = NetRequestFormat::body(fields, GameSettings::getInstance()->getString("signSalt"));
 
-    engine::HttpRequest* request = new engine::HttpRequest();
+    engine::HttpRequest* request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::Post);
     request->setUrl(NetRequestFormat::serviceUrl(gameNetURL));
     request->setResponseCallback(this, [this](engine::HttpClient* client, engine::HttpResponse* response) {
@@ -178,7 +178,6 @@ void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int
     client->setTimeoutForConnect(kTimeoutSeconds);
     client->setTimeoutForRead(kTimeoutSeconds);
     client->send(request);
-    request->release();
     PLOG_D(kTag, "net=sent act %i mode %i", act, mode);
 }
 
@@ -193,7 +192,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         act = std::atoi(parts[0].c_str());
         mode = std::atoi(parts[1].c_str());
     }
-    retain();  // listeners may drop the last other reference to this layer
+    const engine::RefPtr<CurlHttp> keepAlive(this);  // listeners may drop the last other reference
     const bool succeeded = response->isSucceed();
     if (succeeded) {
         engine::JsonDocument doc;
@@ -205,8 +204,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         netErrMsgBox(mode, kErrorKind);
     }
     netOver(mode);
-    if (succeeded && removeWhenReplied_ && getParent()) removeFromParent();
-    release();
+    leaveWhenDone();
 }
 
 void CurlHttp::netOver(int mode) {
@@ -218,6 +216,11 @@ void CurlHttp::netOver(int mode) {
             loadingArm->setVisible(false);
         }
         busyModes &= ~NetMode::kModal;
+        if (!waitingResends_.empty()) {
+            const Request next = waitingResends_.front();
+            waitingResends_.erase(waitingResends_.begin());
+            resend(next);
+        }
     } else if (mode == NetMode::kOneAtATime && (busyModes & NetMode::kOneAtATime)) {
         busyModes &= ~NetMode::kOneAtATime;
     }
@@ -246,10 +249,9 @@ void CurlHttp::netErrMsgBox(int mode, int errorKind) {
     // The box sends again the request that failed, even when a newer modal
     // request has been saved meanwhile.
     const Request failed = savedRequest();
-    retain();
+    const engine::RefPtr<CurlHttp> keepAlive(this);
     NetMsgBox::showRetryBox(this, kBoxZ, Tool::getString(key.c_str()), failed.retryOnClose,
                             [this, failed] { resend(failed); });
-    release();
 }
 
 CurlHttp::Request CurlHttp::savedRequest() const {
@@ -268,6 +270,10 @@ CurlHttp::Request CurlHttp::savedRequest() const {
 }
 
 void CurlHttp::resend(const Request& r) {
+    if (busyModes & NetMode::kModal) {
+        waitingResends_.push_back(r);
+        return;
+    }
     if (r.retryOnClose)
         sendData2(r.act, NetMode::kModal, true, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(),
                   r.s[1].c_str(), r.s[2].c_str());
@@ -314,11 +320,14 @@ void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
     NetReplyContext context;
     context.layer = this;
     context.requestAct = act;
-    for (const auto& child : children) NetReplyHandlers::handle(actOfChildName(child.first), *child.second, context);
+    for (const auto& child : children) {
+        context.childAct = actOfChildName(child.first);
+        NetReplyHandlers::handle(context.childAct, *child.second, context);
+    }
     NetListenerRegistry::dispatch(gameNetListener, context.requestAct, context.payload());
     for (const auto& child : children) {
-        NetListenerRegistry::dispatch(gameKeyNetListener, actOfChildName(child.first),
-                                      const_cast<engine::JsonValue*>(child.second));
+        const int childAct = actOfChildName(child.first);
+        NetListenerRegistry::dispatch(gameKeyNetListener, childAct, NetPayload::json(childAct, *child.second));
     }
 }
 
@@ -342,9 +351,9 @@ void CurlHttp::removeKeyEventListener(int act, NetCallBack* handle) {
     NetListenerRegistry::remove(gameKeyNetListener, act, handle);
 }
 
-const engine::JsonValue* CurlHttp::payloadJson(void* payload) { return static_cast<const engine::JsonValue*>(payload); }
+const engine::JsonValue* CurlHttp::payloadJson(const NetPayload& payload) { return payload.asJson(); }
 
-const std::string* CurlHttp::payloadText(void* payload) { return static_cast<const std::string*>(payload); }
+const std::string* CurlHttp::payloadText(const NetPayload& payload) { return payload.asText(); }
 
 // ---- server notice
 
@@ -362,6 +371,25 @@ void CurlHttp::setServerBaseURL(const std::string& url) {
 }
 
 void CurlHttp::setRemoveWhenReplied(bool remove) { removeWhenReplied_ = remove; }
+
+bool CurlHttp::hasOpenBox() const {
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<UI_MsgBox*>(child)) return true;
+    return false;
+}
+
+void CurlHttp::leaveWhenDone() {
+    if (!removeWhenReplied_ || !getParent()) return;
+    const bool busy = (busyModes & (NetMode::kModal | NetMode::kOneAtATime)) != 0;
+    if (busy || !waitingResends_.empty() || hasOpenBox()) {
+        if (!isScheduled(kLeaveKey)) schedule([this](float) { leaveWhenDone(); }, kLeaveKey);
+        return;
+    }
+    unschedule(kLeaveKey);
+    retain();  // may be the parent's last reference
+    removeFromParent();
+    autorelease();
+}
 
 void CurlHttp::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 

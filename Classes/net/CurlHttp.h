@@ -7,19 +7,23 @@
 //
 // Modes (NetMode): 4 silent; 8 modal (dropped while another modal request of
 // this layer is out, saved for the retry box, touches blocked, waiting
-// animation after 1 s); 2 one at a time; 16 blocking and unsaved.
+// animation after 1 s); 2 one at a time; 16 blocking and unsaved. A resend
+// asked for by the retry box is never dropped: while another modal request
+// is out it waits and goes when that one ends.
 //
-// Listener payloads: for pass-through acts the reply child (a
-// const engine::JsonValue*), for acts 1033 and 1052 a const std::string*
-// holding the day in decimal, otherwise null. A payload is valid during the
-// call only.
+// Listener payloads (NetPayload): for pass-through acts the reply child, for
+// acts 1033 and 1052 a text holding the day in decimal, otherwise none; each
+// with the act of the child that set it. A payload is valid during the call
+// only.
 #include "JsonDocument.h"
 #include "Layer.h"
-#include "NetActTable.h"
-#include "NetCallBack.h"
+#include "net/NetActTable.h"
+#include "net/NetCallBack.h"
+#include "RefPtr.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Armature;
@@ -74,8 +78,9 @@ public:
     static NetCallBack* addKeyEventListener(int act, NetCallBack::Callback callback);
     static void removeKeyEventListener(int act, NetCallBack* handle);
 
-    static const engine::JsonValue* payloadJson(void* payload);
-    static const std::string* payloadText(void* payload);
+    // The payload's reply child or text; null when it holds the other kind or none.
+    static const engine::JsonValue* payloadJson(const NetPayload& payload);
+    static const std::string* payloadText(const NetPayload& payload);
 
     // The act number of a reply child's name: the digits from its fourth
     // character on; 0 when there are none.
@@ -85,7 +90,9 @@ public:
     // The server's notice box; OK opens url (http or https only).
     void showServerNotice(const std::string& text, const std::string& url);
 
-    // Leaves its parent once a reply has been handled (a layer made for one request).
+    // A layer made for one request: it leaves its parent once its reply has
+    // been handled and the boxes it opened (retry box, server notice) are
+    // done, and no resend is waiting.
     void setRemoveWhenReplied(bool remove);
 
     // Points both server base addresses at one address (the host's --server).
@@ -120,9 +127,15 @@ private:
     void saveRequest(int act, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
                      const char* s3);
     Request savedRequest() const;
+    // Sends a request again in mode 8; while another modal request of this
+    // layer is out it waits for that one to end instead of being dropped.
     void resend(const Request& request);
     void blockTouches();
     void unblockTouches();
+    // Leaves the parent when set to and nothing is out or open; otherwise
+    // looks again every frame.
+    void leaveWhenDone();
+    bool hasOpenBox() const;
 
     int savedAct = 0;
     int savedP1 = 0;
@@ -136,8 +149,9 @@ private:
     int busyModes = 0;
     bool errBoxShown = false;
     bool retryOnClose = false;
-    engine::EventListenerTouchOneByOne* touchBlocker = nullptr;  // retained
-    engine::Armature* loadingArm = nullptr;                      // child
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchBlocker;
+    engine::Armature* loadingArm = nullptr;  // child
     std::string loadingArmName_;
     bool removeWhenReplied_ = false;
+    std::vector<Request> waitingResends_;  // asked for while a modal request was out
 };

@@ -1,12 +1,13 @@
-#include "Data_OCCB.h"
+#include "net/Data_OCCB.h"
 
-#include "BridgeSeams.h"
-#include "GameGlobal.h"
+#include "net/BridgeSeams.h"
+#include "data/GameGlobal.h"
 #include "GameJ2C.h"
-#include "Game_Unpack.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "Tool.h"
-#include "UI_Net_Main_Thread.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
+#include "net/UI_Net_Main_Thread.h"
 
 namespace {
 const char* const kTag = "Data_OCCB";

@@ -1,4 +1,5 @@
-#include "NetActTable.h"
+#include "net/NetActTable.h"
+#include "net/ToolBridge.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,14 +1,12 @@
-#include "NetBridgeHooks.h"
+#include "net/NetBridgeHooks.h"
 
-#include "BridgeSeams.h"
-#include "CurlHttp.h"
+#include "net/BridgeSeams.h"
+#include "net/CurlHttp.h"
 #include "Director.h"
-#include "NetActTable.h"
+#include "net/NetActTable.h"
 #include "Scene.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Main_Thread.h"
-#include "UI_Vip.h"
+#include "net/OfferPopups.h"
+#include "net/UI_Net_Main_Thread.h"
 
 void NetBridgeHooks::install() {
     BridgeSeams::Hooks& hooks = BridgeSeams::hooks();
@@ -22,7 +20,8 @@ void NetBridgeHooks::sendBackupQuery(int uniquetype, const std::string& uniqueno
     CurlHttp* layer = CurlHttp::createCurlHttp();
     if (!layer) return;
     // A layer of its own, on the running scene so that its touch block and
-    // retry box work; it leaves once the reply has been handled.
+    // boxes work; it leaves once the reply has been handled and its boxes
+    // (a retry box, a server notice) are done.
     layer->setRemoveWhenReplied(true);
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
         scene->addChild(layer, CurlHttp::kLayerZ);
@@ -43,8 +42,4 @@ bool NetBridgeHooks::showPayWaitNotice() {
     return true;
 }
 
-void NetBridgeHooks::closeOfferPopups() {
-    if (UI_LiBao* libao = UI_LiBao::getInstance()) libao->closeUI(nullptr);
-    if (UI_CX* cx = UI_CX::getInstance()) cx->closeUI(nullptr);
-    if (UI_Vip* vip = UI_Vip::getInstance()) vip->removeAction();
-}
+void NetBridgeHooks::closeOfferPopups() { OfferPopups::closeAll(); }

@@ -1,20 +1,19 @@
-#include "NetCallBack.h"
+#include "net/NetCallBack.h"
+
+#include "AutoreleasePool.h"
 
 NetCallBack* NetCallBack::create(Callback callback) {
-    NetCallBack* node = new NetCallBack();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->callback_ = std::move(callback);
-    node->autorelease();
-    return node;
+    return engine::createWith<NetCallBack>([&](NetCallBack& node) {
+        if (!node.init()) return false;
+        node.callback_ = std::move(callback);
+        return true;
+    });
 }
 
 NetCallBack::~NetCallBack() = default;
 
 bool NetCallBack::init() { return engine::Node::init(); }
 
-void NetCallBack::call(void* payload) {
+void NetCallBack::call(const NetPayload& payload) {
     if (callback_) callback_(payload);
 }

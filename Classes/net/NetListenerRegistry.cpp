@@ -1,13 +1,23 @@
-#include "NetListenerRegistry.h"
+#include "net/NetListenerRegistry.h"
 
-#include "NetCallBack.h"
+#include "net/NetCallBack.h"
+#include "RefPtr.h"
 
 #include <algorithm>
+
+#include "GlobalReset.h"
+#include "data/GameGlobal.h"
 
 std::vector<NetListenerRegistry::Walk*>& NetListenerRegistry::activeWalks() {
     static std::vector<Walk*> walks;
     return walks;
 }
+
+ZAMO_RESET_KEEP(walks, "the dispatches in progress; empty between them");
+
+// The registries are data-layer globals holding this layer's listeners.
+ZAMO_RESET_WITH(gameNetListener, [] { NetListenerRegistry::clear(gameNetListener); });
+ZAMO_RESET_WITH(gameKeyNetListener, [] { NetListenerRegistry::clear(gameKeyNetListener); });
 
 void NetListenerRegistry::add(Registry& registry, int act, NetCallBack* listener) {
     if (!listener) return;
@@ -30,17 +40,15 @@ bool NetListenerRegistry::remove(Registry& registry, int act, NetCallBack* liste
     return true;
 }
 
-void NetListenerRegistry::dispatch(Registry& registry, int act, void* payload) {
+void NetListenerRegistry::dispatch(Registry& registry, int act, const NetPayload& payload) {
     if (registry.find(act) == registry.end()) return;
     Walk walk{&registry, act, 0};
     activeWalks().push_back(&walk);
     for (;;) {
         auto entry = registry.find(act);
         if (entry == registry.end() || walk.next >= entry->second.size()) break;
-        NetCallBack* listener = entry->second[walk.next++];
-        listener->retain();  // stays alive while it removes itself
+        const engine::RefPtr<NetCallBack> listener(entry->second[walk.next++]);  // alive while it removes itself
         listener->call(payload);
-        listener->release();
     }
     activeWalks().erase(std::find(activeWalks().begin(), activeWalks().end(), &walk));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class NetCallBack;
+class NetPayload;
 
 class NetListenerRegistry {
 public:
@@ -24,7 +25,7 @@ public:
     // drops the list's reference; false when it was not there.
     static bool remove(Registry& registry, int act, NetCallBack* listener);
     // Calls every listener of the act with the payload.
-    static void dispatch(Registry& registry, int act, void* payload);
+    static void dispatch(Registry& registry, int act, const NetPayload& payload);
     // Listeners registered for the act.
     static size_t count(const Registry& registry, int act);
     // Drops every listener of the registry (tests, shutdown).

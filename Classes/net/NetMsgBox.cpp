@@ -1,8 +1,8 @@
-#include "NetMsgBox.h"
+#include "net/NetMsgBox.h"
 
 #include "LabelAlignment.h"
 #include "Node.h"
-#include "UI_MsgBox.h"
+#include "tool/UI_MsgBox.h"
 
 void NetMsgBox::showRetryBox(engine::Node* parent, int z, const std::string& text, bool retryOnClose,
                              std::function<void()> resend) {

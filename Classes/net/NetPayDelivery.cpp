@@ -1,19 +1,17 @@
-#include "NetPayDelivery.h"
+#include "net/NetPayDelivery.h"
 
-#include "Director.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
-#include "Tool.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Main_Thread.h"
-#include "UI_Vip.h"
 #include "data/DBTool.h"
 #include "data/DBTransaction.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "net/OfferPopups.h"
+#include "net/ToolBridge.h"
+#include "net/UI_Net_Main_Thread.h"
+#include "tool/Tool.h"
 
 #include <initializer_list>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -82,10 +80,10 @@ private:
 // Records whose failed delivery was logged: each is logged once.
 std::set<int64_t>& loggedFailures() {
     static std::set<int64_t> ids;
-    static std::once_flag hook;
-    std::call_once(hook, [] { engine::Director::getInstance()->addResetHook("NetPayDelivery", [] { ids.clear(); }); });
     return ids;
 }
+
+ZAMO_RESET_WITH(ids, [] { loggedFailures().clear(); });
 
 } // namespace
 
@@ -141,17 +139,9 @@ void NetPayDelivery::show(UI_Net_Main_Thread& worker, const Shown& shown) {
         if (USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfoById(shown.boughtOfferId)) offer->state = 3;
         netTimeConfigInfo.promotionElapsed = netTimeConfigInfo.promotionInterval;
     }
-    if (shown.closePromotion) {
-        if (UI_CX* popup = UI_CX::getInstance()) {
-            if (popup->getCxpInfo()) popup->closeUI(nullptr);
-        }
-    }
-    if (shown.closeGiftPack) {
-        if (UI_LiBao* popup = UI_LiBao::getInstance()) popup->closeUI(nullptr);
-    }
-    if (shown.closeMonthCard) {
-        if (UI_Vip* popup = UI_Vip::getInstance()) popup->removeAction();
-    }
+    if (shown.closePromotion) OfferPopups::closePromotionWithOffer();
+    if (shown.closeGiftPack) OfferPopups::closeGiftPack(shown.giftPackPayId);
+    if (shown.closeMonthCard) OfferPopups::closeMonthCard();
     for (const Plate& p : shown.plates) worker.addPaySend(p.kind, p.value, p.firstPurchaseBonus, p.newYearBonus);
 }
 
@@ -223,7 +213,8 @@ int NetPayDelivery::premiumBase(Shown& shown, const USER_NET_PAY_INFO& record, c
 }
 
 void NetPayDelivery::giveGiftPack(Shown& shown, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
-    if (UI_LiBao* popup = UI_LiBao::getInstance()) shown.closeGiftPack = popup->getPayId() == record.bidx;
+    shown.closeGiftPack = true;
+    shown.giftPackPayId = record.bidx;
     const GiftPack* pack = giftPackOf(product.kind);
     if (!pack) return;
     if (userSetting.*pack->flag != 0) {

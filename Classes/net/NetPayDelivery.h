@@ -9,7 +9,7 @@
 // frames. A record of a product this build does not know stays undelivered,
 // so a paid order is never closed with nothing given. At most
 // kMaxPerFrame records are tried in one frame.
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 
 #include <vector>
 
@@ -31,7 +31,8 @@ public:
     // What a delivery shows and does on screen once it is stored.
     struct Shown {
         std::vector<Plate> plates;
-        bool closeGiftPack = false;
+        bool closeGiftPack = false;  // when it sells giftPackPayId
+        int giftPackPayId = 0;
         bool closePromotion = false;
         bool closeMonthCard = false;
         bool offerBought = false;  // the promotion offer boughtOfferId became bought

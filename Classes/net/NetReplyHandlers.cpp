@@ -1,14 +1,15 @@
-#include "NetReplyHandlers.h"
+#include "net/NetReplyHandlers.h"
 
-#include "CurlHttp.h"
+#include "net/CurlHttp.h"
 #include "data/DBTool.h"
 #include "data/DBTransaction.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "JsonReader.h"
-#include "NetActTable.h"
+#include "net/NetActTable.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 #include <algorithm>
 #include <climits>

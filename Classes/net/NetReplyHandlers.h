@@ -2,8 +2,9 @@
 // The handlers of reply children: each writes its act's data into the
 // global records and the user database, or makes the child the payload of
 // the request's listeners (NetActTable says which).
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "JsonDocument.h"
+#include "net/NetPayload.h"
 
 #include <string>
 
@@ -13,22 +14,26 @@ class CurlHttp;
 struct NetReplyContext {
     CurlHttp* layer = nullptr;  // the layer that parses the reply; may be null
     int requestAct = 0;         // -1 once a server notice suppresses the request's listeners
+    int childAct = 0;           // the act of the child being handled
     const engine::JsonValue* json = nullptr;
     std::string text;
     bool isText = false;
+    int payloadAct = 0;
 
     void setJson(const engine::JsonValue* node) {
         json = node;
         isText = false;
+        payloadAct = childAct;
     }
     void setText(std::string value) {
         text = std::move(value);
         isText = true;
+        payloadAct = childAct;
     }
-    // What the request's listeners get: the JSON node, the text or null.
-    void* payload() {
-        if (isText) return &text;
-        return const_cast<engine::JsonValue*>(json);
+    // What the request's listeners get: the JSON node, the text or none.
+    NetPayload payload() const {
+        if (isText) return NetPayload::text(payloadAct, text);
+        return json ? NetPayload::json(payloadAct, *json) : NetPayload();
     }
 };
 

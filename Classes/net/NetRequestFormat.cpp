@@ -1,7 +1,7 @@
-#include "NetRequestFormat.h"
+#include "net/NetRequestFormat.h"
 
-#include "GameGlobal.h"
-#include "Tool.h"
+#include "data/GameGlobal.h"
+#include "tool/Tool.h"
 
 namespace {
 

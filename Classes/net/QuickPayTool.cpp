@@ -1,9 +1,9 @@
-#include "QuickPayTool.h"
+#include "net/QuickPayTool.h"
 
-#include "Game_Unpack.h"
+#include "data/Game_Unpack.h"
 #include "Node.h"
-#include "UI_LiBao.h"
-#include "UI_MsgBox.h"
+#include "net/OfferPopups.h"
+#include "tool/UI_MsgBox.h"
 
 void QuickPayTool::showQuickPayUI(engine::Node* parent, int currency, int backSceneId, int offerTag, int boxTag) {
     if (!parent) return;
@@ -15,9 +15,8 @@ void QuickPayTool::showQuickPayUI(engine::Node* parent, int currency, int backSc
         parent->addChild(box, kPopupZ);
         return;
     }
-    UI_LiBao* offer = UI_LiBao::createLiBao("lib_spd_pay_bg.png", currency == 1 ? kPremiumPayId : kCoinsPayId);
+    engine::Node* offer = OfferPopups::openGiftPack("lib_spd_pay_bg.png", currency == 1 ? kPremiumPayId : kCoinsPayId);
     if (!offer) return;
-    offer->showLiBao(1);
     if (offerTag >= 0) offer->setTag(offerTag);
     parent->addChild(offer, kPopupZ);
 }

@@ -19,3 +19,9 @@ public:
     // returns to; a tag below 0 is not set.
     static void showQuickPayUI(engine::Node* parent, int currency, int backSceneId, int offerTag, int boxTag);
 };
+
+namespace Tool {
+inline void showQuickPayUI(engine::Node* parent, int currency, int backSceneId, int offerTag, int boxTag) {
+    QuickPayTool::showQuickPayUI(parent, currency, backSceneId, offerTag, boxTag);
+}
+} // namespace Tool

@@ -1,6 +1,6 @@
-#include "SDKTool.h"
+#include "net/SDKTool.h"
 
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "JavaCall.h"
 #include "PlatformLog.h"
 

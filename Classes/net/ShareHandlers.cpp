@@ -1,11 +1,12 @@
-#include "ShareHandlers.h"
+#include "net/ShareHandlers.h"
 
 #include <optional>
 
-#include "BridgeSeams.h"
+#include "net/BridgeSeams.h"
 #include "Director.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

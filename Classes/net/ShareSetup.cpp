@@ -1,10 +1,10 @@
-#include "ShareSetup.h"
+#include "net/ShareSetup.h"
 
 #include <cstdio>
 
-#include "GameGlobal.h"
-#include "GameSettings.h"
-#include "Tool.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
+#include "tool/Tool.h"
 
 namespace {
 

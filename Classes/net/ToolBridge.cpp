@@ -1,4 +1,4 @@
-#include "ToolBridge.h"
+#include "net/ToolBridge.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,28 +13,30 @@
 #include "AdjustService.h"
 #include "AdvertService.h"
 #include "AnalyticsService.h"
-#include "BackupDBhttp.h"
-#include "BridgeSeams.h"
-#include "DBTool.h"
-#include "Data_OCCB.h"
+#include "net/BackupDBhttp.h"
+#include "net/BridgeSeams.h"
+#include "data/DBTool.h"
+#include "net/Data_OCCB.h"
 #include "data/DeviceIdStore.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "FileUtils.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "JavaCall.h"
-#include "NetBridgeHooks.h"
+#include "net/NetBridgeHooks.h"
 #include "PlatformLog.h"
 #include "RenderTexture.h"
-#include "SDKTool.h"
+#include "net/SDKTool.h"
 #include "Scene.h"
 #include "Sequence.h"
-#include "ShareHandlers.h"
-#include "ShareSetup.h"
-#include "Tool.h"
-#include "UploadFile.h"
+#include "net/ShareHandlers.h"
+#include "net/ShareSetup.h"
+#include "tool/Tool.h"
+#include "net/UploadFile.h"
 #include "UserDefault.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -45,6 +47,10 @@ const char* const kByPayIdSig = "(I)Ljava/lang/String;";
 const char* const kTextSig = "()Ljava/lang/String;";
 const char* const kVoidSig = "()V";
 const char* const kIntSig = "()I";
+
+// The time part of the last purchase order id (see tbPayToTalkingData).
+long long lastOrderMs = 0;
+ZAMO_RESET_TO_START(lastOrderMs);
 
 using android::JavaCall;
 
@@ -141,8 +147,8 @@ void closeLoginLater() {
     if (!scene) return;
     scene->runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(1.0f),
                                                             engine::CallFunc::create([] {
-                                                                ToolBridge::closeLoginUI();
-                                                                ToolBridge::displayWelcomeName();
+                                                                Tool::closeLoginUI();
+                                                                Tool::displayWelcomeName();
                                                             })));
 }
 
@@ -202,7 +208,7 @@ std::string ToolBridge::getUDID() {
     return storedDeviceId();
 }
 
-void ToolBridge::pushClnData() {
+void Tool::pushClnData() {
     userGameConfigInfo.udid = getUDID();
     userGameConfigInfo.cln_id = kNoChannel;
     const std::optional<std::string> channel = JavaCall::callInstanceString(gamePackName, "getChannelId", kTextSig);
@@ -213,18 +219,18 @@ void ToolBridge::pushClnData() {
 
 double ToolBridge::parseStorePrice(const std::string& text) { return decimalText(text); }
 
-double ToolBridge::getPriceByIdx(int payId) {
+double Tool::getPriceByIdx(int payId) {
     const double price = parseStorePrice(storeText("getItemPriceStringbyIdx", payId));
     return price != 0.0 ? price : productPrice(payId);
 }
 
-std::string ToolBridge::getCurrencyByIdx(int payId) {
+std::string Tool::getCurrencyByIdx(int payId) {
     const std::string currency = storeText("getItemCurrencybyIdx", payId);
     if (!currency.empty()) return currency;
     return languageType == 1 ? "USD" : "CNY";
 }
 
-std::string ToolBridge::getShowPriceByIdx(int payId) {
+std::string Tool::getShowPriceByIdx(int payId) {
     const std::string shown = storeText("getItemShowPricebyIdx", payId);
     if (!shown.empty()) return shown;
     const int price = productPrice(payId);
@@ -236,70 +242,70 @@ std::string ToolBridge::getShowPriceByIdx(int payId) {
     return text;
 }
 
-void ToolBridge::installStoreQuery() {
+void Tool::installStoreQuery() {
     Game_Unpack::setStoreQuery([](const char* method, int payId) { return storeText(method, payId); });
 }
 
 // ---------------------------------------------------------------- purchases, rating, clipboard
 
-void ToolBridge::toPay(const std::string& msg, const std::string& order, int payId, int payType, int price,
+void Tool::toPay(const std::string& msg, const std::string& order, int payId, int payType, int price,
                        const std::string& name) {
     SDKTool::pay(msg, order, payType, price, name, payId);
 }
 
 void ToolBridge::userTouchPJ() { JavaCall::callStaticVoid(gamePackName, "launchAppDetail", kVoidSig); }
 
-void ToolBridge::copyStrToPhone(const std::string& text) {
+void Tool::copyStrToPhone(const std::string& text) {
     JavaCall::callStaticVoid(gamePackName, "copyStrToPhone", "(Ljava/lang/String;)V", text);
 }
 
-void ToolBridge::recordAdjustEvent(const std::string& token) {
+void Tool::recordAdjustEvent(const std::string& token) {
     if (!JavaCall::callStaticVoid(gamePackName, "recordAdjustEvent", "(Ljava/lang/String;)V", token))
         sdk::AdjustService::current().recordEvent(token);
 }
 
 // ---------------------------------------------------------------- video adverts
 
-void ToolBridge::cacheVungleVideoAD() { cacheVideo("cacheVungleVideoAd", sdk::AdNetwork::Vungle); }
+void Tool::cacheVungleVideoAD() { cacheVideo("cacheVungleVideoAd", sdk::AdNetwork::Vungle); }
 
-bool ToolBridge::isVungleADAvailable() {
+bool Tool::isVungleADAvailable() {
     const int answer = videoAnswer("getVungleVideoAavailable", sdk::AdNetwork::Vungle);
     PLOG_D(kTag, "AD get========%d", answer);
     return answer == 1;
 }
 
-void ToolBridge::showVungleAD() { showVideo("showVungleAD", sdk::AdNetwork::Vungle); }
+void Tool::showVungleAD() { showVideo("showVungleAD", sdk::AdNetwork::Vungle); }
 
-void ToolBridge::cacheChartboostVideoAD() { cacheVideo("cacheChartboostVideoAd", sdk::AdNetwork::Chartboost); }
+void Tool::cacheChartboostVideoAD() { cacheVideo("cacheChartboostVideoAd", sdk::AdNetwork::Chartboost); }
 
-bool ToolBridge::isChartboostADAvailable() {
+bool Tool::isChartboostADAvailable() {
     return videoAvailable("getChartboostVideoAavailable", sdk::AdNetwork::Chartboost);
 }
 
-void ToolBridge::showChartboostAD() { showVideo("showChartboostAD", sdk::AdNetwork::Chartboost); }
+void Tool::showChartboostAD() { showVideo("showChartboostAD", sdk::AdNetwork::Chartboost); }
 
-bool ToolBridge::isUnityAdsAvailable() { return videoAvailable("getUnityAdsAavailable", sdk::AdNetwork::UnityAds); }
+bool Tool::isUnityAdsAvailable() { return videoAvailable("getUnityAdsAavailable", sdk::AdNetwork::UnityAds); }
 
-void ToolBridge::showUnityAd() { showVideo("showUnityAD", sdk::AdNetwork::UnityAds); }
+void Tool::showUnityAd() { showVideo("showUnityAD", sdk::AdNetwork::UnityAds); }
 
-void ToolBridge::intoIOSGameCenter() {}
+void Tool::intoIOSGameCenter() {}
 
-void ToolBridge::appSendRedirect(const std::string& /*url*/) {}
+void Tool::appSendRedirect(const std::string& /*url*/) {}
 
 // ---------------------------------------------------------------- account switch and backup
 
-void ToolBridge::checkUniqueCode(int type, const std::string& code) {
+void Tool::checkUniqueCode(int type, const std::string& code) {
     closeLoginLater();
     if (isNewAccountCode(code)) takeAccount(type, code);
 }
 
-void ToolBridge::requestBackup() { BridgeSeams::sendBackupQuery(game_pc.uniquetype, game_pc.uniqueno); }
+void Tool::requestBackup() { BridgeSeams::sendBackupQuery(game_pc.uniquetype, game_pc.uniqueno); }
 
-void ToolBridge::downloadUserDB(const std::string& url, std::function<void()> done) {
+void Tool::downloadUserDB(const std::string& url, std::function<void()> done) {
     BackupDBhttp::createHttp(url, std::move(done))->sendDownLoadRequest();
 }
 
-void ToolBridge::uploadUserDB() {
+void Tool::uploadUserDB() {
     if (!userDB || !userDB->connection()) {
         PLOG_W(kTag, "no user database open: nothing uploaded");
         return;
@@ -325,7 +331,7 @@ void ToolBridge::uploadUserDB() {
     UploadFile::getInstance()->uploadFile(type, code, uploadPath, code, uid, stage, hardStage);
 }
 
-void ToolBridge::backupDataBase() {
+void Tool::backupDataBase() {
     const int rc = userDB ? userDB->backupDB() : SQLITE_MISUSE;
     if (rc == SQLITE_OK)
         PLOG_I(kTag, "backup DataBase success");
@@ -333,13 +339,13 @@ void ToolBridge::backupDataBase() {
         PLOG_E(kTag, "backup DataBase failed");
 }
 
-void ToolBridge::restoreDataBase() {
+void Tool::restoreDataBase() {
     if (userDB) userDB->restoreDB();
 }
 
 // ---------------------------------------------------------------- analytics
 
-void ToolBridge::initSDK() {
+void Tool::initSDK() {
     sdk::ShareService::current().registerAppAndSetPlatformConfig(ShareSetup::appKey(), ShareSetup::appSecret(),
                                                                   ShareSetup::platformConfig(gamePackageVersion));
     Data_OCCB::installJavaHandlers();
@@ -348,7 +354,7 @@ void ToolBridge::initSDK() {
     setTalkingDataAccount();
 }
 
-void ToolBridge::setTalkingDataAccount() {
+void Tool::setTalkingDataAccount() {
     if (game_pc.uid == 0) return;
     sdk::AnalyticsService& analytics = sdk::AnalyticsService::current();
     analytics.setAccount(decimal(game_pc.uid));
@@ -358,7 +364,7 @@ void ToolBridge::setTalkingDataAccount() {
     analytics.setGameServer(game_pc.areaId != 0 ? "Server_ID_US" : "Server_ID_CN");
 }
 
-void ToolBridge::tbUserCKStatusToServer(int /*mode*/) {
+void Tool::tbUserCKStatusToServer(int /*mode*/) {
     int reached = 0;
     for (const USER_CK_INFO& stage : game_pc.userCKList)
         if (stage.state == 1 || stage.state == 2) ++reached;
@@ -367,7 +373,7 @@ void ToolBridge::tbUserCKStatusToServer(int /*mode*/) {
     analytics.setLevel(reached);
 }
 
-void ToolBridge::tbCKStatusInfoToTalkingData(int type, const std::string& missionId) {
+void Tool::tbCKStatusInfoToTalkingData(int type, const std::string& missionId) {
     sdk::AnalyticsService& analytics = sdk::AnalyticsService::current();
     if (type == 1)
         analytics.missionBegin(missionId);
@@ -377,11 +383,10 @@ void ToolBridge::tbCKStatusInfoToTalkingData(int type, const std::string& missio
         analytics.missionFailed(missionId, "fail");
 }
 
-void ToolBridge::tbPayToTalkingData(const std::string& name, double price, const std::string& currency,
+void Tool::tbPayToTalkingData(const std::string& name, double price, const std::string& currency,
                                     int amount) {
     // Two deliveries in one millisecond would share an id: the time part only
     // ever moves forward within the process.
-    static long long lastOrderMs = 0;
     long long ms = static_cast<long long>(Tool::getSystemTimeS());
     if (ms <= lastOrderMs) ms = lastOrderMs + 1;
     lastOrderMs = ms;
@@ -393,19 +398,19 @@ void ToolBridge::tbPayToTalkingData(const std::string& name, double price, const
     callAdjustRevenue(currency, static_cast<float>(price), orderId);
 }
 
-void ToolBridge::tbEventToTalkingData(int kind, int value) {
+void Tool::tbEventToTalkingData(int kind, int value) {
     sdk::AnalyticsService::current().event(eventName(kind), {{"eventKey", decimal(value)}});
 }
 
-void ToolBridge::tbCustomEventToTalkingData(const std::string& name, const std::string& value) {
+void Tool::tbCustomEventToTalkingData(const std::string& name, const std::string& value) {
     sdk::AnalyticsService::current().event(name, {{"eventKey", value}});
 }
 
-std::string ToolBridge::getIDFA() { return sdk::AnalyticsService::current().deviceId(); }
+std::string Tool::getIDFA() { return sdk::AnalyticsService::current().deviceId(); }
 
 // ---------------------------------------------------------------- sign-in and share
 
-void ToolBridge::thirdPartybind(int type) {
+void Tool::thirdPartybind(int type) {
     if (type == 1) {
         sdk::ShareService::current().getUserInfo(sdk::kShareFacebook, &getUserResultHandler);
     } else if (type == 2) {
@@ -417,11 +422,11 @@ void ToolBridge::thirdPartybind(int type) {
     }
 }
 
-void ToolBridge::closeLoginUI() {
+void Tool::closeLoginUI() {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("close_LoginUI_Callback");
 }
 
-void ToolBridge::displayWelcomeName() {
+void Tool::displayWelcomeName() {
     std::string name = engine::UserDefault::getInstance()->getStringForKey(kUserNameKey);
     if (name.empty()) name = Tool::getString("GAME_LOGIN_WELCOME_DEFAULT_NAME");
     std::string text = Tool::getString("GAME_LOGIN_WELCOME_TIP") + name;
@@ -432,12 +437,12 @@ void ToolBridge::displayWelcomeName() {
     Tool::createMsgLabel(text);
 }
 
-void ToolBridge::tcGameFXSDK() {
+void Tool::tcGameFXSDK() {
     sdk::ShareService::current().showShareMenu(ShareSetup::menuPlatforms(gamePackageVersion),
                                                ShareSetup::shareContent(), 100, 100, true, &shareMenuResultHandler);
 }
 
-void ToolBridge::screenShoot() {
+void Tool::screenShoot() {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
     if (!scene) return;

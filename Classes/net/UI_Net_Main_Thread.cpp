@@ -1,35 +1,43 @@
-#include "UI_Net_Main_Thread.h"
+#include "net/UI_Net_Main_Thread.h"
 
 #include "ActionInstant.h"
 #include "ActionInterval.h"
-#include "CurlHttp.h"
+#include "AutoreleasePool.h"
+#include "net/CurlHttp.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "JsonReader.h"
 #include "Label.h"
-#include "NetActTable.h"
-#include "NetBridgeHooks.h"
-#include "NetCallBack.h"
-#include "NetPayDelivery.h"
-#include "NetUploadRotation.h"
-#include "SDKTool.h"
+#include "net/NetActTable.h"
+#include "net/NetBridgeHooks.h"
+#include "net/NetCallBack.h"
+#include "net/NetPayDelivery.h"
+#include "net/NetUploadRotation.h"
+#include "net/SDKTool.h"
 #include "Sequence.h"
-#include "Tool.h"
-#include "UI_Net_Pay_SP.h"
+#include "StaticInstance.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
+#include "net/UI_Net_Pay_SP.h"
 
 #include <algorithm>
 
+#include "GlobalReset.h"
+
 namespace {
 
-UI_Net_Main_Thread* g_instance = nullptr;
+engine::StaticInstance<UI_Net_Main_Thread> instance;
 
 std::function<void()>& enterButtonReveal() {
     static std::function<void()> reveal;
     return reveal;
 }
+
+ZAMO_RESET_TO_START(instance);
+ZAMO_RESET_WITH(reveal, [] { enterButtonReveal() = nullptr; });
 
 const char* const kFrameOk = "tb_ts_pay_ok.png";
 const char* const kFrameItem = "tb_ts_pay_bg.png";
@@ -39,7 +47,7 @@ constexpr float kTextHold = 2.0f;
 constexpr float kRiseSpeed = 180.0f;
 constexpr float kLeaveSpeed = 200.0f;
 
-const engine::JsonValue* json(void* payload) { return CurlHttp::payloadJson(payload); }
+const engine::JsonValue* json(const NetPayload& payload) { return CurlHttp::payloadJson(payload); }
 
 struct PaySendText {
     int kind;
@@ -82,36 +90,34 @@ bool paySendLine(int kind, int value, std::string* line) {
 // ---- creation
 
 UI_Net_Main_Thread* UI_Net_Main_Thread::createNetMainThread(CurlHttp* layer, OwnerCallBack owner) {
-    UI_Net_Main_Thread* worker = new UI_Net_Main_Thread();
-    if (!worker->init()) {
-        delete worker;
-        return nullptr;
-    }
-    engine::setRetained(worker->requestLayer, layer);
-    worker->ownerCallBack = std::move(owner);
-    worker->initNetPay();
-    worker->autorelease();
-    g_instance = worker;
+    UI_Net_Main_Thread* worker = engine::createWith<UI_Net_Main_Thread>([&](UI_Net_Main_Thread& w) {
+        if (!w.init()) return false;
+        w.requestLayer = layer;
+        w.ownerCallBack = std::move(owner);
+        w.initNetPay();
+        return true;
+    });
+    if (!worker) return nullptr;
+    instance.set(worker);
     NetBridgeHooks::install();
     return worker;
 }
 
-UI_Net_Main_Thread* UI_Net_Main_Thread::getInstance() { return g_instance; }
+UI_Net_Main_Thread* UI_Net_Main_Thread::getInstance() { return instance.get(); }
 
 UI_Net_Main_Thread::UI_Net_Main_Thread() { registerListeners(); }
 
 UI_Net_Main_Thread::~UI_Net_Main_Thread() {
     removeListeners();
     removePNoTouchListener();
-    for (UI_Net_Pay_SP* plate : noticeQueue) plate->release();
     noticeQueue.clear();
-    if (requestLayer) requestLayer->release();
+    requestLayer = nullptr;
     // A newer worker stays the current one.
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
 }
 
 void UI_Net_Main_Thread::registerListeners() {
-    using Handler = void (UI_Net_Main_Thread::*)(void*);
+    using Handler = void (UI_Net_Main_Thread::*)(const NetPayload&);
     const std::pair<int, Handler> table[] = {
         {NetAct::kPayBegin, &UI_Net_Main_Thread::toNetPayBeginCallBack},
         {NetAct::kServerTime, &UI_Net_Main_Thread::toNetSysTimeCallBack},
@@ -125,7 +131,8 @@ void UI_Net_Main_Thread::registerListeners() {
     };
     for (const auto& entry : table) {
         Handler handler = entry.second;
-        NetCallBack* handle = CurlHttp::addEventListener(entry.first, [this, handler](void* p) { (this->*handler)(p); });
+        NetCallBack* handle =
+            CurlHttp::addEventListener(entry.first, [this, handler](const NetPayload& p) { (this->*handler)(p); });
         listeners.emplace_back(entry.first, handle);
     }
 }
@@ -143,7 +150,7 @@ void UI_Net_Main_Thread::initNetPay() {
     if (!requestLayer) {
         CurlHttp* layer = CurlHttp::createCurlHttp();
         if (layer) {
-            engine::setRetained(requestLayer, layer);
+            requestLayer = layer;
             addChild(layer);
         }
     }
@@ -159,18 +166,16 @@ void UI_Net_Main_Thread::onTouchEnded(engine::Touch*, engine::Event*) {}
 void UI_Net_Main_Thread::addPNoTouchListener() {
     if (payBlockListener) return;
     payBlockListener = engine::EventListenerTouchOneByOne::create();
-    payBlockListener->retain();
     payBlockListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     payBlockListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     payBlockListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     payBlockListener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(payBlockListener, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(payBlockListener.get(), this);
 }
 
 void UI_Net_Main_Thread::removePNoTouchListener() {
     if (!payBlockListener) return;
-    getEventDispatcher()->removeEventListener(payBlockListener);
-    payBlockListener->release();
+    getEventDispatcher()->removeEventListener(payBlockListener.get());
     payBlockListener = nullptr;
 }
 
@@ -192,7 +197,7 @@ void UI_Net_Main_Thread::mainThread(float dt) {
     pollStatus();
     saveOnlineTime();
     reportActivation();
-    if (NetPayDelivery::deliverPending(*this)) notifyOwner(1, nullptr);
+    if (NetPayDelivery::deliverPending(*this)) notifyOwner(1, NetPayload());
 }
 
 void UI_Net_Main_Thread::send(int act, const char* s1, const char* s2, int p1) {
@@ -257,7 +262,7 @@ void UI_Net_Main_Thread::reportActivation() {
     send(NetAct::kActivationReport, idfa.c_str(), userGameConfigInfo.udid.c_str());
 }
 
-void UI_Net_Main_Thread::notifyOwner(int event, void* payload) {
+void UI_Net_Main_Thread::notifyOwner(int event, const NetPayload& payload) {
     if (ownerCallBack) ownerCallBack(event, payload);
 }
 
@@ -278,8 +283,13 @@ void UI_Net_Main_Thread::addSend(const std::string& frameName, engine::Node* con
     plate->setVisible(false);
     UI_Net_Pay_SP::updateOpa(plate, 0);
     addChild(plate, 1000 + static_cast<int>(noticeQueue.size()));
-    plate->retain();
-    noticeQueue.push_back(plate);
+    noticeQueue.emplace_back(plate);
+}
+
+std::vector<UI_Net_Pay_SP*> UI_Net_Main_Thread::getNoticeQueue() const {
+    std::vector<UI_Net_Pay_SP*> plates;
+    for (const auto& plate : noticeQueue) plates.push_back(plate.get());
+    return plates;
 }
 
 void UI_Net_Main_Thread::addPaySend(int kind, int value, bool firstPurchaseBonus, bool newYearBonus) {
@@ -331,8 +341,8 @@ void UI_Net_Main_Thread::showShareResultLater(bool success) {
 void UI_Net_Main_Thread::animateNotices(float dt) {
     bool activeSeen = false;
     // Plates that leave the queue are dropped after the walk.
-    std::vector<UI_Net_Pay_SP*> walk = noticeQueue;
-    for (UI_Net_Pay_SP* plate : walk) animatePlate(plate, dt, activeSeen);
+    const std::vector<engine::RefPtr<UI_Net_Pay_SP>> walk = noticeQueue;
+    for (const auto& plate : walk) animatePlate(plate.get(), dt, activeSeen);
 }
 
 void UI_Net_Main_Thread::animatePlate(UI_Net_Pay_SP* plate, float dt, bool& activeSeen) {
@@ -344,7 +354,6 @@ void UI_Net_Main_Thread::animatePlate(UI_Net_Pay_SP* plate, float dt, bool& acti
         if (y >= fadeLine) {
             plate->removeFromParentAndCleanup(true);
             noticeQueue.erase(std::find(noticeQueue.begin(), noticeQueue.end(), plate));
-            plate->release();
         }
         return;
     }
@@ -394,7 +403,7 @@ void UI_Net_Main_Thread::checkUIToPay(int id) {
     Tool::toPay("", "", id, 5, product->price, product->name);
 }
 
-void UI_Net_Main_Thread::toNetPayBeginCallBack(void* payload) {
+void UI_Net_Main_Thread::toNetPayBeginCallBack(const NetPayload& payload) {
     const engine::JsonValue* reply = json(payload);
     if (!reply) return;
     const int uid = engine::JsonReader::getInt(*reply, "uid", 0);
@@ -403,12 +412,13 @@ void UI_Net_Main_Thread::toNetPayBeginCallBack(void* payload) {
         Game_Unpack::tbUserData();
         Tool::setTalkingDataAccount();
     }
-    if (game_pc.uid > 0) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
+    // Every worker hears the reply; only the current one starts the purchase.
+    if (game_pc.uid > 0 && getInstance() == this) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
 }
 
-void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(void* payload) {
+void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(const NetPayload& payload) {
     const engine::JsonValue* reply = json(payload);
-    if (!reply) return;
+    if (!reply || getInstance() != this) return;  // one payment per reply
     const int pidx = engine::JsonReader::getInt(*reply, "pidx", 0);
     const int pt = engine::JsonReader::getInt(*reply, "pt", 0);
     const std::string msg = engine::JsonReader::getString(*reply, "msg", "");
@@ -418,14 +428,14 @@ void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(void* payload) {
     Tool::toPay(msg, order, pidx, pt, product->price, product->name);
 }
 
-void UI_Net_Main_Thread::toNetSysTimeCallBack(void* payload) { notifyOwner(2, payload); }
-void UI_Net_Main_Thread::toNetGameStatusCallBack(void* payload) { notifyOwner(3, payload); }
-void UI_Net_Main_Thread::toNetGameShowPJCallBack(void* payload) { notifyOwner(4, payload); }
-void UI_Net_Main_Thread::toNetGameShowNewYearCallBack(void*) {}
-void UI_Net_Main_Thread::toNetGameShowVipCallBack(void*) {}
-void UI_Net_Main_Thread::toNetADConfigCallBack(void*) {}
+void UI_Net_Main_Thread::toNetSysTimeCallBack(const NetPayload& payload) { notifyOwner(2, payload); }
+void UI_Net_Main_Thread::toNetGameStatusCallBack(const NetPayload& payload) { notifyOwner(3, payload); }
+void UI_Net_Main_Thread::toNetGameShowPJCallBack(const NetPayload& payload) { notifyOwner(4, payload); }
+void UI_Net_Main_Thread::toNetGameShowNewYearCallBack(const NetPayload&) {}
+void UI_Net_Main_Thread::toNetGameShowVipCallBack(const NetPayload&) {}
+void UI_Net_Main_Thread::toNetADConfigCallBack(const NetPayload&) {}
 
-void UI_Net_Main_Thread::toNetLoginCallBack(void* payload) {
+void UI_Net_Main_Thread::toNetLoginCallBack(const NetPayload& payload) {
     if (const engine::JsonValue* reply = json(payload)) {
         if (engine::JsonReader::getInt(*reply, "status", 0) == 1) gameSDKLogin = true;
         SDKTool::loginCallBack();

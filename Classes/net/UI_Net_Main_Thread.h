@@ -9,6 +9,7 @@
 // Its timers live in netTimeConfigInfo, so they carry on from one screen's
 // worker to the next. The latest worker is getInstance().
 #include "Node.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 class CurlHttp;
 class NetCallBack;
+class NetPayload;
 class UI_Net_Pay_SP;
 
 namespace engine {
@@ -30,7 +32,7 @@ public:
     static constexpr int kWorkerZ = 1600000;
     static constexpr float kNoticeDelay = 0.1f;
 
-    using OwnerCallBack = std::function<void(int event, void* payload)>;
+    using OwnerCallBack = std::function<void(int event, const NetPayload& payload)>;
 
     // A new worker on the screen's request layer (or one of its own when
     // null); it becomes the current worker. The caller adds it at kWorkerZ.
@@ -76,23 +78,24 @@ public:
     void checkUIToPay(int payId);
 
     // ---- reply listeners
-    void toNetPayBeginCallBack(void* payload);
-    void toNetSysTimeCallBack(void* payload);
-    void toNetGameStatusCallBack(void* payload);
-    void toNetPayGetPayOrderCallBack(void* payload);
-    void toNetGameShowPJCallBack(void* payload);
-    void toNetGameShowNewYearCallBack(void* payload);
-    void toNetGameShowVipCallBack(void* payload);
-    void toNetADConfigCallBack(void* payload);
-    void toNetLoginCallBack(void* payload);
+    void toNetPayBeginCallBack(const NetPayload& payload);
+    void toNetSysTimeCallBack(const NetPayload& payload);
+    void toNetGameStatusCallBack(const NetPayload& payload);
+    void toNetPayGetPayOrderCallBack(const NetPayload& payload);
+    void toNetGameShowPJCallBack(const NetPayload& payload);
+    void toNetGameShowNewYearCallBack(const NetPayload& payload);
+    void toNetGameShowVipCallBack(const NetPayload& payload);
+    void toNetADConfigCallBack(const NetPayload& payload);
+    void toNetLoginCallBack(const NetPayload& payload);
 
     // What reveals the start screen's enter button after a platform sign-in
     // (the start screen installs it).
     static void setEnterButtonReveal(std::function<void()> reveal);
 
     int getPayId() const { return payId; }
-    CurlHttp* getRequestLayer() const { return requestLayer; }
-    const std::vector<UI_Net_Pay_SP*>& getNoticeQueue() const { return noticeQueue; }
+    CurlHttp* getRequestLayer() const { return requestLayer.get(); }
+    // The queued plates, oldest first.
+    std::vector<UI_Net_Pay_SP*> getNoticeQueue() const;
     bool hasPayBlockListener() const { return payBlockListener != nullptr; }
     float getRiseLine() const { return riseLine; }
     float getFadeLine() const { return fadeLine; }
@@ -100,7 +103,7 @@ public:
 private:
     void registerListeners();
     void removeListeners();
-    void notifyOwner(int event, void* payload);
+    void notifyOwner(int event, const NetPayload& payload);
     void send(int act, const char* s1 = nullptr, const char* s2 = nullptr, int p1 = 0);
 
     void animateNotices(float dt);
@@ -114,9 +117,9 @@ private:
 
     int payId = 0;
     std::vector<std::pair<int, NetCallBack*>> listeners;  // act, handle
-    engine::EventListenerTouchOneByOne* payBlockListener = nullptr;  // retained
-    std::vector<UI_Net_Pay_SP*> noticeQueue;                          // retained, oldest first
-    CurlHttp* requestLayer = nullptr;                                 // retained
+    engine::RefPtr<engine::EventListenerTouchOneByOne> payBlockListener;
+    std::vector<engine::RefPtr<UI_Net_Pay_SP>> noticeQueue;  // oldest first
+    engine::RefPtr<CurlHttp> requestLayer;
     engine::Size winSize;
     float riseLine = 0.0f;
     float fadeLine = 0.0f;

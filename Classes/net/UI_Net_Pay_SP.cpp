@@ -1,5 +1,6 @@
-#include "UI_Net_Pay_SP.h"
+#include "net/UI_Net_Pay_SP.h"
 
+#include "AutoreleasePool.h"
 #include "PlatformLog.h"
 #include "SpriteFrameCache.h"
 
@@ -11,13 +12,14 @@ UI_Net_Pay_SP* UI_Net_Pay_SP::createNetPaySP(const std::string& frameName, float
         PLOG_W("net", "notice plate frame %s is not loaded", frameName.c_str());
         return nullptr;
     }
-    UI_Net_Pay_SP* plate = new UI_Net_Pay_SP();
-    plate->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    plate->setSpriteFrame(frame);
-    plate->holdDuration = holdDuration;
-    plate->initNetPaySP();
-    plate->autorelease();
-    return plate;
+    return engine::createWith<UI_Net_Pay_SP>([&](UI_Net_Pay_SP& plate) {
+        if (!plate.init()) return false;
+        plate.setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        plate.setSpriteFrame(frame);
+        plate.holdDuration = holdDuration;
+        plate.initNetPaySP();
+        return true;
+    });
 }
 
 UI_Net_Pay_SP::~UI_Net_Pay_SP() = default;

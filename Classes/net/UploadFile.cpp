@@ -1,4 +1,4 @@
-#include "UploadFile.h"
+#include "net/UploadFile.h"
 
 #include <cstdio>
 #include <vector>
@@ -7,9 +7,11 @@
 
 #include "JsonDocument.h"
 
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "PlatformLog.h"
-#include "ShareSetup.h"
+#include "net/ShareSetup.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -111,6 +113,8 @@ UploadFile* UploadFile::getInstance() {
     static UploadFile* instance = new UploadFile();  // lives for the process
     return instance;
 }
+
+ZAMO_RESET_KEEP(instance, "the uploader keeps nothing between transfers");
 
 std::string UploadFile::uploadUrl() { return ShareSetup::joinUrl(gameNetURL, "uploadfile"); }
 

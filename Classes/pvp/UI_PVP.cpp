@@ -1,11 +1,11 @@
-#include "UI_PVP.h"
+#include "pvp/UI_PVP.h"
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "SpriteFrameCache.h"
-#include "TextFormat.h"
+#include "data/TextFormat.h"
 
 namespace {
 

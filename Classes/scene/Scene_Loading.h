@@ -4,6 +4,8 @@
 // builds come with their own subsystems.
 #include "Layer.h"
 
+#include <functional>
+
 namespace engine {
 class Scene;
 }
@@ -11,6 +13,13 @@ class Scene;
 class Scene_Loading : public engine::Layer {
 public:
     static constexpr int kSceneTag = 10;
+
+    // Builds the scene of one screen id from the two arguments; null when it
+    // cannot. Subsystems above this one register theirs when they start.
+    using TargetFactory = std::function<engine::Scene*(int a, int b)>;
+    static void registerTarget(int id, TargetFactory factory);
+    // The factory registered for id, or an empty function.
+    static TargetFactory targetFactory(int id);
 
     // A new transition scene (tag 10) for screen id built with a and b, or null.
     static engine::Scene* scene(int id, int a, int b);

@@ -1,18 +1,23 @@
-#include "Scene_Logo.h"
+#include "scene/Scene_Logo.h"
 
 #include "AutoreleasePool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Scene.h"
+#include "StaticInstance.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
 const char* kLoaderKey = "initResThread";
 constexpr int kStageGameData = 2;
 constexpr int kStageDone = 9;
-Scene_Logo* instance = nullptr;
+engine::StaticInstance<Scene_Logo> instance;
 
 } // namespace
+
+ZAMO_RESET_TO_START(instance);
 
 engine::Scene* Scene_Logo::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -21,15 +26,13 @@ engine::Scene* Scene_Logo::scene() {
     if (!layer) return nullptr;
     scene->addChild(layer);
     scene->setTag(2);
-    instance = layer;
+    instance.set(layer);
     return scene;
 }
 
-Scene_Logo* Scene_Logo::getInstance() { return instance; }
+Scene_Logo* Scene_Logo::getInstance() { return instance.get(); }
 
-Scene_Logo::~Scene_Logo() {
-    if (instance == this) instance = nullptr;
-}
+Scene_Logo::~Scene_Logo() { instance.clearIf(this); }
 
 bool Scene_Logo::init() {
     if (!engine::Layer::init()) return false;

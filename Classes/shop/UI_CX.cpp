@@ -1,29 +1,35 @@
-#include "UI_CX.h"
+#include "shop/UI_CX.h"
+
+#include "AutoreleasePool.h"
+#include "StaticInstance.h"
+
+#include "GlobalReset.h"
 
 namespace {
-UI_CX* g_instance = nullptr;
+engine::StaticInstance<UI_CX> instance;
 }
 
+ZAMO_RESET_TO_START(instance);
+
 UI_CX* UI_CX::createCX(USER_CX_P_INFO* offer) {
-    if (g_instance) return nullptr;
-    UI_CX* popup = new UI_CX();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->offer_ = offer;
-    popup->autorelease();
-    g_instance = popup;
+    if (instance.get()) return nullptr;
+    UI_CX* popup = engine::createWith<UI_CX>([offer](UI_CX& p) {
+        if (!p.init()) return false;
+        p.offer_ = offer;
+        return true;
+    });
+    if (!popup) return nullptr;
+    instance.set(popup);
     return popup;
 }
 
-UI_CX* UI_CX::getInstance() { return g_instance; }
+UI_CX* UI_CX::getInstance() { return instance.get(); }
 
 UI_CX::~UI_CX() {
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
 }
 
 void UI_CX::closeUI(void*) {
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
     if (getParent()) removeFromParent();
 }

@@ -18,6 +18,7 @@ public:
     void closeUI(void* ignored);
 
 private:
+    friend class engine::FactoryAccess;
     UI_CX() = default;
 
     USER_CX_P_INFO* offer_ = nullptr;

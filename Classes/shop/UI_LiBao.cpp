@@ -1,30 +1,35 @@
-#include "UI_LiBao.h"
+#include "shop/UI_LiBao.h"
 
-#include "Game_Unpack.h"
-#include "UI_Net_Main_Thread.h"
+#include "AutoreleasePool.h"
+#include "data/Game_Unpack.h"
+#include "StaticInstance.h"
+#include "net/UI_Net_Main_Thread.h"
+
+#include "GlobalReset.h"
 
 namespace {
-UI_LiBao* g_instance = nullptr;
+engine::StaticInstance<UI_LiBao> instance;
 }
 
+ZAMO_RESET_TO_START(instance);
+
 UI_LiBao* UI_LiBao::createLiBao(const std::string& bgFrame, int payId) {
-    if (g_instance || !Game_Unpack::getPayInfo(payId)) return nullptr;
-    UI_LiBao* popup = new UI_LiBao();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->payId_ = payId;
-    popup->bgFrame_ = bgFrame;
-    popup->autorelease();
-    g_instance = popup;
+    if (instance.get() || !Game_Unpack::getPayInfo(payId)) return nullptr;
+    UI_LiBao* popup = engine::createWith<UI_LiBao>([&](UI_LiBao& p) {
+        if (!p.init()) return false;
+        p.payId_ = payId;
+        p.bgFrame_ = bgFrame;
+        return true;
+    });
+    if (!popup) return nullptr;
+    instance.set(popup);
     return popup;
 }
 
-UI_LiBao* UI_LiBao::getInstance() { return g_instance; }
+UI_LiBao* UI_LiBao::getInstance() { return instance.get(); }
 
 UI_LiBao::~UI_LiBao() {
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
 }
 
 void UI_LiBao::showLiBao(int openedByPlayer) {
@@ -35,6 +40,6 @@ void UI_LiBao::showLiBao(int openedByPlayer) {
 void UI_LiBao::touchBuy() { UI_Net_Main_Thread::toPay(payId_); }
 
 void UI_LiBao::closeUI(void*) {
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
     if (getParent()) removeFromParent();
 }

@@ -27,6 +27,7 @@ public:
     const std::string& getBgFrame() const { return bgFrame_; }
 
 private:
+    friend class engine::FactoryAccess;
     UI_LiBao() = default;
 
     int payId_ = 0;

@@ -1,28 +1,31 @@
-#include "UI_Vip.h"
+#include "shop/UI_Vip.h"
+
+#include "AutoreleasePool.h"
+#include "StaticInstance.h"
+
+#include "GlobalReset.h"
 
 namespace {
-UI_Vip* g_instance = nullptr;
+engine::StaticInstance<UI_Vip> instance;
 }
 
+ZAMO_RESET_TO_START(instance);
+
 UI_Vip* UI_Vip::createVip() {
-    if (g_instance) return nullptr;
-    UI_Vip* popup = new UI_Vip();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    g_instance = popup;
+    if (instance.get()) return nullptr;
+    UI_Vip* popup = engine::createAutoreleased<UI_Vip>();
+    if (!popup) return nullptr;
+    instance.set(popup);
     return popup;
 }
 
-UI_Vip* UI_Vip::getInstance() { return g_instance; }
+UI_Vip* UI_Vip::getInstance() { return instance.get(); }
 
 UI_Vip::~UI_Vip() {
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
 }
 
 void UI_Vip::removeAction() {
-    if (g_instance == this) g_instance = nullptr;
+    instance.clearIf(this);
     if (getParent()) removeFromParent();
 }

@@ -15,5 +15,6 @@ public:
     void removeAction();
 
 private:
+    friend class engine::FactoryAccess;
     UI_Vip() = default;
 };

@@ -1,4 +1,4 @@
-#include "AnimatePacker.h"
+#include "tool/AnimatePacker.h"
 
 #include <cstdarg>
 

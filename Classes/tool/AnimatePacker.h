@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AnimateSaxDelegator.h"
+#include "tool/AnimateSaxDelegator.h"
 #include "Size.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "AnimateSaxDelegator.h"
+#include "tool/AnimateSaxDelegator.h"
 
 #include <cstdlib>
 

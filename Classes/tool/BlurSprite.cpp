@@ -1,8 +1,9 @@
-#include "BlurSprite.h"
+#include "tool/BlurSprite.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "AutoreleasePool.h"
 #include "GLProgram.h"
 #include "Texture2D.h"
 
@@ -48,9 +49,10 @@ BlurSprite::BlurSprite() {
 }
 
 BlurSprite* BlurSprite::createBlurSprite(const std::string& frameName, float blurSize) {
-    BlurSprite* sprite = new BlurSprite();
-    sprite->blurSize = blurSize;  // read when the shader is built
-    return finishCreate(sprite, frameName);
+    return engine::createWith<BlurSprite>([&](BlurSprite& sprite) {
+        sprite.blurSize = blurSize;  // read when the shader is built
+        return sprite.initShaderSprite(frameName);
+    });
 }
 
 void BlurSprite::buildCustomUniforms() {

@@ -3,7 +3,7 @@
 // when the whole-number radius changes.
 #include <string>
 
-#include "ShaderSprite.h"
+#include "tool/ShaderSprite.h"
 
 class BlurSprite : public ShaderSprite {
 public:
@@ -26,6 +26,7 @@ public:
     static const char* const kFragmentSource;
 
 private:
+    friend class engine::FactoryAccess;
     BlurSprite();
 
     float blurSize = 0.0f;

@@ -1,4 +1,6 @@
-#include "DragNode.h"
+#include "tool/DragNode.h"
+
+#include "AutoreleasePool.h"
 
 #include <cmath>
 
@@ -9,13 +11,8 @@ const float kDeceleration = -1000.0f;
 } // namespace
 
 DragNode* DragNode::createDragNode(int direction, ScrollCallBack callBack) {
-    DragNode* node = new DragNode();
-    if (!node->initDragNode(direction, std::move(callBack))) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createWith<DragNode>(
+        [&](DragNode& node) { return node.initDragNode(direction, std::move(callBack)); });
 }
 
 bool DragNode::initDragNode(int direction, ScrollCallBack callBack) {

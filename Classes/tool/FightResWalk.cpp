@@ -1,13 +1,13 @@
-#include "FightResWalk.h"
+#include "tool/FightResWalk.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "GameGlobal.h"
-#include "GameRecords.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/GameRecords.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

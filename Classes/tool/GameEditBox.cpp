@@ -1,7 +1,8 @@
-#include "GameEditBox.h"
+#include "tool/GameEditBox.h"
 
+#include "AutoreleasePool.h"
 #include "Scale9Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 GameEditBox* GameEditBox::createEditBox(std::string bgFrame, const engine::Size& size, std::string text,
                                         int fontSize, const engine::Color3B& fontColor, int maxLength,
@@ -9,35 +10,29 @@ GameEditBox* GameEditBox::createEditBox(std::string bgFrame, const engine::Size&
                                         engine::EditBox::InputFlag inputFlag,
                                         engine::EditBox::KeyboardReturnType returnType,
                                         const engine::Vec2& position) {
-    GameEditBox* layer = new GameEditBox();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    const std::string font = Tool::getString("PHONE_SYSTEM_FONT_TTF");
-    engine::Scale9Sprite* background = engine::Scale9Sprite::createWithSpriteFrameName(bgFrame);
-    engine::EditBox* box = background ? engine::EditBox::create(size, background) : nullptr;
-    if (!box) {
-        delete layer;
-        return nullptr;
-    }
-    const char* hint = placeHolder ? placeHolder : "";
-    box->setFontColor(fontColor);
-    box->setFont(font.c_str(), fontSize);
-    box->setText(text.c_str());
-    box->setInputFlag(inputFlag);
-    box->setPlaceholderFontName(font.c_str());
-    box->setPlaceHolder(hint);
-    box->setInputMode(inputMode);
-    box->setReturnType(returnType);
-    box->setMaxLength(maxLength);
-    box->setDelegate(layer);
-    box->setPosition(position);
-    layer->addChild(box);
-    layer->editBox = box;
-    layer->placeHolder = hint;
-    layer->autorelease();
-    return layer;
+    return engine::createWith<GameEditBox>([&](GameEditBox& layer) {
+        if (!layer.init()) return false;
+        const std::string font = Tool::getString("PHONE_SYSTEM_FONT_TTF");
+        engine::Scale9Sprite* background = engine::Scale9Sprite::createWithSpriteFrameName(bgFrame);
+        engine::EditBox* box = background ? engine::EditBox::create(size, background) : nullptr;
+        if (!box) return false;
+        const char* hint = placeHolder ? placeHolder : "";
+        box->setFontColor(fontColor);
+        box->setFont(font.c_str(), fontSize);
+        box->setText(text.c_str());
+        box->setInputFlag(inputFlag);
+        box->setPlaceholderFontName(font.c_str());
+        box->setPlaceHolder(hint);
+        box->setInputMode(inputMode);
+        box->setReturnType(returnType);
+        box->setMaxLength(maxLength);
+        box->setDelegate(&layer);
+        box->setPosition(position);
+        layer.addChild(box);
+        layer.editBox = box;
+        layer.placeHolder = hint;
+        return true;
+    });
 }
 
 std::string GameEditBox::getText() const {

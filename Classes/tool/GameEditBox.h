@@ -34,6 +34,7 @@ public:
     void editBoxReturn(engine::EditBox*) override {}
 
 private:
+    friend class engine::FactoryAccess;
     GameEditBox() = default;
 
     std::string placeHolder;

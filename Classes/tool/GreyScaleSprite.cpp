@@ -1,4 +1,6 @@
-#include "GreyScaleSprite.h"
+#include "tool/GreyScaleSprite.h"
+
+#include "AutoreleasePool.h"
 
 const char* const GreyScaleSprite::kFragmentSource =
     "#ifdef GL_ES\n"
@@ -18,5 +20,6 @@ GreyScaleSprite::GreyScaleSprite() {
 }
 
 GreyScaleSprite* GreyScaleSprite::createGreySprite(const std::string& frameName) {
-    return finishCreate(new GreyScaleSprite(), frameName);
+    return engine::createWith<GreyScaleSprite>(
+        [&](GreyScaleSprite& sprite) { return sprite.initShaderSprite(frameName); });
 }

@@ -2,7 +2,7 @@
 // A sprite frame drawn in grey (luma weights of the sample).
 #include <string>
 
-#include "ShaderSprite.h"
+#include "tool/ShaderSprite.h"
 
 class GreyScaleSprite : public ShaderSprite {
 public:
@@ -16,5 +16,6 @@ public:
     static const char* const kFragmentSource;
 
 private:
+    friend class engine::FactoryAccess;
     GreyScaleSprite();
 };

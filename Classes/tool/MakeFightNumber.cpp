@@ -1,4 +1,4 @@
-#include "MakeFightNumber.h"
+#include "tool/MakeFightNumber.h"
 
 #include <climits>
 #include <cstdlib>
@@ -6,18 +6,14 @@
 #include "ActionInstant.h"
 #include "ActionInterval.h"
 #include "ActionTransform.h"
-#include "GameGlobal.h"
+#include "AutoreleasePool.h"
+#include "data/GameGlobal.h"
 #include "Sequence.h"
 
 MakeFightNumber* MakeFightNumber::createMakeFightNumber(int value, int kind,
                                                         const engine::Vec2& start, float delay) {
-    MakeFightNumber* number = new MakeFightNumber();
-    if (!number->initFightNumber(value, kind, start, delay)) {
-        delete number;
-        return nullptr;
-    }
-    number->autorelease();
-    return number;
+    return engine::createWith<MakeFightNumber>(
+        [&](MakeFightNumber& number) { return number.initFightNumber(value, kind, start, delay); });
 }
 
 bool MakeFightNumber::initFightNumber(int value, int kind, const engine::Vec2& start, float delay) {

@@ -1,15 +1,11 @@
-#include "MakeNumArmature.h"
+#include "tool/MakeNumArmature.h"
 
 #include "Armature.h"
+#include "AutoreleasePool.h"
 
 MakeNumArmature* MakeNumArmature::createMakeNumArmature(std::string name, int playNum) {
-    MakeNumArmature* node = new MakeNumArmature();
-    if (!node->initNumArmature(name, playNum)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createWith<MakeNumArmature>(
+        [&](MakeNumArmature& node) { return node.initNumArmature(name, playNum); });
 }
 
 bool MakeNumArmature::initNumArmature(const std::string& name, int plays) {

@@ -1,6 +1,6 @@
-#include "ResourceCache.h"
+#include "tool/ResourceCache.h"
 
-#include "Tool.h"
+#include "tool/Tool.h"
 
 bool ResourceCache::needsLoad(const Map& cache, const std::string& name) {
     auto it = cache.find(name);

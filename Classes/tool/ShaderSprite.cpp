@@ -1,4 +1,4 @@
-#include "ShaderSprite.h"
+#include "tool/ShaderSprite.h"
 
 #include "EventDispatcher.h"
 #include "EventListenerCustom.h"

@@ -25,16 +25,6 @@ protected:
     // Takes the frame, builds the shader and rebuilds it on a return to the
     // foreground; false when the frame cannot be used.
     bool initShaderSprite(const std::string& frameName);
-    // The new sprite, autoreleased, or null (deleted) when the frame cannot be used.
-    template <typename T>
-    static T* finishCreate(T* sprite, const std::string& frameName) {
-        if (!sprite->initShaderSprite(frameName)) {
-            delete sprite;
-            return nullptr;
-        }
-        sprite->autorelease();
-        return sprite;
-    }
     void onDraw(engine::Renderer* renderer);
 
     const char* fragSource = nullptr;

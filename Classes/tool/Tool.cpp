@@ -1,4 +1,4 @@
-#include "Tool.h"
+#include "tool/Tool.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,16 +14,16 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "PlatformLog.h"
-#include "TextTable.h"
+#include "tool/TextTable.h"
 #include "UserDefault.h"
 #include "ActionInstant.h"
 #include "ActionInterval.h"
-#include "ColorTintMap.h"
-#include "DBTool.h"
-#include "Game_Result_Data.h"
+#include "tool/ColorTintMap.h"
+#include "data/DBTool.h"
+#include "data/Game_Result_Data.h"
 #include "Director.h"
 #include "GLProgram.h"
 #include "GLProgramState.h"
@@ -33,7 +33,7 @@
 #include "Texture2D.h"
 #include "BlendFunc.h"
 #include "Scale9Sprite.h"
-#include "ShaderSprite.h"
+#include "tool/ShaderSprite.h"
 #include "Scene.h"
 #include "ActionTint.h"
 #include "ActionTransform.h"
@@ -43,17 +43,20 @@
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "Label.h"
+#include "RefPtr.h"
 #include "SpriteFrameCache.h"
 #include "ArmatureDataManager.h"
-#include "AnimatePacker.h"
-#include "Singleton.h"
-#include "FightResWalk.h"
+#include "tool/AnimatePacker.h"
+#include "tool/Singleton.h"
+#include "tool/FightResWalk.h"
 #include "FileUtils.h"
-#include "ResourceCache.h"
+#include "tool/ResourceCache.h"
 #include "TextureCache.h"
 #include "AudioEngine.h"
-#include "GameRecords.h"
-#include "UI_MsgBox.h"
+#include "data/GameRecords.h"
+#include "tool/UI_MsgBox.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -61,6 +64,8 @@ const char* kTag = "Tool";
 
 bool initSRand = false;
 Tool::Clock testClock;
+ZAMO_RESET_TO_START(initSRand);
+ZAMO_RESET_TO_START(testClock);
 
 int64_t systemClockMs() {
     struct timeval tv;
@@ -101,10 +106,10 @@ std::string checksumText(int first, va_list args) {
 
 // ---- numbers ----
 
-int Tool::random(int n) {
+int ToolBasics::random(int n) {
     if (n == 0) return 0;
     if (!initSRand) {
-        srand48(static_cast<long>(getCurrentTimeForSec()));
+        srand48(static_cast<long>(Tool::getCurrentTimeForSec()));
         initSRand = true;
     }
     long span = n < 0 ? -static_cast<long>(n) : static_cast<long>(n);
@@ -132,7 +137,7 @@ std::string Tool::int2str(int n) {
     return std::to_string(n);
 }
 
-long long Tool::a2ll(const char* text) {
+long long ToolBasics::a2ll(const char* text) {
     if (!text) return 0;
     bool negative = false;
     if (*text == '-') {
@@ -157,8 +162,8 @@ long long Tool::a2ll(const char* text) {
 
 // ---- text ----
 
-void Tool::split(const std::string& text, const std::string& delimiter,
-                 std::vector<std::string>* out) {
+void ToolBasics::split(const std::string& text, const std::string& delimiter,
+                       std::vector<std::string>* out) {
     if (!out) return;
     if (delimiter.empty()) {
         out->push_back(text);
@@ -277,7 +282,7 @@ void Tool::setClockForTest(Clock clock) {
     testClock = std::move(clock);
 }
 
-int64_t Tool::getSystemTimeS() {
+int64_t ToolBasics::getSystemTimeS() {
     return testClock ? testClock() : systemClockMs();
 }
 
@@ -285,8 +290,8 @@ int64_t Tool::getCurrentTimeForSec() {
     return getSystemTimeS() / 1000;
 }
 
-int Tool::getcurrTime() {
-    time_t now = static_cast<time_t>(getCurrentTimeForSec());
+int ToolBasics::getcurrTime() {
+    time_t now = static_cast<time_t>(Tool::getCurrentTimeForSec());
     struct tm local;
     localtime_r(&now, &local);
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
@@ -305,8 +310,8 @@ int Tool::convertDate(int yyyymmdd) {
     return static_cast<int>(mktime(&t));
 }
 
-int Tool::getDaysIntervalofDate(int yyyymmdd) {
-    return (convertDate(getcurrTime()) - convertDate(yyyymmdd)) / 86400;
+int ToolBasics::getDaysIntervalofDate(int yyyymmdd) {
+    return (Tool::convertDate(getcurrTime()) - Tool::convertDate(yyyymmdd)) / 86400;
 }
 
 // ---- data checksum ----
@@ -334,11 +339,11 @@ std::string Tool::checksumSalt() {
 
 // ---- localized text ----
 
-std::string Tool::getString(const char* key) {
+std::string ToolBasics::getString(const char* key) {
     return TextTable::shared().get(key ? key : "");
 }
 
-std::string Tool::getStringFormat(const char* key, const std::vector<TextFormat::Arg>& args) {
+std::string ToolBasics::getStringFormat(const char* key, const std::vector<TextFormat::Arg>& args) {
     return TextFormat::format(getString(key), args);
 }
 
@@ -682,10 +687,9 @@ void Tool::setNodeRecursion(engine::Node* node, std::function<void(engine::Node*
     if (!node || !visit) return;
     visit(node);
     // The visit may change the children; walk the list as it was after it.
-    std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) child->retain();
-    for (engine::Node* child : children) setNodeRecursion(child, visit);
-    for (engine::Node* child : children) child->release();
+    const std::vector<engine::Node*>& now = node->getChildren();
+    const std::vector<engine::RefPtr<engine::Node>> children(now.begin(), now.end());
+    for (const auto& child : children) setNodeRecursion(child.get(), visit);
 }
 
 void Tool::setNodeOpacity(engine::Node* node, int opacity) {
@@ -794,6 +798,8 @@ engine::Color3B Tool::getOpaColor3B(const engine::Color3B& colour, unsigned char
 namespace {
 Tool::BattlePause campaignBattlePause;
 Tool::BattlePause endlessBattlePause;
+ZAMO_RESET_TO_START(campaignBattlePause);
+ZAMO_RESET_TO_START(endlessBattlePause);
 } // namespace
 
 void Tool::setCampaignBattlePause(BattlePause pause) {
@@ -843,17 +849,19 @@ void Tool::initFightNPCResCache(FIGHT_NPC_INFO* fighter, std::map<std::string, i
 
 namespace {
 
+bool fontFallbackReported = false;
+ZAMO_RESET_TO_START(fontFallbackReported);
+
 // The label font: the table's TrueType file, or the system font of that
 // name when the file is not on the search path (reported once).
 engine::Label* makeFontLabel(const std::string& text, float size, const engine::Size& dimensions,
                              engine::TextHAlignment h, engine::TextVAlignment v) {
-    static bool reported = false;
     const std::string font = Tool::getString("PHONE_SYSTEM_FONT_TTF");
     if (!font.empty() && engine::FileUtils::getInstance()->isFileExist(font)) {
         if (engine::Label* label = engine::Label::createWithTTF(text, font, size, dimensions, h, v)) return label;
     }
-    if (!reported) {
-        reported = true;
+    if (!fontFallbackReported) {
+        fontFallbackReported = true;
         PLOG_W(kTag, "label font file missing; using the system font");
     }
     return engine::Label::createWithSystemFont(text, font, size, dimensions, h, v);

@@ -1,21 +1,24 @@
-#include "UI_Help.h"
+#include "tool/UI_Help.h"
 
 #include "ActionInterval.h"
 #include "ActionTransform.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Repeat.h"
 #include "Sequence.h"
 #include "Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 #include "Touch.h"
-#include "UI_HelpRules.h"
+#include "tool/UI_HelpRules.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ namespace {
 // cursor back and forth ends after this many checks.
 constexpr int kMaxChecks = 16;
 int checkDepth = 0;
+ZAMO_RESET_TO_START(checkDepth);
 
 engine::Sprite* framePicture(const char* frame) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -32,20 +36,16 @@ engine::Sprite* framePicture(const char* frame) {
 }  // namespace
 
 UI_Help* UI_Help::createHelp() {
-    auto* help = new UI_Help();
-    if (!help->engine::Layer::init()) {
-        help->release();
-        return nullptr;
-    }
-    help->initHelp();
-    help->autorelease();
-    return help;
+    return engine::createWith<UI_Help>([](UI_Help& help) {
+        if (!help.engine::Layer::init()) return false;
+        help.initHelp();
+        return true;
+    });
 }
 
 UI_Help::~UI_Help() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -166,11 +166,11 @@ void UI_Help::showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, 
     touchRect = engine::Rect(info->hand_x - w / 2, info->hand_y - h / 2, w, h);
     if (!touchListener) {
         touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->retain();
         touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
         touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                      this);
     }
     if (showCallBack) showCallBack(true);
@@ -188,8 +188,7 @@ void UI_Help::hiddenHelp() {
     if (!isShowing) return;
     if (showCallBack) showCallBack(false);
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     helpBgLayer->stopAllActions();
@@ -240,7 +239,7 @@ bool UI_Help::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const int mode = showInfo && showInfo->help ? showInfo->help->t_d : 0;
     const bool passes = mode == 0 || (mode == 1 && touchRect.containsPoint(convertTouchToNodeSpace(touch)));
     if (touchListener) touchListener->setSwallowTouches(!passes);
-    if (passes || mode == 2) isTouchNext = true;
+    isTouchNext = passes || mode == 2;
     return true;
 }
 
@@ -252,3 +251,5 @@ void UI_Help::onTouchEnded(engine::Touch*, engine::Event*) {
     isTouchNext = false;
     autorelease();
 }
+
+void UI_Help::onTouchCancelled(engine::Touch*, engine::Event*) { isTouchNext = false; }

@@ -6,9 +6,10 @@
 // what the screen shows through UI_HelpTarget.
 #include <functional>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
 #include "Rect.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ public:
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A touch the system took back ends nothing.
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
     bool getIsShowing() const { return isShowing; }
     USER_HELP_INFO* getShowInfo() const { return showInfo; }
@@ -66,10 +69,11 @@ public:
     engine::Label* getText() const { return helpTxt; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_Help() = default;
 
     engine::Size winSize;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     ShowCallBack showCallBack;
     bool isShowing = false;
     engine::Sprite* helpHeader = nullptr;

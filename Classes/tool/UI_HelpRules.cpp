@@ -1,17 +1,17 @@
-#include "UI_HelpRules.h"
+#include "tool/UI_HelpRules.h"
 
 #include <cmath>
 
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "MenuItemSprite.h"
-#include "Game_Unpack.h"
+#include "data/Game_Unpack.h"
 #include "ScrollView.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "UI_Help.h"
-#include "UI_HelpTarget.h"
-#include "UI_MsgBoxBase.h"
-#include "UI_TV.h"
+#include "tool/UI_Help.h"
+#include "tool/UI_HelpTarget.h"
+#include "tool/UI_MsgBoxBase.h"
+#include "tool/UI_TV.h"
 
 using Outcome = UI_HelpRules::Outcome;
 using Unit = UI_HelpTarget::Unit;

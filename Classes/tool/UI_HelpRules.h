@@ -2,7 +2,7 @@
 // The step rules of the guided tutorial: for a step's tutorial type, the
 // trigger and the step cursor, where the target of the step lies on the
 // screen and where the text panel goes.
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Size.h"
 #include "Vec2.h"
 

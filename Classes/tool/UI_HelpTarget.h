@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Rect.h"
 #include "Vec2.h"
 

@@ -1,26 +1,21 @@
-#include "UI_MsgBox.h"
+#include "tool/UI_MsgBox.h"
 
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
-#include "Scene_HuoBan.h"
+#include "AutoreleasePool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "tool/UiKitSeams.h"
 
 UI_MsgBox* UI_MsgBox::createMsgBox() {
-    auto* box = new UI_MsgBox();
-    if (!box->initBox()) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::createWith<UI_MsgBox>([](UI_MsgBox& box) { return box.initBox(); });
 }
 
 void UI_MsgBox::checkTCAutoPJCallBackMsgBox() {
     if (userSetting.pj_state != 1) return;
-    Scene_HuoBan* hall = Scene_HuoBan::getInstance();
+    engine::Node* hall = UiKitSeams::partnerHall();
     if (!hall) return;
     userSetting.pj_state = 2;
     Game_Unpack::tbUserSetting();
-    hall->insertIntoPJGChangE();
+    UiKitSeams::giveRatingHero();
     if (UI_MsgBox* box = createMsgBox()) {
         box->initPJBox(2);
         hall->addChild(box, 1000000);

@@ -1,7 +1,7 @@
 #pragma once
 // The modal message box of every screen (kinds 1 to 202), and the rating
 // follow-up run when the app returns to the foreground.
-#include "UI_MsgBoxBase.h"
+#include "tool/UI_MsgBoxBase.h"
 
 class UI_MsgBox : public UI_MsgBoxBase {
 public:
@@ -12,5 +12,6 @@ public:
     const char* typeName() const override { return "UI_MsgBox"; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_MsgBox() = default;
 };

@@ -1,4 +1,4 @@
-#include "UI_MsgBoxBase.h"
+#include "tool/UI_MsgBoxBase.h"
 
 #include "ActionInstant.h"
 #include "ActionTransform.h"
@@ -7,16 +7,16 @@
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Menu.h"
 #include "MenuItemSprite.h"
 #include "Scene.h"
-#include "Scene_Loading.h"
+#include "tool/UiKitSeams.h"
 #include "Sequence.h"
 #include "Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 
@@ -42,18 +42,16 @@ std::string formatText(const char* key, const std::vector<TextFormat::Arg>& args
 
 UI_MsgBoxBase::UI_MsgBoxBase() {
     touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }
 
 UI_MsgBoxBase::~UI_MsgBoxBase() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -328,7 +326,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
     if (payCurrency != -1) {
         Tool::stopBackGroundMusic();
         const int page = payCurrency == 0 ? 0 : 1;
-        if (engine::Scene* next = Scene_Loading::scene(kShopScene, page, payBackScene))
+        if (engine::Scene* next = UiKitSeams::sceneById(kShopScene, page, payBackScene))
             engine::Director::getInstance()->replaceScene(next);
         return;
     }
@@ -368,8 +366,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
 void UI_MsgBoxBase::bkSH(engine::Ref*) {
     disableButtons();
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     rootLayer->stopAllActions();

@@ -12,6 +12,7 @@
 #include "Colors.h"
 #include "LabelAlignment.h"
 #include "LayerColor.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 struct FIGHT_NPC_INFO;
@@ -116,7 +117,7 @@ protected:
     float frameW() const;
     float frameH() const;
 
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     std::map<std::string, int> loadedArmatures;
     Callback callback;
     engine::Size winSize;

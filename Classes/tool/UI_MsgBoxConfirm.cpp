@@ -1,18 +1,16 @@
-#include "UI_MsgBoxConfirm.h"
+#include "tool/UI_MsgBoxConfirm.h"
 
+#include "AutoreleasePool.h"
 #include "MenuItemSprite.h"
+#include "RefPtr.h"
 #include "Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 UI_MsgBoxConfirm* UI_MsgBoxConfirm::createMsgBox(int kind) {
-    auto* box = new UI_MsgBoxConfirm();
-    box->frameKind = kind;
-    if (!box->initBox()) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::createWith<UI_MsgBoxConfirm>([kind](UI_MsgBoxConfirm& box) {
+        box.frameKind = kind;
+        return box.initBox();
+    });
 }
 
 std::string UI_MsgBoxConfirm::frameName() const { return frameKind == 1 || frameKind == 2 ? "l_file_bg" : "msg_bg"; }
@@ -50,10 +48,9 @@ bool UI_MsgBoxConfirm::submitOwnKind(engine::Ref* sender) {
     else if (sender == okItem) answer = std::move(confirmCallback);
     cancelCallback = nullptr;
     confirmCallback = nullptr;
-    retain();
+    const engine::RefPtr<UI_MsgBoxConfirm> keepAlive(this);
     if (answer) answer();
     bkSH(sender);
-    release();
     return true;
 }
 

@@ -4,7 +4,7 @@
 // (0 plain, 1 download, 2 upload). The close button closes without an answer.
 #include <functional>
 
-#include "UI_MsgBoxBase.h"
+#include "tool/UI_MsgBoxBase.h"
 
 class UI_MsgBoxConfirm : public UI_MsgBoxBase {
 public:
@@ -24,6 +24,7 @@ public:
     engine::Sprite* getHeader() const { return header; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_MsgBoxConfirm() = default;
     std::string frameName() const override;
     void decorateFrame() override;

@@ -1,11 +1,12 @@
-#include "UI_Show_Help.h"
+#include "tool/UI_Show_Help.h"
 
 #include "ActionInstant.h"
 #include "ActionTransform.h"
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "Sequence.h"
 #include "Sprite.h"
@@ -17,24 +18,20 @@ constexpr const char* kPictureFolder = "DUV_QOV_RPG/PNG/";
 }
 
 UI_Show_Help* UI_Show_Help::createHelp(const std::string& name, int isFile) {
-    auto* popup = new UI_Show_Help();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (!popup->initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), win.width, win.height)) {
-        popup->release();
-        return nullptr;
-    }
-    popup->isFile = isFile;
-    popup->picName = name;
-    popup->winSize = win;
-    popup->initHelp();
-    popup->autorelease();
-    return popup;
+    return engine::createWith<UI_Show_Help>([&](UI_Show_Help& popup) {
+        if (!popup.initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), win.width, win.height)) return false;
+        popup.isFile = isFile;
+        popup.picName = name;
+        popup.winSize = win;
+        popup.initHelp();
+        return true;
+    });
 }
 
 UI_Show_Help::~UI_Show_Help() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     for (const auto& entry : loadedPictures)
@@ -43,12 +40,11 @@ UI_Show_Help::~UI_Show_Help() {
 
 void UI_Show_Help::initHelp() {
     touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 
     if (isFile) {
         picture = engine::Sprite::create(kPictureFolder + picName);
@@ -78,8 +74,7 @@ void UI_Show_Help::closeUI() {
 
 void UI_Show_Help::closeUICallBack() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     removeFromParentAndCleanup(true);

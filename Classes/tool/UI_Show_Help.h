@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LayerColor.h"
+#include "RefPtr.h"
 #include "Size.h"
 
 namespace engine {
@@ -36,12 +37,13 @@ public:
     bool hasTouchListener() const { return touchListener != nullptr; }
 
 protected:
+    friend class engine::FactoryAccess;
     UI_Show_Help() = default;
 
     engine::Size winSize;
     int isFile = 0;
     engine::Sprite* picture = nullptr;
     std::string picName;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     std::map<std::string, int> loadedPictures;
 };

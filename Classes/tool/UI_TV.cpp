@@ -1,16 +1,19 @@
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include <cmath>
 
+#include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "ScrollView.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
 #include "Touch.h"
+
+#include "GlobalReset.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ std::vector<UI_TV::FieldHeroIds>& fieldSources() {
     static std::vector<UI_TV::FieldHeroIds> sources(3);
     return sources;
 }
+
+ZAMO_RESET_WITH(sources, [] { fieldSources().assign(3, UI_TV::FieldHeroIds()); });
 
 // The rectangle of a node of content size w x h and scale s centred at its position.
 engine::Rect scaledRect(const engine::Node* node) {
@@ -43,13 +48,7 @@ std::vector<int> UI_TV::fieldHeroIds(int fieldKind) {
 }
 
 UI_TV* UI_TV::create(const engine::Size& view, const engine::Size& cell) {
-    auto* list = new UI_TV();
-    if (!list->initWithSizes(view, cell)) {
-        list->release();
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return engine::createWith<UI_TV>([&](UI_TV& list) { return list.initWithSizes(view, cell); });
 }
 
 bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {
@@ -67,8 +66,7 @@ bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {
 
 UI_TV::~UI_TV() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
 }
@@ -81,12 +79,12 @@ void UI_TV::initTV() {
     addChild(scrollView);
 
     touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
     touchListener->setSwallowTouches(false);
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                  scrollView);
 }
 
@@ -94,8 +92,7 @@ void UI_TV::onEnter() { engine::Layer::onEnter(); }
 
 void UI_TV::onExit() {
     if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
-        touchListener->release();
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
         touchListener = nullptr;
     }
     engine::Layer::onExit();
@@ -288,6 +285,12 @@ void UI_TV::onTouchEnded(engine::Touch*, engine::Event*) {
             return;
         }
     }
+    selIdx = -1;
+    isMoved = false;
+}
+
+void UI_TV::onTouchCancelled(engine::Touch*, engine::Event*) {
+    resertTouchInfo();
     selIdx = -1;
     isMoved = false;
 }

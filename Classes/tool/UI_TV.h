@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "Layer.h"
+#include "RefPtr.h"
 #include "ScrollViewDelegate.h"
 #include "Size.h"
 #include "Vec2.h"
@@ -95,6 +96,8 @@ public:
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A touch the system took back: the press is undone and nothing is selected.
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     void scrollViewDidScroll(engine::ScrollView*) override {}
     void scrollViewDidZoom(engine::ScrollView*) override {}
 
@@ -179,6 +182,7 @@ public:
     bool isTapListening() const;
 
 protected:
+    friend class engine::FactoryAccess;
     UI_TV() = default;
     bool initWithSizes(const engine::Size& view, const engine::Size& cell);
 
@@ -206,7 +210,7 @@ protected:
     int buildItemList(int kind, std::vector<USER_GOODS_INFO*>& items, TouchCallBack callback, bool wornMarks);
 
     engine::Node* contentLayer = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     engine::SpriteBatchNode* cellBatch = nullptr;
     engine::ScrollView* scrollView = nullptr;
     engine::Size viewSize;

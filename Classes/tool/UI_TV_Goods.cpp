@@ -1,22 +1,22 @@
 // Grid list builders for items, shop products, forge candidates, drop
 // places, mails and refining items, and the marks on item cells.
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include <algorithm>
 
 #include "ActionInterval.h"
 #include "ActionTint.h"
 #include "ActionTransform.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Repeat.h"
 #include "Sequence.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "TextFormat.h"
-#include "Tool.h"
-#include "UI_HuoBan_XF.h"
+#include "data/TextFormat.h"
+#include "tool/Tool.h"
+#include "tool/UiKitSeams.h"
 
 namespace {
 
@@ -310,7 +310,7 @@ int UI_TV::initNPCXFList(std::vector<NPC_GOODS_INFO*>& templates) {
         const engine::Size& size = cell->getContentSize();
         engine::Layer* layer = engine::Layer::create();
         layer->setPosition(cell->getPositionX() - size.width / 2 + 6, cell->getPositionY() - size.height / 2 + 4);
-        UI_HuoBan_XF::inputPro(layer, templates[i]);
+        UiKitSeams::itemDescription(layer, templates[i]);
         contentLayer->addChild(layer, 2, static_cast<int>(i) + COMPANION_TAG);
         if (cellBatch) cellBatch->addChild(cell, 0, static_cast<int>(i));
     }

@@ -1,11 +1,11 @@
 // Grid list builders for heroes and teams, and the marks on hero cells.
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include "Colors.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "TextFormat.h"
+#include "data/TextFormat.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Grid list builders for achievements, rankings, the PVP log and the gate
 // beasts.
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 #include <cstdlib>
 #include <type_traits>
 
 #include "Armature.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "TextFormat.h"
-#include "Tool.h"
-#include "UI_PVP.h"
+#include "data/TextFormat.h"
+#include "tool/Tool.h"
+#include "tool/UiKitSeams.h"
 
 namespace {
 
@@ -322,13 +322,13 @@ int UI_TV::initXCList(int chosen, std::vector<PVP_XC_INFO>& beasts, TouchCallBac
         }
         engine::Layer* companion = addCompanionLayer(card, index, 1);
         const std::string effKey = TextFormat::format("BB_TS_EFF_%i", {index});
-        const float eff = UI_PVP::getXCEff(index, beast.pz) * 100.0f;
+        const float eff = UiKitSeams::gateBeastBonus(index, beast.pz) * 100.0f;
         const std::string effect = TextFormat::format("%s+%.1f%%", {Tool::getString(effKey.c_str()), eff});
         place(companion, textLabel(effect, 20, engine::Color3B(245, 245, 245), true), w / 2, 50, 3);
         const int target = beast.maxExp < 1 ? beast.exp : beast.maxExp;
         place(companion, thinShadowLabel(TextFormat::format("%i/%i", {beast.exp, target}), 22, engine::Color3B(235, 219, 5)),
               w - 20, h - 24, 5, 1.0f, 0.5f);
-        if (engine::Armature* figure = UI_PVP::getXCArmature(index, beast.pz)) {
+        if (engine::Armature* figure = UiKitSeams::gateBeastFigure(index, beast.pz)) {
             figure->setScale(1.0f);
             figure->setPosition(w / 2, 80);
             companion->addChild(figure, 2);

@@ -23,11 +23,31 @@ private:
     std::vector<Ref*> objects_;
 };
 
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args);
+template <typename T, typename Init>
+T* createWith(Init&& init);
+
+// Constructs for the two factories below. A class whose constructor is not
+// public (so that only its factory makes it) declares
+// `friend class engine::FactoryAccess;`.
+class FactoryAccess {
+    template <typename T, typename... Args>
+    friend T* createAutoreleased(Args&&... args);
+    template <typename T, typename Init>
+    friend T* createWith(Init&& init);
+
+    template <typename T, typename... Args>
+    static T* make(Args&&... args) {
+        return new T(static_cast<Args&&>(args)...);
+    }
+};
+
 // Creates an object with `new`, runs its init() and hands it to the pool;
 // null (and the object released) when init() fails.
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
-    T* object = new T(static_cast<Args&&>(args)...);
+    T* object = FactoryAccess::make<T>(static_cast<Args&&>(args)...);
     if (object->init()) {
         object->autorelease();
         return object;
@@ -41,7 +61,7 @@ T* createAutoreleased(Args&&... args) {
 //   createWith<FightNPC>([&](FightNPC& n) { return n.initFightNPC(info); });
 template <typename T, typename Init>
 T* createWith(Init&& init) {
-    T* object = new T();
+    T* object = FactoryAccess::make<T>();
     if (init(*object)) {
         object->autorelease();
         return object;

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// Constructs for createAutoreleased and createWith (AutoreleasePool.h).
+class FactoryAccess;
+
 class Ref {
 public:
     Ref(const Ref&) = delete;

@@ -3,8 +3,9 @@
 
 #include "AdjustRecorder.h"
 #include "AnalyticsRecorder.h"
-#include "GameGlobal.h"
-#include "Tool.h"
+#include "data/GameGlobal.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

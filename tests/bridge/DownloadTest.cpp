@@ -5,16 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BackupDBhttp.h"
+#include "net/BackupDBhttp.h"
 #include "DbCodec.h"
 #include "Director.h"
 #include "EventDispatcher.h"
-#include "GameSettings.h"
+#include "data/GameSettings.h"
 #include "HttpClient.h"
 #include "LayerColor.h"
 #include "NodeDump.h"
 #include "Scene.h"
-#include "Tool.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 
 #include "AdjustRecorder.h"
 #include "AdvertRecorder.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "SDKTool.h"
-#include "Tool.h"
+#include "net/SDKTool.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The game-thread work of the Java exports.
 #include "BridgeFixture.h"
 
-#include "BridgeSeams.h"
-#include "DBTool.h"
-#include "Data_OCCB.h"
-#include "GameGlobal.h"
+#include "net/BridgeSeams.h"
+#include "data/DBTool.h"
+#include "net/Data_OCCB.h"
+#include "data/GameGlobal.h"
 #include "GameJ2C.h"
 #include "PlatformLog.h"
 

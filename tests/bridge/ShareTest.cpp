@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "AnalyticsRecorder.h"
-#include "BridgeSeams.h"
-#include "GameGlobal.h"
+#include "net/BridgeSeams.h"
+#include "data/GameGlobal.h"
 #include "GameJ2C.h"
 #include "PlatformLog.h"
 #include "ShareRecorder.h"
-#include "ShareSetup.h"
-#include "Tool.h"
+#include "net/ShareSetup.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

@@ -2,20 +2,21 @@
 // that re-keys the user database.
 #include "BridgeFixture.h"
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "DbCodec.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "EventListenerCustom.h"
-#include "GameGlobal.h"
-#include "GameSettings.h"
+#include "data/GameGlobal.h"
+#include "data/GameSettings.h"
 #include "Label.h"
 #include "NodeDump.h"
 #include "PlatformLog.h"
 #include "Scene.h"
-#include "ShareHandlers.h"
+#include "net/ShareHandlers.h"
 #include "ShareRecorder.h"
-#include "Tool.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

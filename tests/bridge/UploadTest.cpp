@@ -4,14 +4,15 @@
 
 #include <sys/stat.h>
 
-#include "BackupDBhttp.h"
-#include "BridgeSeams.h"
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "net/BackupDBhttp.h"
+#include "net/BridgeSeams.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
-#include "Tool.h"
-#include "UploadFile.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
+#include "net/UploadFile.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "GameDataEnv.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "TestSupport.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace economytest {
 

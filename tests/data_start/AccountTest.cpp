@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DBTool.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/DBTool.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "StartTestEnv.h"
 

@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "AudioEngine.h"
-#include "BridgeSeams.h"
+#include "net/BridgeSeams.h"
 #include "Director.h"
 #include "GLView.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "GameJ2C.h"
-#include "Game_Unpack.h"
-#include "Game_App.h"
+#include "data/Game_Unpack.h"
+#include "data/Game_App.h"
 #include "Scene.h"
 #include "ShareRecorder.h"
-#include "StartPlatform.h"
+#include "data/StartPlatform.h"
 #include "StartTestEnv.h"
 
 namespace {

@@ -10,17 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "Director.h"
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "PlatformLog.h"
 #include "Scene.h"
-#include "Scene_Logo.h"
-#include "StartPlatform.h"
+#include "scene/Scene_Logo.h"
+#include "data/StartPlatform.h"
 #include "StartTestEnv.h"
 #include "TestSupport.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

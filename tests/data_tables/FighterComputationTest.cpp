@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "GameGlobal.h"
-#include "Game_Unpack.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
 #include "TablesFixture.h"
 
 namespace tablestest {

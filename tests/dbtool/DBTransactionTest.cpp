@@ -111,3 +111,66 @@ TEST_F(DBTransactionTest, ClosingWithATransactionOpenRollsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class DBTransactionSeamTest : public DBTransactionTest {};
+
+TEST_F(DBTransactionSeamTest, AfterWriteWaitsInsideAndSkipsFailuresOutside) {
+    std::vector<std::string> applied;
+    db.afterWrite(true, [&] { applied.push_back("kept"); });
+    db.afterWrite(false, [&] { applied.push_back("failed"); });
+    EXPECT_EQ(applied, std::vector<std::string>{"kept"});
+    {
+        DBTransaction tx(db);
+        db.afterWrite(db.insertData("INSERT INTO t VALUES(1)"), [&] { applied.push_back("in"); });
+        EXPECT_EQ(applied.size(), 1u);
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(applied, (std::vector<std::string>{"kept", "in"}));
+    {
+        DBTransaction tx(db);
+        db.afterWrite(db.insertData("INSERT INTO missing VALUES(1)"), [&] { applied.push_back("doomed"); });
+        EXPECT_FALSE(tx.commit());
+    }
+    EXPECT_EQ(applied.size(), 2u);
+}
+
+TEST_F(DBTransactionSeamTest, SerialsNameOneOuterTransactionAndAreNotReused) {
+    EXPECT_EQ(db.transactionSerial(), 0u);
+    db.begin();
+    const unsigned long long first = db.transactionSerial();
+    EXPECT_NE(first, 0u);
+    db.begin();
+    EXPECT_EQ(db.transactionSerial(), first);  // joined
+    db.commit();
+    db.commit();
+    EXPECT_EQ(db.transactionSerial(), 0u);
+
+    DBTool other;  // another connection continues the count
+    other.initDB("other.db");
+    other.begin();
+    EXPECT_GT(other.transactionSerial(), first);
+    other.rollback();
+    db.begin();
+    EXPECT_GT(db.transactionSerial(), first);
+    db.rollback();
+}
+
+TEST_F(DBTransactionSeamTest, ObserverSeesEveryWriteInOrder) {
+    std::vector<std::string> seen;
+    db.setStatementObserver([&](const std::string& sql) { seen.push_back(sql); });
+    {
+        DBTransaction tx(db);
+        db.insertData("INSERT INTO t VALUES(1)");
+        db.execBound("INSERT INTO t VALUES(?)", {"2"});
+        tx.commit();
+    }
+    db.getDataCount("SELECT count(*) FROM t");  // reads are not seen
+    db.setStatementObserver({});
+    db.insertData("INSERT INTO t VALUES(3)");
+    EXPECT_EQ(seen, (std::vector<std::string>{"BEGIN IMMEDIATE", "INSERT INTO t VALUES(1)",
+                                              "INSERT INTO t VALUES(?)", "COMMIT"}));
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // The settings file: the package copy, another file for tests, bad files.
 #include "FileUtils.h"
-#include "GameSettings.h"
+#include "data/GameSettings.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "HostileRun.h"
 #include "NetFixture.h"
 
-#include "AnimatePacker.h"
+#include "tool/AnimatePacker.h"
 #include "Image.h"
-#include "Singleton.h"
+#include "tool/Singleton.h"
 #include "SpriteFrameCache.h"
 
 #include <filesystem>

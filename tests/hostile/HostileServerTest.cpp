@@ -5,9 +5,10 @@
 #include "HostileRun.h"
 #include "NetFixture.h"
 
-#include "BackupDBhttp.h"
+#include "net/BackupDBhttp.h"
+#include "net/ToolBridge.h"
 #include "JsonReader.h"
-#include "UI_MsgBox.h"
+#include "tool/UI_MsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ protected:
         std::string sql = "BEGIN;";
         for (int i = 0; i < account.items; ++i) sql += "insert into user_goods(gid,state,lvl) values(100,0,0);";
         ASSERT_TRUE(testsupport::GameDataEnv::exec(userDB, sql + "COMMIT;"));
-        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [](int, void*) {});
+        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [](int, const NetPayload&) {});
         scene_->addChild(worker_, UI_Net_Main_Thread::kWorkerZ);
     }
 

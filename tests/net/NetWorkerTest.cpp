@@ -1,6 +1,6 @@
 // The network worker's timers (frame time and an injected clock), uploads,
 // online time, activation report, owner events and its static instance.
-#include "Data_OCCB.h"
+#include "net/Data_OCCB.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
 #include "LayerColor.h"
@@ -163,7 +163,7 @@ TEST_F(NetWorker, PromotionStatesOfExpiredAndBoughtOffersAreUploaded) {
 TEST_F(NetWorker, OwnerEventsForTimeStatusAndRatingReplies) {
     server_->clearFaults();
     std::vector<int> events;
-    UI_Net_Main_Thread* worker = addWorker([&](int event, void*) { events.push_back(event); });
+    UI_Net_Main_Thread* worker = addWorker([&](int event, const NetPayload&) { events.push_back(event); });
     advance(0.1f, 50);  // time check
     pumpIdle();
     parse(worker->getRequestLayer(), 1, "{\"zev1\":{}}");

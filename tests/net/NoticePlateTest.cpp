@@ -1,10 +1,10 @@
 // Notice plates: queued on the worker, shown one at a time, rising while
 // fading in, holding, rising further while fading out.
-#include "Data_OCCB.h"
+#include "net/Data_OCCB.h"
 #include "Label.h"
 #include "NetFixture.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Pay_SP.h"
+#include "shop/UI_LiBao.h"
+#include "net/UI_Net_Pay_SP.h"
 
 using namespace nettest;
 

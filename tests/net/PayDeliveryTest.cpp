@@ -2,12 +2,12 @@
 // purchase from toPay to the store call.
 #include "Label.h"
 #include "NetFixture.h"
-#include "NetPayDelivery.h"
+#include "net/NetPayDelivery.h"
 #include "data/DBTransaction.h"
-#include "UI_CX.h"
-#include "UI_LiBao.h"
-#include "UI_Net_Pay_SP.h"
-#include "UI_Vip.h"
+#include "shop/UI_CX.h"
+#include "shop/UI_LiBao.h"
+#include "net/UI_Net_Pay_SP.h"
+#include "shop/UI_Vip.h"
 
 using namespace nettest;
 
@@ -21,7 +21,7 @@ protected:
         NetFixture::SetUp();
         loadHeroTables();
         loadPlateSheet();
-        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [this](int event, void*) { events_.push_back(event); });
+        worker_ = UI_Net_Main_Thread::createNetMainThread(nullptr, [this](int event, const NetPayload&) { events_.push_back(event); });
         scene_->addChild(worker_, UI_Net_Main_Thread::kWorkerZ);
     }
 
@@ -435,6 +435,23 @@ TEST_F(PayDelivery, ToPayWithoutAUserIdAsksTheServerFirst) {
     EXPECT_EQ(worker_->getPayId(), 110);
 }
 
+TEST_F(PayDelivery, OneReplyStartsOnePurchaseWithTwoWorkersAlive) {
+    UI_Net_Main_Thread* second = UI_Net_Main_Thread::createNetMainThread(nullptr, {});
+    scene_->addChild(second, UI_Net_Main_Thread::kWorkerZ);
+    server_->setReply(1059, "{\"zev1059\":{\"uid\":321,\"pidx\":110}}");
+    platform::LogCapture log;
+    UI_Net_Main_Thread::toPay(110);
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(server_->requestsOf(1059).size(), 1u);
+    EXPECT_EQ(log.count("purchase of pay id 110 not handed to the store"), 1u);
+    EXPECT_EQ(second->getPayId(), 110);
+    EXPECT_EQ(worker_->getPayId(), 0);
+    // The payment-channel order reply as well.
+    log.clear();
+    parse(second->getRequestLayer(), 1088, "{\"zev1088\":{\"pidx\":110,\"pt\":3,\"msg\":\"m\"}}");
+    EXPECT_EQ(log.count("purchase of pay id 110 not handed to the store"), 1u);
+}
+
 TEST_F(PayDelivery, ToPayWithoutAWorkerDoesNothing) {
     worker_->removeFromParent();
     step();
@@ -445,7 +462,7 @@ TEST_F(PayDelivery, ToPayWithoutAWorkerDoesNothing) {
 
 TEST_F(PayDelivery, PaymentChannelOrderReplyStartsThePaymentOnlyForKnownProducts) {
     int calls = 0;
-    CurlHttp::addEventListener(1088, [&](void*) { ++calls; });
+    CurlHttp::addEventListener(1088, [&](const NetPayload&) { ++calls; });
     parse(worker_->getRequestLayer(), 1088, "{\"zev1088\":{\"pidx\":9999,\"pt\":3}}");
     parse(worker_->getRequestLayer(), 1088, "{}");
     EXPECT_EQ(calls, 2);  // the worker's own listener coped with both

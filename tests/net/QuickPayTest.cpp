@@ -1,8 +1,8 @@
 // The shortage popup: the not-enough box before any premium purchase, the
 // quick top-up offer after one.
 #include "NetFixture.h"
-#include "QuickPayTool.h"
-#include "UI_LiBao.h"
+#include "net/QuickPayTool.h"
+#include "shop/UI_LiBao.h"
 
 using namespace nettest;
 

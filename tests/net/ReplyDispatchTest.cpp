@@ -2,7 +2,7 @@
 // with the payload, key listeners with each child, in document order.
 #include "JsonReader.h"
 #include "NetFixture.h"
-#include "NetReplyHandlers.h"
+#include "net/NetReplyHandlers.h"
 #include "NodeDump.h"
 
 using namespace nettest;
@@ -33,13 +33,13 @@ TEST(NetChildName, ActIsTheNumberFromTheFourthCharacter) {
 TEST_F(ReplyDispatch, ChildrenOfSeveralActsInDocumentOrder) {
     std::vector<std::string> order;
     bool payRecordStoredFirst = false;
-    CurlHttp::addEventListener(1088, [&](void* payload) {
+    CurlHttp::addEventListener(1088, [&](const NetPayload& payload) {
         const engine::JsonValue* child = CurlHttp::payloadJson(payload);
         order.push_back("request:" + (child ? engine::JsonReader::getString(*child, "savePOrder") : "null"));
         payRecordStoredFirst = userNetPayInfoMap.count(501) == 1;
     });
     for (int act : {32, 1060, 10, 1088}) {
-        CurlHttp::addKeyEventListener(act, [&order, act](void* payload) {
+        CurlHttp::addKeyEventListener(act, [&order, act](const NetPayload& payload) {
             order.push_back("key:" + std::to_string(act) + (payload ? "" : ":null"));
         });
     }
@@ -55,7 +55,7 @@ TEST_F(ReplyDispatch, ChildrenOfSeveralActsInDocumentOrder) {
 TEST_F(ReplyDispatch, PayloadIsThePassThroughChildNotTheLaterStoredOne) {
     const engine::JsonValue* seen = nullptr;
     int pidx = -1;
-    CurlHttp::addEventListener(1059, [&](void* payload) {
+    CurlHttp::addEventListener(1059, [&](const NetPayload& payload) {
         seen = CurlHttp::payloadJson(payload);
         if (seen) pidx = engine::JsonReader::getInt(*seen, "pidx", -1);
     });
@@ -67,7 +67,7 @@ TEST_F(ReplyDispatch, PayloadIsThePassThroughChildNotTheLaterStoredOne) {
 
 TEST_F(ReplyDispatch, ActWithoutHandlerGetsAnotherChildsPayloadOrNull) {
     std::vector<int> ids;
-    CurlHttp::addEventListener(119, [&](void* payload) {
+    CurlHttp::addEventListener(119, [&](const NetPayload& payload) {
         const engine::JsonValue* child = CurlHttp::payloadJson(payload);
         ids.push_back(child ? engine::JsonReader::getInt(*child, "id", -1) : 0);
     });
@@ -80,7 +80,7 @@ TEST_F(ReplyDispatch, ActWithoutHandlerGetsAnotherChildsPayloadOrNull) {
 TEST_F(ReplyDispatch, DayTextPayloadOfPvpAndEndlessCards) {
     std::vector<std::string> days;
     for (int act : {1033, 1052}) {
-        CurlHttp::addEventListener(act, [&](void* payload) {
+        CurlHttp::addEventListener(act, [&](const NetPayload& payload) {
             const std::string* text = CurlHttp::payloadText(payload);
             days.push_back(text ? *text : "null");
         });
@@ -91,9 +91,41 @@ TEST_F(ReplyDispatch, DayTextPayloadOfPvpAndEndlessCards) {
     EXPECT_EQ(days, (std::vector<std::string>{"20240102", std::to_string(Tool::getcurrTime())}));
 }
 
+TEST_F(ReplyDispatch, PayloadKindIsCheckedAndNamesTheChildsAct) {
+    struct Seen {
+        NetPayload::Kind kind;
+        int act;
+        bool json;
+        bool text;
+    };
+    std::vector<Seen> seen;
+    auto record = [&](const NetPayload& payload) {
+        seen.push_back({payload.kind(), payload.act(), CurlHttp::payloadJson(payload) != nullptr,
+                        CurlHttp::payloadText(payload) != nullptr});
+    };
+    CurlHttp::addEventListener(1033, record);
+    CurlHttp::addEventListener(119, record);
+    CurlHttp::addKeyEventListener(1059, record);
+    CurlHttp* layer = addLayer();
+    parse(layer, 1033, "{\"zev1033\":{\"time\":\"20240102\"}}");
+    // The request's listeners get the child of another act that set the payload.
+    parse(layer, 119, "{\"zev1059\":{\"pidx\":50},\"zev119\":{}}");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, NetPayload::Kind::Text);
+    EXPECT_EQ(seen[0].act, 1033);
+    EXPECT_FALSE(seen[0].json);  // a text is never read as JSON
+    EXPECT_TRUE(seen[0].text);
+    for (size_t i : {1u, 2u}) {  // the request's listener, then the key listener
+        EXPECT_EQ(seen[i].kind, NetPayload::Kind::Json) << i;
+        EXPECT_EQ(seen[i].act, 1059) << i;
+        EXPECT_TRUE(seen[i].json) << i;
+        EXPECT_FALSE(seen[i].text) << i;
+    }
+}
+
 TEST_F(ReplyDispatch, EmptyObjectCallsRequestListenersWithNullAndNotJsonCallsNobody) {
     std::vector<bool> nulls;
-    CurlHttp::addEventListener(30, [&](void* payload) { nulls.push_back(payload == nullptr); });
+    CurlHttp::addEventListener(30, [&](const NetPayload& payload) { nulls.push_back(payload.isNull()); });
     CurlHttp* layer = addLayer();
     parse(layer, 30, "{}");
     parse(layer, 30, "not json");
@@ -106,17 +138,17 @@ TEST_F(ReplyDispatch, ListenersMayRemoveThemselvesAndOthersDuringTheWalk) {
     NetCallBack* a = nullptr;
     NetCallBack* c = nullptr;
     NetCallBack* d = nullptr;
-    a = CurlHttp::addEventListener(30, [&](void*) {
+    a = CurlHttp::addEventListener(30, [&](const NetPayload&) {
         calls.push_back("a");
         CurlHttp::removeEventListener(30, a);  // itself
     });
-    CurlHttp::addEventListener(30, [&](void*) {
+    CurlHttp::addEventListener(30, [&](const NetPayload&) {
         calls.push_back("b");
         CurlHttp::removeEventListener(30, c);  // a later one
-        CurlHttp::addEventListener(30, [&](void*) { calls.push_back("late"); });
+        CurlHttp::addEventListener(30, [&](const NetPayload&) { calls.push_back("late"); });
     });
-    c = CurlHttp::addEventListener(30, [&](void*) { calls.push_back("c"); });
-    d = CurlHttp::addEventListener(30, [&](void*) { calls.push_back("d"); });
+    c = CurlHttp::addEventListener(30, [&](const NetPayload&) { calls.push_back("c"); });
+    d = CurlHttp::addEventListener(30, [&](const NetPayload&) { calls.push_back("d"); });
     parse(addLayer(), 30, "{\"zev30\":{}}");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "d", "late"}));
     EXPECT_EQ(NetListenerRegistry::count(gameNetListener, 30), 3u);  // b, d, late
@@ -125,7 +157,7 @@ TEST_F(ReplyDispatch, ListenersMayRemoveThemselvesAndOthersDuringTheWalk) {
 
 TEST_F(ReplyDispatch, ListenerRegisteredTwiceIsCalledTwiceUntilRemovedOnce) {
     int calls = 0;
-    NetCallBack* handle = CurlHttp::addEventListener(30, [&](void*) { ++calls; });
+    NetCallBack* handle = CurlHttp::addEventListener(30, [&](const NetPayload&) { ++calls; });
     NetListenerRegistry::add(gameNetListener, 30, handle);
     CurlHttp* layer = addLayer();
     parse(layer, 30, "{\"zev30\":{}}");
@@ -137,7 +169,7 @@ TEST_F(ReplyDispatch, ListenerRegisteredTwiceIsCalledTwiceUntilRemovedOnce) {
 
 TEST_F(ReplyDispatch, KeyListenersHearChildrenOfAnyRequest) {
     std::vector<int> prices;
-    CurlHttp::addKeyEventListener(132, [&](void* payload) {
+    CurlHttp::addKeyEventListener(132, [&](const NetPayload& payload) {
         prices.push_back(engine::JsonReader::getInt(*CurlHttp::payloadJson(payload), "price", -1));
     });
     CurlHttp* layer = addLayer();
@@ -150,8 +182,8 @@ class ServerNotice : public ReplyDispatch {};
 TEST_F(ServerNotice, WithoutModalRequestNoBoxAndRequestListenersSuppressed) {
     int requestCalls = 0;
     int keyCalls = 0;
-    CurlHttp::addEventListener(1041, [&](void*) { ++requestCalls; });
-    CurlHttp::addKeyEventListener(4444, [&](void*) { ++keyCalls; });
+    CurlHttp::addEventListener(1041, [&](const NetPayload&) { ++requestCalls; });
+    CurlHttp::addKeyEventListener(4444, [&](const NetPayload&) { ++keyCalls; });
     CurlHttp* layer = addLayer();
     parse(layer, 1041, "{\"zev4444\":{\"status\":1,\"msg\":\"down\"},\"zev1041\":{}}");
     EXPECT_EQ(requestCalls, 0);
@@ -202,7 +234,7 @@ TEST_P(NoticeUrls, ModalRequestShowsTheBoxWhoseOkOpensOnlyWebAddresses) {
     server_->setNotice(1, "maintenance", c.url);
     server_->setFault(1041, gameserver::Fault::Notice, 1);
     int requestCalls = 0;
-    CurlHttp::addEventListener(1041, [&](void*) { ++requestCalls; });
+    CurlHttp::addEventListener(1041, [&](const NetPayload&) { ++requestCalls; });
     CurlHttp* layer = addLayer();
     layer->sendData(1041, NetMode::kModal);
     ASSERT_TRUE(pumpIdle());

@@ -1,6 +1,6 @@
 // What each reply child changes in the records and the user database.
 #include "NetFixture.h"
-#include "NetReplyHandlers.h"
+#include "net/NetReplyHandlers.h"
 
 using namespace nettest;
 

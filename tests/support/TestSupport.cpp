@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "GlobalReset.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +28,8 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
+
+void resetGlobals() { platform::GlobalReset::resetAll(); }
 
 std::string assetsDir() {
     const char* env = std::getenv("ZAMO_ASSETS");

@@ -4,17 +4,17 @@
 #include <sys/stat.h>
 
 #include "Animate.h"
-#include "AnimatePacker.h"
-#include "AnimateSaxDelegator.h"
+#include "tool/AnimatePacker.h"
+#include "tool/AnimateSaxDelegator.h"
 #include "Animation.h"
 #include "AnimationCache.h"
 #include "FileUtils.h"
 #include "Sequence.h"
-#include "Singleton.h"
+#include "tool/Singleton.h"
 #include "Sprite.h"
 #include "SpriteFrameCache.h"
 #include "TestSupport.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "DragNode.h"
+#include "tool/DragNode.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include "ToolFixture.h"
 
 #include "FileUtils.h"
-#include "GameEditBox.h"
+#include "tool/GameEditBox.h"
 #include "RenderTexture.h"
 #include "Sprite.h"
 #include "TestSupport.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Floating fight numbers stepped frame by frame.
 #include "ToolFixture.h"
 
-#include "MakeFightNumber.h"
+#include "tool/MakeFightNumber.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Armature.h"
 #include "ArmatureDataManager.h"
 #include "FileUtils.h"
-#include "MakeNumArmature.h"
+#include "tool/MakeNumArmature.h"
 #include "TestSupport.h"
 
 namespace {

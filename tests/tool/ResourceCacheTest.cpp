@@ -1,7 +1,7 @@
 // The owner rules of the resource caches.
 #include <gtest/gtest.h>
 
-#include "ResourceCache.h"
+#include "tool/ResourceCache.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "BlurSprite.h"
+#include "tool/BlurSprite.h"
 #include "EventDispatcher.h"
 #include "GLProgram.h"
-#include "GreyScaleSprite.h"
+#include "tool/GreyScaleSprite.h"
 #include "Renderer.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

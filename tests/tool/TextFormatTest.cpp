@@ -1,7 +1,7 @@
 // Table texts used as printf formats: placeholders checked against arguments.
 #include <gtest/gtest.h>
 
-#include "TextFormat.h"
+#include "data/TextFormat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

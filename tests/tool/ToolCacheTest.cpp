@@ -6,9 +6,9 @@
 
 #include "ArmatureDataManager.h"
 #include "FileUtils.h"
-#include "GameRecords.h"
+#include "data/GameRecords.h"
 #include "TestSupport.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

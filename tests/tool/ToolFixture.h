@@ -6,14 +6,16 @@
 #include <string>
 
 #include "AudioEngine.h"
-#include "ColorTintMap.h"
+#include "tool/ColorTintMap.h"
 #include "Director.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "Rect.h"
 #include "Scene.h"
 #include "SpriteFrame.h"
 #include "SpriteFrameCache.h"
 #include "Texture2D.h"
+
+#include "TestSupport.h"
 
 class ToolEngineTest : public ::testing::Test {
 protected:
@@ -25,17 +27,7 @@ protected:
     }
     void TearDown() override { resetState(); }
 
-    static void resetState() {
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AudioEngine::getInstance()->reset();
-        addColorMap.clear();
-        userSetting = USER_SETTING();
-        backGroundMusic.clear();
-        mainPlistCache.clear();
-        mainXMLCache.clear();
-        mainMusicEffCache.clear();
-    }
+    static void resetState() { testsupport::resetGlobals(); }
 
     static void step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);

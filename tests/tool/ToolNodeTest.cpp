@@ -7,13 +7,13 @@
 #include "ArmatureDataManager.h"
 #include "Armature.h"
 #include "Bone.h"
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "FileUtils.h"
 #include "Label.h"
 #include "Sprite.h"
 #include "TestSupport.h"
-#include "Tool.h"
-#include "UI_MsgBox.h"
+#include "tool/Tool.h"
+#include "tool/UI_MsgBox.h"
 #include "UserDefault.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "ToolFixture.h"
 
 #include "Label.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

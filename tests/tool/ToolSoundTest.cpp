@@ -1,8 +1,8 @@
 // Music and effects under the sound switch, and the music de-duplication.
 #include "ToolFixture.h"
 
-#include "GameRecords.h"
-#include "Tool.h"
+#include "data/GameRecords.h"
+#include "tool/Tool.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "Director.h"
 #include "FileUtils.h"
 #include "Label.h"
-#include "GameGlobal.h"
+#include "data/GameGlobal.h"
 #include "TestSupport.h"
-#include "Tool.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 #include "UserDefault.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "Label.h"
 #include "Scale9Sprite.h"
-#include "Tool.h"
+#include "tool/Tool.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "MenuItemSprite.h"
 #include "Sprite.h"
-#include "UI_MsgBoxConfirm.h"
-#include "UI_Show_Help.h"
+#include "tool/UI_MsgBoxConfirm.h"
+#include "tool/UI_Show_Help.h"
 
 namespace {
 

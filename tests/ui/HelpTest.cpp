@@ -3,18 +3,18 @@
 #include "UiFixture.h"
 
 #include "Armature.h"
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "Game_Result_Data.h"
-#include "Game_Unpack.h"
+#include "data/Game_Result_Data.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Layer.h"
 #include "ScrollView.h"
 #include "Sprite.h"
-#include "UI_Help.h"
-#include "UI_HelpTarget.h"
-#include "UI_TV.h"
+#include "tool/UI_Help.h"
+#include "tool/UI_HelpTarget.h"
+#include "tool/UI_TV.h"
 
 namespace {
 
@@ -348,6 +348,25 @@ TEST_F(HelpTest, TouchFilterPerTouchMode) {
         EXPECT_FALSE(layer()->getIsTouchNext());
         layer()->hiddenHelp();
     }
+}
+
+TEST_F(HelpTest, CancelledTouchDoesNotEndTheStepLater) {
+    helpInfoList = {helpStep(3, 1, 0, -1, 1), helpStep(3, 2, 2)};
+    USER_HELP_INFO& u = tutorial(3);
+    screen_->partnerNotice = true;
+    ASSERT_EQ(UI_Help::checkHelp(0, screen_), &u);
+    layer()->showHelp(&u, 0, screen_, nullptr);
+    press({300, 200});  // inside the hit box
+    cancel({300, 200});
+    EXPECT_FALSE(layer()->getIsTouchNext());
+    EXPECT_TRUE(layer()->getIsShowing());
+    // A touch outside the box is swallowed and the step stays.
+    tap({300 + 49, 200});
+    EXPECT_TRUE(layer()->getIsShowing());
+    EXPECT_EQ(u.lvl, 1);
+    tap({300, 200});
+    EXPECT_FALSE(layer()->getIsShowing());
+    EXPECT_EQ(u.lvl, 2);
 }
 
 TEST_F(HelpTest, HitBoxScalesWithTheStep) {

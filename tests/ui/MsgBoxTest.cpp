@@ -4,17 +4,17 @@
 
 #include <functional>
 
-#include "DBTool.h"
+#include "data/DBTool.h"
 #include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
-#include "Game_Result_Data.h"
-#include "Game_Unpack.h"
+#include "data/Game_Result_Data.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "Layer.h"
 #include "MenuItemSprite.h"
-#include "Scene_HuoBan.h"
-#include "Scene_Loading.h"
-#include "UI_MsgBox.h"
+#include "hero/Scene_HuoBan.h"
+#include "scene/Scene_Loading.h"
+#include "tool/UI_MsgBox.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Label.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "UI_TV.h"
+#include "tool/UI_TV.h"
 
 namespace {
 

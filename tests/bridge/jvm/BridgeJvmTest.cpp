@@ -4,12 +4,13 @@
 
 #include "AdjustRecorder.h"
 #include "AdvertRecorder.h"
-#include "Data_OCCB.h"
-#include "GameGlobal.h"
+#include "net/Data_OCCB.h"
+#include "data/GameGlobal.h"
 #include "PlatformLog.h"
-#include "SDKTool.h"
+#include "net/SDKTool.h"
 #include "TestJvm.h"
-#include "Tool.h"
+#include "tool/Tool.h"
+#include "net/ToolBridge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TextFormat.h"
+#include "data/TextFormat.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,0 +1,53 @@
+#include "shop/ShopStart.h"
+
+#include "net/OfferPopups.h"
+#include "shop/UI_CX.h"
+#include "shop/UI_LiBao.h"
+#include "shop/UI_Vip.h"
+
+namespace {
+
+void closeAll() {
+    if (UI_LiBao* libao = UI_LiBao::getInstance()) libao->closeUI(nullptr);
+    if (UI_CX* cx = UI_CX::getInstance()) cx->closeUI(nullptr);
+    if (UI_Vip* vip = UI_Vip::getInstance()) vip->removeAction();
+}
+
+void closePromotionWithOffer() {
+    if (UI_CX* popup = UI_CX::getInstance()) {
+        if (popup->getCxpInfo()) popup->closeUI(nullptr);
+    }
+}
+
+void closeGiftPack(int payId) {
+    if (UI_LiBao* popup = UI_LiBao::getInstance()) {
+        if (popup->getPayId() == payId) popup->closeUI(nullptr);
+    }
+}
+
+void closeMonthCard() {
+    if (UI_Vip* popup = UI_Vip::getInstance()) popup->removeAction();
+}
+
+engine::Node* openGiftPack(const std::string& bgFrame, int payId) {
+    UI_LiBao* offer = UI_LiBao::createLiBao(bgFrame, payId);
+    if (offer) offer->showLiBao(1);
+    return offer;
+}
+
+} // namespace
+
+void ShopStart::install() {
+    OfferPopups::Hooks& hooks = OfferPopups::hooks();
+    hooks.closeAll = &closeAll;
+    hooks.closePromotionWithOffer = &closePromotionWithOffer;
+    hooks.closeGiftPack = &closeGiftPack;
+    hooks.closeMonthCard = &closeMonthCard;
+    hooks.openGiftPack = &openGiftPack;
+}
+
+// Runs when the game library is loaded; the link keeps this file (the
+// subsystem's START in Classes/CMakeLists.txt).
+extern "C" {
+bool zamo_start_shop = (ShopStart::install(), true);
+}

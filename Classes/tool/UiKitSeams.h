@@ -1,0 +1,44 @@
+#pragma once
+// What the UI kit needs of the subsystems above it: the transition scene
+// (scene flow), the partner hall and the item description (heroes), the gate
+// beasts (PVP) and the store page (platform bridge). Each installs its part
+// when the game library starts; with a part missing the kit goes on without
+// it (no scene change, no hall, an empty description, no beast).
+#include <functional>
+
+struct NPC_GOODS_INFO;
+
+namespace engine {
+class Armature;
+class Layer;
+class Node;
+class Scene;
+}
+
+class UiKitSeams {
+public:
+    struct Hooks {
+        // The transition scene to a screen id with its two arguments.
+        std::function<engine::Scene*(int id, int a, int b)> sceneById;
+        // The partner hall while it is the running screen, else null.
+        std::function<engine::Node*()> partnerHall;
+        // The shown hall gives the rating-reward hero.
+        std::function<void()> giveRatingHero;
+        // Writes an item's description into the layer (emptied first).
+        std::function<void(engine::Layer* layer, NPC_GOODS_INFO* goods)> itemDescription;
+        // A gate beast's bonus fraction, and a new figure of it.
+        std::function<float(int kind, int grade)> gateBeastBonus;
+        std::function<engine::Armature*(int kind, int grade)> gateBeastFigure;
+        // Tool::userTouchPJ.
+        std::function<void()> userTouchPJ;
+    };
+
+    static Hooks& hooks();
+
+    static engine::Scene* sceneById(int id, int a, int b);
+    static engine::Node* partnerHall();
+    static void giveRatingHero();
+    static engine::Layer* itemDescription(engine::Layer* layer, NPC_GOODS_INFO* goods);
+    static float gateBeastBonus(int kind, int grade);
+    static engine::Armature* gateBeastFigure(int kind, int grade);
+};

@@ -1,0 +1,115 @@
+#include "IncludeGraph.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace layers {
+
+namespace {
+
+bool isSource(const fs::path& p) {
+    const std::string ext = p.extension().string();
+    return ext == ".h" || ext == ".hpp" || ext == ".ipp" || ext == ".cpp";
+}
+
+bool insideTree(const fs::path& relative) {
+    return !relative.empty() && relative.is_relative() && *relative.begin() != "..";
+}
+
+std::string firstPart(const std::string& relative) {
+    const size_t slash = relative.find('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+// Relative path under root of every source file, and the same files by name.
+struct Tree {
+    std::vector<std::string> files;
+    std::map<std::string, std::vector<std::string>> byName;
+};
+
+Tree readTree(const fs::path& root) {
+    Tree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || !isSource(entry.path())) continue;
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        tree.files.push_back(relative);
+        tree.byName[entry.path().filename().string()].push_back(relative);
+    }
+    std::sort(tree.files.begin(), tree.files.end());
+    return tree;
+}
+
+class Checker {
+public:
+    Checker(const fs::path& root, const Rules& rules) : root_(root), rules_(rules), tree_(readTree(root)) {}
+
+    std::vector<Violation> run() {
+        for (const std::string& file : tree_.files) checkFile(file);
+        return found_;
+    }
+
+private:
+    void checkFile(const std::string& file) {
+        const std::string from = firstPart(file);
+        if (!rules_.uses.count(from)) {
+            add(file, 0, "", "is not in a subsystem folder");
+            return;
+        }
+        static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+        std::ifstream in(root_ / file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch m;
+            if (std::regex_search(line, m, quoted)) checkInclude(file, from, number, m[1].str());
+        }
+    }
+
+    void checkInclude(const std::string& file, const std::string& from, int line, const std::string& include) {
+        const std::string target = headerOf(file, include);
+        if (target.empty()) return;  // not a header of the tree
+        if (target != include) add(file, line, include, "does not name its folder (write \"" + target + "\")");
+        const std::string to = firstPart(target);
+        if (to == from || rules_.uses.at(from).count(to)) return;
+        if (rules_.exceptions.count(file + "|" + include)) return;
+        add(file, line, include, from + " may not include " + to);
+    }
+
+    // The tree's header an include names, or empty when it names none: the
+    // path itself, the path next to the including file, or a header of that
+    // file name anywhere in the tree.
+    std::string headerOf(const std::string& file, const std::string& include) const {
+        if (include.empty()) return std::string();
+        const fs::path named = fs::path(include).lexically_normal();
+        if (insideTree(named) && fs::is_regular_file(root_ / named)) return named.generic_string();
+        const fs::path beside = (fs::path(file).parent_path() / include).lexically_normal();
+        if (insideTree(beside) && fs::is_regular_file(root_ / beside)) return beside.generic_string();
+        auto same = tree_.byName.find(named.filename().string());
+        return same == tree_.byName.end() ? std::string() : same->second.front();
+    }
+
+    void add(const std::string& file, int line, const std::string& include, const std::string& reason) {
+        found_.push_back(Violation{file, line, include, reason});
+    }
+
+    fs::path root_;
+    const Rules& rules_;
+    Tree tree_;
+    std::vector<Violation> found_;
+};
+
+} // namespace
+
+std::string Violation::text() const {
+    std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line);
+    if (!include.empty()) out += ": #include \"" + include + "\"";
+    return out + ": " + reason;
+}
+
+std::vector<Violation> checkTree(const std::string& root, const Rules& rules) { return Checker(root, rules).run(); }
+
+} // namespace layers

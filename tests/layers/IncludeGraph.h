@@ -1,0 +1,32 @@
+#pragma once
+// Reads the quoted includes of a source tree laid out like Classes/ (one
+// folder per subsystem) and reports every include that goes against the
+// subsystems' uses or does not name its folder.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace layers {
+
+struct Rules {
+    // Subsystem folder -> the subsystems it may include besides itself.
+    std::map<std::string, std::set<std::string>> uses;
+    // Edges allowed although the uses forbid them: "file|include" (the file
+    // relative to the tree), each with its reason where it is listed.
+    std::set<std::string> exceptions;
+};
+
+struct Violation {
+    std::string file;     // relative to the tree, e.g. "tool/UI_MsgBox.cpp"
+    int line = 0;
+    std::string include;  // as written
+    std::string reason;
+
+    std::string text() const;
+};
+
+// Every .h, .hpp, .ipp and .cpp file under root, in path order.
+std::vector<Violation> checkTree(const std::string& root, const Rules& rules);
+
+} // namespace layers

@@ -1,0 +1,145 @@
+// The subsystems include only what they may use, by folder-named includes,
+// and the higher subsystems' seams are installed once the game is linked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "IncludeGraph.h"
+#include "TestSupport.h"
+#include "data/StartPlatform.h"
+#include "data/ToolSeam.h"
+#include "net/OfferPopups.h"
+#include "tool/UiKitSeams.h"
+
+namespace {
+
+// 1 data (none); 2 tool (1); 3 fight (1, 2); 4 net (1, 2); 5 copy (1-4);
+// 6 scene (1-5); 7 hero, 8 shop, 9 endless, 10 pvp (1-6 each).
+layers::Rules gameRules() {
+    const std::set<std::string> belowTop = {"data", "tool", "fight", "net", "copy", "scene"};
+    layers::Rules rules;
+    rules.uses = {
+        {"data", {}},
+        {"tool", {"data"}},
+        {"fight", {"data", "tool"}},
+        {"net", {"data", "tool"}},
+        {"copy", {"data", "tool", "fight", "net"}},
+        {"scene", {"data", "tool", "fight", "net", "copy"}},
+        {"hero", belowTop},
+        {"shop", belowTop},
+        {"endless", belowTop},
+        {"pvp", belowTop},
+    };
+    // Edges the uses forbid but the game needs, "file|include", each with its
+    // reason. None: every upward call goes through a seam.
+    rules.exceptions = {};
+    return rules;
+}
+
+std::string report(const std::vector<layers::Violation>& found) {
+    std::string out;
+    for (const layers::Violation& v : found) out += v.text() + "\n";
+    return out;
+}
+
+TEST(Layers, TheGameIncludesOnlyWhatEachSubsystemMayUse) {
+    const std::vector<layers::Violation> found = layers::checkTree(LAYERS_CLASSES_DIR, gameRules());
+    EXPECT_TRUE(found.empty()) << report(found);
+}
+
+// A small tree of its own shows what the check catches.
+class LayersFixture : public ::testing::Test {
+protected:
+    void put(const std::string& file, const std::string& text) {
+        const std::filesystem::path path = std::filesystem::path(dir.path()) / file;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(testsupport::writeFile(path.string(), text)) << file;
+    }
+
+    std::vector<std::string> check(const layers::Rules& rules = gameRules()) {
+        std::vector<std::string> texts;
+        for (const layers::Violation& v : layers::checkTree(dir.path(), rules)) texts.push_back(v.text());
+        return texts;
+    }
+
+    void SetUp() override {
+        put("data/Record.h", "#pragma once\n");
+        put("tool/Tool.h", "#pragma once\n#include \"data/Record.h\"\n");
+        put("scene/Scene_Loading.h", "#pragma once\n#include \"tool/Tool.h\"\n");
+        put("shop/UI_Shop.h", "#pragma once\n");
+        put("hero/UI_Hero.h", "#pragma once\n");
+        put("hero/UI_Hero.cpp", "#include \"hero/UI_Hero.h\"\n#include \"scene/Scene_Loading.h\"\n#include \"Node.h\"\n"
+                                "#include <vector>\n");
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(LayersFixture, DownwardIncludesThatNameTheirFolderPass) { EXPECT_TRUE(check().empty()); }
+
+TEST_F(LayersFixture, EachForbiddenIncludeIsNamedWithItsFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tool/UI_Box.cpp", "#include \"tool/Tool.h\"\n#include \"scene/Scene_Loading.h\"\n",
+         "tool/UI_Box.cpp:2: #include \"scene/Scene_Loading.h\": tool may not include scene"},
+        {"data/Unpack.cpp", "  #  include \"tool/Tool.h\"\n",
+         "data/Unpack.cpp:1: #include \"tool/Tool.h\": data may not include tool"},
+        {"hero/UI_Bag.h", "#pragma once\n#include \"shop/UI_Shop.h\"\n",
+         "hero/UI_Bag.h:2: #include \"shop/UI_Shop.h\": hero may not include shop"},
+        {"fight/FighterCore.ipp", "#include \"hero/UI_Hero.h\"\n",
+         "fight/FighterCore.ipp:1: #include \"hero/UI_Hero.h\": fight may not include hero"},
+        {"data/Unpack_Goods.cpp", "#include \"Record.h\"\n",
+         "data/Unpack_Goods.cpp:1: #include \"Record.h\": does not name its folder (write \"data/Record.h\")"},
+        {"scene/Scene_Logo.cpp", "#include \"Tool.h\"\n",
+         "scene/Scene_Logo.cpp:1: #include \"Tool.h\": does not name its folder (write \"tool/Tool.h\")"},
+        {"extra/Game.cpp", "#include \"data/Record.h\"\n", "extra/Game.cpp: is not in a subsystem folder"},
+    };
+    for (const Case& c : cases) {
+        put(c.file, c.text);
+        EXPECT_EQ(check(), std::vector<std::string>{c.expected}) << c.file;
+        std::filesystem::remove(std::filesystem::path(dir.path()) / c.file);
+    }
+}
+
+TEST_F(LayersFixture, AnIncludeOutOfItsFolderIsBothMisnamedAndUpward) {
+    put("tool/UI_Box.cpp", "#include \"../scene/Scene_Loading.h\"\n");
+    EXPECT_EQ(check(), (std::vector<std::string>{
+                           "tool/UI_Box.cpp:1: #include \"../scene/Scene_Loading.h\": does not name its folder "
+                           "(write \"scene/Scene_Loading.h\")",
+                           "tool/UI_Box.cpp:1: #include \"../scene/Scene_Loading.h\": tool may not include scene"}));
+}
+
+TEST_F(LayersFixture, AListedExceptionAllowsThatIncludeOnly) {
+    put("tool/UI_Box.cpp", "#include \"scene/Scene_Loading.h\"\n");
+    put("tool/UI_List.cpp", "#include \"scene/Scene_Loading.h\"\n");
+    layers::Rules rules = gameRules();
+    rules.exceptions.insert("tool/UI_Box.cpp|scene/Scene_Loading.h");
+    EXPECT_EQ(check(rules), std::vector<std::string>{
+                                "tool/UI_List.cpp:1: #include \"scene/Scene_Loading.h\": tool may not include scene"});
+}
+
+// Every seam a higher subsystem fills is filled in a program that links the game.
+TEST(Seams, TheOwnersInstalledEveryCallBeforeTheTestsRun) {
+    const ToolSeam::Calls& tool = ToolSeam::installed();
+    EXPECT_TRUE(tool.random && tool.a2ll && tool.split && tool.getSystemTimeS && tool.getcurrTime &&
+                tool.getDaysIntervalofDate && tool.getString && tool.getStringFormat && tool.getUDID &&
+                tool.parseStorePrice);
+    const StartPlatform::Calls& start = StartPlatform::owners();
+    EXPECT_TRUE(start.initSDK && start.pushClnData && start.uploadUserDB && start.setTalkingDataAccount &&
+                start.gamePauseInEnterBackground && start.checkTCAutoPJCallBackMsgBox && start.recordAdjustEvent &&
+                start.startScene);
+    const UiKitSeams::Hooks& kit = UiKitSeams::hooks();
+    EXPECT_TRUE(kit.sceneById && kit.partnerHall && kit.giveRatingHero && kit.itemDescription && kit.gateBeastBonus &&
+                kit.gateBeastFigure && kit.userTouchPJ);
+    const OfferPopups::Hooks& offers = OfferPopups::hooks();
+    EXPECT_TRUE(offers.closeAll && offers.closePromotionWithOffer && offers.closeGiftPack && offers.closeMonthCard &&
+                offers.openGiftPack);
+}
+
+} // namespace
