@@ -167,15 +167,18 @@ Scene_Logo::~Scene_Logo() {
 }
 
 void Scene_Logo::registerListeners() {
-    listeners_.emplace_back(NetAct::kBackupQuery, CurlHttp::addEventListener(NetAct::kBackupQuery, [this](const NetPayload& p) {
-                                checkIsExistBackupDataResponse(p);
-                            }));
-    listeners_.emplace_back(NetAct::kBackupConfirm, CurlHttp::addEventListener(NetAct::kBackupConfirm, [this](const NetPayload& p) {
-                                checkBakBeforeUploadResponse(p);
-                            }));
-    listeners_.emplace_back(NetAct::kVideoStatus, CurlHttp::addEventListener(NetAct::kVideoStatus, [this](const NetPayload& p) {
-                                toNetVideoADCallBack(p);
-                            }));
+    using Handler = void (Scene_Logo::*)(const NetPayload&);
+    const std::pair<int, Handler> table[] = {
+        {NetAct::kBackupQuery, &Scene_Logo::checkIsExistBackupDataResponse},
+        {NetAct::kBackupConfirm, &Scene_Logo::checkBakBeforeUploadResponse},
+        {NetAct::kVideoStatus, &Scene_Logo::toNetVideoADCallBack},
+    };
+    for (const auto& entry : table) {
+        const Handler handler = entry.second;
+        listeners_.emplace_back(entry.first, CurlHttp::addEventListener(entry.first, [this, handler](const NetPayload& p) {
+                                    (this->*handler)(p);
+                                }));
+    }
 }
 
 void Scene_Logo::removeListeners() {
@@ -702,6 +705,11 @@ void Scene_Logo::confirmReload() {
     if (!box) return;
     box->initShowContentUseEvent(Tool::getString("GAME_DB_RESTORE_TIP"), [this](void* data) { return exitGame(data); },
                                  engine::TextHAlignment::LEFT);
+    // With the user database closed the game cannot go on: OK is the only way.
+    if (engine::MenuItemSprite* close = box->getCloseItem()) {
+        close->setVisible(false);
+        close->setEnabled(false);
+    }
     addBox(this, box);
 }
 

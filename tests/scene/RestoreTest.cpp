@@ -113,6 +113,10 @@ TEST_F(RestoreTest, OkSwapsTheBackupInEndsTheAppAndTheNextLaunchLoadsIt) {
     UI_MsgBox* exitBox = waitForBox<UI_MsgBox>();
     ASSERT_NE(exitBox, nullptr);
     EXPECT_NE(textOf(exitBox).find(Tool::getString("GAME_DB_RESTORE_TIP")), std::string::npos);
+    // The box cannot be closed without ending the app.
+    ASSERT_NE(exitBox->getCloseItem(), nullptr);
+    EXPECT_FALSE(exitBox->getCloseItem()->isEnabled());
+    EXPECT_FALSE(exitBox->getCloseItem()->isVisible());
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
     press(exitBox->getOkItem());
     EXPECT_TRUE(engine::Director::getInstance()->isEndRequested());
