@@ -91,6 +91,7 @@ extern int applictionEditSound;
 extern bool gameSDKLogin;
 extern bool isComplateViewAD;
 extern int64_t lastAdViewTime;
+extern int64_t lastadchecktime;  // seconds: the hub's last re-check of the advert entry
 extern int adViewNum;
 extern int scapMin;
 extern int t_fight_num;

@@ -4,6 +4,7 @@
 #include "scene/Scene_Loading.h"
 #include "shop/Scene_Ach.h"
 #include "shop/Scene_Login_Bonus.h"
+#include "shop/ShopWorldPopups.h"
 #include "shop/UI_CX.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"
@@ -47,6 +48,7 @@ void ShopStart::install() {
     hooks.closeGiftPack = &closeGiftPack;
     hooks.closeMonthCard = &closeMonthCard;
     hooks.openGiftPack = &openGiftPack;
+    ShopWorldPopups::install();
     Scene_Loading::registerTarget(14, [](int, int) { return Scene_Ach::scene(); });
     Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
 }

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Writes the world hub's resource descriptors under assets/DUV_QOV_RPG.
+
+The hub's sprite sheets (wgnPlist with the top bar, menus, drawer, hints and
+offer plates; the small sheets of the shop popups it preloads), the skeletal
+animations of its icons and of the chapter map it holds, and the size
+descriptors of the pictures it shows from files. Durations are whole frames
+at 60 fps. The table of hub animations in assets/CONTENT.md (between the hub
+markers) is rewritten too.
+
+Run from anywhere:  python3 tools/content/hub_assets.py
+The output is committed; run the script again after changing the lists below.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import battle_assets as ba  # noqa: E402  (shared writers)
+
+BEGIN_MARK = "<!-- hub animations: written by tools/content/hub_assets.py -->"
+END_MARK = "<!-- end of hub animations -->"
+
+# Names that take the language suffix in the English edition (Tool's list).
+LANGUAGE_NAMES = {
+    "wgnPlist", "libPlist", "video_awardPlist", "activityPlist", "coloreggPlist", "lotteryPlist",
+    "mysteryPlist", "pawPlist", "TB_YJ", "TB_DL", "TB_PAYW", "TB_HHLB", "TB_CZLB", "W_FenXiang",
+    "TB_MRFL", "TB_YK", "TB_ZGLB", "TB_FHJ", "Sr",
+}
+
+# ---------------------------------------------------------------- sprite sheets
+
+# wgnPlist: the mailbox rows (shown by the grid list), then the hub's own frames.
+WGN_FRAMES = [
+    ("w_yj_t_bg.png", 440, 100), ("w_yj_tit_tb_0.png", 90, 80), ("w_yj_tit_tb_1.png", 90, 80),
+    ("w_yj_read.png", 50, 50),
+    # top bar
+    ("tb_money_bg.png", 170, 40), ("tb_gold_bg.png", 150, 40), ("tb_tlz_bg.png", 150, 40),
+    ("tb_star_bg.png", 150, 40), ("tb_money.png", 44, 44), ("tb_gold.png", 44, 44), ("tb_tlz.png", 44, 44),
+    ("tb_star.png", 44, 44), ("menu_pay.png", 36, 36), ("menu_pay_t.png", 36, 36),
+    # fixed entries (transparent plates under the icons have no twin)
+    ("w_menu_ptms.png", 110, 50), ("w_menu_ptms_t.png", 110, 50), ("w_menu_knms.png", 110, 50),
+    ("w_menu_knms_t.png", 110, 50), ("menu_back.png", 80, 60), ("menu_back_t.png", 80, 60),
+    ("menu_huoban_t.png", 110, 110), ("menu_tccd_tc.png", 90, 90), ("menu_tccd_tc_t.png", 90, 90),
+    ("menu_tccd_sh.png", 90, 90), ("menu_tccd_sh_t.png", 90, 90), ("menu_lb_t.png", 86, 86),
+    ("menu_yj_t.png", 86, 86), ("menu_cz_t.png", 86, 86), ("menu_cx_t.png", 86, 86),
+    # drawer
+    ("w_tccd_bg.png", 700, 80),
+    ("menu_shangren.png", 80, 80), ("menu_shangren_t.png", 80, 80), ("menu_ttt.png", 80, 80),
+    ("menu_ttt_t.png", 80, 80), ("menu_wujin.png", 80, 80), ("menu_wujin_t.png", 80, 80),
+    ("menu_pvp.png", 80, 80), ("menu_pvp_t.png", 80, 80), ("menu_shj.png", 80, 80), ("menu_shj_t.png", 80, 80),
+    ("menu_ach.png", 80, 80), ("menu_ach_t.png", 80, 80), ("menu_dz.png", 80, 80), ("menu_dz_t.png", 80, 80),
+    # hints and red dots
+    ("w_menu_ts_bg.png", 500, 70), ("tb_can_ts.png", 24, 24),
+    # offer plates
+    ("menu_fx_t.png", 86, 86), ("lib_menu_fhj_bg.png", 90, 90), ("lib_menu_cz_bg.png", 100, 100),
+    ("lib_menu_hh_bg.png", 100, 100), ("w_cx_time_bg.png", 100, 24),
+]
+
+# The popups' sheets the hub preloads: one frame each until the popups are built.
+SMALL_SHEETS = {
+    "libPlist": [("lib_cz_bg.png", 640, 440), ("lib_hh_bg.png", 640, 440), ("lib_ultimate_bg.png", 640, 440),
+                 ("lib_spd_pay_bg.png", 640, 440)],
+    "video_awardPlist": [("video_award_bg.png", 600, 400)],
+    "activityPlist": [("activity_bg.png", 800, 520)],
+    "coloreggPlist": [("coloregg_bg.png", 600, 400)],
+    "lotteryPlist": [("lottery_bg.png", 600, 400)],
+    "mysteryPlist": [("mystery_bg.png", 760, 500)],
+    "pawPlist": [("paw_bg.png", 600, 400)],
+}
+
+# Pictures shown from files (size descriptors): the drawer's help pictures
+# and the chapter strip's pieces.
+PICTURES = [("shangren_help.png", 900, 600), ("ttt_help.png", 900, 600)] + \
+    [("map_%d.png" % n, 1000, 640) for n in range(1, 7)]
+
+# ---------------------------------------------------------------- skeletal animations
+
+L = True  # loops
+
+
+def icon(name, w=90, h=90):
+    """A menu icon: index 0 idle, index 1 attention."""
+    return (name, w, h, [("b", 60, L), ("e", 40, L)])
+
+
+ANIMATIONS = [
+    icon("TB_RW", 110, 110), icon("TB_YJ"), icon("TB_DL"), icon("TB_PAYW"), icon("TB_HHLB", 100, 100),
+    icon("TB_CZLB", 100, 100), icon("TB_ZGLB", 100, 100), icon("TB_MRFL"), icon("TB_YK"), icon("TB_Event"),
+    icon("TB_FHJ"), icon("FHJ_Egg", 60, 70),
+    # share: "b" idle, "e" attention
+    ("W_FenXiang", 90, 90, [("b", 60, L), ("e", 40, L)]),
+    # promotion: the intro "b" then "c", then "e" while it runs
+    ("W_CuXiao", 120, 120, [("b", 60, False), ("c", 30, False), ("e", 60, L)]),
+    # merchant: arrival "b", then waiting "e"
+    ("Sr", 110, 120, [("b", 48, False), ("e", 60, L)]),
+    # the chapter map's
+    ("JuDian", 120, 120, [("b", 30, False), ("e", 24, False), ("e_1", 24, False), ("e_2", 24, False)]),
+    ("C_Lock_Cloud", 300, 640, [("b", 30, False), ("b_1", 90, L), ("b_2", 60, False)]),
+    # the player's figure: 0 idle, 1 walk, 2 the arrival bonus "TS_YiDong_3_b" then "TS_YiDong_3_e"
+    ("TS_YiDong", 80, 110, [("TS_YiDong_1", 60, L), ("TS_YiDong_zou", 36, L), ("TS_YiDong_3_b", 30, False),
+                            ("TS_YiDong_3_e", 18, False), ("TS_YiDong_2", 30, False)]),
+    ("JD_Boss", 140, 160, [("b", 48, False), ("e", 60, L)]),
+    ("FanKui", 90, 90, [("b", 18, False)]),
+    ("W_ZhiShi", 60, 80, [("b", 40, L)]),
+]
+
+
+def save_animation(name, w, h, movements, written):
+    a = ba.Animation(name, w, h)
+    a.bone("body", name + "_body.png", w, h, y=h // 2)
+    for (m, n, loop) in movements:
+        a.move(m, n, loop)
+    names = [name] + ([name + "_en"] if name in LANGUAGE_NAMES else [])
+    for n in names:
+        # Each edition's file has frames of its own name, so both can be loaded at once.
+        xml = a.xml().replace(name + "_body.png", n + "_body.png")
+        sheet = ba.plist([(n + "_body.png", w, h)], n + ".png")
+        ba.write(os.path.join(ba.JSN, n + ".xml"), xml)
+        ba.write(os.path.join(ba.JSN, n + ".plist"), sheet)
+    written.append(a)
+
+
+def sheet_height(entries, width=1024):
+    x = y = row_h = 0
+    for (_, w, h) in entries:
+        if x + w > width:
+            x, y, row_h = 0, y + row_h, 0
+        x += w
+        row_h = max(row_h, h)
+    return max(32, y + row_h)
+
+
+def save_sheet(name, entries, with_picture):
+    for n in [name] + ([name + "_en"] if name in LANGUAGE_NAMES else []):
+        ba.write(os.path.join(ba.PNG, n + ".plist"), ba.plist(entries, n + ".png"))
+        if with_picture:
+            ba.write(os.path.join(ba.PNG, n + ".png"), ba.png(1024, sheet_height(entries)))
+
+
+def write_content_table(written):
+    lines = [BEGIN_MARK, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
+    for a in written:
+        moves = ", ".join("%s %d%s" % (n, f, " L" if loop else "") for (n, f, loop) in a.movements)
+        lines.append("| `%s` | %s |" % (a.name, moves))
+    lines += ["", END_MARK]
+    table = "\n".join(lines)
+    with open(ba.CONTENT, encoding="utf-8") as f:
+        text = f.read()
+    if BEGIN_MARK in text:
+        head = text[:text.index(BEGIN_MARK)]
+        tail = text[text.index(END_MARK) + len(END_MARK):]
+        text = head + table + tail
+    else:
+        text = text.rstrip("\n") + "\n\n" + table + "\n"
+    ba.write(ba.CONTENT, text)
+
+
+def main():
+    save_sheet("wgnPlist", WGN_FRAMES, True)
+    for name, entries in SMALL_SHEETS.items():
+        save_sheet(name, entries, False)
+    for (picture, w, h) in PICTURES:
+        ba.write(os.path.join(ba.PNG, picture + ".size"), "%d %d\n" % (w, h))
+    written = []
+    for (name, w, h, movements) in ANIMATIONS:
+        save_animation(name, w, h, movements, written)
+    write_content_table(written)
+
+
+if __name__ == "__main__":
+    main()
