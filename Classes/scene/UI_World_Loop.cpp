@@ -2,6 +2,7 @@
 // notice and the two currency entries of the top bar.
 #include "scene/UI_World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,7 +75,7 @@ void UI_World::updatePackCountdown(float dt) {
         return;
     }
     packCountdown -= dt;
-    const int s = static_cast<int>(std::ceil(packCountdown));
+    const int s = std::max(static_cast<int>(std::ceil(packCountdown)), 0);
     char text[32];
     std::snprintf(text, sizeof(text), "%02i:%02i:%02i", s / 3600, (s % 3600) / 60, s % 60);
     const char* const owners[2] = {kFirstPack, kSecondPack};
