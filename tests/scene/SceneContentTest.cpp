@@ -118,3 +118,141 @@ TEST_F(SceneContentTest, TheFilmMovementsExistAndEnd) {
 }
 
 } // namespace
+
+namespace {
+
+using scenetest::SceneTest;
+
+class HubContentTest : public SceneTest {
+protected:
+    void forEachEdition(const std::function<void(const std::string& suffix)>& check) {
+        for (const char* suffix : {"", "_en"}) {
+            languageSuffix = suffix;
+            languageType = *suffix ? 1 : 0;
+            Tool::resetStringsForTest();
+            SCOPED_TRACE(std::string("edition ") + (*suffix ? suffix : "(base)"));
+            check(suffix);
+        }
+        languageSuffix = "";
+        languageType = 0;
+    }
+
+    static std::shared_ptr<const engine::ArmatureData> animation(std::string name) {
+        Tool::initXMLCache(name, -1);
+        return engine::ArmatureDataManager::getInstance()->getArmatureData(name);
+    }
+
+    static const engine::MovementData* movement(const engine::ArmatureData& data, const std::string& name) {
+        for (const engine::MovementData& m : data.movements)
+            if (m.name == name) return &m;
+        return nullptr;
+    }
+};
+
+TEST_F(HubContentTest, EveryHubTextIsThereAndFitsItsArguments) {
+    const std::vector<std::pair<std::string, std::vector<TextFormat::Arg>>> texts = {
+        {"WORLD_TS_TLZ_MSG", {"\n", 6, "\n", "\n", 60, 60, "\n"}},
+        {"TS_DH_TLZ", {"\n", 60, 60, "\n"}},
+        {"TS_USER_LVL_UP_IN_CK", {"\n", 12, "\n", "\n"}},
+    };
+    std::vector<std::string> plain = {"WORLD_TS_NEXT_GN_1", "WORLD_TS_NEXT_GN_3", "WORLD_TS_NEXT_GN_4"};
+    for (const auto& fg : std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1}, {2, 1},
+                                                            {4, 1}, {5, 1}, {6, 1}, {7, 1}})
+        plain.push_back("WORLD_MENU_TS_" + std::to_string(fg.first) + "_" + std::to_string(fg.second));
+    forEachEdition([&](const std::string&) {
+        for (const auto& t : texts) {
+            const std::string text = Tool::getString(t.first.c_str());
+            EXPECT_NE(text, t.first);
+            EXPECT_TRUE(TextFormat::fits(text, t.second)) << t.first;
+        }
+        for (const std::string& key : plain) {
+            const std::string text = Tool::getString(key.c_str());
+            EXPECT_FALSE(text.empty()) << key;
+            EXPECT_NE(text, key) << key;
+            EXPECT_TRUE(TextFormat::fits(text, {})) << key;
+        }
+    });
+}
+
+TEST_F(HubContentTest, EveryFrameTheHubNamesIsInItsSheets) {
+    std::vector<std::string> frames = {
+        "tb_money_bg.png", "tb_gold_bg.png", "tb_tlz_bg.png", "tb_star_bg.png", "tb_money.png", "tb_gold.png",
+        "tb_tlz.png", "tb_star.png", "menu_huoban_t.png", "lib_menu_fhj_bg.png", "menu_lb_t.png", "menu_yj_t.png",
+        "menu_cz_t.png", "menu_cx_t.png", "w_cx_time_bg.png", "w_tccd_bg.png", "w_menu_ts_bg.png", "tb_can_ts.png",
+        "menu_fx_t.png", "lib_menu_hh_bg.png", "lib_menu_cz_bg.png", "lib_cz_bg.png", "lib_hh_bg.png",
+        "lib_ultimate_bg.png", "lib_spd_pay_bg.png"};
+    for (const char* button : {"menu_pay", "w_menu_ptms", "w_menu_knms", "menu_back", "menu_tccd_tc", "menu_tccd_sh",
+                               "menu_shangren", "menu_ttt", "menu_wujin", "menu_pvp", "menu_shj", "menu_ach", "menu_dz"}) {
+        frames.push_back(std::string(button) + ".png");
+        frames.push_back(std::string(button) + "_t.png");
+    }
+    const char* const sheets[] = {"aPlist", "wgnPlist", "sthPlist", "userloginPlist", "logoPlist", "video_awardPlist",
+                                  "libPlist", "activityPlist", "coloreggPlist", "lotteryPlist", "gPlist",
+                                  "mysteryPlist", "pawPlist"};
+    forEachEdition([&](const std::string&) {
+        engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+        cache->removeSpriteFrames();
+        mainPlistCache.clear();
+        for (std::string sheet : sheets) {
+            Tool::setArrayLanguage(&sheet, 1);
+            const size_t before = cache->frameCount();
+            Tool::initPlistCache(sheet, -1);
+            EXPECT_GT(cache->frameCount(), before) << sheet;
+        }
+        for (const std::string& name : frames) EXPECT_NE(cache->getSpriteFrameByName(name), nullptr) << name;
+        for (const char* picture : {"shangren_help.png", "ttt_help.png", "map_1.png", "map_6.png"}) {
+            engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(std::string("DUV_QOV_RPG/PNG/") + picture);
+            ASSERT_NE(texture, nullptr) << picture;
+            EXPECT_GT(texture->getContentSize().width, 32) << picture;
+        }
+    });
+}
+
+TEST_F(HubContentTest, TheHubsAnimationsHaveTheMovementsItWaitsForAndThoseEnd) {
+    // (animation, movements that must end, movements that must loop, least movement count)
+    struct Expect {
+        const char* name;
+        std::vector<const char*> ending;
+        std::vector<const char*> looping;
+        size_t count;
+    };
+    const Expect expects[] = {
+        {"TB_RW", {}, {}, 2},      {"TB_YJ", {}, {}, 2},   {"TB_DL", {}, {}, 2},   {"TB_PAYW", {}, {}, 2},
+        {"TB_HHLB", {}, {}, 2},    {"TB_CZLB", {}, {}, 2}, {"TB_ZGLB", {}, {}, 2}, {"TB_MRFL", {}, {}, 2},
+        {"TB_YK", {}, {}, 2},      {"TB_Event", {}, {}, 2}, {"TB_FHJ", {}, {}, 2}, {"FHJ_Egg", {}, {}, 1},
+        {"W_FenXiang", {}, {"b", "e"}, 2},
+        {"W_CuXiao", {"b", "c"}, {"e"}, 3},
+        {"Sr", {"b"}, {"e"}, 2},
+        {"JuDian", {"b", "e", "e_1", "e_2"}, {}, 4},
+        {"C_Lock_Cloud", {"b", "b_2"}, {"b_1"}, 3},
+        {"TS_YiDong", {"TS_YiDong_2", "TS_YiDong_3_b", "TS_YiDong_3_e"}, {}, 3},
+        {"JD_Boss", {"b"}, {"e"}, 2},
+        {"FanKui", {}, {}, 1},
+        {"W_ZhiShi", {}, {}, 1},
+        {"HeShang", {}, {}, 1},
+        {"JiaoXue", {}, {}, 1},
+    };
+    forEachEdition([&](const std::string&) {
+        for (const Expect& e : expects) {
+            SCOPED_TRACE(e.name);
+            std::shared_ptr<const engine::ArmatureData> data = animation(e.name);
+            ASSERT_NE(data, nullptr);
+            EXPECT_GE(data->movements.size(), e.count);
+            for (const char* m : e.ending) {
+                const engine::MovementData* found = movement(*data, m);
+                ASSERT_NE(found, nullptr) << m;
+                EXPECT_FALSE(found->loop) << m;
+                EXPECT_GT(found->duration, 0.0f) << m;
+            }
+            for (const char* m : e.looping) {
+                const engine::MovementData* found = movement(*data, m);
+                ASSERT_NE(found, nullptr) << m;
+                EXPECT_TRUE(found->loop) << m;
+            }
+        }
+        // The promotion's and the merchant's first movements are the ones the hub plays by index.
+        EXPECT_EQ(animation("Sr")->movements[0].name, "b");
+    });
+}
+
+} // namespace
