@@ -49,7 +49,7 @@ protected:
     // the hub's first loop pass.
     void enterHub(const std::function<void()>& change = {}, bool keepTutorials = false) {
         if (app_)
-            restart();
+            relaunch();
         else
             launch();
         ASSERT_TRUE(finishLoader());
@@ -61,7 +61,7 @@ protected:
         if (!keepTutorials)
             for (const USER_HELP_INFO& u : userHelpInfoList) Game_Unpack::updateUserHelpInfo(u.id, 1, u.ts_num);
         if (change) change();
-        restart();
+        relaunch();
         ASSERT_TRUE(finishLoader());
         step(45);
         ASSERT_TRUE(pumpIdle());
@@ -71,16 +71,8 @@ protected:
         step(31);  // the hub's first loop pass
     }
 
-    // A new process over the same folder, on the test's clock.
-    void restart() {
-        testsupport::resetGlobals();
-        engine::HttpClient::destroyInstance();
-        app_.reset();
-        useFolder(dir_.path() + "/");
-        CurlHttp::setServerBaseURL(server_->baseUrl());
-        Tool::setClockForTest([this] { return now_; });
-        launch();
-    }
+    // The new process runs on the test's clock too.
+    void beforeRelaunch() override { Tool::setClockForTest([this] { return now_; }); }
 
     static bool waitForHub() {
         return pumpUntil([] {

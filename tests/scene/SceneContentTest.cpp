@@ -121,22 +121,8 @@ TEST_F(SceneContentTest, TheFilmMovementsExistAndEnd) {
 
 namespace {
 
-using scenetest::SceneTest;
-
-class HubContentTest : public SceneTest {
+class HubContentTest : public SceneContentTest {
 protected:
-    void forEachEdition(const std::function<void(const std::string& suffix)>& check) {
-        for (const char* suffix : {"", "_en"}) {
-            languageSuffix = suffix;
-            languageType = *suffix ? 1 : 0;
-            Tool::resetStringsForTest();
-            SCOPED_TRACE(std::string("edition ") + (*suffix ? suffix : "(base)"));
-            check(suffix);
-        }
-        languageSuffix = "";
-        languageType = 0;
-    }
-
     static std::shared_ptr<const engine::ArmatureData> animation(std::string name) {
         Tool::initXMLCache(name, -1);
         return engine::ArmatureDataManager::getInstance()->getArmatureData(name);

@@ -363,18 +363,19 @@ def main():
     write_content_table(written)
 
 
-def write_content_table(written):
-    lines = [BEGIN_MARK, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
+def write_content_table(written, begin_mark=BEGIN_MARK, end_mark=END_MARK):
+    """Rewrites the table of the animations written between the two markers."""
+    lines = [begin_mark, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
     for a in written:
         moves = ", ".join("%s %d%s" % (n, f, " L" if loop else "") for (n, f, loop) in a.movements)
         lines.append("| `%s` | %s |" % (a.name, moves))
-    lines += ["", END_MARK]
+    lines += ["", end_mark]
     table = "\n".join(lines)
     with open(CONTENT, encoding="utf-8") as f:
         text = f.read()
-    if BEGIN_MARK in text:
-        head = text[:text.index(BEGIN_MARK)]
-        tail = text[text.index(END_MARK) + len(END_MARK):]
+    if begin_mark in text:
+        head = text[:text.index(begin_mark)]
+        tail = text[text.index(end_mark) + len(end_mark):]
         text = head + table + tail
     else:
         text = text.rstrip("\n") + "\n\n" + table + "\n"

@@ -137,24 +137,6 @@ def save_sheet(name, entries, with_picture):
             ba.write(os.path.join(ba.PNG, n + ".png"), ba.png(1024, sheet_height(entries)))
 
 
-def write_content_table(written):
-    lines = [BEGIN_MARK, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
-    for a in written:
-        moves = ", ".join("%s %d%s" % (n, f, " L" if loop else "") for (n, f, loop) in a.movements)
-        lines.append("| `%s` | %s |" % (a.name, moves))
-    lines += ["", END_MARK]
-    table = "\n".join(lines)
-    with open(ba.CONTENT, encoding="utf-8") as f:
-        text = f.read()
-    if BEGIN_MARK in text:
-        head = text[:text.index(BEGIN_MARK)]
-        tail = text[text.index(END_MARK) + len(END_MARK):]
-        text = head + table + tail
-    else:
-        text = text.rstrip("\n") + "\n\n" + table + "\n"
-    ba.write(ba.CONTENT, text)
-
-
 def main():
     save_sheet("wgnPlist", WGN_FRAMES, True)
     for name, entries in SMALL_SHEETS.items():
@@ -164,7 +146,7 @@ def main():
     written = []
     for (name, w, h, movements) in ANIMATIONS:
         save_animation(name, w, h, movements, written)
-    write_content_table(written)
+    ba.write_content_table(written, BEGIN_MARK, END_MARK)
 
 
 if __name__ == "__main__":
