@@ -9,6 +9,10 @@
 // this layer is out, saved for the retry box, touches blocked, waiting
 // animation after 1 s); 2 one at a time; 16 blocking and unsaved.
 //
+// Secret acts (NetActTable::isSecret): their texts are not saved with the
+// modal request, so the retry box of a failed one offers no resend, and no
+// log line carries them.
+//
 // Listener payloads (NetPayload): for pass-through acts the reply child, for
 // acts 1033 and 1052 a text holding the day in decimal, otherwise none; each
 // with the act of the child that set it. A payload is valid during the call
@@ -70,6 +74,10 @@ public:
     // tree (not JSON) does nothing.
     void parseJson(int act, const engine::JsonValue* tree);
 
+    // The layer whose reply the listeners are being called for; null outside
+    // a dispatch.
+    static const CurlHttp* replyingLayer();
+
     static NetCallBack* addEventListener(int act, NetCallBack::Callback callback);
     static void removeEventListener(int act, NetCallBack* handle);
     static NetCallBack* addKeyEventListener(int act, NetCallBack::Callback callback);
@@ -102,6 +110,8 @@ public:
     int getBusyModes() const { return busyModes; }
     bool isErrBoxShown() const { return errBoxShown; }
     bool getRetryOnClose() const { return retryOnClose; }
+    // The saved modal request is of a secret act (its texts were not kept).
+    bool isSavedSecret() const { return savedSecret_; }
     int getSavedAct() const { return savedAct; }
     int getSavedParam(int index) const;
     const std::string& getSavedText(int index) const;
@@ -114,6 +124,7 @@ private:
         int p[5] = {0, 0, 0, 0, 0};
         std::string s[3];
         bool retryOnClose = false;
+        bool secret = false;
     };
 
     // sendData; false when the drop rules dropped the request.
@@ -142,4 +153,5 @@ private:
     engine::Armature* loadingArm = nullptr;  // child
     std::string loadingArmName_;
     bool removeWhenReplied_ = false;
+    bool savedSecret_ = false;
 };
