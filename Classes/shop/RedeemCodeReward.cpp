@@ -68,6 +68,11 @@ RedeemCodeReward RedeemCodeReward::read(const engine::JsonValue& child) {
     const std::string msg = child.HasMember("msg") ? child["msg"].GetString() : "0";
     std::vector<std::string> pieces;
     Tool::split(msg, "|", &pieces);
+    const int bound = Game_Unpack::grantBounds().entries;
+    if (bound < 0 || pieces.size() > static_cast<size_t>(bound)) {
+        r.refusal_ = "more entries than a grant may carry";
+        return r;
+    }
     for (const std::string& piece : pieces) {
         std::vector<std::string> parts;
         Tool::split(piece, ",", &parts);

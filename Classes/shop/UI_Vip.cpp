@@ -148,6 +148,7 @@ void UI_Vip::removeAction() {
         engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.1f, 0.2f), engine::CallFunc::create([this] {
             if (removed) return;
             removed = true;
+            openPopup.clearIf(this);
             retain();  // runs inside its own action: it must outlive leaving the parent
             if (getParent()) removeFromParent();
             autorelease();
