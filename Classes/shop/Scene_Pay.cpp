@@ -153,10 +153,10 @@ Scene_Pay::Scene_Pay() : dhmGuard(NetAct::kRedeemCode) {
 
 Scene_Pay::~Scene_Pay() {
     CurlHttp::removeEventListener(NetAct::kRedeemCode, dhmListener);
-    removeListener(screenListener);
-    removeListener(dhmTouchListener);
-    removeListener(csTouchListener);
-    removeListener(doubleTouchListener);
+    ShopArt::removeListener(screenListener);
+    ShopArt::removeListener(dhmTouchListener);
+    ShopArt::removeListener(csTouchListener);
+    ShopArt::removeListener(doubleTouchListener);
     removeResCache();
     shopInstance.clearIf(this);
 }
@@ -432,7 +432,7 @@ void Scene_Pay::onEnter() {
 }
 
 void Scene_Pay::onExit() {
-    removeListener(screenListener);
+    ShopArt::removeListener(screenListener);
     engine::Layer::onExit();
 }
 
@@ -451,12 +451,6 @@ bool Scene_Pay::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void Scene_Pay::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void Scene_Pay::onTouchEnded(engine::Touch*, engine::Event*) {}
-
-void Scene_Pay::removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
-    if (!listener) return;
-    getEventDispatcher()->removeEventListener(listener.get());
-    listener = nullptr;
-}
 
 // ---------------------------------------------------------------- buying and exchanging
 
@@ -605,14 +599,7 @@ void Scene_Pay::initDoubleLayer() {
 void Scene_Pay::showNotice(engine::LayerColor* dim, engine::Layer* panel,
                            engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
     if (!dim || !panel) return;
-    if (!listener) {
-        listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-        listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), dim);
-    }
+    if (!listener) listener = ShopArt::swallowTouches(dim);
     dim->setVisible(true);
     panel->stopAllActions();
     panel->runAction(engine::ScaleTo::create(0.1f, 1.0f));
@@ -621,7 +608,7 @@ void Scene_Pay::showNotice(engine::LayerColor* dim, engine::Layer* panel,
 void Scene_Pay::hideNotice(engine::LayerColor* dim, engine::Layer* panel,
                            engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
     if (!dim || !panel) return;
-    removeListener(listener);
+    ShopArt::removeListener(listener);
     panel->stopAllActions();
     panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.0f),
                                               engine::CallFunc::create([dim] { dim->setVisible(false); }), nullptr));
@@ -664,14 +651,7 @@ void Scene_Pay::initDHMLayer() {
 
 void Scene_Pay::toDHM(engine::Ref*) {
     dhmBgLayer->setVisible(true);
-    if (!dhmTouchListener) {
-        dhmTouchListener = engine::EventListenerTouchOneByOne::create();
-        dhmTouchListener->setSwallowTouches(true);
-        dhmTouchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        dhmTouchListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-        dhmTouchListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(dhmTouchListener.get(), dhmBgLayer);
-    }
+    if (!dhmTouchListener) dhmTouchListener = ShopArt::swallowTouches(dhmBgLayer);
     Tool::playSoundEffect("a_UiTC", false);
     dhmLayer->setScale(0.2f);
     ShopArt::popIn(dhmLayer);
@@ -686,7 +666,7 @@ void Scene_Pay::closeDHM(engine::Ref*) {
 
 void Scene_Pay::dhmCloseCallBack(engine::Node*) {
     dhmBgLayer->setVisible(false);
-    removeListener(dhmTouchListener);
+    ShopArt::removeListener(dhmTouchListener);
     if (dhmEditBox) dhmEditBox->resertPlaceHolder();
 }
 

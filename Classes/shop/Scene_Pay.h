@@ -158,7 +158,6 @@ private:
     engine::Vec2 noticeAnchor() const;
     void showMessage(const std::string& text);
     void grantRedeemAnswer(const engine::JsonValue& child);
-    void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener);
 
     // One offer of the gift-pack column.
     struct Pack {

@@ -2,6 +2,9 @@
 
 #include "ActionInstant.h"
 #include "ActionTransform.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
 #include "Label.h"
 #include "MenuItemSprite.h"
 #include "Sequence.h"
@@ -29,6 +32,23 @@ engine::Label* label(const std::string& text, float size, const engine::Color3B&
     if (!l) l = engine::Label::create();
     l->setAnchorPoint(engine::Vec2(ax, ay));
     return l;
+}
+
+engine::RefPtr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node, TouchBegan began,
+                                                                  TouchMoved moved, TouchMoved ended) {
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener(engine::EventListenerTouchOneByOne::create());
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = began ? std::move(began) : [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchMoved = moved ? std::move(moved) : [](engine::Touch*, engine::Event*) {};
+    listener->onTouchEnded = ended ? std::move(ended) : [](engine::Touch*, engine::Event*) {};
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), node);
+    return listener;
+}
+
+void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
+    if (!listener) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+    listener = nullptr;
 }
 
 void popIn(engine::Node* content) {

@@ -45,8 +45,7 @@ std::string priceText(int price) {
 
 UI_CX* UI_CX::createCX(USER_CX_P_INFO* record) {
     UI_CX* popup = engine::createWith<UI_CX>([record](UI_CX& p) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        if (!p.initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), win.width, win.height)) return false;
+        if (!p.initPopup(blackLayerNum)) return false;
         p.offer = record;
         p.initCX();
         return true;
@@ -57,33 +56,10 @@ UI_CX* UI_CX::createCX(USER_CX_P_INFO* record) {
 
 UI_CX* UI_CX::getInstance() { return openPopup.get(); }
 
-UI_CX::~UI_CX() {
-    removeTouchListener();
-    openPopup.clearIf(this);
-}
-
-void UI_CX::onEnter() { engine::LayerColor::onEnter(); }
-
-void UI_CX::onExit() { engine::LayerColor::onExit(); }
-
-bool UI_CX::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
-
-void UI_CX::onTouchMoved(engine::Touch*, engine::Event*) {}
-
-void UI_CX::onTouchEnded(engine::Touch*, engine::Event*) {}
+UI_CX::~UI_CX() { openPopup.clearIf(this); }
 
 void UI_CX::initCX() {
-    winSize = engine::Director::getInstance()->getWinSize();
     if (offer) offer->state = kOfferShown;
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-
-    contentLayer = engine::Layer::create();
-    addChild(contentLayer);
     engine::Sprite* bg = ShopArt::frame("w_cx_bg.png");
     addAt(contentLayer, bg, winSize.width / 2, winSize.height / 2, 1);
     engine::Menu* menu = engine::Menu::create();
@@ -149,26 +125,13 @@ void UI_CX::submitCX(engine::Ref*) {
     if (offer) UI_Net_Main_Thread::toPay(offer->pidx);
 }
 
-void UI_CX::closeUI(engine::Ref*) {
-    Tool::playSoundEffect("a_TouchButton", false);
-    if (closed) return;
-    ShopArt::popOut(contentLayer, [this] { closeUICallBack(); });
-}
+void UI_CX::closeUI(engine::Ref*) { closeWithPopOut(); }
 
 void UI_CX::closeUICallBack() {
-    if (closed) return;
-    closed = true;
+    if (!startClosing()) return;
     if (offer && offer->state == kOfferShown) offer->state = kOfferRunning;
-    retain();  // runs inside its own action: it must outlive leaving the parent
     openPopup.clearIf(this);
     removeTouchListener();
     unschedule(kCountdownKey);
-    if (getParent()) removeFromParent();
-    autorelease();
-}
-
-void UI_CX::removeTouchListener() {
-    if (!touchListener) return;
-    getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener = nullptr;
+    leaveParent();
 }

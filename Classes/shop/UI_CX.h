@@ -5,23 +5,17 @@
 // to running (1) when it closes, unless the payment path bought it meanwhile.
 // It is the single open popup the payment path closes. Once the countdown
 // reads 00:00:00 the buy button is disabled.
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "shop/ShopPopup.h"
 
 struct USER_CX_P_INFO;
 
 namespace engine {
-class Event;
-class EventListenerTouchOneByOne;
 class Label;
-class Layer;
 class MenuItemSprite;
 class Ref;
-class Touch;
 }
 
-class UI_CX : public engine::LayerColor {
+class UI_CX : public ShopPopup {
 public:
     static constexpr int kPopupZ = 1000000;
 
@@ -32,11 +26,6 @@ public:
 
     ~UI_CX() override;
     const char* typeName() const override { return "UI_CX"; }
-    void onEnter() override;
-    void onExit() override;
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     void initCX();
     // Every second: the countdown.
@@ -45,14 +34,12 @@ public:
     // The close button, and the payment path with a null sender: pops out,
     // then closeUICallBack (once, however often it is called).
     void closeUI(engine::Ref* sender);
-    void closeUICallBack();
+    void closeUICallBack() override;
 
     USER_CX_P_INFO* getCxpInfo() const { return offer; }
     engine::Label* getCountdownLabel() const { return countdown; }
     engine::MenuItemSprite* getBuyButton() const { return buyButton; }
     engine::MenuItemSprite* getCloseButton() const { return closeButton; }
-    engine::Layer* getContentLayer() const { return contentLayer; }
-    bool isClosed() const { return closed; }
 
 private:
     friend class engine::FactoryAccess;
@@ -60,14 +47,9 @@ private:
 
     void addProductTexts(float bgX, float bgY);
     void updateCountdown();
-    void removeTouchListener();
 
-    engine::Size winSize;
     USER_CX_P_INFO* offer = nullptr;  // into userCxpInfoList, whose records stay for the run
-    engine::Layer* contentLayer = nullptr;  // child
     engine::Label* countdown = nullptr;
     engine::MenuItemSprite* buyButton = nullptr;
     engine::MenuItemSprite* closeButton = nullptr;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
-    bool closed = false;
 };

@@ -56,7 +56,7 @@ void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
 
 UI_LiBao* UI_LiBao::createLiBao(std::string bgFrame, int payId) {
     UI_LiBao* offer = engine::createWith<UI_LiBao>([&](UI_LiBao& p) {
-        if (!p.initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), 0, 0)) return false;
+        if (!p.initPopup(blackLayerNum)) return false;
         p.bgFrame = bgFrame;
         p.payId = payId;
         p.product = Game_Unpack::getPayInfo(payId);
@@ -69,33 +69,9 @@ UI_LiBao* UI_LiBao::createLiBao(std::string bgFrame, int payId) {
 
 UI_LiBao* UI_LiBao::getInstance() { return openOffer.get(); }
 
-UI_LiBao::~UI_LiBao() {
-    removeTouchListener();
-    openOffer.clearIf(this);
-}
-
-void UI_LiBao::onEnter() { engine::LayerColor::onEnter(); }
-
-void UI_LiBao::onExit() { engine::LayerColor::onExit(); }
-
-bool UI_LiBao::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
-
-void UI_LiBao::onTouchMoved(engine::Touch*, engine::Event*) {}
-
-void UI_LiBao::onTouchEnded(engine::Touch*, engine::Event*) {}
+UI_LiBao::~UI_LiBao() { openOffer.clearIf(this); }
 
 void UI_LiBao::initLiBao() {
-    winSize = engine::Director::getInstance()->getWinSize();
-    changeWidthAndHeight(winSize.width, winSize.height);
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-
-    contentLayer = engine::Layer::create();
-    addChild(contentLayer);
     engine::Sprite* bg = ShopArt::frame(bgFrame);
     addAt(contentLayer, bg, winSize.width / 2, winSize.height / 2 + 60, 1);
     menu = engine::Menu::create();
@@ -153,21 +129,14 @@ void UI_LiBao::submitLiBao(engine::Ref*) {
     if (product) UI_Net_Main_Thread::toPay(product->id);
 }
 
-void UI_LiBao::closeUI(engine::Ref*) {
-    Tool::playSoundEffect("a_TouchButton", false);
-    if (closed) return;
-    ShopArt::popOut(contentLayer, [this] { closeUICallBack(); });
-}
+void UI_LiBao::closeUI(engine::Ref*) { closeWithPopOut(); }
 
 void UI_LiBao::closeUICallBack() {
-    if (closed) return;
-    closed = true;
-    retain();  // runs inside its own action: it must outlive leaving the parent
+    if (!startClosing()) return;
     openOffer.clearIf(this);
     chainValuePack();
     removeTouchListener();
-    if (getParent()) removeFromParent();
-    autorelease();
+    leaveParent();
 }
 
 void UI_LiBao::chainValuePack() {
@@ -178,10 +147,4 @@ void UI_LiBao::chainValuePack() {
     if (!next) return;
     next->showLiBao(1);
     parent->addChild(next, getLocalZOrder());
-}
-
-void UI_LiBao::removeTouchListener() {
-    if (!touchListener) return;
-    getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener = nullptr;
 }

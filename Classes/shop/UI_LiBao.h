@@ -6,23 +6,17 @@
 // own chains to the value pack 70 while that is still unbought.
 #include <string>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "shop/ShopPopup.h"
 
 struct PAY_INFO;
 
 namespace engine {
-class Event;
-class EventListenerTouchOneByOne;
-class Layer;
 class Menu;
 class MenuItemSprite;
 class Ref;
-class Touch;
 }
 
-class UI_LiBao : public engine::LayerColor {
+class UI_LiBao : public ShopPopup {
 public:
     static constexpr int kPopupZ = 1000000;
 
@@ -35,11 +29,6 @@ public:
 
     ~UI_LiBao() override;
     const char* typeName() const override { return "UI_LiBao"; }
-    void onEnter() override;
-    void onExit() override;
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     void initLiBao();
     // Stores who opened it (1 the player) and pops it in.
@@ -49,17 +38,14 @@ public:
     // The close button, and the payment path with a null sender: pops out,
     // then closeUICallBack (once, however often it is called).
     void closeUI(engine::Ref* sender);
-    void closeUICallBack();
+    void closeUICallBack() override;
 
     int getPayId() const { return payId; }
     int getOpenedByPlayer() const { return openedByPlayer; }
     const std::string& getBgFrame() const { return bgFrame; }
     PAY_INFO* getProduct() const { return product; }
-    engine::Layer* getContentLayer() const { return contentLayer; }
     engine::MenuItemSprite* getBuyButton() const { return buyButton; }
     engine::MenuItemSprite* getCloseButton() const { return closeButton; }
-    bool hasTouchListener() const { return touchListener != nullptr; }
-    bool isClosed() const { return closed; }
 
 private:
     friend class engine::FactoryAccess;
@@ -69,17 +55,12 @@ private:
     void addQuickTopUpTexts(float bgX, float bgY, float& closeX, float& closeY, float bgW, float bgH);
     // The chain rule of closeUICallBack.
     void chainValuePack();
-    void removeTouchListener();
 
-    engine::Size winSize;
     int payId = 0;
     PAY_INFO* product = nullptr;  // into gamePayList, which lives for the run
     std::string bgFrame;
-    engine::Layer* contentLayer = nullptr;  // child
-    engine::Menu* menu = nullptr;           // child of contentLayer
+    engine::Menu* menu = nullptr;  // child of contentLayer
     engine::MenuItemSprite* buyButton = nullptr;
     engine::MenuItemSprite* closeButton = nullptr;
     int openedByPlayer = 0;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
-    bool closed = false;
 };

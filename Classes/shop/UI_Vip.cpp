@@ -172,14 +172,8 @@ bool UI_Vip::hasYaohu() {
 
 void UI_Vip::addListener() {
     if (touchListener) return;
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener =
+        ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
 }
 
-void UI_Vip::removeListener() {
-    if (!touchListener) return;
-    getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener = nullptr;
-}
+void UI_Vip::removeListener() { ShopArt::removeListener(touchListener); }
