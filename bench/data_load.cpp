@@ -2,6 +2,13 @@
 // (checkUserData + unpackGameData) against a raw sqlite3_exec scan of the same
 // tables on the same keyed files, in one run. The counter "ratio" of the
 // data-layer run is its time over the raw scan's.
+//
+// BM_StartupSplit runs the same start-up step by step and reports where the
+// time goes (ms per start): the package copy, opening and keying both
+// databases, the column checks and upgrade scripts, the account rows and the
+// table loads; the first start of an installation (a new player) is reported
+// on its own, since it also creates the player's rows. raw_open_key_ms is the
+// part of the raw scan that opens and keys the game database.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -63,14 +70,16 @@ long scanTables(sqlite3* db, const char* const* tables, size_t n) {
 }
 
 // Opens and keys the game database itself; the user tables are read on the
-// data layer's open connection (its key is built from the device id).
-double rawScanSeconds(const Workspace& ws) {
+// data layer's open connection (its key is built from the device id). The
+// time of the open and key (up to the first read) goes to *openKey.
+double rawScanSeconds(const Workspace& ws, double* openKey = nullptr) {
     auto t0 = std::chrono::steady_clock::now();
     long rows = 0;
     sqlite3* db = nullptr;
     if (sqlite3_open((ws.dir + "/GAME.db").c_str(), &db) == SQLITE_OK) {
         const std::string key = GameSettings::getInstance()->dbPassword();
         sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        if (openKey) *openKey += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         rows += scanTables(db, kGameTables, std::size(kGameTables));
     }
     sqlite3_close(db);
@@ -95,6 +104,64 @@ void BM_StartupLoad(benchmark::State& state) {
     testsupport::GameDataEnv::resetGlobals();
 }
 BENCHMARK(BM_StartupLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point& mark) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
+
+// The steps of checkUserData and unpackGameData in their order, timed in
+// five groups; returns the whole start in ms.
+double timedStart(double split[5]) {
+    testsupport::GameDataEnv::resetGlobals();
+    Clock::time_point mark = Clock::now();
+    Game_Unpack::checkDBFileExist(DB_USER, false);
+    Game_Unpack::checkDBFileExist(DB_GAME, true);
+    split[0] += msSince(mark);
+    Game_Unpack::openDB();
+    split[1] += msSince(mark);
+    Game_Unpack::dealClientUpdate();
+    Game_Unpack::initSystemData();
+    Game_Unpack::checkVersion();
+    split[2] += msSince(mark);
+    Game_Unpack::unpackGamePayInfoType();
+    Game_Unpack::checkYJTimeOut();
+    Game_Unpack::unpackUser();
+    Game_Unpack::unpackUserSetting();
+    split[3] += msSince(mark);
+    initCheckData = true;
+    Game_Unpack::unpackGameData();
+    split[4] += msSince(mark);
+    return split[0] + split[1] + split[2] + split[3] + split[4];
+}
+
+void BM_StartupSplit(benchmark::State& state) {
+    static const char* const kParts[5] = {"copy_ms", "open_key_ms", "upgrade_ms", "account_ms", "tables_ms"};
+    Workspace ws;
+    double first[5] = {0, 0, 0, 0, 0};
+    timedStart(first);
+    double later[5] = {0, 0, 0, 0, 0};
+    double raw = 0, rawOpenKey = 0;
+    for (auto _ : state) {
+        double one[5] = {0, 0, 0, 0, 0};
+        state.SetIterationTime(timedStart(one) / 1000.0);
+        for (int i = 0; i < 5; ++i) later[i] += one[i];
+        raw += rawScanSeconds(ws, &rawOpenKey);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = benchmark::Counter(raw * 1000.0 / n);
+    state.counters["raw_open_key_ms"] = benchmark::Counter(rawOpenKey * 1000.0 / n);
+    for (int i = 0; i < 5; ++i) {
+        state.counters[kParts[i]] = benchmark::Counter(later[i] / n);
+        state.counters[std::string("first_") + kParts[i]] = benchmark::Counter(first[i]);
+    }
+    testsupport::GameDataEnv::resetGlobals();
+}
+BENCHMARK(BM_StartupSplit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

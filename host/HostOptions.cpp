@@ -56,6 +56,8 @@ std::string hostUsage() {
            "  --seed N         seed of the game's random generator\n"
            "  --server URL     game server base address\n"
            "  --log FILE       also write the log to FILE\n"
+           "  --verbose        log debug lines too (default: info and above)\n"
+           "  --script FILE    play a touch script, then exit (see the README)\n"
            "  --report         print one JSON object describing the state at exit\n"
            "  --dump           print the node tree at exit\n"
            "  --help           this text\n";
@@ -71,6 +73,7 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         r.error = why;
         return r;
     };
+    bool hasFrames = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -82,15 +85,18 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         if (a == "--realtime") o.realtime = true;
         else if (a == "--report") o.report = true;
         else if (a == "--dump") o.dump = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--assets" || a == "--writable" || a == "--frames" || a == "--fps" ||
-                 a == "--seed" || a == "--server" || a == "--log") {
+                 a == "--seed" || a == "--server" || a == "--log" || a == "--script") {
             if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
             if (a == "--assets") o.assetsDir = v;
             else if (a == "--writable") o.writableDir = v;
             else if (a == "--server") o.server = v;
             else if (a == "--log") o.logFile = v;
+            else if (a == "--script") o.scriptFile = v;
             else if (a == "--frames") {
+                hasFrames = true;
                 if (!parseLong(v, 0, o.frames)) return fail("--frames needs a whole number >= 0: " + v);
             } else if (a == "--fps") {
                 if (!parseDouble(v, o.fps)) return fail("--fps needs a number in (0, 10000]: " + v);
@@ -104,6 +110,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             return fail("unknown option: " + a);
         }
     }
+    if (!o.scriptFile.empty() && hasFrames)
+        return fail("--frames does not go with --script: the script decides the frames (wait N)");
     if (!o.server.empty() && o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0)
         return fail("--server needs an http:// or https:// address: " + o.server);
     r.ok = true;

@@ -14,6 +14,8 @@ struct HostOptions {
     uint32_t seed = 0;
     std::string server;        // overrides the server base addresses
     std::string logFile;
+    std::string scriptFile;    // touch script to play (see host/play/TouchScript.h)
+    bool verbose = false;      // debug lines too (default: info and above)
     bool report = false;
     bool dump = false;
     bool help = false;

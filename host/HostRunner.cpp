@@ -6,6 +6,8 @@
 #include "NodeDump.h"
 #include "PlatformLog.h"
 #include "Scene.h"
+#include "SceneReport.h"
+#include "TouchDriver.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -15,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -46,7 +50,26 @@ void HostRunner::installSignalHandlers() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
+bool HostRunner::loadScript() {
+    if (options_.scriptFile.empty()) return true;
+    std::ifstream in(options_.scriptFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "zamo: cannot read the script %s\n", options_.scriptFile.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    play::ScriptError error;
+    if (!play::TouchScript::parse(text.str(), script_, error)) {
+        std::fprintf(stderr, "zamo: %s:%d: %s\n", options_.scriptFile.c_str(), error.line, error.message.c_str());
+        return false;
+    }
+    hasScript_ = true;
+    return true;
+}
+
 bool HostRunner::prepare() {
+    platform::PlatformLog::setMinLevel(options_.verbose ? platform::LogLevel::Debug : platform::LogLevel::Info);
     if (!options_.logFile.empty() && !platform::PlatformLog::setFile(options_.logFile)) {
         std::fprintf(stderr, "zamo: cannot open log file %s\n", options_.logFile.c_str());
         return false;
@@ -113,26 +136,60 @@ private:
 };
 } // namespace
 
+bool HostRunner::runShouldStop() const { return stopRequested() || endRequested(); }
+
+bool HostRunner::runFrame() {
+    if (runShouldStop()) return false;
+    const double dt = 1.0 / options_.fps;
+    stepFrame(dt);
+    ++framesRun_;
+    if (options_.realtime) {
+        nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
+        std::this_thread::sleep_until(nextFrame_);
+    }
+    return !runShouldStop();
+}
+
+int HostRunner::runFrames() {
+    while (options_.frames == 0 || framesRun_ < options_.frames) {
+        if (!runFrame()) break;
+    }
+    return 0;
+}
+
+int HostRunner::runScript() {
+    play::TouchDriver driver([this] { return runFrame(); });
+    driver.setPrint([this](const std::string& text) { scriptOutput_ += text; });
+    driver.setReport([this] { return reportJson(); });
+    const play::ScriptOutcome outcome = driver.run(script_);
+    scriptLine_ = outcome.line;
+    switch (outcome.status) {
+    case play::ScriptOutcome::Status::Finished: scriptStatus_ = "finished"; break;
+    case play::ScriptOutcome::Status::Stopped: scriptStatus_ = "stopped"; break;
+    default: scriptStatus_ = "failed"; break;
+    }
+    if (outcome.status == play::ScriptOutcome::Status::Failed) {
+        std::fprintf(stderr, "zamo: %s:%d: %s\n%s", options_.scriptFile.c_str(), outcome.line,
+                     outcome.message.c_str(), sceneDump().c_str());
+    }
+    return outcome.exitCode();
+}
+
 int HostRunner::run() {
+    if (!loadScript()) return 2;
     if (!prepare()) return 1;
     HostStdout hostStdout;
     installSignalHandlers();
-    PLOG_I("host", "start frames=%ld fps=%g", options_.frames, options_.fps);
+    if (hasScript_)
+        PLOG_I("host", "start script=%s fps=%g", options_.scriptFile.c_str(), options_.fps);
+    else
+        PLOG_I("host", "start frames=%ld fps=%g", options_.frames, options_.fps);
     if (!launchApplication()) {
         std::fprintf(stderr, "zamo: the application failed to launch\n");
         return 1;
     }
-    const double dt = 1.0 / options_.fps;
-    const auto frameTime = std::chrono::duration<double>(dt);
-    auto next = std::chrono::steady_clock::now();
-    while (!stopRequested() && !endRequested() && (options_.frames == 0 || framesRun_ < options_.frames)) {
-        stepFrame(dt);
-        ++framesRun_;
-        if (options_.realtime) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
-            std::this_thread::sleep_until(next);
-        }
-    }
+    nextFrame_ = std::chrono::steady_clock::now();
+    const int code = hasScript_ ? runScript() : runFrames();
     stoppedBySignal_ = stopRequested();
     endedByGame_ = endRequested();
     PLOG_I("host", "stop frames=%ld%s", framesRun_,
@@ -142,10 +199,11 @@ int HostRunner::run() {
     std::string dump = options_.dump ? sceneDump() : std::string();
     std::string report = options_.report ? reportJson() : std::string();
     hostStdout.restore();
+    std::printf("%s", scriptOutput_.c_str());
     if (options_.dump) std::printf("%s", dump.c_str());
     if (options_.report) std::printf("%s\n", report.c_str());
     std::fflush(stdout);
-    return 0;
+    return code;
 }
 
 std::string HostRunner::reportJson() const {
@@ -159,7 +217,19 @@ std::string HostRunner::reportJson() const {
     w.Key("endedByGame");
     w.Bool(endedByGame_);
     w.Key("scene");
-    writeScene(w);
+    const std::string scene = play::SceneReport::runningSceneJson();
+    w.RawValue(scene.c_str(), scene.size(), rapidjson::kObjectType);
+    if (hasScript_) {
+        w.Key("script");
+        w.StartObject();
+        w.Key("status");
+        w.String(scriptStatus_.empty() ? "running" : scriptStatus_.c_str());
+        if (!scriptStatus_.empty()) {
+            w.Key("line");  // the last line run, or the one that failed
+            w.Int(scriptLine_);
+        }
+        w.EndObject();
+    }
     w.EndObject();
     std::string json = buf.GetString();
     std::string game = gameReportMembers();
@@ -167,27 +237,4 @@ std::string HostRunner::reportJson() const {
     return json;
 }
 
-template <typename Writer>
-void HostRunner::writeScene(Writer& w) const {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) {
-        w.Null();
-        return;
-    }
-    w.StartObject();
-    w.Key("type");
-    w.String(scene->typeName());
-    w.Key("name");
-    w.String(scene->getName().c_str());
-    w.Key("tag");
-    w.Int(scene->getTag());
-    w.Key("children");
-    w.Uint64(scene->getChildrenCount());
-    w.EndObject();
-}
-
-std::string HostRunner::sceneDump() const {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return "(no running scene)\n";
-    return engine::NodeDump::dump(scene);
-}
+std::string HostRunner::sceneDump() const { return play::TouchDriver::sceneDump(); }

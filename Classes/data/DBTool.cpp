@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* const kTag = "DBTool";
@@ -29,6 +31,8 @@ DBTool::DeviceIdSource& deviceIdSource() {
     static DBTool::DeviceIdSource source;
     return source;
 }
+
+ZAMO_RESET_WITH(source, [] { DBTool::setDeviceIdSource(nullptr); });
 
 std::string deviceId() {
     const DBTool::DeviceIdSource& source = deviceIdSource();
@@ -61,8 +65,8 @@ int collectRow(void* target, int columns, char** values, char** names) {
     try {
         std::vector<std::string> columnNames;
         std::vector<std::string> columnValues;
-        columnNames.reserve(40);
-        columnValues.reserve(40);
+        columnNames.reserve(static_cast<size_t>(columns));
+        columnValues.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i) {
             columnNames.emplace_back(names && names[i] ? names[i] : "NULL");
             columnValues.emplace_back(values && values[i] ? values[i] : "NULL");
@@ -195,6 +199,9 @@ bool DBTool::reopenWithKey(const std::string& path, const std::string& key) {
 // the re-key fails the file still carries the current key, which is kept.
 bool DBTool::moveToKey(const std::string& path, const std::string& currentKey,
                        const std::string& targetKey) {
+    // A file that carries its target key already needs no rewrite or reopen.
+    if (currentKey == targetKey)
+        return true;
     const bool moved = rekeyTo(targetKey);
     reopenWithKey(path, moved ? targetKey : currentKey);
     return moved;
@@ -315,6 +322,8 @@ int DBTool::runStatement(const std::string& sql) {
         observer_(sql);
     return result_;
 }
+
+ZAMO_RESET_KEEP(lastSerial, "a serial never names two transactions: it only grows");
 
 bool DBTool::begin() {
     if (depth_ == 0) {
@@ -516,8 +525,8 @@ int DBTool::getDataInfoBound(const std::string& sql, const std::vector<std::stri
         const int columns = sqlite3_column_count(stmt);
         std::vector<std::string> names;
         std::vector<std::string> values;
-        names.reserve(40);
-        values.reserve(40);
+        names.reserve(static_cast<size_t>(columns));
+        values.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i) {
             const char* name = sqlite3_column_name(stmt, i);
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));

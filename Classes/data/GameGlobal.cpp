@@ -1,10 +1,20 @@
 #include "data/GameGlobal.h"
 
+#include "GlobalReset.h"
+#include "data/Game_Unpack.h"
+
+// Each block of globals is followed by the registrations that put them back
+// to their start values (see GlobalReset.h).
+
 const char* DB_GAME = "GAME.db";
 const char* DB_USER = "USER.db";
+ZAMO_RESET_TO_START(DB_GAME);
+ZAMO_RESET_TO_START(DB_USER);
 
 DBTool* gameDB = nullptr;
 DBTool* userDB = nullptr;
+ZAMO_RESET_WITH(gameDB, [] { Game_Unpack::closeDB(); });
+ZAMO_RESET_WITH(userDB, [] { Game_Unpack::closeDB(); });
 
 PC game_pc;
 USER_SETTING userSetting;
@@ -16,6 +26,16 @@ FENXIANG_CONFIG_INFO fenxiangConfigInfo;
 USER_GAME_CONFIG_INFO userGameConfigInfo;
 NET_TIME_CONFIG_INFO netTimeConfigInfo;
 std::vector<PUSH_NOTIFY_DATA> pushNotifyList;
+ZAMO_RESET_TO_START(game_pc);
+ZAMO_RESET_TO_START(userSetting);
+ZAMO_RESET_TO_START(userWuJinInfo);
+ZAMO_RESET_TO_START(pvpSetting);
+ZAMO_RESET_TO_START(wjPageInfo);
+ZAMO_RESET_TO_START(pvpPageInfo);
+ZAMO_RESET_TO_START(fenxiangConfigInfo);
+ZAMO_RESET_TO_START(userGameConfigInfo);
+ZAMO_RESET_TO_START(netTimeConfigInfo);
+ZAMO_RESET_TO_START(pushNotifyList);
 
 std::vector<MAP_INFO> mapInfoList;
 std::vector<CK_INFO> ckInfoList;
@@ -50,6 +70,39 @@ std::map<std::string, int> mainXMLCache;
 std::map<std::string, int> mainMusicEffCache;
 std::map<int, std::vector<NetCallBack*>> gameNetListener;
 std::map<int, std::vector<NetCallBack*>> gameKeyNetListener;
+// The listener registries hold references to reply listeners of the request
+// layer; NetListenerRegistry.cpp registers their reset.
+ZAMO_RESET_TO_START(mapInfoList);
+ZAMO_RESET_TO_START(ckInfoList);
+ZAMO_RESET_TO_START(mapNPCArmatureList);
+ZAMO_RESET_TO_START(CKArmatureList);
+ZAMO_RESET_TO_START(achInfoList);
+ZAMO_RESET_TO_START(helpInfoList);
+ZAMO_RESET_TO_START(userAchInfoList);
+ZAMO_RESET_TO_START(userHelpInfoList);
+ZAMO_RESET_TO_START(gameFenXiangList);
+ZAMO_RESET_TO_START(userYJInfoMap);
+ZAMO_RESET_TO_START(userNetPayInfoMap);
+ZAMO_RESET_TO_START(userClientPLogMap);
+ZAMO_RESET_TO_START(userCxpInfoList);
+ZAMO_RESET_TO_START(fightNPCBaseList);
+ZAMO_RESET_TO_START(npcFetterList);
+ZAMO_RESET_TO_START(fightTXInfoMap);
+ZAMO_RESET_TO_START(fightSEInfoMap);
+ZAMO_RESET_TO_START(fightInfoAtkS);
+ZAMO_RESET_TO_START(fightInfoBSS);
+ZAMO_RESET_TO_START(fightInfoRaidS);
+ZAMO_RESET_TO_START(baobaoList);
+ZAMO_RESET_TO_START(npcLUPConfList);
+ZAMO_RESET_TO_START(npcGoodsInfoMap);
+ZAMO_RESET_TO_START(npcGoodsRndMap);
+ZAMO_RESET_TO_START(userGoodsList);
+ZAMO_RESET_TO_START(gamePayList);
+ZAMO_RESET_TO_START(userFightEMLogList);
+ZAMO_RESET_TO_START(gamedataSign);
+ZAMO_RESET_TO_START(mainPlistCache);
+ZAMO_RESET_TO_START(mainXMLCache);
+ZAMO_RESET_TO_START(mainMusicEffCache);
 
 std::string languageSuffix;
 int languageType = 0;
@@ -73,6 +126,28 @@ int t_fight_num = 0;
 int merchant_state = 0;
 double merchant_time = 0.0;
 int fightLoseTSGetLBNum = 2;
+ZAMO_RESET_TO_START(languageSuffix);
+ZAMO_RESET_TO_START(languageType);
+ZAMO_RESET_TO_START(gameNetURL);
+ZAMO_RESET_TO_START(internationURL);
+ZAMO_RESET_TO_START(gamePackName);
+ZAMO_RESET_TO_START(initCheckData);
+ZAMO_RESET_TO_START(initGameData);
+ZAMO_RESET_TO_START(isNewUser);
+ZAMO_RESET_TO_START(userVersion);
+ZAMO_RESET_TO_START(gameClnPayShowType);
+ZAMO_RESET_TO_START(backGroundMusic);
+ZAMO_RESET_TO_START(pauseflag);
+ZAMO_RESET_TO_START(applictionEditSound);
+ZAMO_RESET_TO_START(gameSDKLogin);
+ZAMO_RESET_TO_START(isComplateViewAD);
+ZAMO_RESET_TO_START(lastAdViewTime);
+ZAMO_RESET_TO_START(adViewNum);
+ZAMO_RESET_TO_START(scapMin);
+ZAMO_RESET_TO_START(t_fight_num);
+ZAMO_RESET_TO_START(merchant_state);
+ZAMO_RESET_TO_START(merchant_time);
+ZAMO_RESET_TO_START(fightLoseTSGetLBNum);
 
 int INIT_USER_TLZ = 0;
 int HF_TLZ_NED_TIME = 0;
@@ -89,6 +164,21 @@ int ADD_WJ_NUM_NED_GOLD = 0;
 int PVP_DAY_FIGHT_NUM = 0;
 int ADD_PVP_NUM_NED_GOLD = 0;
 int MAX_HUOBAN_XF_NUM = 0;
+ZAMO_RESET_TO_START(INIT_USER_TLZ);
+ZAMO_RESET_TO_START(HF_TLZ_NED_TIME);
+ZAMO_RESET_TO_START(ATK_CK_NED_TLZ);
+ZAMO_RESET_TO_START(MAX_IN_FIGHT_NPC_NUM);
+ZAMO_RESET_TO_START(UNLOCK_IN_FIGHT_NPC_NUM_GOLD);
+ZAMO_RESET_TO_START(maxFightNum);
+ZAMO_RESET_TO_START(UserLoginBonusNedGold);
+ZAMO_RESET_TO_START(randomUnlockGold);
+ZAMO_RESET_TO_START(DH_TLZ_ADD_NUM);
+ZAMO_RESET_TO_START(DH_TLZ_NED_GOLD);
+ZAMO_RESET_TO_START(WUJIN_DAY_FIGHT_NUM);
+ZAMO_RESET_TO_START(ADD_WJ_NUM_NED_GOLD);
+ZAMO_RESET_TO_START(PVP_DAY_FIGHT_NUM);
+ZAMO_RESET_TO_START(ADD_PVP_NUM_NED_GOLD);
+ZAMO_RESET_TO_START(MAX_HUOBAN_XF_NUM);
 
 const char* const ARMATURE_QIANCHONG = "chongci";
 const char* const ARMATURE_DAIJI = "daiji";

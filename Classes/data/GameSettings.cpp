@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "GlobalReset.h"
+
 namespace {
 const char* const kTag = "GameSettings";
 const char* const kAssetName = "settings.json";
@@ -18,6 +20,8 @@ GameSettings* GameSettings::getInstance() {
     static GameSettings instance;
     return &instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { GameSettings::getInstance()->reset(); });
 
 bool GameSettings::load() {
     const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(kAssetName);
@@ -41,6 +45,11 @@ bool GameSettings::loadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return loadText(text.str());
+}
+
+void GameSettings::reset() {
+    loaded_ = false;
+    values_.clear();
 }
 
 bool GameSettings::loadText(const std::string& json) {

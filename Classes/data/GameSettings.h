@@ -14,6 +14,8 @@ public:
     // Reads another file instead (tests); false and empty values on failure.
     bool loadFile(const std::string& path);
     bool loadText(const std::string& json);
+    // Forgets the values; the next use reads the package asset again.
+    void reset();
 
     // The text under a key; empty when missing.
     std::string getString(const std::string& key);

@@ -3,6 +3,8 @@
 #include "data/GameSettings.h"
 #include "PlatformLog.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 StartPlatform::Calls replacements;
@@ -15,6 +17,8 @@ const F& pick(const F& replacement, const F& owner) {
 
 } // namespace
 
+ZAMO_RESET_TO_START(replacements);
+
 StartPlatform::Calls& StartPlatform::calls() { return replacements; }
 
 void StartPlatform::resetCalls() { replacements = Calls(); }
@@ -23,6 +27,8 @@ StartPlatform::Calls& StartPlatform::owners() {
     static Calls installed;
     return installed;
 }
+
+ZAMO_RESET_KEEP(installed, "the owners install it when the game library loads");
 
 void StartPlatform::initSDK() {
     if (const auto& f = pick(replacements.initSDK, owners().initSDK)) f();

@@ -4,6 +4,8 @@
 
 #include "PlatformLog.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 // The installed call, or null after one error line for a missing one.
@@ -15,12 +17,16 @@ const F* call(const F& f, const char* name) {
     return nullptr;
 }
 
+ZAMO_RESET_KEEP(reported, "one error line per missing call for the process");
+
 } // namespace
 
 ToolSeam::Calls& ToolSeam::installed() {
     static Calls calls;
     return calls;
 }
+
+ZAMO_RESET_KEEP(calls, "the owners install it when the game library loads");
 
 int Tool::random(int n) {
     const auto* f = call(ToolSeam::installed().random, "random");

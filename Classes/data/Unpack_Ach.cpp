@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "data/DBTool.h"
+#include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/ResultRowReader.h"
 #include "data/ResultRows.h"
@@ -24,17 +25,21 @@ std::set<int> idsOf(const std::vector<Game_Result_Data>& rows) {
     return ids;
 }
 
-// Adds a (id, 0, 0) row for every wanted id without one; true when any was added.
+// Adds a (id, 0, 0) row for every wanted id without one, all in one
+// transaction (a new player's rows cost one commit); true when any was due.
 bool addMissingRows(const std::vector<int>& wanted, const std::set<int>& have, const char* format) {
-    bool added = false;
-    for (int id : wanted) {
-        if (have.count(id)) continue;
+    std::vector<int> missing;
+    for (int id : wanted)
+        if (!have.count(id)) missing.push_back(id);
+    if (missing.empty()) return false;
+    DBTransaction batch(*userDB);
+    for (int id : missing) {
         char sql[96];
         std::snprintf(sql, sizeof(sql), format, id);
         userDB->insertData(sql);
-        added = true;
     }
-    return added;
+    batch.commit();
+    return true;
 }
 
 // Reads the player's rows, adds the missing ones once and reads again; a

@@ -10,6 +10,8 @@
 #include "data/Game_Unpack.h"
 #include "data/ToolSeam.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 // Signed 64-bit sum narrowed to int without overflow.
@@ -33,6 +35,8 @@ StagedPurse& staged() {
     static StagedPurse s;
     return s;
 }
+
+ZAMO_RESET_WITH(s, [] { staged() = StagedPurse(); });
 
 unsigned long long openTransaction() { return userDB ? userDB->transactionSerial() : 0; }
 

@@ -254,9 +254,20 @@ bool Unpack_Goods::insertUserGoods(int gid, int level) {
     std::snprintf(sql, sizeof(sql),
                   "insert into user_goods(gid,state,lvl,exp,ahp,adef,aap,atx) values(%i,0,%i,0,%i,%i,%i,%f)", gid,
                   level, b.ahp, b.adef, b.aap, static_cast<double>(b.atx));
-    const bool written = userDB->insertData(sql);
-    unpackUserGoodsInfo(1);
-    return written;
+    // The row goes in and is read back in one transaction (joining the
+    // caller's); the bag changes only once it is committed.
+    DBTransaction grant(*userDB);
+    if (!grant.active()) return false;
+    if (!userDB->insertData(sql)) return false;
+    std::vector<Game_Result_Data> rows;
+    if (userDB->getDataInfo("select id,gid,state,lvl,exp,ahp,adef,aap,atx from user_goods "
+                            "where id = last_insert_rowid()",
+                            rows) != 0 ||
+        rows.size() != 1)
+        return false;
+    const USER_GOODS_INFO item = ownedFromRow(rows.front());
+    grant.afterCommit([item] { userGoodsList.push_back(item); });
+    return grant.commit();
 }
 
 bool Unpack_Goods::removeUserGoods(int id) {

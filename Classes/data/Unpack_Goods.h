@@ -12,8 +12,9 @@ public:
     static void unpackNPCGoodsInfo();
     // Appends owned items, newest first; limit 0 reads them all.
     static void unpackUserGoodsInfo(int limit);
-    // Grants one free item of the template at that forge level; true when
-    // its row was written.
+    // Grants one free item of the template at that forge level, in one
+    // transaction (joining the caller's); the item joins userGoodsList once
+    // that commits. False, with nothing changed, when the grant failed.
     static bool insertUserGoods(int gid, int level);
     // Deletes the row and marks the item removed (state -1) in memory, once
     // the delete is kept; true when the row was deleted.

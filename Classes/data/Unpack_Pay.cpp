@@ -13,6 +13,8 @@
 #include "PlatformLog.h"
 #include "data/ToolSeam.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* kTag = "Unpack_Pay";
@@ -21,6 +23,8 @@ Unpack_Pay::StoreQuery& storeQuery() {
     static Unpack_Pay::StoreQuery query;
     return query;
 }
+
+ZAMO_RESET_WITH(query, [] { Unpack_Pay::setStoreQuery(nullptr); });
 
 std::string askStore(const char* method, int payId) {
     const Unpack_Pay::StoreQuery& query = storeQuery();

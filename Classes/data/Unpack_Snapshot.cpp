@@ -12,6 +12,8 @@
 #include "data/GameGlobal.h"
 #include "data/ToolSeam.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 // How a column becomes a JSON value.
@@ -33,6 +35,9 @@ constexpr Kind I = Kind::Int;
 constexpr Kind L = Kind::Int64;
 constexpr Kind S = Kind::Text;
 constexpr Kind D = Kind::Double;
+
+// Both tables below are built once from constants.
+ZAMO_RESET_KEEP(sections, "tables built once from constants");
 
 const std::vector<Section>& singleRowSections() {
     static const std::vector<Section> sections = {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "data/DBTool.h"
 #include "FileUtils.h"
 #include "data/GameGlobal.h"
@@ -62,6 +64,9 @@ bool run(DBTool* db, const std::string& sql) {
     db->updateData(sql);
     return db->resultCode() == 0;
 }
+
+// True while a transaction is open on the connection.
+bool inTransaction(DBTool* db) { return db->connection() && !sqlite3_get_autocommit(db->connection()); }
 
 } // namespace
 
@@ -224,40 +229,61 @@ void Unpack_Start::checkVersion() {
     }
     if (!gameDB) return;
 
-    // Scripts run in number order; the first that fails stops the upgrade so
-    // that it and every later script are tried again at the next start.
+    // Scripts run in number order, all in one transaction: a start that dies
+    // part-way leaves the user database as it was, and the scripts run again
+    // at the next start. A failing statement is logged and the upgrade goes on.
     std::vector<Game_Result_Data> scripts;
     gameDB->getDataInfo(
         formatSql("select v,sqls from game_version where v > %lld order by v", userVersion),
         scripts);
+    if (scripts.empty()) return;
+    const bool open = run(userDB, "BEGIN");
+    int applied = userVersion;
+    bool ok = true;
     for (const Game_Result_Data& script : scripts) {
         const int v = std::atoi(script.value(0).c_str());
         std::vector<std::string> pieces;
         Tool::split(script.value(1), ";", &pieces);
         if (!Game_Unpack::updateVersion(pieces, v)) {
-            PLOG_E(kTag, "upgrade script %i failed; the user database stays at %i", v,
-                   userVersion);
-            return;
+            ok = false;
+            break;
         }
-        userVersion = v;
+        applied = v;
     }
+    if (ok && open && inTransaction(userDB)) ok = run(userDB, "COMMIT");
+    if (!ok) {
+        if (!open) {
+            userVersion = applied;  // each script committed on its own
+        } else if (inTransaction(userDB)) {
+            run(userDB, "ROLLBACK");
+        }
+        PLOG_E(kTag, "upgrade stopped; the user database stays at %i", userVersion);
+        return;
+    }
+    userVersion = applied;
 }
 
 bool Unpack_Start::updateVersion(const std::vector<std::string>& sqls, int v) {
     if (!userDB) return false;
-    if (!run(userDB, "BEGIN")) return false;
-    bool ok = true;
+    const bool own = !inTransaction(userDB) && run(userDB, "BEGIN");
     for (const std::string& piece : sqls) {
         if (piece == "null") continue;
-        if (!run(userDB, piece)) {
-            ok = false;
-            break;
+        const bool open = inTransaction(userDB);
+        userDB->updateData(piece);  // a failure is logged; the script goes on
+        if (userDB->resultCode() != 0 && open && !inTransaction(userDB)) {
+            // The failure took the transaction with it (a full disk, an I/O
+            // error): what ran is undone, so the number is not recorded.
+            PLOG_E(kTag, "upgrade script %i rolled back by a failing statement", v);
+            return false;
         }
     }
-    if (ok) ok = run(userDB, formatSql("update user_version set v = %lld", v));
-    if (ok) ok = run(userDB, "COMMIT");
-    if (!ok) run(userDB, "ROLLBACK");
-    return ok;
+    userDB->updateData(formatSql("update user_version set v = %lld", v));
+    if (own && inTransaction(userDB) && !run(userDB, "COMMIT")) {
+        run(userDB, "ROLLBACK");
+        PLOG_E(kTag, "upgrade script %i could not be committed", v);
+        return false;
+    }
+    return true;
 }
 
 void Unpack_Start::unpackGameData() {

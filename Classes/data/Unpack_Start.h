@@ -18,8 +18,10 @@ public:
     // Sets the tuning constants and the defaults of the server-side cards.
     static void initSystemData();
     static void checkVersion();
-    // Runs one upgrade script on the user database and records its number;
-    // false (nothing recorded, nothing kept) when a statement failed.
+    // Runs one upgrade script on the user database and records its number; a
+    // failing statement is logged and the script goes on. False only when the
+    // script could not be kept (no database, its transaction lost or not
+    // committed); nothing is recorded then.
     static bool updateVersion(const std::vector<std::string>& sqls, int v);
     // Second half: every game table and the rest of the player's tables, once.
     static void unpackGameData();

@@ -8,9 +8,13 @@
 #include "StaticInstance.h"
 #include "tool/UI_Help.h"
 
+#include "GlobalReset.h"
+
 namespace {
 engine::StaticInstance<Scene_HuoBan> hallInstance;
 }
+
+ZAMO_RESET_TO_START(hallInstance);
 
 engine::Scene* Scene_HuoBan::scene() {
     engine::Scene* scene = engine::Scene::create();

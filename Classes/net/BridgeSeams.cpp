@@ -2,6 +2,8 @@
 
 #include "PlatformLog.h"
 
+#include "GlobalReset.h"
+
 namespace {
 const char* const kTag = "BridgeSeams";
 }
@@ -10,6 +12,8 @@ BridgeSeams::Hooks& BridgeSeams::hooks() {
     static Hooks installed;
     return installed;
 }
+
+ZAMO_RESET_WITH(installed, &BridgeSeams::reset);
 
 void BridgeSeams::reset() { hooks() = Hooks(); }
 

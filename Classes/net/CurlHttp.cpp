@@ -22,23 +22,30 @@
 #include "ActionInstant.h"
 #include "ActionInterval.h"
 #include "tool/Tool.h"
+#include "tool/UI_MsgBox.h"
 
 #include <cctype>
 #include <cstdlib>
+
+#include "GlobalReset.h"
 
 namespace {
 
 const char* const kTag = "net";
 const char* const kLoadingArmName = "Loading_TS";
+const char* const kLeaveKey = "CurlHttp.leaveWhenDone";
 
 // The layer whose reply is being dispatched (identity only, never used to
 // reach the layer: it is alive while its own parse runs).
 const CurlHttp* replying = nullptr;
+ZAMO_RESET_TO_START(replying);
 
 CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
     return opener;
 }
+
+ZAMO_RESET_WITH(opener, [] { CurlHttp::setUrlOpener(nullptr); });
 
 std::string textOrEmpty(const char* s) { return s ? std::string(s) : std::string(); }
 
@@ -206,7 +213,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         netErrMsgBox(mode, kErrorKind);
     }
     netOver(mode);
-    if (succeeded && removeWhenReplied_ && getParent()) removeFromParent();
+    leaveWhenDone();
 }
 
 void CurlHttp::netOver(int mode) {
@@ -218,6 +225,11 @@ void CurlHttp::netOver(int mode) {
             loadingArm->setVisible(false);
         }
         busyModes &= ~NetMode::kModal;
+        if (!waitingResends_.empty()) {
+            const Request next = waitingResends_.front();
+            waitingResends_.erase(waitingResends_.begin());
+            resend(next);
+        }
     } else if (mode == NetMode::kOneAtATime && (busyModes & NetMode::kOneAtATime)) {
         busyModes &= ~NetMode::kOneAtATime;
     }
@@ -274,6 +286,10 @@ CurlHttp::Request CurlHttp::savedRequest() const {
 
 void CurlHttp::resend(const Request& r) {
     if (r.secret) return;
+    if (busyModes & NetMode::kModal) {
+        waitingResends_.push_back(r);
+        return;
+    }
     if (r.retryOnClose)
         sendData2(r.act, NetMode::kModal, true, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(),
                   r.s[1].c_str(), r.s[2].c_str());
@@ -376,6 +392,25 @@ void CurlHttp::setServerBaseURL(const std::string& url) {
 }
 
 void CurlHttp::setRemoveWhenReplied(bool remove) { removeWhenReplied_ = remove; }
+
+bool CurlHttp::hasOpenBox() const {
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<UI_MsgBox*>(child)) return true;
+    return false;
+}
+
+void CurlHttp::leaveWhenDone() {
+    if (!removeWhenReplied_ || !getParent()) return;
+    const bool busy = (busyModes & (NetMode::kModal | NetMode::kOneAtATime)) != 0;
+    if (busy || !waitingResends_.empty() || hasOpenBox()) {
+        if (!isScheduled(kLeaveKey)) schedule([this](float) { leaveWhenDone(); }, kLeaveKey);
+        return;
+    }
+    unschedule(kLeaveKey);
+    retain();  // may be the parent's last reference
+    removeFromParent();
+    autorelease();
+}
 
 void CurlHttp::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 

@@ -7,7 +7,9 @@
 //
 // Modes (NetMode): 4 silent; 8 modal (dropped while another modal request of
 // this layer is out, saved for the retry box, touches blocked, waiting
-// animation after 1 s); 2 one at a time; 16 blocking and unsaved.
+// animation after 1 s); 2 one at a time; 16 blocking and unsaved. A resend
+// asked for by the retry box is never dropped: while another modal request
+// is out it waits and goes when that one ends.
 //
 // Secret acts (NetActTable::isSecret): their texts are not saved with the
 // modal request, so the retry box of a failed one offers no resend, and no
@@ -25,6 +27,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Armature;
@@ -95,7 +98,9 @@ public:
     // The server's notice box; OK opens url (http or https only).
     void showServerNotice(const std::string& text, const std::string& url);
 
-    // Leaves its parent once a reply has been handled (a layer made for one request).
+    // A layer made for one request: it leaves its parent once its reply has
+    // been handled and the boxes it opened (retry box, server notice) are
+    // done, and no resend is waiting.
     void setRemoveWhenReplied(bool remove);
 
     // Points both server base addresses at one address (the host's --server).
@@ -133,9 +138,15 @@ private:
     void saveRequest(int act, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
                      const char* s3);
     Request savedRequest() const;
+    // Sends a request again in mode 8; while another modal request of this
+    // layer is out it waits for that one to end instead of being dropped.
     void resend(const Request& request);
     void blockTouches();
     void unblockTouches();
+    // Leaves the parent when set to and nothing is out or open; otherwise
+    // looks again every frame.
+    void leaveWhenDone();
+    bool hasOpenBox() const;
 
     int savedAct = 0;
     int savedP1 = 0;
@@ -154,4 +165,5 @@ private:
     std::string loadingArmName_;
     bool removeWhenReplied_ = false;
     bool savedSecret_ = false;
+    std::vector<Request> waitingResends_;  // asked for while a modal request was out
 };

@@ -20,7 +20,8 @@ void NetBridgeHooks::sendBackupQuery(int uniquetype, const std::string& uniqueno
     CurlHttp* layer = CurlHttp::createCurlHttp();
     if (!layer) return;
     // A layer of its own, on the running scene so that its touch block and
-    // retry box work; it leaves once the reply has been handled.
+    // boxes work; it leaves once the reply has been handled and its boxes
+    // (a retry box, a server notice) are done.
     layer->setRemoveWhenReplied(true);
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
         scene->addChild(layer, CurlHttp::kLayerZ);

@@ -5,10 +5,19 @@
 
 #include <algorithm>
 
+#include "GlobalReset.h"
+#include "data/GameGlobal.h"
+
 std::vector<NetListenerRegistry::Walk*>& NetListenerRegistry::activeWalks() {
     static std::vector<Walk*> walks;
     return walks;
 }
+
+ZAMO_RESET_KEEP(walks, "the dispatches in progress; empty between them");
+
+// The registries are data-layer globals holding this layer's listeners.
+ZAMO_RESET_WITH(gameNetListener, [] { NetListenerRegistry::clear(gameNetListener); });
+ZAMO_RESET_WITH(gameKeyNetListener, [] { NetListenerRegistry::clear(gameKeyNetListener); });
 
 void NetListenerRegistry::add(Registry& registry, int act, NetCallBack* listener) {
     if (!listener) return;

@@ -1,9 +1,13 @@
 #include "net/OfferPopups.h"
 
+#include "GlobalReset.h"
+
 OfferPopups::Hooks& OfferPopups::hooks() {
     static Hooks installed;
     return installed;
 }
+
+ZAMO_RESET_KEEP(installed, "the owners install it when the game library loads");
 
 void OfferPopups::closeAll() {
     if (hooks().closeAll) hooks().closeAll();

@@ -35,6 +35,8 @@
 #include "net/UploadFile.h"
 #include "UserDefault.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* const kTag = "ToolBridge";
@@ -45,6 +47,10 @@ const char* const kByPayIdSig = "(I)Ljava/lang/String;";
 const char* const kTextSig = "()Ljava/lang/String;";
 const char* const kVoidSig = "()V";
 const char* const kIntSig = "()I";
+
+// The time part of the last purchase order id (see tbPayToTalkingData).
+long long lastOrderMs = 0;
+ZAMO_RESET_TO_START(lastOrderMs);
 
 using android::JavaCall;
 
@@ -383,7 +389,6 @@ void Tool::tbPayToTalkingData(const std::string& name, double price, const std::
                                     int amount) {
     // Two deliveries in one millisecond would share an id: the time part only
     // ever moves forward within the process.
-    static long long lastOrderMs = 0;
     long long ms = static_cast<long long>(Tool::getSystemTimeS());
     if (ms <= lastOrderMs) ms = lastOrderMs + 1;
     lastOrderMs = ms;

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+#include "GlobalReset.h"
+
 namespace {
 
 engine::StaticInstance<UI_Net_Main_Thread> instance;
@@ -33,6 +35,9 @@ std::function<void()>& enterButtonReveal() {
     static std::function<void()> reveal;
     return reveal;
 }
+
+ZAMO_RESET_TO_START(instance);
+ZAMO_RESET_WITH(reveal, [] { enterButtonReveal() = nullptr; });
 
 const char* const kFrameOk = "tb_ts_pay_ok.png";
 const char* const kFrameItem = "tb_ts_pay_bg.png";
@@ -407,12 +412,13 @@ void UI_Net_Main_Thread::toNetPayBeginCallBack(const NetPayload& payload) {
         Game_Unpack::tbUserData();
         Tool::setTalkingDataAccount();
     }
-    if (game_pc.uid > 0) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
+    // Every worker hears the reply; only the current one starts the purchase.
+    if (game_pc.uid > 0 && getInstance() == this) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
 }
 
 void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(const NetPayload& payload) {
     const engine::JsonValue* reply = json(payload);
-    if (!reply) return;
+    if (!reply || getInstance() != this) return;  // one payment per reply
     const int pidx = engine::JsonReader::getInt(*reply, "pidx", 0);
     const int pt = engine::JsonReader::getInt(*reply, "pt", 0);
     const std::string msg = engine::JsonReader::getString(*reply, "msg", "");

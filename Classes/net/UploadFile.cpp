@@ -10,6 +10,8 @@
 #include "PlatformLog.h"
 #include "net/ShareSetup.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* const kTag = "UploadFile";
@@ -95,6 +97,8 @@ UploadFile* UploadFile::getInstance() {
     static UploadFile* instance = new UploadFile();  // lives for the process
     return instance;
 }
+
+ZAMO_RESET_KEEP(instance, "the uploader keeps nothing between transfers");
 
 std::string UploadFile::uploadUrl() { return ShareSetup::joinUrl(gameNetURL, "uploadfile"); }
 

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "GlobalReset.h"
+
 namespace {
 constexpr int kLayerTag = 1;
 
@@ -14,6 +16,8 @@ std::map<int, Scene_Loading::TargetFactory>& targetFactories() {
     static std::map<int, Scene_Loading::TargetFactory> factories;
     return factories;
 }
+
+ZAMO_RESET_KEEP(factories, "the subsystems register their screens when the game library loads");
 }
 
 void Scene_Loading::registerTarget(int id, TargetFactory factory) {

@@ -6,6 +6,8 @@
 #include "Scene.h"
 #include "StaticInstance.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* kLoaderKey = "initResThread";
@@ -14,6 +16,8 @@ constexpr int kStageDone = 9;
 engine::StaticInstance<Scene_Logo> instance;
 
 } // namespace
+
+ZAMO_RESET_TO_START(instance);
 
 engine::Scene* Scene_Logo::scene() {
     engine::Scene* scene = engine::Scene::create();

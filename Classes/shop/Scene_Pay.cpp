@@ -18,6 +18,7 @@
 #include "Scene.h"
 #include "Sequence.h"
 #include "Sprite.h"
+#include "GlobalReset.h"
 #include "StaticInstance.h"
 #include "Touch.h"
 #include "data/GameGlobal.h"
@@ -34,17 +35,25 @@
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
+#include <iterator>
+
 namespace {
 
 const char* const kTag = "Scene_Pay";
 
 engine::StaticInstance<Scene_Pay> shopInstance;
+ZAMO_RESET_TO_START(shopInstance);
 
 // The screen's resources (the sheets take the language suffix).
-const std::vector<std::string> init_Scene_Pay_Plist = {"aPlist", "payPlist"};
-const std::vector<std::string> init_Scene_Pay_XML = {"TB_HHLB", "TB_CZLB", "TB_ZGLB", "TB_DoubleJade"};
-const std::vector<std::string> init_Scene_Pay_MUSIC_BG = {"buildBG"};
-const std::vector<std::string> init_Scene_Pay_MUSIC_EFF = {"a_TouchButton"};
+const char* const init_Scene_Pay_Plist[] = {"aPlist", "payPlist"};
+const char* const init_Scene_Pay_XML[] = {"TB_HHLB", "TB_CZLB", "TB_ZGLB", "TB_DoubleJade"};
+const char* const init_Scene_Pay_MUSIC_BG[] = {"buildBG"};
+const char* const init_Scene_Pay_MUSIC_EFF[] = {"a_TouchButton"};
+
+template <size_t N>
+std::vector<std::string> names(const char* const (&list)[N]) {
+    return std::vector<std::string>(std::begin(list), std::end(list));
+}
 
 const char* const kNewYearFigure = "F_ShenXian";
 const char* const kMainThreadKey = "pay_main";
@@ -142,10 +151,10 @@ Scene_Pay* Scene_Pay::create() { return engine::createAutoreleased<Scene_Pay>();
 Scene_Pay* Scene_Pay::getInstance() { return shopInstance.get(); }
 
 Scene_Pay::Scene_Pay() : dhmGuard(NetAct::kRedeemCode) {
-    plistNames = init_Scene_Pay_Plist;
-    xmlNames = init_Scene_Pay_XML;
-    musicBGNames = init_Scene_Pay_MUSIC_BG;
-    musicEffNames = init_Scene_Pay_MUSIC_EFF;
+    plistNames = names(init_Scene_Pay_Plist);
+    xmlNames = names(init_Scene_Pay_XML);
+    musicBGNames = names(init_Scene_Pay_MUSIC_BG);
+    musicEffNames = names(init_Scene_Pay_MUSIC_EFF);
     Tool::setArrayLanguage(plistNames.data(), static_cast<int>(plistNames.size()));
     dhmListener = CurlHttp::addEventListener(NetAct::kRedeemCode, [this](const NetPayload& p) { toNetDHMCallBack(p); });
     initResCache();

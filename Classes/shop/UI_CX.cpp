@@ -9,6 +9,7 @@
 #include "Menu.h"
 #include "MenuItemSprite.h"
 #include "Sprite.h"
+#include "GlobalReset.h"
 #include "StaticInstance.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
@@ -22,6 +23,7 @@
 namespace {
 
 engine::StaticInstance<UI_CX> openPopup;
+ZAMO_RESET_TO_START(openPopup);
 
 constexpr int kOfferRunning = 1;
 constexpr int kOfferShown = 4;

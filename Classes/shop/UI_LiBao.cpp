@@ -9,6 +9,7 @@
 #include "Menu.h"
 #include "MenuItemSprite.h"
 #include "Sprite.h"
+#include "GlobalReset.h"
 #include "StaticInstance.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
@@ -19,6 +20,7 @@
 namespace {
 
 engine::StaticInstance<UI_LiBao> openOffer;
+ZAMO_RESET_TO_START(openOffer);
 
 constexpr int kValuePack = 70;
 constexpr int kLuxuryPack = 80;

@@ -11,6 +11,7 @@
 #include "MenuItemSprite.h"
 #include "Sequence.h"
 #include "Sprite.h"
+#include "GlobalReset.h"
 #include "StaticInstance.h"
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
@@ -25,6 +26,7 @@
 namespace {
 
 engine::StaticInstance<UI_Vip> openPopup;
+ZAMO_RESET_TO_START(openPopup);
 
 constexpr int kCloseTag = 0;
 constexpr int kBuyTag = 1;

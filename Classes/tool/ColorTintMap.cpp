@@ -2,14 +2,18 @@
 
 #include "Node.h"
 
+#include "GlobalReset.h"
+
 ColorTintMap addColorMap;
+ZAMO_RESET_WITH(addColorMap, [] { addColorMap.clear(); });
 
 namespace {
 
 bool mapAlive = true;
+ZAMO_RESET_KEEP(mapAlive, "false only while the process exits");
 
-// Rides on a tinted node as its user object and drops the node's entry
-// when the node is destroyed.
+// Rides on a tinted node as an attachment of the map and drops the node's
+// entry when the node is destroyed.
 class TintWatch : public engine::Ref {
 public:
     explicit TintWatch(engine::Node* node) : node_(node) {}
@@ -41,13 +45,9 @@ ColorTintMap::Tints& ColorTintMap::tintsOf(engine::Node* node) {
 
 void ColorTintMap::watch(engine::Node* node) {
     if (!node) return;
-    engine::Ref* current = node->getUserObject();
-    if (dynamic_cast<TintWatch*>(current)) return;
-    // A node that carries a user object of its own keeps it; its entry then
-    // lives until the map is cleared.
-    if (current) return;
+    if (node->getAttachment(this)) return;
     TintWatch* watch = new TintWatch(node);
-    node->setUserObject(watch);
+    node->setAttachment(this, watch);
     watch->release();
 }
 

@@ -13,6 +13,20 @@ const char* const kStepKey = "Countdown_Label.step";
 const float kStepInterval = 0.01f;
 } // namespace
 
+// Rides on the target as an attachment and tells the countdown when the
+// target is destroyed.
+class Countdown_Label::TargetWatch : public engine::Ref {
+public:
+    explicit TargetWatch(Countdown_Label* label) : label_(label) {}
+    ~TargetWatch() override {
+        if (label_) label_->targetGone();
+    }
+    void forget() { label_ = nullptr; }
+
+private:
+    Countdown_Label* label_;
+};
+
 Countdown_Label* Countdown_Label::create(int seconds) {
     return engine::createWith<Countdown_Label>(
         [seconds](Countdown_Label& node) { return node.init() && node.initUI(seconds); });
@@ -70,7 +84,7 @@ void Countdown_Label::countDown(float dt) {
     if (endFunc && endTarget) {
         // The handler may replace or clear the end function.
         std::function<void()> call = endFunc;
-        engine::Ref* target = endTarget;
+        engine::Node* target = endTarget;
         target->retain();
         call();
         target->release();
@@ -88,18 +102,32 @@ void Countdown_Label::setTime(int seconds) {
     }
 }
 
-void Countdown_Label::setEndCall(std::function<void()> function, engine::Ref* target) {
-    if (target) target->retain();
+void Countdown_Label::setEndCall(std::function<void()> function, engine::Node* target) {
     dropTarget();
+    if (!target) return;
+    watch = new TargetWatch(this);
+    target->setAttachment(this, watch);
+    watch->release();  // the target holds it
     endFunc = std::move(function);
     endTarget = target;
 }
 
 void Countdown_Label::dropTarget() {
-    engine::Ref* target = endTarget;
+    engine::Node* target = endTarget;
+    TargetWatch* attached = watch;
     endTarget = nullptr;
     endFunc = nullptr;
-    if (target) target->release();
+    watch = nullptr;
+    if (target && attached) {
+        attached->forget();
+        target->setAttachment(this, nullptr);
+    }
+}
+
+void Countdown_Label::targetGone() {
+    endTarget = nullptr;
+    endFunc = nullptr;
+    watch = nullptr;
 }
 
 void Countdown_Label::cleanup() {

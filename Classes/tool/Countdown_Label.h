@@ -23,8 +23,9 @@ public:
     // A positive time restarts an ended countdown; zero or less shows
     // "00:00:00" and stops it without the end function.
     void setTime(int seconds);
-    // The end function runs on the target, which is kept alive until the
-    // countdown is cleaned up.
+    // The end function runs on the target while the target lives; the
+    // countdown does not keep it alive, and a target that is gone is never
+    // called.
     template <typename T>
     void setEndCallFunc(void (T::*function)(), T* target) {
         if (!function || !target) {
@@ -33,7 +34,7 @@ public:
         }
         setEndCall([function, target] { (target->*function)(); }, target);
     }
-    void setEndCall(std::function<void()> function, engine::Ref* target);
+    void setEndCall(std::function<void()> function, engine::Node* target);
 
     void cleanup() override;
     engine::Label* getLabel() const { return label; }
@@ -41,13 +42,17 @@ public:
     bool isCounting() const;
 
 private:
+    class TargetWatch;
+
     void countDown(float dt);
     void startCounting();
     void stopCounting();
     void dropTarget();
+    void targetGone();
 
     double remaining = 0.0;
     engine::Label* label = nullptr;
     std::function<void()> endFunc;
-    engine::Ref* endTarget = nullptr;  // retained
+    engine::Node* endTarget = nullptr;  // not retained; cleared when it goes
+    TargetWatch* watch = nullptr;       // attached to endTarget
 };

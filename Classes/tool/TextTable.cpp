@@ -4,10 +4,14 @@
 #include "data/GameGlobal.h"
 #include "Value.h"
 
+#include "GlobalReset.h"
+
 TextTable& TextTable::shared() {
     static TextTable table;
     return table;
 }
+
+ZAMO_RESET_WITH(table, [] { TextTable::shared().reset(); });
 
 std::string TextTable::fileName(const std::string& languageSuffix) {
     return "strings" + languageSuffix + ".xml";

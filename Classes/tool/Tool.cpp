@@ -56,12 +56,16 @@
 #include "data/GameRecords.h"
 #include "tool/UI_MsgBox.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 const char* kTag = "Tool";
 
 bool initSRand = false;
 Tool::Clock testClock;
+ZAMO_RESET_TO_START(initSRand);
+ZAMO_RESET_TO_START(testClock);
 
 int64_t systemClockMs() {
     struct timeval tv;
@@ -794,6 +798,8 @@ engine::Color3B Tool::getOpaColor3B(const engine::Color3B& colour, unsigned char
 namespace {
 Tool::BattlePause campaignBattlePause;
 Tool::BattlePause endlessBattlePause;
+ZAMO_RESET_TO_START(campaignBattlePause);
+ZAMO_RESET_TO_START(endlessBattlePause);
 } // namespace
 
 void Tool::setCampaignBattlePause(BattlePause pause) {
@@ -843,17 +849,19 @@ void Tool::initFightNPCResCache(FIGHT_NPC_INFO* fighter, std::map<std::string, i
 
 namespace {
 
+bool fontFallbackReported = false;
+ZAMO_RESET_TO_START(fontFallbackReported);
+
 // The label font: the table's TrueType file, or the system font of that
 // name when the file is not on the search path (reported once).
 engine::Label* makeFontLabel(const std::string& text, float size, const engine::Size& dimensions,
                              engine::TextHAlignment h, engine::TextVAlignment v) {
-    static bool reported = false;
     const std::string font = Tool::getString("PHONE_SYSTEM_FONT_TTF");
     if (!font.empty() && engine::FileUtils::getInstance()->isFileExist(font)) {
         if (engine::Label* label = engine::Label::createWithTTF(text, font, size, dimensions, h, v)) return label;
     }
-    if (!reported) {
-        reported = true;
+    if (!fontFallbackReported) {
+        fontFallbackReported = true;
         PLOG_W(kTag, "label font file missing; using the system font");
     }
     return engine::Label::createWithSystemFont(text, font, size, dimensions, h, v);

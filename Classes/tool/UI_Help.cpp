@@ -18,12 +18,15 @@
 #include "Touch.h"
 #include "tool/UI_HelpRules.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 // Rules may move a cursor and ask again; a script that keeps bending the
 // cursor back and forth ends after this many checks.
 constexpr int kMaxChecks = 16;
 int checkDepth = 0;
+ZAMO_RESET_TO_START(checkDepth);
 
 engine::Sprite* framePicture(const char* frame) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -166,6 +169,7 @@ void UI_Help::showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, 
         touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
         touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                      this);
     }
@@ -235,7 +239,7 @@ bool UI_Help::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const int mode = showInfo && showInfo->help ? showInfo->help->t_d : 0;
     const bool passes = mode == 0 || (mode == 1 && touchRect.containsPoint(convertTouchToNodeSpace(touch)));
     if (touchListener) touchListener->setSwallowTouches(!passes);
-    if (passes || mode == 2) isTouchNext = true;
+    isTouchNext = passes || mode == 2;
     return true;
 }
 
@@ -247,3 +251,5 @@ void UI_Help::onTouchEnded(engine::Touch*, engine::Event*) {
     isTouchNext = false;
     autorelease();
 }
+
+void UI_Help::onTouchCancelled(engine::Touch*, engine::Event*) { isTouchNext = false; }

@@ -52,6 +52,8 @@ public:
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A touch the system took back ends nothing.
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
     bool getIsShowing() const { return isShowing; }
     USER_HELP_INFO* getShowInfo() const { return showInfo; }

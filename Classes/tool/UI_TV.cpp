@@ -13,6 +13,8 @@
 #include "SpriteBatchNode.h"
 #include "Touch.h"
 
+#include "GlobalReset.h"
+
 namespace {
 
 constexpr const char* kSheetFolder = "DUV_QOV_RPG/PNG/";
@@ -21,6 +23,8 @@ std::vector<UI_TV::FieldHeroIds>& fieldSources() {
     static std::vector<UI_TV::FieldHeroIds> sources(3);
     return sources;
 }
+
+ZAMO_RESET_WITH(sources, [] { fieldSources().assign(3, UI_TV::FieldHeroIds()); });
 
 // The rectangle of a node of content size w x h and scale s centred at its position.
 engine::Rect scaledRect(const engine::Node* node) {
@@ -79,6 +83,7 @@ void UI_TV::initTV() {
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
                                                                                                  scrollView);
 }
@@ -280,6 +285,12 @@ void UI_TV::onTouchEnded(engine::Touch*, engine::Event*) {
             return;
         }
     }
+    selIdx = -1;
+    isMoved = false;
+}
+
+void UI_TV::onTouchCancelled(engine::Touch*, engine::Event*) {
+    resertTouchInfo();
     selIdx = -1;
     isMoved = false;
 }

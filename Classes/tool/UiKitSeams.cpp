@@ -2,10 +2,14 @@
 
 #include "tool/Tool.h"
 
+#include "GlobalReset.h"
+
 UiKitSeams::Hooks& UiKitSeams::hooks() {
     static Hooks installed;
     return installed;
 }
+
+ZAMO_RESET_KEEP(installed, "the owners install it when the game library loads");
 
 engine::Scene* UiKitSeams::sceneById(int id, int a, int b) {
     return hooks().sceneById ? hooks().sceneById(id, a, b) : nullptr;

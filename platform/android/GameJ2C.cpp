@@ -1,6 +1,7 @@
 #include "GameJ2C.h"
 
 #include "Director.h"
+#include "GlobalReset.h"
 #include "JavaString.h"
 #include "PlatformLog.h"
 
@@ -13,12 +14,15 @@ namespace {
 const char* const kTag = "GameJ2C";
 
 std::mutex g_mutex;
+ZAMO_RESET_KEEP(g_mutex, "a lock holds nothing between calls");
 GameJ2CHandlers g_handlers;
 
 GameJ2CHandlers currentHandlers() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_handlers;
 }
+
+ZAMO_RESET_WITH(g_handlers, [] { GameJ2C::clearHandlers(); });
 
 // Posts a call of the handler that pick() selects, read when the work runs.
 template <class Pick, class Run>

@@ -1,5 +1,6 @@
 #include "JavaVMHolder.h"
 
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@ namespace android {
 namespace {
 
 std::atomic<JavaVM*> g_vm{nullptr};
+ZAMO_RESET_WITH(g_vm, [] { g_vm.store(nullptr); });
 
 // Detaches a thread that env() attached, when the thread ends.
 struct AttachedThread {
@@ -19,6 +21,7 @@ struct AttachedThread {
 };
 
 thread_local AttachedThread t_attached;
+ZAMO_RESET_KEEP(t_attached, "a thread's attachment, undone when the thread ends");
 
 } // namespace
 

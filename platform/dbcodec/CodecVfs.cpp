@@ -1,6 +1,7 @@
 #include "CodecVfs.h"
 
 #include "CodecFile.h"
+#include "GlobalReset.h"
 #include "MemoryFile.h"
 
 #include <algorithm>
@@ -65,6 +66,9 @@ const char* vfsNextSystemCall(sqlite3_vfs* vfs, const char* name) {
 sqlite3_vfs g_vfs;
 int g_installResult = SQLITE_OK;
 std::once_flag g_installOnce;
+ZAMO_RESET_KEEP(g_vfs, "the codec registers with SQLite once per process");
+ZAMO_RESET_KEEP(g_installResult, "the codec registers with SQLite once per process");
+ZAMO_RESET_KEEP(g_installOnce, "the codec registers with SQLite once per process");
 
 void registerVfs() {
     g_installResult = sqlite3_initialize();

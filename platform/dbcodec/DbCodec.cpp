@@ -2,6 +2,7 @@
 
 #include "CodecFile.h"
 #include "CodecVfs.h"
+#include "GlobalReset.h"
 
 #include <string>
 
@@ -11,6 +12,7 @@ using dbcodec::PageCipher;
 namespace {
 
 [[maybe_unused]] const bool g_installedAtStart = (dbcodec_install(), true);
+ZAMO_RESET_KEEP(g_installedAtStart, "the codec registers with SQLite once per process");
 
 CodecFile* mainFileOf(sqlite3* db) {
     if (!db)

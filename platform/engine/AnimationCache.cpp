@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "Director.h"
+#include "GlobalReset.h"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ AnimationCache* AnimationCache::getInstance() {
     }();
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { AnimationCache::getInstance()->removeAllAnimations(); });
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
     if (!animation) return;

@@ -2,6 +2,7 @@
 
 #include "Director.h"
 #include "EventDispatcher.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 namespace engine {
@@ -9,6 +10,8 @@ namespace engine {
 namespace {
 Application* g_application = nullptr;
 GLContextAttrs g_attrs;
+ZAMO_RESET_TO_START(g_application);
+ZAMO_RESET_TO_START(g_attrs);
 } // namespace
 
 Application* Application::getInstance() { return g_application; }

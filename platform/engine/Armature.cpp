@@ -3,8 +3,10 @@
 #include "ArmatureAnimation.h"
 #include "ArmatureData.h"
 #include "ArmatureDataManager.h"
+#include "AutoreleasePool.h"
 #include "Bone.h"
 #include "BoneSkin.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <map>
@@ -13,21 +15,30 @@ namespace engine {
 
 namespace {
 const char* kTag = "Armature";
+
+Armature::MissingDataHandler& missingDataHandler() {
+    static Armature::MissingDataHandler handler;
+    return handler;
+}
+ZAMO_RESET_WITH(handler, [] { missingDataHandler() = nullptr; });
+} // namespace
+
+void Armature::setMissingDataHandler(MissingDataHandler handler) {
+    missingDataHandler() = std::move(handler);
 }
 
 Armature* Armature::create(const std::string& name) {
+    return createWith<Armature>([&](Armature& a) { return a.init(name); });
+}
+
+bool Armature::init(const std::string& name) {
     auto data = ArmatureDataManager::getInstance()->getArmatureData(name);
     if (!data) {
         PLOG_E(kTag, "skeletal animation data '%s' is not loaded", name.c_str());
-        return nullptr;
+        if (missingDataHandler()) missingDataHandler()(name);
+        return false;
     }
-    auto* a = new Armature();
-    if (!a->init() || !a->initWithData(data)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return Node::init() && initWithData(std::move(data));
 }
 
 Armature::~Armature() = default;

@@ -2,6 +2,7 @@
 
 #include "Armature.h"
 #include "ArmatureData.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ ArmatureAnimation::MissingMovementHandler& missingHandler() {
     static ArmatureAnimation::MissingMovementHandler handler;
     return handler;
 }
+
+ZAMO_RESET_WITH(handler, [] { missingHandler() = nullptr; });
 } // namespace
 
 void ArmatureAnimation::setMissingMovementHandler(MissingMovementHandler handler) {

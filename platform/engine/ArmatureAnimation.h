@@ -59,6 +59,7 @@ public:
 
     // Called when a missing movement is asked for (after the log line);
     // tests install one that fails the test. Global; empty by default.
+    // Missing data (a whole animation) has Armature::setMissingDataHandler.
     static void setMissingMovementHandler(MissingMovementHandler handler);
 
     // Advances by dt seconds (already time-scaled) and delivers the queue.

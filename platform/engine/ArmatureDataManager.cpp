@@ -3,6 +3,7 @@
 #include "ArmatureData.h"
 #include "Director.h"
 #include "FileUtils.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 #include "SpriteFrameCache.h"
 
@@ -31,6 +32,8 @@ ArmatureDataManager* ArmatureDataManager::getInstance() {
     }();
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { ArmatureDataManager::getInstance()->removeAll(); });
 
 std::string ArmatureDataManager::nameOfFile(const std::string& configFile) {
     size_t slash = configFile.rfind('/');

@@ -1,6 +1,7 @@
 #include "AudioEngine.h"
 
 #include "FileUtils.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <cstdio>
@@ -29,6 +30,8 @@ AudioEngine* AudioEngine::getInstance() {
     static AudioEngine instance;
     return &instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { AudioEngine::getInstance()->reset(); });
 
 void AudioEngine::record(Record r) {
     records_.push_back(std::move(r));

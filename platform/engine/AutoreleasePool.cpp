@@ -1,5 +1,6 @@
 #include "AutoreleasePool.h"
 
+#include "GlobalReset.h"
 #include "Ref.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return &pool;
 }
+
+ZAMO_RESET_WITH(pool, [] { AutoreleasePool::getInstance()->clear(); });
 
 void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 

@@ -2,6 +2,7 @@
 
 #include "Director.h"
 #include "FileUtils.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <charconv>
@@ -20,6 +21,8 @@ std::map<std::string, std::shared_ptr<const BMFontConfiguration>>& cache() {
     static std::map<std::string, std::shared_ptr<const BMFontConfiguration>> c;
     return c;
 }
+
+ZAMO_RESET_WITH(c, [] { cache().clear(); });
 
 // "key=value" pairs of one line; values may be quoted.
 bool splitLine(const std::string& line, std::string& kind, std::map<std::string, std::string>& fields) {
@@ -63,6 +66,8 @@ bool number(const std::map<std::string, std::string>& f, const char* key, float&
 }
 
 } // namespace
+
+ZAMO_RESET_KEEP(hook, "adds the director's hook once");
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::string& fntFile) {
     static std::once_flag hook;

@@ -3,6 +3,7 @@
 #include "ActionManager.h"
 #include "AutoreleasePool.h"
 #include "EventDispatcher.h"
+#include "GlobalReset.h"
 #include "GLView.h"
 #include "PlatformLog.h"
 #include "Renderer.h"
@@ -26,6 +27,9 @@ Director* Director::getInstance() {
     static Director* instance = new Director();
     return instance;
 }
+
+// Runs before every other reset: the scenes leave while what they touch is intact.
+ZAMO_RESET_STAGE_WITH(instance, Scenes, [] { Director::getInstance()->reset(); });
 
 Director::Director()
     : scheduler_(new Scheduler()),

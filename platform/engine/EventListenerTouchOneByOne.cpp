@@ -1,8 +1,11 @@
 #include "EventListenerTouchOneByOne.h"
 
+#include "GlobalReset.h"
+
 namespace engine {
 
 const std::string EventListenerTouchOneByOne::LISTENER_ID = "__touch_one_by_one";
+ZAMO_RESET_KEEP(LISTENER_ID, "a constant");
 
 EventListenerTouchOneByOne::EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID) {}
 

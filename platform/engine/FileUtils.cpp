@@ -1,5 +1,6 @@
 #include "FileUtils.h"
 
+#include "GlobalReset.h"
 #include "PListReader.h"
 #include "PlatformLog.h"
 #include "Value.h"
@@ -59,6 +60,8 @@ FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
     return &instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { FileUtils::getInstance()->reset(); });
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();

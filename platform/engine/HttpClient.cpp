@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "Director.h"
+#include "GlobalReset.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
 #include "PlatformLog.h"
@@ -18,6 +19,9 @@ const char* kTag = "HttpClient";
 HttpClient* gInstance = nullptr;
 std::atomic<uint64_t> gGeneration{0};
 std::atomic<bool> gStopping{false};
+ZAMO_RESET_KEEP(gGeneration, "tells a destroyed client's completions from a new one's");
+ZAMO_RESET_KEEP(gStopping, "set only while a client is being destroyed");
+ZAMO_RESET_KEEP(curlReady, "libcurl is set up once per process");
 
 struct Transfer {
     std::vector<char>* body;
@@ -71,6 +75,8 @@ void HttpClient::destroyInstance() {
     gInstance = nullptr;
     delete c;
 }
+
+ZAMO_RESET_WITH(gInstance, &HttpClient::destroyInstance);
 
 HttpClient::HttpClient() {
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;

@@ -5,6 +5,7 @@
 #include "AutoreleasePool.h"
 #include "Director.h"
 #include "EventDispatcher.h"
+#include "GlobalReset.h"
 #include "GLProgram.h"
 #include "GLProgramState.h"
 #include "PlatformLog.h"
@@ -19,6 +20,7 @@
 namespace engine {
 
 unsigned long Node::nextArrival_ = 1;
+ZAMO_RESET_KEEP(nextArrival_, "orders siblings of equal z; only its growth matters");
 
 namespace {
 const char* kUpdateKey = "";
@@ -45,9 +47,33 @@ Node::~Node() {
     children_.clear();
     if (userObject_) userObject_->release();
     if (programState_) programState_->release();
+    std::vector<std::pair<const void*, Ref*>> attachments;
+    attachments.swap(attachments_);
+    for (auto& entry : attachments) entry.second->release();
 }
 
 void Node::setUserObject(Ref* object) { setRetained(userObject_, object); }
+
+void Node::setAttachment(const void* owner, Ref* object) {
+    if (object) object->retain();
+    for (auto it = attachments_.begin(); it != attachments_.end(); ++it) {
+        if (it->first != owner) continue;
+        Ref* old = it->second;
+        if (object)
+            it->second = object;
+        else
+            attachments_.erase(it);
+        old->release();
+        return;
+    }
+    if (object) attachments_.emplace_back(owner, object);
+}
+
+Ref* Node::getAttachment(const void* owner) const {
+    for (const auto& entry : attachments_)
+        if (entry.first == owner) return entry.second;
+    return nullptr;
+}
 
 // ---- children
 

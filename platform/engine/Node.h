@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,11 @@ public:
     void setUserData(void* data) { userData_ = data; }
     Ref* getUserObject() const { return userObject_; }
     void setUserObject(Ref* object);  // retained
+    // Objects that live as long as the node, one per owner key (a helper's
+    // own address). Unlike the user object, game code never writes them, so
+    // a helper can watch the node's end here. Retained; null removes.
+    void setAttachment(const void* owner, Ref* object);
+    Ref* getAttachment(const void* owner) const;
 
     // ---- children
     virtual void addChild(Node* child);
@@ -220,6 +226,7 @@ protected:
     std::string name_;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
+    std::vector<std::pair<const void*, Ref*>> attachments_;
     int localZ_ = 0;
     unsigned long arrival_ = 0;
 

@@ -1,10 +1,13 @@
 #include "Rect.h"
 
+#include "GlobalReset.h"
+
 #include <algorithm>
 
 namespace engine {
 
 const Rect Rect::ZERO(0.0f, 0.0f, 0.0f, 0.0f);
+ZAMO_RESET_KEEP(ZERO, "a constant");
 
 bool Rect::containsPoint(const Vec2& p) const {
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();

@@ -1,6 +1,7 @@
 #include "Ref.h"
 
 #include "AutoreleasePool.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 namespace engine {
 
 std::atomic<long> Ref::live_{0};
+ZAMO_RESET_KEEP(live_, "counts live engine objects; tests compare it with a baseline");
 
 Ref::Ref() { live_.fetch_add(1); }
 

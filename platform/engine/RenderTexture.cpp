@@ -1,6 +1,7 @@
 #include "RenderTexture.h"
 
 #include "FileUtils.h"
+#include "GlobalReset.h"
 #include "NodeDump.h"
 #include "PlatformLog.h"
 #include "Sprite.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 namespace {
 RenderTexture* g_current = nullptr;
+ZAMO_RESET_TO_START(g_current);
 
 uint8_t toByte(float v) {
     if (!(v > 0.0f)) return 0;

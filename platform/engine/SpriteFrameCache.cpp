@@ -2,6 +2,7 @@
 
 #include "Director.h"
 #include "FileUtils.h"
+#include "GlobalReset.h"
 #include "PListReader.h"
 #include "PlatformLog.h"
 #include "SpriteFrame.h"
@@ -68,6 +69,8 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     }();
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { SpriteFrameCache::getInstance()->removeSpriteFrames(); });
 
 std::string SpriteFrameCache::keyOf(const std::string& sheet) const {
     std::string full = FileUtils::getInstance()->fullPathForFilename(sheet);

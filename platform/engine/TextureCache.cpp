@@ -2,6 +2,7 @@
 
 #include "Director.h"
 #include "FileUtils.h"
+#include "GlobalReset.h"
 #include "Image.h"
 #include "PlatformLog.h"
 #include "Texture2D.h"
@@ -24,6 +25,8 @@ TextureCache* TextureCache::getInstance() {
     }();
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { TextureCache::getInstance()->removeAllTextures(); });
 
 bool TextureCache::readSize(const std::string& path, Size& size) {
     FileUtils* fu = FileUtils::getInstance();

@@ -1,6 +1,7 @@
 #include "UserDefault.h"
 
 #include "FileUtils.h"
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 #include <rapidjson/document.h>
@@ -58,6 +59,8 @@ UserDefault* UserDefault::getInstance() {
     static UserDefault instance;
     return &instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { UserDefault::getInstance()->reload(); });
 
 std::string UserDefault::filePath() const {
     std::string folder = FileUtils::getInstance()->getWritablePath();

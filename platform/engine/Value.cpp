@@ -1,5 +1,7 @@
 #include "Value.h"
 
+#include "GlobalReset.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,8 @@ const ValueMap& emptyMap() {
     static const ValueMap empty;
     return empty;
 }
+
+ZAMO_RESET_KEEP(empty, "shared empty values, handed out read-only");
 
 long long parseInt(const std::string& s) {
     const char* b = s.data();

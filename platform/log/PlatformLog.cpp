@@ -1,5 +1,7 @@
 #include "PlatformLog.h"
 
+#include "GlobalReset.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -21,6 +23,13 @@ LogState& state() {
     static LogState s;
     return s;
 }
+
+// The start-up level and outputs; the sinks stay with the captures that own them.
+ZAMO_RESET_WITH(s, [] {
+    PlatformLog::setMinLevel(LogLevel::Debug);
+    PlatformLog::setStderr(true);
+    PlatformLog::setFile("");
+});
 
 } // namespace
 

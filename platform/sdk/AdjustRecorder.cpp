@@ -1,4 +1,5 @@
 #include "AdjustRecorder.h"
+#include "GlobalReset.h"
 
 namespace sdk {
 
@@ -6,6 +7,8 @@ AdjustRecorder& AdjustRecorder::standIn() {
     static AdjustRecorder instance;
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { AdjustRecorder::standIn().reset(); });
 
 void AdjustRecorder::recordEvent(const std::string& token) { record_.add("recordEvent", {token}); }
 

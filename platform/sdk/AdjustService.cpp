@@ -1,6 +1,7 @@
 #include "AdjustService.h"
 
 #include "AdjustRecorder.h"
+#include "GlobalReset.h"
 
 #include <atomic>
 
@@ -8,6 +9,7 @@ namespace sdk {
 
 namespace {
 std::atomic<AdjustService*> g_current{nullptr};
+ZAMO_RESET_WITH(g_current, [] { g_current.store(nullptr); });
 }
 
 AdjustService& AdjustService::current() {

@@ -1,5 +1,6 @@
 #include "AdvertRecorder.h"
 
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 namespace sdk {
@@ -8,6 +9,8 @@ AdvertRecorder& AdvertRecorder::standIn() {
     static AdvertRecorder instance;
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { AdvertRecorder::standIn().reset(); });
 
 const char* AdvertRecorder::networkName(AdNetwork network) {
     switch (network) {

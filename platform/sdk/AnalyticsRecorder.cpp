@@ -1,5 +1,6 @@
 #include "AnalyticsRecorder.h"
 
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 namespace sdk {
@@ -12,6 +13,8 @@ AnalyticsRecorder& AnalyticsRecorder::standIn() {
     static AnalyticsRecorder instance;
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { AnalyticsRecorder::standIn().reset(); });
 
 void AnalyticsRecorder::add(const std::string& op, const std::vector<std::string>& args) {
     PLOG_D("analytics", "%s", op.c_str());

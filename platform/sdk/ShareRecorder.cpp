@@ -1,5 +1,6 @@
 #include "ShareRecorder.h"
 
+#include "GlobalReset.h"
 #include "PlatformLog.h"
 
 namespace sdk {
@@ -27,6 +28,8 @@ ShareRecorder& ShareRecorder::standIn() {
     static ShareRecorder instance;
     return instance;
 }
+
+ZAMO_RESET_WITH(instance, [] { ShareRecorder::standIn().reset(); });
 
 ShareRecorder::~ShareRecorder() { waitForAnswers(); }
 

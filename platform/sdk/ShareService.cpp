@@ -1,5 +1,6 @@
 #include "ShareService.h"
 
+#include "GlobalReset.h"
 #include "ShareRecorder.h"
 
 #include <atomic>
@@ -8,6 +9,7 @@ namespace sdk {
 
 namespace {
 std::atomic<ShareService*> g_current{nullptr};
+ZAMO_RESET_WITH(g_current, [] { g_current.store(nullptr); });
 }
 
 ShareService& ShareService::current() {

@@ -29,45 +29,18 @@
 namespace bridgetest {
 
 void resetBridgeState() {
-    sdk::ShareRecorder::standIn().reset();
-    sdk::AnalyticsRecorder::standIn().reset();
-    sdk::AdjustRecorder::standIn().reset();
-    sdk::AdvertRecorder::standIn().reset();
-    sdk::ShareService::setCurrent(nullptr);
-    sdk::AnalyticsService::setCurrent(nullptr);
-    sdk::AdjustService::setCurrent(nullptr);
-    sdk::AdvertService::setCurrent(nullptr);
-    android::GameJ2C::clearHandlers();
-    android::JavaVMHolder::setVM(nullptr);
-    BridgeSeams::reset();
-    Game_Unpack::setStoreQuery(nullptr);
-    engine::Director::getInstance()->reset();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Game_Unpack::closeDB();
-    game_pc = PC();
-    userSetting = USER_SETTING();
-    userGameConfigInfo = USER_GAME_CONFIG_INFO();
-    fenxiangConfigInfo = FENXIANG_CONFIG_INFO();
-    netTimeConfigInfo = NET_TIME_CONFIG_INFO();
-    userClientPLogMap.clear();
-    gamePayList.clear();
-    languageSuffix.clear();
-    languageType = 0;
-    gameNetURL.clear();
-    internationURL.clear();
-    applictionEditSound = -1;
-    isComplateViewAD = false;
-    initCheckData = false;
-    isNewUser = false;
-    Tool::resetStringsForTest();
-    Tool::setClockForTest(nullptr);
-    DBTool::setDeviceIdSource(nullptr);
+    // Every global back to its start value; the test's folders stay.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    testsupport::resetGlobals();
+    files->setWritablePath(writable);
+    files->setSearchPaths(searchPaths);
 }
 
 void BridgeTest::SetUp() {
-    resetBridgeState();
+    testsupport::resetGlobals();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->reset();
     files->setWritablePath(dir_.path());
     files->setSearchPaths({dir_.file("texts"), testsupport::assetsDir()});
     engine::UserDefault::getInstance()->reload();
@@ -77,11 +50,7 @@ void BridgeTest::SetUp() {
     step();
 }
 
-void BridgeTest::TearDown() {
-    resetBridgeState();
-    engine::FileUtils::getInstance()->reset();
-    engine::UserDefault::getInstance()->reload();
-}
+void BridgeTest::TearDown() { testsupport::resetGlobals(); }
 
 void BridgeTest::openUserDatabase() {
     DBTool::setDeviceIdSource([] { return std::string("device-0001"); });

@@ -16,6 +16,7 @@ namespace bridgetest {
 // 2024-03-10 12:00:00 UTC in ms.
 constexpr long long kNowMs = 1710072000000LL;
 
+// Every global back to its start value, keeping the folders the test uses.
 void resetBridgeState();
 
 class BridgeTest : public ::testing::Test {

@@ -39,6 +39,19 @@ TEST_F(AchTest, FirstLoadAddsOneOpenRowPerAchievement) {
     }
 }
 
+TEST_F(AchTest, ANewPlayersRowsAreWrittenInOneTransaction) {
+    Game_Unpack::unpackAchInfo();
+    ASSERT_GT(achInfoList.size(), 1u);
+    std::vector<std::string> writes;
+    userDB->setStatementObserver([&writes](const std::string& sql) { writes.push_back(sql); });
+    Game_Unpack::unpackUserAchInfo();
+    userDB->setStatementObserver({});
+    ASSERT_EQ(writes.size(), achInfoList.size() + 2);
+    EXPECT_EQ(writes.front().rfind("BEGIN", 0), 0u) << writes.front();
+    EXPECT_EQ(writes.back(), "COMMIT");
+    EXPECT_EQ(firstInt(userDB, "select count(*) from user_ach"), static_cast<int>(achInfoList.size()));
+}
+
 TEST_F(AchTest, MissingRowsAreFoundByIdNotByCount) {
     achInfoList = {def(1, 100, 1, 10), def(2, 100, 2, 20)};
     exec(userDB, "insert into user_ach(id,state,num) values(2,1,0)");

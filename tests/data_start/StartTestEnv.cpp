@@ -25,30 +25,25 @@ std::string scalar(DBTool* db, const std::string& sql) {
 
 void StartEnv::SetUp() {
     resetGlobals();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->reset();
-    testsupport::GameDataEnv::useFolders(dir_.path(), testsupport::assetsDir());
-    DBTool::setDeviceIdSource([] { return std::string("device-0001"); });
-    Tool::setClockForTest([] { return kNowMs; });
-    StartPlatform::resetCalls();
+    installSeams();
 }
 
-void StartEnv::TearDown() {
-    resetGlobals();
-    StartPlatform::resetCalls();
-    Tool::setClockForTest(nullptr);
-    DBTool::setDeviceIdSource(nullptr);
-    engine::FileUtils::getInstance()->reset();
-    engine::UserDefault::getInstance()->reload();
+void StartEnv::TearDown() { resetGlobals(); }
+
+void StartEnv::installSeams() {
+    testsupport::GameDataEnv::useFolders(dir_.path(), assets_);
+    DBTool::setDeviceIdSource([] { return std::string("device-0001"); });
+    Tool::setClockForTest([] { return kNowMs; });
 }
 
 void StartEnv::useAssets(const std::string& folder) {
+    assets_ = folder;
     engine::FileUtils::getInstance()->setSearchPaths({folder});
 }
 
 void StartEnv::restart() {
     resetGlobals();
-    engine::UserDefault::getInstance()->reload();
+    installSeams();
 }
 
 } // namespace startenv

@@ -17,8 +17,8 @@ namespace startenv {
 // 2024-03-10 12:00:00 UTC in ms.
 constexpr int64_t kNowMs = 1710072000000LL;
 
-// Puts every global the data layer touches back to its start value and
-// closes the connections.
+// Puts every global of the process back to its start value and closes the
+// connections.
 void resetGlobals();
 
 // Rows of a statement on a connection, each as its value texts.
@@ -36,6 +36,11 @@ protected:
     void restart();
 
     testsupport::TempDir dir_;
+
+private:
+    // The folders, the device id and the clock every start sees.
+    void installSeams();
+    std::string assets_ = testsupport::assetsDir();
 };
 
 } // namespace startenv

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "data/DBTool.h"
 #include "FileUtils.h"
 #include "data/GameGlobal.h"
@@ -84,22 +90,57 @@ TEST_F(Upgrade, ScriptsRunInNumberOrderWhateverOrderTheTableReturns) {
     EXPECT_EQ(scalar(userDB, "select v from user_version"), "5");
 }
 
-TEST_F(Upgrade, AFailingScriptIsUndoneNotRecordedAndRetriedAtTheNextStart) {
-    scripts({{4, "create table t4(a);insert into nowhere values(1)"}, {5, "create table t5(a)"}});
+TEST_F(Upgrade, AFailingStatementIsLoggedAndTheRestOfTheUpgradeGoesOn) {
+    // A column that exists already (an ALTER that failed harmlessly) and a
+    // statement on a missing table fail; every other statement runs.
+    userDB->updateData("create table user_old(a INTEGER, b INTEGER)");
+    scripts({{4, "create table t4(a);insert into nowhere values(1);insert into t4 values(4)"},
+             {5, "ALTER TABLE user_old ADD COLUMN b INTEGER DEFAULT 0;create table t5(a)"},
+             {6, "insert into t5 values(6)"}});
     storedVersion(3);
     platform::LogCapture log;
     Game_Unpack::checkVersion();
-    EXPECT_EQ(userVersion, 3);
+    EXPECT_EQ(userVersion, 6);
+    EXPECT_EQ(scalar(userDB, "select v from user_version"), "6");
+    EXPECT_EQ(query(userDB, "select a from t4"), (std::vector<std::vector<std::string>>{{"4"}}));
+    EXPECT_EQ(query(userDB, "select a from t5"), (std::vector<std::vector<std::string>>{{"6"}}));
+    EXPECT_TRUE(log.contains("no such table: nowhere"));
+    EXPECT_TRUE(log.contains("duplicate column name: b"));
+
+    // The numbers are recorded: the next start runs nothing again.
+    Game_Unpack::checkVersion();
+    EXPECT_EQ(query(userDB, "select a from t5"), (std::vector<std::vector<std::string>>{{"6"}}));
+}
+
+// SQL function die(): the process is killed in the middle of a statement.
+void killProcess(sqlite3_context*, int, sqlite3_value**) { ::kill(::getpid(), SIGKILL); }
+
+TEST_F(Upgrade, AStartKilledInTheMiddleOfAScriptRunsTheScriptAgain) {
+    scripts({{4, "create table t4(a);insert into t4 values(4);select die();create table t4b(a)"},
+             {5, "create table t5(a)"}});
+    storedVersion(3);
+    Game_Unpack::closeDB();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Game_Unpack::openDB();
+        sqlite3_create_function(userDB->connection(), "die", 0, SQLITE_UTF8, nullptr, killProcess, nullptr,
+                                nullptr);
+        Game_Unpack::checkVersion();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Game_Unpack::openDB();
     EXPECT_EQ(scalar(userDB, "select v from user_version"), "3");
     EXPECT_FALSE(tableExists("t4"));
-    EXPECT_FALSE(tableExists("t5"));
-    EXPECT_TRUE(log.contains("upgrade script 4 failed"));
-
-    // The package brings a mended script: the next start applies 4 and 5.
-    gameDB->updateData("update game_version set sqls='create table t4(a)' where v=4");
+    // The next start runs script 4 whole (die() is unknown now and fails alone).
     Game_Unpack::checkVersion();
     EXPECT_EQ(userVersion, 5);
-    EXPECT_TRUE(tableExists("t4"));
+    EXPECT_EQ(query(userDB, "select a from t4"), (std::vector<std::vector<std::string>>{{"4"}}));
+    EXPECT_TRUE(tableExists("t4b"));
     EXPECT_TRUE(tableExists("t5"));
 }
 

@@ -65,7 +65,7 @@ TEST_F(ContentTablesTest, HeroesCoverEveryRoleAndAttackKind) {
             EXPECT_EQ(fightTXInfoMap.count(n.id), 1u) << n.id;
         }
     }
-    EXPECT_EQ(camps, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(camps, (std::set<int>{0, 1, 2, 3, 5}));
     for (std::pair<int, int> k : {std::make_pair(0, 0), {1, 0}, {1, 1}, {2, 0}, {2, 1}, {2, 2}}) {
         EXPECT_EQ(kinds.count(k), 1u) << k.first << "/" << k.second;
     }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "TablesFixture.h"
+#include "data/DBTransaction.h"
 
 namespace tablestest {
 namespace {
@@ -91,6 +92,39 @@ TEST_F(GoodsTest, GrantsAppendInGrantOrderAfterTheNewestFirstLoad) {
     std::vector<int> gids;
     for (const USER_GOODS_INFO& g : userGoodsList) gids.push_back(g.gid);
     EXPECT_EQ(gids, (std::vector<int>{2, 1, 3, 4}));
+}
+
+TEST_F(GoodsTest, FailedGrantLeavesTheBagAsItWasAndSaysSo) {
+    grant(1);  // the newest row a failed grant must not copy
+    exec(userDB, "create trigger refuse before insert on user_goods begin select raise(abort, 'bag full'); end");
+    const size_t before = userGoodsList.size();
+    EXPECT_FALSE(Game_Unpack::insertUserGoods(3, 0));
+    EXPECT_EQ(userGoodsList.size(), before);
+    EXPECT_EQ(firstInt(userDB, "select count(*) from user_goods"), 1);
+    EXPECT_FALSE(Game_Unpack::insertUserGoods(999999, 0));  // no such template
+    exec(userDB, "drop trigger refuse");
+    EXPECT_TRUE(Game_Unpack::insertUserGoods(3, 0));
+    EXPECT_EQ(userGoodsList.back().gid, 3);
+    EXPECT_EQ(userGoodsList.back().id, firstInt(userDB, "select max(id) from user_goods"));
+}
+
+TEST_F(GoodsTest, GrantInsideALargerTransactionWaitsForItsCommit) {
+    {
+        DBTransaction flow(*userDB);
+        ASSERT_TRUE(flow.active());
+        EXPECT_TRUE(Game_Unpack::insertUserGoods(3, 1));
+        EXPECT_TRUE(userGoodsList.empty());  // not before the flow commits
+        EXPECT_TRUE(flow.commit());
+    }
+    ASSERT_EQ(userGoodsList.size(), 1u);
+    EXPECT_EQ(userGoodsList.back().lvl, 1);
+    {
+        DBTransaction flow(*userDB);
+        EXPECT_TRUE(Game_Unpack::insertUserGoods(4, 0));
+        flow.rollback();  // a later write of the flow failed
+    }
+    EXPECT_EQ(userGoodsList.size(), 1u);
+    EXPECT_EQ(firstInt(userDB, "select count(*) from user_goods"), 1);
 }
 
 TEST_F(GoodsTest, PointersIntoTheOwnedListSurviveLaterGrantsAndErasures) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -84,6 +85,25 @@ TEST_F(DBToolTest, PackageCopyMovesToTheDeviceKey) {
     EXPECT_TRUE(opensWith(path(DB_USER), builtKey(deviceId)));
     EXPECT_FALSE(opensWith(path(DB_USER), password()));
     EXPECT_EQ(uniKey(), "");
+}
+
+int recordStatement(unsigned, void* seen, void* stmt, void*) {
+    if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)))
+        static_cast<std::vector<std::string>*>(seen)->push_back(sql);
+    return 0;
+}
+
+TEST_F(DBToolTest, AFileThatCarriesItsTargetKeyIsNotReKeyed) {
+    makeUserDb(builtKey(deviceId));
+    DBTool tool;
+    tool.initDB(DB_USER);
+    std::vector<std::string> seen;
+    sqlite3_trace_v2(tool.connection(), SQLITE_TRACE_STMT, recordStatement, &seen);
+    tool.openDBandReKey(path(DB_USER), DB_USER);  // a start that finds the device key
+    for (const std::string& sql : seen) EXPECT_EQ(sql.find("BEGIN EXCLUSIVE"), std::string::npos) << sql;
+    EXPECT_EQ(userUid(tool), 7);
+    tool.closeDB();
+    EXPECT_TRUE(opensWith(path(DB_USER), builtKey(deviceId)));
 }
 
 TEST_F(DBToolTest, SignInMovesToTheAccountKeyAndTheNextStartFindsIt) {

@@ -73,6 +73,27 @@ TEST_F(Nodes, BadChildrenAreRefused) {
     EXPECT_EQ(b->getParent(), a);
 }
 
+TEST_F(Nodes, AttachmentsLiveWithTheNodeOnePerOwner) {
+    const int ownerA = 0, ownerB = 0;
+    Node* node = new Node();
+    Node* first = Node::create();
+    Node* second = Node::create();
+    node->setAttachment(&ownerA, first);
+    node->setAttachment(&ownerB, second);
+    node->setUserObject(Node::create());  // game code's slot is another one
+    EXPECT_EQ(node->getAttachment(&ownerA), first);
+    EXPECT_EQ(node->getAttachment(&ownerB), second);
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+    node->setAttachment(&ownerA, second);  // replaced: the old one is released
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(second->getReferenceCount(), 3u);
+    node->setAttachment(&ownerB, nullptr);
+    EXPECT_EQ(node->getAttachment(&ownerB), nullptr);
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+    node->release();
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+}
+
 struct ConversionCase {
     const char* name;
     Vec2 position, anchor;

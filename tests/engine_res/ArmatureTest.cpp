@@ -2,6 +2,7 @@
 #include "ArmatureAnimation.h"
 #include "ArmatureData.h"
 #include "ArmatureDataManager.h"
+#include "AutoreleasePool.h"
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "ResourceFixture.h"
@@ -67,6 +68,46 @@ TEST_F(ArmatureTest, NullWhenDataIsNotLoaded) {
     ArmatureDataManager::getInstance()->removeArmatureFileInfo("F_Test.xml");
     EXPECT_EQ(Armature::create("F_Test"), nullptr);
     EXPECT_FALSE(SpriteFrameCache::getInstance()->hasSpriteFrame("a.png"));  // its sheet went with it
+}
+
+// An animation class of its own, built by name through the protected constructor.
+class OwnArmature : public Armature {
+public:
+    static OwnArmature* createOwn(const std::string& name, int value) {
+        return createWith<OwnArmature>([&](OwnArmature& a) { return a.initOwn(name, value); });
+    }
+    int value = 0;
+
+private:
+    bool initOwn(const std::string& name, int v) {
+        value = v;
+        return init(name);
+    }
+};
+
+TEST_F(ArmatureTest, DerivedClassesInitByName) {
+    OwnArmature* a = OwnArmature::createOwn("F_Test", 7);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->value, 7);
+    EXPECT_EQ(a->getArmatureName(), "F_Test");
+    EXPECT_EQ(a->getAnimation()->getMovementCount(), 3);
+    scene->addChild(a);
+    a->getAnimation()->playWithIndex(0);
+    frames(1);
+    EXPECT_GT(a->getAnimation()->getElapsed(), 0.0);
+}
+
+TEST_F(ArmatureTest, MissingDataCallsItsHandler) {
+    std::vector<std::string> missingNames;
+    Armature::setMissingDataHandler([&](const std::string& name) { missingNames.push_back(name); });
+    platform::LogCapture log;
+    long before = Ref::liveCount();
+    EXPECT_EQ(OwnArmature::createOwn("F_None", 1), nullptr);
+    EXPECT_EQ(Armature::create("F_Other"), nullptr);
+    Armature::setMissingDataHandler(nullptr);
+    EXPECT_EQ(missingNames, (std::vector<std::string>{"F_None", "F_Other"}));
+    EXPECT_EQ(Ref::liveCount(), before);  // the failed objects are gone at once
+    EXPECT_NE(Armature::create("F_Test"), nullptr);
 }
 
 TEST_F(ArmatureTest, SizeBoxBonesAndMovementsComeFromData) {

@@ -40,12 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--fps", "nan"}, false, "--fps"},
         OptionCase{{"--seed", "4294967296"}, false, "--seed"},
         OptionCase{{"--server", "ftp://x"}, false, "--server"},
-        OptionCase{{"--writable", ""}, false, "needs a value"}));
+        OptionCase{{"--writable", ""}, false, "needs a value"},
+        OptionCase{{"--script", "s.txt", "--verbose", "--report"}, true, ""},
+        OptionCase{{"--script"}, false, "needs a value"},
+        OptionCase{{"--script", "s.txt", "--frames", "10"}, false, "--frames does not go with --script"}));
 
 TEST(HostOptions, ValuesLandInTheirFields) {
     HostOptionsResult r = parseHostOptions({"--assets", "/a", "--writable", "/w", "--frames", "5",
                                             "--fps", "30", "--seed", "42", "--log", "/l",
-                                            "--server", "https://s"});
+                                            "--server", "https://s", "--verbose"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.assetsDir, "/a");
     EXPECT_EQ(r.options.writableDir, "/w");
@@ -56,6 +59,8 @@ TEST(HostOptions, ValuesLandInTheirFields) {
     EXPECT_EQ(r.options.logFile, "/l");
     EXPECT_EQ(r.options.server, "https://s");
     EXPECT_FALSE(r.options.realtime);
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_TRUE(parseHostOptions({"--script", "/s"}).options.scriptFile == "/s");
 }
 
 TEST(HostOptions, DefaultsComeFromTheEnvironment) {
@@ -66,6 +71,8 @@ TEST(HostOptions, DefaultsComeFromTheEnvironment) {
     EXPECT_FALSE(r.options.hasSeed);
     EXPECT_FALSE(r.options.writableDir.empty());
     EXPECT_EQ(r.options.assetsDir, defaultAssetsDir());
+    EXPECT_FALSE(r.options.verbose);
+    EXPECT_TRUE(r.options.scriptFile.empty());
 }
 
 } // namespace

@@ -31,7 +31,10 @@ TEST(HostProgram, RunsFramesAndReportsJson) {
     ASSERT_FALSE(run.report.HasParseError()) << run.result.out;
     ASSERT_TRUE(run.report.IsObject());
     EXPECT_EQ(run.report["frames"].GetInt64(), 120);
-    EXPECT_TRUE(run.report["scene"].IsObject());
+    ASSERT_TRUE(run.report["scene"].IsObject());
+    // Where the game is: the start scene (tag 2) with the start screen on top.
+    EXPECT_EQ(run.report["scene"]["tag"].GetInt(), 2);
+    EXPECT_STREQ(run.report["scene"]["top"].GetString(), "Scene_Logo");
 }
 
 TEST(HostProgram, FirstRunLoadsEverythingAndTheSecondReusesTheUserDatabase) {

@@ -29,7 +29,7 @@ TEST(HostServer, GoingToTheBackgroundUploadsTheUserDatabase) {
     for (const auto& p : parts) hasFile = hasFile || !p.filename.empty();
     EXPECT_TRUE(hasFile);
     for (const auto& req : server.requests()) {
-        if (req.path == "/zevServlet") {
+        if (req.path == std::string(gameserver::GameServer::kBasePath) + "/zevServlet") {
             EXPECT_TRUE(req.signatureOk) << req.act;
         }
     }

@@ -13,6 +13,12 @@ size_t layersOn(engine::Node* node) {
     return n;
 }
 
+CurlHttp* layerOn(engine::Node* node) {
+    for (engine::Node* child : node->getChildren())
+        if (auto* layer = dynamic_cast<CurlHttp*>(child)) return layer;
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(BridgeHooks, BackupQueryGoesThroughALayerOfItsOwnThatLeavesAfterTheReply) {
@@ -44,9 +50,38 @@ TEST_F(BridgeHooks, FailedBackupQueryKeepsItsLayerForTheRetryBox) {
     ASSERT_EQ(boxesOf(layer).size(), 1u);
     boxesOf(layer).front()->touchSubmit(nullptr);
     ASSERT_TRUE(pumpIdle());
-    step();
+    step(0.1f, 4);  // the box's close animation
     EXPECT_EQ(server_->requestsOf(101).size(), 2u);
     EXPECT_EQ(layersOn(scene_), 0u);
+}
+
+TEST_F(BridgeHooks, BackupQueryLayerStaysWhileItsNoticeIsOpen) {
+    CurlHttp::createCurlHttp();
+    server_->setNotice(1, "maintenance at noon", "");
+    server_->setFault(101, gameserver::Fault::Notice, 1);
+    BridgeSeams::sendBackupQuery(0, "dev");
+    ASSERT_TRUE(pumpIdle());
+    step();
+    CurlHttp* layer = layerOn(scene_);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(boxesOf(layer).size(), 1u);
+    boxesOf(layer).front()->touchSubmit(nullptr);
+    step(0.1f, 4);  // the box's close animation
+    EXPECT_EQ(layersOn(scene_), 0u);
+}
+
+TEST_F(BridgeHooks, RetryBoxClosedWithoutRetryingTakesTheLayerWithIt) {
+    CurlHttp::createCurlHttp();
+    server_->setFault(101, gameserver::Fault::ServerError, 1);
+    BridgeSeams::sendBackupQuery(0, "dev");
+    ASSERT_TRUE(pumpIdle());
+    CurlHttp* layer = layerOn(scene_);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(boxesOf(layer).size(), 1u);
+    boxesOf(layer).front()->bkSH(nullptr);  // closed: the query is given up
+    step(0.1f, 4);
+    EXPECT_EQ(layersOn(scene_), 0u);
+    EXPECT_EQ(server_->requestsOf(101).size(), 1u);
 }
 
 TEST_F(BridgeHooks, ServerAddressOfTheHost) {

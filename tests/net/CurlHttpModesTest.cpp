@@ -213,6 +213,44 @@ TEST_F(ModalRequest, RetryBoxResendsTheFailedRequestEvenAfterANewerOne) {
     EXPECT_EQ(server_->requestsOf(1052).size(), 1u);
 }
 
+struct LateResendCase {
+    const char* name;
+    bool viaSendData2;
+};
+
+class LateResend : public ModalRequest, public ::testing::WithParamInterface<LateResendCase> {};
+
+TEST_P(LateResend, OkWhileAnotherModalRequestIsOutSendsAfterIt) {
+    server_->setFault(1051, gameserver::Fault::ServerError, 1);
+    CurlHttp* layer = addLayer();
+    int results = 0;
+    CurlHttp::addEventListener(1051, [&](const NetPayload&) { ++results; });
+    if (GetParam().viaSendData2)
+        layer->sendData2(1051, NetMode::kModal, true, 900, 3, 0, 0, 0, "team");
+    else
+        layer->sendData(1051, NetMode::kModal, 900, 3, 0, 0, 0, "team");
+    ASSERT_TRUE(pumpIdle());
+    ASSERT_EQ(boxesOf(layer).size(), 1u);
+    server_->setFault(1041, gameserver::Fault::Hold);
+    layer->sendData(1041, NetMode::kModal);  // the layer is idle while the box is open
+    ASSERT_TRUE(waitForRequests(2));
+    boxesOf(layer).front()->touchSubmit(nullptr);
+    step(0.1f, 4);  // the box closes while 1041 is out
+    EXPECT_TRUE(boxesOf(layer).empty());
+    server_->clearFaults();
+    server_->releaseHeld();
+    ASSERT_TRUE(pumpUntil([&] { return server_->requestsOf(1051).size() == 2u && results == 1; }));
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(server_->requestsOf(1051).back().field("p1"), "900");
+    EXPECT_EQ(server_->requestsOf(1051).back().field("p_str1"), "team");
+    EXPECT_EQ(layer->getRetryOnClose(), GetParam().viaSendData2);
+    EXPECT_EQ(layer->getBusyModes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LateResend,
+                         ::testing::Values(LateResendCase{"SendData", false}, LateResendCase{"SendData2", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ModalRequest, DroppedSendData2LeavesTheRetryKindAlone) {
     server_->setFault(0, gameserver::Fault::Hold);
     CurlHttp* layer = addLayer();

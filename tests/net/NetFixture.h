@@ -39,60 +39,24 @@ namespace nettest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Every global at its start value, with the run-time values a request test
+// starts from.
 inline void resetRecords() {
-    game_pc = PC();
-    userSetting = USER_SETTING();
+    testsupport::resetGlobals();
     userSetting.festival_goal = 3000;
-    userWuJinInfo = USER_WUJIN_INFO();
-    pvpSetting = USER_PVP_SETTING();
-    wjPageInfo = WJ_PAGE_INFO();
-    pvpPageInfo = PVP_PAGE_INFO();
-    netTimeConfigInfo = NET_TIME_CONFIG_INFO();
-    userGameConfigInfo = USER_GAME_CONFIG_INFO();
-    pushNotifyList.clear();
-    userYJInfoMap.clear();
-    userNetPayInfoMap.clear();
-    userClientPLogMap.clear();
-    userCxpInfoList.clear();
-    userGoodsList.clear();
-    gamePayList.clear();
-    fightNPCBaseList.clear();
-    fightInfoAtkS.clear();
-    fightInfoBSS.clear();
-    fightInfoRaidS.clear();
-    fightTXInfoMap.clear();
-    fightSEInfoMap.clear();
-    npcGoodsInfoMap.clear();
-    npcGoodsRndMap.clear();
-    mainPlistCache.clear();
-    mainXMLCache.clear();
-    mainMusicEffCache.clear();
-    merchant_state = 0;
-    merchant_time = 0.0;
     gameSDKLogin = false;
-    languageType = 0;
-    languageSuffix.clear();
-    userVersion = 0;
-    gameClnPayShowType = 0;
-    NetListenerRegistry::clear(gameNetListener);
-    NetListenerRegistry::clear(gameKeyNetListener);
 }
 
 class NetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         resetRecords();
-        BridgeSeams::reset();
         engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
         engine::FileUtils::getInstance()->setWritablePath(dir_.path());
         engine::UserDefault::getInstance()->reload();
-        Tool::resetStringsForTest();
         Tool::seedRandom(7);
         setNow(1700000000000LL);
         sdk::AnalyticsService::setCurrent(&sdk::AnalyticsRecorder::standIn());
-        sdk::AnalyticsRecorder::standIn().reset();
         Game_Unpack::initSystemData();
         if (withDatabases()) openDatabases();
         Game_Unpack::unpackPayInfo();
@@ -109,18 +73,9 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::HttpClient::destroyInstance();
-        server_->stop();
-        CurlHttp::setUrlOpener({});
-        UI_Net_Main_Thread::setEnterButtonReveal({});
-        closeDatabase(userDB);
-        closeDatabase(gameDB);
-        Tool::setClockForTest({});
-        BridgeSeams::reset();
-        sdk::AnalyticsRecorder::standIn().reset();
-        resetRecords();
-        engine::Director::getInstance()->reset();
+        // The client goes with the director's reset, before its server stops.
+        testsupport::resetGlobals();
+        if (server_) server_->stop();
     }
 
     virtual bool withDatabases() const { return true; }
@@ -223,9 +178,6 @@ protected:
     std::string salt_;
     engine::Scene* scene_ = nullptr;
     int64_t now_ = 0;
-
-private:
-    static void closeDatabase(DBTool*& db) { testsupport::GameDataEnv::closeDatabase(db); }
 };
 
 } // namespace nettest

@@ -345,6 +345,23 @@ TEST_F(PayDelivery, ToPayWithoutAUserIdAsksTheServerFirst) {
     EXPECT_EQ(worker_->getPayId(), 110);
 }
 
+TEST_F(PayDelivery, OneReplyStartsOnePurchaseWithTwoWorkersAlive) {
+    UI_Net_Main_Thread* second = UI_Net_Main_Thread::createNetMainThread(nullptr, {});
+    scene_->addChild(second, UI_Net_Main_Thread::kWorkerZ);
+    server_->setReply(1059, "{\"zev1059\":{\"uid\":321,\"pidx\":110}}");
+    platform::LogCapture log;
+    UI_Net_Main_Thread::toPay(110);
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(server_->requestsOf(1059).size(), 1u);
+    EXPECT_EQ(log.count("purchase of pay id 110 not handed to the store"), 1u);
+    EXPECT_EQ(second->getPayId(), 110);
+    EXPECT_EQ(worker_->getPayId(), 0);
+    // The payment-channel order reply as well.
+    log.clear();
+    parse(second->getRequestLayer(), 1088, "{\"zev1088\":{\"pidx\":110,\"pt\":3,\"msg\":\"m\"}}");
+    EXPECT_EQ(log.count("purchase of pay id 110 not handed to the store"), 1u);
+}
+
 TEST_F(PayDelivery, ToPayWithoutAWorkerDoesNothing) {
     worker_->removeFromParent();
     step();

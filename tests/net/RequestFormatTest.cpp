@@ -132,3 +132,20 @@ TEST_F(RequestOverHttp, WrongSaltIsRefusedByTheServer) {
     ASSERT_EQ(other.requestCount(), 1u);
     EXPECT_FALSE(other.requests().front().signatureOk);
 }
+
+TEST_F(RequestOverHttp, PackageAddressesKeepTheServerPathTheLocalServerAnswersUnder) {
+    const std::string path = "/VelmorServer";
+    for (const char* key : {"serverURL", "internationURL"}) {
+        const std::string url = GameSettings::getInstance()->getString(key);
+        ASSERT_GE(url.size(), path.size()) << key;
+        EXPECT_EQ(url.substr(url.size() - path.size()), path) << key;
+    }
+    const std::string base = server_->baseUrl();
+    ASSERT_GE(base.size(), path.size());
+    EXPECT_EQ(base.substr(base.size() - path.size()), path);
+    CurlHttp* layer = addLayer();
+    layer->sendData(1, NetMode::kSilent);
+    ASSERT_TRUE(pumpIdle());
+    ASSERT_EQ(server_->requestCount(), 1u);
+    EXPECT_EQ(server_->requests().front().path, path + "/zevServlet");
+}

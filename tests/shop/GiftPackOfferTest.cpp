@@ -173,12 +173,13 @@ TEST_F(GiftPackOffer, ThePopupClaimsEveryTouchWhileOpen) {
     UI_LiBao* offer = open(70, 1, "lib_cz_bg.png");
     const engine::RefPtr<UI_LiBao> keep(offer);  // read after it has left the screen
     step(0.3f);
-    engine::TouchInput::tap(5, 5);
+    testsupport::PlayDriver finger;
+    ASSERT_TRUE(finger.tap(testsupport::Where(engine::Vec2(5, 5))));
     EXPECT_EQ(below, 0);
     offer->closeUI(nullptr);
     settle();
     EXPECT_FALSE(offer->hasTouchListener());
-    engine::TouchInput::tap(5, 5);
+    ASSERT_TRUE(finger.tap(testsupport::Where(engine::Vec2(5, 5))));
     EXPECT_EQ(below, 1);
 }
 

@@ -13,9 +13,9 @@
 #include "Layer.h"
 #include "MenuItemSprite.h"
 #include "PlatformLog.h"
+#include "PlayDriver.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
-#include "TouchInput.h"
 #include "data/GameGlobal.h"
 #include "net/NetPayload.h"
 #include "scene/Scene_Loading.h"
@@ -60,11 +60,15 @@ protected:
         return screen;
     }
 
-    // A tap on the centre of a node as it stands on screen, after the
-    // running animations have settled.
+    // A finger's tap on the centre of a node as it stands on screen, after
+    // the running animations have settled; true when a listener took it.
     static bool tap(const engine::Node* node) {
         step(0.35f);
-        return node && engine::TouchInput::tapNode(node);
+        if (!node) return false;
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        testsupport::PlayDriver finger;
+        return finger.tap(testsupport::Where(centre)) && finger.lastPressClaimed();
     }
 
     // A tap on the price button of cell i of a grid.

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "GlobalReset.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,8 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
+
+void resetGlobals() { platform::GlobalReset::resetAll(); }
 
 std::string assetsDir() {
     const char* env = std::getenv("ZAMO_ASSETS");

@@ -21,6 +21,11 @@ private:
     std::string path_;
 };
 
+// Puts every global of the process back to its start value (each global
+// registers its own reset: platform/globals/GlobalReset.h). Fixtures call it
+// in SetUp and TearDown, so tests pass in any order.
+void resetGlobals();
+
 // The built package assets.
 std::string assetsDir();
 // The build folder (tools and the host program are under it).

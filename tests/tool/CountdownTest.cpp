@@ -63,6 +63,7 @@ TEST_F(Countdown, CountsDownAndEndsOnce) {
 TEST_F(Countdown, ZeroEndsOnTheFirstStep) {
     Countdown_Label* c = make(0);
     Owner* owner = Owner::make();
+    scene_->addChild(owner);
     c->setEndCallFunc(&Owner::ended, owner);
     EXPECT_EQ(text(c), "00:00:00");
     step(0.02f);
@@ -72,6 +73,7 @@ TEST_F(Countdown, ZeroEndsOnTheFirstStep) {
 TEST_F(Countdown, SetTimeStopsSilentlyOrRestarts) {
     Countdown_Label* c = make(600);
     Owner* owner = Owner::make();
+    scene_->addChild(owner);
     c->setEndCallFunc(&Owner::ended, owner);
     c->setTime(0);
     EXPECT_EQ(text(c), "00:00:00");
@@ -87,13 +89,51 @@ TEST_F(Countdown, SetTimeStopsSilentlyOrRestarts) {
     EXPECT_EQ(owner->ends, 2);
 }
 
-TEST_F(Countdown, TargetOutlivesItsScreenUntilCleanup) {
+// The owner a countdown calls back is not kept alive by it.
+class CountedOwner : public Owner {
+public:
+    explicit CountedOwner(bool* gone) : gone_(gone) {}
+    ~CountedOwner() override { *gone_ = true; }
+
+private:
+    bool* gone_;
+};
+
+TEST_F(Countdown, OwnerHoldingItsCountdownIsFreedWithoutCleanup) {
+    bool gone = false;
+    auto* owner = new CountedOwner(&gone);
+    scene_->addChild(owner);
+    owner->release();
+    Countdown_Label* c = Countdown_Label::create(5);
+    owner->addChild(c);
+    c->setEndCallFunc(&Owner::ended, static_cast<Owner*>(owner));
+    step(1.0f);
+    owner->removeFromParentAndCleanup(false);
+    step(0.0f);
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(Countdown, TargetGoneBeforeZeroIsNotCalled) {
     Countdown_Label* c = make(1);
-    Owner* owner = new Owner();
-    c->setEndCallFunc(&Owner::ended, owner);
-    owner->release();  // only the countdown keeps it now
+    bool gone = false;
+    auto* owner = new CountedOwner(&gone);
+    c->setEndCallFunc(&Owner::ended, static_cast<Owner*>(owner));
+    owner->release();  // destroyed now
+    EXPECT_TRUE(gone);
     step(2.0f);
-    c->removeFromParentAndCleanup(true);  // releases the target
+    EXPECT_EQ(text(c), "00:00:00");
+    EXPECT_FALSE(c->isCounting());
+}
+
+TEST_F(Countdown, CountdownGoneFirstLeavesTheTargetAlone) {
+    Owner* owner = Owner::make();
+    scene_->addChild(owner);
+    Countdown_Label* c = make(1);
+    c->setEndCallFunc(&Owner::ended, owner);
+    c->removeFromParent();
+    step(2.0f);
+    EXPECT_EQ(owner->ends, 0);
+    EXPECT_EQ(owner->getReferenceCount(), 1u);  // only the scene holds it
 }
 
 } // namespace

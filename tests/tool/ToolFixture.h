@@ -15,6 +15,8 @@
 #include "SpriteFrameCache.h"
 #include "Texture2D.h"
 
+#include "TestSupport.h"
+
 class ToolEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,17 +27,7 @@ protected:
     }
     void TearDown() override { resetState(); }
 
-    static void resetState() {
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AudioEngine::getInstance()->reset();
-        addColorMap.clear();
-        userSetting = USER_SETTING();
-        backGroundMusic.clear();
-        mainPlistCache.clear();
-        mainXMLCache.clear();
-        mainMusicEffCache.clear();
-    }
+    static void resetState() { testsupport::resetGlobals(); }
 
     static void step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);

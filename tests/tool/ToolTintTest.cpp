@@ -79,6 +79,29 @@ TEST_F(ToolTint, ClearedMapStillPrunesLater) {
     EXPECT_TRUE(addColorMap.empty());
 }
 
+TEST_F(ToolTint, TintsLiveBesideTheUserObject) {
+    // A user object set after the tint takes nothing away.
+    engine::Node* n = engine::Node::create();
+    scene_->addChild(n);
+    Tool::addColor3B(n, Color3B(255, 0, 0));
+    engine::Node* data = engine::Node::create();
+    n->setUserObject(data);
+    EXPECT_EQ(n->getUserObject(), data);
+    ASSERT_NE(addColorMap.find(n), nullptr);
+    EXPECT_EQ(addColorMap.find(n)->size(), 1u);
+    n->setUserObject(nullptr);
+    Tool::removeColor3B(n, Color3B(255, 0, 0));
+    expectColor(n->getColor(), 255, 255, 255);
+
+    // A node that carried a user object first still drops its entry with it.
+    engine::Node* owned = new engine::Node();
+    owned->setUserObject(engine::Node::create());
+    Tool::addColor3B(owned, Color3B(10, 10, 10));
+    ASSERT_EQ(addColorMap.count(owned), 1u);
+    owned->release();
+    EXPECT_EQ(addColorMap.count(owned), 0u);
+}
+
 TEST_F(ToolTint, OverlayColour) {
     expectColor(Tool::getOpaColor3B(Color3B(0, 0, 0), 255), 0, 0, 0);
     expectColor(Tool::getOpaColor3B(Color3B(0, 0, 0), 0), 255, 255, 255);

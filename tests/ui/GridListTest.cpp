@@ -207,6 +207,22 @@ TEST_F(GridListTest, PressesOutsideTheWindowAreIgnored) {
     EXPECT_EQ(taps_.size(), 1u);
 }
 
+TEST_F(GridListTest, CancelledPressLeavesNothingSelected) {
+    UI_TV* list = makeList({300, 300}, {100, 100});
+    list->initSNPC(heroes_, UI_TV::KIND_NPC_CODEX, recorder());
+    engine::Sprite* cell = list->getCell(4);
+    press(cellCentre(list, 4));
+    ASSERT_EQ(list->getSelIdx(), 4);
+    cancel(cellCentre(list, 4));
+    EXPECT_EQ(list->getSelIdx(), -1);
+    EXPECT_FLOAT_EQ(cell->getScale(), 0.9f);
+    // A later tap that hits no cell taps nothing.
+    tap({20, 20});
+    EXPECT_TRUE(taps_.empty());
+    tap(cellCentre(list, 1));
+    EXPECT_EQ(taps_, std::vector<int>({1}));
+}
+
 TEST_F(GridListTest, PauseStopsDraggingAndTapsUntilResumed) {
     UI_TV* list = makeList({300, 300}, {100, 100});
     list->initEditHead(heroes_, recorder());
@@ -411,6 +427,19 @@ TEST_F(ButtonListTest, PressShowsThePressedPictureUntilRelease) {
     EXPECT_TRUE(cell->getChildByTag(UI_TV::CHILD_BUTTON)->isVisible());
     EXPECT_FALSE(cell->getChildByTag(UI_TV::CHILD_BUTTON_PRESSED)->isVisible());
     release(buttonCentre(list, 0) + engine::Vec2(0, 25));
+    EXPECT_TRUE(taps_.empty());
+}
+
+TEST_F(ButtonListTest, CancelledPressRestoresTheButtonAndTapsNothing) {
+    UI_TV* list = makeList({396, 477}, {396, 110});
+    list->initUserCanEditGoods(rows_, recorder());
+    engine::Sprite* cell = list->getCell(0);
+    press(buttonCentre(list, 0));
+    cancel(buttonCentre(list, 0));
+    EXPECT_TRUE(cell->getChildByTag(UI_TV::CHILD_BUTTON)->isVisible());
+    EXPECT_FALSE(cell->getChildByTag(UI_TV::CHILD_BUTTON_PRESSED)->isVisible());
+    EXPECT_EQ(list->getSelIdx(), -1);
+    tap(cellCentre(list, 0));  // outside the button
     EXPECT_TRUE(taps_.empty());
 }
 

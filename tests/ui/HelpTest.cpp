@@ -350,6 +350,25 @@ TEST_F(HelpTest, TouchFilterPerTouchMode) {
     }
 }
 
+TEST_F(HelpTest, CancelledTouchDoesNotEndTheStepLater) {
+    helpInfoList = {helpStep(3, 1, 0, -1, 1), helpStep(3, 2, 2)};
+    USER_HELP_INFO& u = tutorial(3);
+    screen_->partnerNotice = true;
+    ASSERT_EQ(UI_Help::checkHelp(0, screen_), &u);
+    layer()->showHelp(&u, 0, screen_, nullptr);
+    press({300, 200});  // inside the hit box
+    cancel({300, 200});
+    EXPECT_FALSE(layer()->getIsTouchNext());
+    EXPECT_TRUE(layer()->getIsShowing());
+    // A touch outside the box is swallowed and the step stays.
+    tap({300 + 49, 200});
+    EXPECT_TRUE(layer()->getIsShowing());
+    EXPECT_EQ(u.lvl, 1);
+    tap({300, 200});
+    EXPECT_FALSE(layer()->getIsShowing());
+    EXPECT_EQ(u.lvl, 2);
+}
+
 TEST_F(HelpTest, HitBoxScalesWithTheStep) {
     helpInfoList = {helpStep(3, 1, 0)};
     helpInfoList[0].scale = 1.5f;

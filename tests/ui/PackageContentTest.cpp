@@ -1,6 +1,8 @@
 // The UI kit on the package's own sheets, animations, texts and game data.
 #include "UiFixture.h"
 
+#include <algorithm>
+
 #include "Armature.h"
 #include "ArmatureDataManager.h"
 #include "data/DBTool.h"
@@ -119,13 +121,18 @@ TEST_F(PackageContentTest, EveryTextKeyOfTheKitExistsInBothTables) {
                           "STR_QOV_UNLOCK_END", "STR_QOV_TS_TOUCH_HUOBAN", "STR_QOV_GET_GOODS", "STR_QOV_TS_TOUCH_BG",
                           "STR_HARD", "STR_PUTONG", "TS_GOODS_IN_BAOGUO", "TS_EXP_FULL", "YJ_TS_MESSAGE_KEFU",
                           "YJ_TS_MESSAGE_GONGGAO", "STR_FEN", "BB_TS_EFF_0", "BB_TS_EFF_5", "STR_TS_XF_NULL",
-                          "XF_INFO_TS_HP", "XF_INFO_TS_AP", "XF_INFO_TS_DEF", "XF_INFO_TS_TX"};
+                          "XF_INFO_TS_HP", "XF_INFO_TS_AP", "XF_INFO_TS_DEF", "XF_INFO_TS_TX",
+                          "TS_UNLOCK_NEW_UNLOCK_TYPE"};
     for (const char* table : {"strings.xml", "strings_en.xml"}) {
         const std::string text = testsupport::readFile(testsupport::assetsDir() + "/" + std::string(table));
         for (const char* key : keys)
             EXPECT_NE(text.find("<key>" + std::string(key) + "</key>"), std::string::npos) << table << " " << key;
     }
     EXPECT_EQ(Tool::getStringFormat("TS_DATA_NO_FULL", {"x", 1, 2}).find('%'), std::string::npos);
+    // The partner hall's one-time tip takes three line breaks.
+    const std::string tip = Tool::getStringFormat("TS_UNLOCK_NEW_UNLOCK_TYPE", {"\n", "\n", "\n"});
+    EXPECT_EQ(tip.find('%'), std::string::npos);
+    EXPECT_EQ(std::count(tip.begin(), tip.end(), '\n'), 3);
 }
 
 }  // namespace

@@ -36,21 +36,7 @@ protected:
     }
     void TearDown() override { resetState(); }
 
-    static void resetState() {
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AudioEngine::getInstance()->reset();
-        game_pc = PC();
-        userSetting = USER_SETTING();
-        userFightEMLogList.clear();
-        npcGoodsInfoMap.clear();
-        helpInfoList.clear();
-        userHelpInfoList.clear();
-        userGoodsList.clear();
-        ckInfoList.clear();
-        languageSuffix.clear();
-        languageType = 0;
-    }
+    static void resetState() { testsupport::resetGlobals(); }
 
     static void step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
@@ -86,6 +72,11 @@ protected:
     static void release(engine::Vec2 p, int id = 0) {
         const engine::Vec2 w = window(p);
         engine::TouchInput::ended(id, w.x, w.y);
+    }
+    // The system takes the touch back (an incoming call, a gesture).
+    static void cancel(engine::Vec2 p, int id = 0) {
+        const engine::Vec2 w = window(p);
+        engine::TouchInput::cancelled(id, w.x, w.y);
     }
     static void tap(engine::Vec2 p, int id = 0) {
         press(p, id);

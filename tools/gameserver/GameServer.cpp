@@ -132,7 +132,7 @@ void GameServer::stop() {
     server_.reset();
 }
 
-std::string GameServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string GameServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + kBasePath; }
 
 void GameServer::refuseConnections() {
     const int keep = port_;
@@ -146,7 +146,7 @@ bool GameServer::reopen() {
 }
 
 void GameServer::installRoutes() {
-    server_->Post("/zevServlet", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->Post(std::string(kBasePath) + "/zevServlet", [this](const httplib::Request& req, httplib::Response& res) {
         ServerRequest record;
         record.path = req.path;
         record.body = req.body;
@@ -183,7 +183,7 @@ void GameServer::installRoutes() {
             return;
         }
     });
-    server_->Post("/uploadfile", [this](const httplib::Request& req, httplib::Response& res,
+    server_->Post(std::string(kBasePath) + "/uploadfile", [this](const httplib::Request& req, httplib::Response& res,
                                         const httplib::ContentReader& reader) {
         std::vector<UploadPart> parts;
         if (req.is_multipart_form_data()) {
@@ -210,7 +210,7 @@ void GameServer::installRoutes() {
         }
         res.set_content("{\"zev0\":{\"exist\":1}}", "application/json");
     });
-    server_->Get(R"(/backup/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->Get(std::string(kBasePath) + R"(/backup/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = backups_.find(req.matches[1]);
         if (it == backups_.end()) {

@@ -1,11 +1,12 @@
 #pragma once
 // A local game server for tests and for trying the host: cpp-httplib on
-// 127.0.0.1 speaking the game's protocol.
-//   POST /zevServlet  form body, checked against its md5 signature; the reply
-//                     is the fixture of the request's act (a JSON object with
-//                     one child per act), or {"zev<act>":{}} without one.
-//   POST /uploadfile  multipart upload; the parts are recorded in order.
-//   GET  /backup/<n>  a stored backup file, 404 when unknown.
+// 127.0.0.1 speaking the game's protocol under the base path /VelmorServer
+// (the path of the game's server addresses):
+//   POST /VelmorServer/zevServlet  form body, checked against its md5
+//        signature; the reply is the fixture of the request's act (a JSON
+//        object with one child per act), or {"zev<act>":{}} without one.
+//   POST /VelmorServer/uploadfile  multipart upload; the parts are recorded.
+//   GET  /VelmorServer/backup/<n>  a stored backup file, 404 when unknown.
 // Faults can be injected per act: a held reply, HTTP 500, a body that is not
 // JSON, an empty object, a 4444 notice child, duplicate pay ids, and a
 // refused connection (the listener closed).
@@ -64,7 +65,9 @@ public:
     bool start(int port = 0);
     void stop();
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" (no trailing slash).
+    static constexpr const char* kBasePath = "/VelmorServer";
+
+    // "http://127.0.0.1:<port>/VelmorServer" (no trailing slash).
     std::string baseUrl() const;
 
     // Reply of an act (a JSON object text).

@@ -1,4 +1,5 @@
--- Unit types. camp 0 enemy, 1 hero, 2 pet (enters only when a skill summons it), 3 captive.
+-- Unit types. camp 0 enemy, 1 hero, 2 pet (enters only when a skill summons it), 3 captive,
+-- 5 enemy-side unit that only stands and takes hits.
 -- rtype 0 front line, 1 ranged (atype 1: owns an attack cloud), 2 support (atype 1/2: buff
 -- animation). base_id non-zero: a form of another type (hero forms, demon kings' true forms),
 -- left out of the hero and enemy lists. def_arm_nid: form taken in the exclusive armour (heroes)
@@ -84,4 +85,5 @@ INSERT INTO fight_npc(id,name,pic,camp,rtype,atype,init_star,max_star,jump_h,o_l
 (801,'雷灵','NPC_801',2,1,0,1,5,20.0,37,0,400,60,10,0.1,1600,1.0,1.2,0.8,1.0,90.0,1,1,0,0,0,0.0,0.0,0,0,0.0,0,0,0,'雷公召来的雷灵。'),
 (802,'火鸦','NPC_802',2,0,0,1,5,20.0,38,0,300,50,8,0.1,1400,1.0,1.2,0.8,1.0,120.0,1,1,0,0,0,0.0,0.0,0,0,0.0,0,0,0,'火童召出的火鸦。'),
 (901,'村民','NPC_901',3,0,0,1,5,0.0,39,0,300,0,5,0.0,2000,1.0,1.0,1.0,1.0,70.0,1,1,0,0,0,0.0,0.0,0,0,0.0,0,0,0,'被妖怪抓走的村民。'),
-(902,'小童','NPC_902',3,0,0,1,5,0.0,40,0,200,0,5,0.0,2000,1.0,1.0,1.0,1.0,80.0,1,1,0,0,0,0.0,0.0,0,0,0.0,0,0,0,'被妖怪抓走的孩童。');
+(902,'小童','NPC_902',3,0,0,1,5,0.0,40,0,200,0,5,0.0,2000,1.0,1.0,1.0,1.0,80.0,1,1,0,0,0,0.0,0.0,0,0,0.0,0,0,0,'被妖怪抓走的孩童。'),
+(950,'妖旗','NPC_950',5,0,0,1,5,0.0,41,0,900,0,25,0.0,2000,1.2,1.0,1.1,1.0,0.0,1,1,0,0,0,0.0,0.0,0,0,0.0,0,0,0,'妖怪插在阵前的旗幡，只挨打不还手。');

@@ -58,7 +58,8 @@ INSERT INTO fight_npc_atk(id,pid,st,penet,penet_xz,p_c_t,p_width,p_height,posx,p
 (690,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,100003),
 (691,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,100003),
 (801,4,-1,0,0,0,0,0,40.0,60.0,3,700.0,50.0,0),
-(802,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0);
+(802,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0),
+(950,0,-1,0,0,0,0,0,0.0,0.0,0,0.0,0.0,0);
 
 -- Special skills: bs_type up to 1000 summons that pet type; 0, 1005-1007, 1011 damage; 1010
 -- strikes random enemies; 1020 heals all; 1023 rage to all; 1021/1050 ally area buffs,
@@ -218,7 +219,8 @@ INSERT INTO fight_npc_raid(id,raid_t,raid_posy,raid_w,raid_h,b_raid_w,b_raid_h) 
 (801,3,20.0,650.0,260.0,50.0,90.0),
 (802,3,0.0,110.0,90.0,50.0,90.0),
 (901,1,0.0,0.0,0.0,50.0,90.0),
-(902,1,0.0,0.0,0.0,50.0,90.0);
+(902,1,0.0,0.0,0.0,50.0,90.0),
+(950,0,0.0,0.0,0.0,60.0,150.0);
 
 -- Attack sounds (0 none); row 0 serves types without a row of their own.
 CREATE TABLE fight_npc_se(
@@ -268,4 +270,5 @@ INSERT INTO fight_npc_se(id,pt_atk_id,ts_atk_id,bs_atk_id,longr_id) VALUES
 (690,3,1,1,0),
 (691,3,1,2,0),
 (801,2,0,0,1),
-(802,1,0,0,0);
+(802,1,0,0,0),
+(950,0,0,0,0);

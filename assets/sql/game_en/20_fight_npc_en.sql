@@ -80,6 +80,8 @@ UPDATE fight_npc SET name='Villager',descr='A villager carried off by demons.' W
 
 UPDATE fight_npc SET name='Child',descr='A child carried off by demons.' WHERE id=902;
 
+UPDATE fight_npc SET name='Demon Banner',descr='A banner the demons plant before their lines; it only takes blows.' WHERE id=950;
+
 UPDATE fight_npc_bs SET name='Seventy-two Forms',descr='Three strikes on the enemies ahead.' WHERE id=1;
 
 UPDATE fight_npc_bs SET name='Mountain Splitter',descr='Smashes the ground, hurting every enemy around.' WHERE id=3;

@@ -9,71 +9,7 @@
 
 namespace testsupport {
 
-namespace {
-
-void resetRecords() {
-    game_pc = PC();
-    userSetting = USER_SETTING();
-    userWuJinInfo = USER_WUJIN_INFO();
-    pvpSetting = USER_PVP_SETTING();
-    wjPageInfo = WJ_PAGE_INFO();
-    pvpPageInfo = PVP_PAGE_INFO();
-    fenxiangConfigInfo = FENXIANG_CONFIG_INFO();
-    netTimeConfigInfo = NET_TIME_CONFIG_INFO();
-}
-
-void clearTables() {
-    mapInfoList.clear();
-    ckInfoList.clear();
-    mapNPCArmatureList.clear();
-    CKArmatureList.clear();
-    achInfoList.clear();
-    helpInfoList.clear();
-    userAchInfoList.clear();
-    userHelpInfoList.clear();
-    gameFenXiangList.clear();
-    userYJInfoMap.clear();
-    userNetPayInfoMap.clear();
-    userClientPLogMap.clear();
-    userCxpInfoList.clear();
-    fightNPCBaseList.clear();
-    npcFetterList.clear();
-    fightTXInfoMap.clear();
-    fightSEInfoMap.clear();
-    fightInfoAtkS.clear();
-    fightInfoBSS.clear();
-    fightInfoRaidS.clear();
-    baobaoList.clear();
-    npcLUPConfList.clear();
-    npcGoodsInfoMap.clear();
-    npcGoodsRndMap.clear();
-    userGoodsList.clear();
-    gamePayList.clear();
-    userFightEMLogList.clear();
-}
-
-void resetFlagsAndConstants() {
-    languageSuffix.clear();
-    languageType = 0;
-    gameClnPayShowType = 0;
-    initCheckData = false;
-    initGameData = false;
-    isNewUser = false;
-    userVersion = 0;
-    INIT_USER_TLZ = HF_TLZ_NED_TIME = ATK_CK_NED_TLZ = MAX_IN_FIGHT_NPC_NUM = 0;
-    UNLOCK_IN_FIGHT_NPC_NUM_GOLD = maxFightNum = UserLoginBonusNedGold = randomUnlockGold = 0;
-    DH_TLZ_ADD_NUM = DH_TLZ_NED_GOLD = WUJIN_DAY_FIGHT_NUM = ADD_WJ_NUM_NED_GOLD = 0;
-    PVP_DAY_FIGHT_NUM = ADD_PVP_NUM_NED_GOLD = MAX_HUOBAN_XF_NUM = 0;
-}
-
-} // namespace
-
-void GameDataEnv::resetGlobals() {
-    Game_Unpack::closeDB();
-    resetRecords();
-    clearTables();
-    resetFlagsAndConstants();
-}
+void GameDataEnv::resetGlobals() { testsupport::resetGlobals(); }
 
 void GameDataEnv::useFolders(const std::string& writable, const std::string& assets) {
     engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -17,8 +17,8 @@ class GameDataEnv {
 public:
     GameDataEnv() = delete;
 
-    // Closes the connections and puts every global the data layer fills back
-    // to its process-start value.
+    // testsupport::resetGlobals(): every global back to its start value (the
+    // scenes leave, the connections close, caches and test seams empty).
     static void resetGlobals();
     // Writable folder and package assets, with the settings file read anew.
     static void useFolders(const std::string& writable, const std::string& assets);

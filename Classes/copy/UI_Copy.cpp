@@ -1,0 +1,600 @@
+#include "copy/UI_Copy.h"
+
+#include <cstdio>
+
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "GlobalReset.h"
+#include "Label.h"
+#include "LayerColor.h"
+#include "Menu.h"
+#include "MenuItemSprite.h"
+#include "PlatformLog.h"
+#include "Scheduler.h"
+#include "Sprite.h"
+#include "SpriteBatchNode.h"
+#include "StaticInstance.h"
+
+#include "copy/CopyWorldSeam.h"
+#include "copy/UI_Copy_DownLayer.h"
+#include "copy/UI_Copy_Result.h"
+#include "copy/UI_Copy_TopLayer.h"
+#include "copy/UI_Dialog.h"
+#include "copy/UI_Fight_Cho.h"
+#include "copy/UI_Fight_Drop_Goods.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/CKArmature.h"
+#include "fight/FightDoor.h"
+#include "fight/FightGeometry.h"
+#include "fight/FightLine.h"
+#include "fight/FightNPC.h"
+#include "fight/FightSite.h"
+#include "fight/FightTS.h"
+#include "fight/FightTouchTS.h"
+#include "fight/LongRange.h"
+#include "net/CurlHttp.h"
+#include "net/NetPayload.h"
+#include "net/ToolBridge.h"
+#include "net/UI_Net_Main_Thread.h"
+#include "tool/ColorTintMap.h"
+#include "tool/Tool.h"
+
+namespace {
+
+const char* kTag = "UI_Copy";
+
+engine::StaticInstance<UI_Copy> instance;
+ZAMO_RESET_TO_START(instance);
+
+// The lists handed out while no screen exists; always empty.
+CampaignField::Units noUnits;
+ZAMO_RESET_WITH(noUnits, [] { noUnits.clear(); });
+
+const char* const kPlists[] = {"aPlist", "zsPlist", "gPlist", "sthPlist", "fPlist"};
+const char* const kXmls[] = {"HeShang", "JiaoXue", "ZanTing", "ZanTing_1", "JieSuan_RenWu", "JieSuan_ShengLi_1",
+                             "JieSuan_ShengLi_2", "JXingXing", "ZhanDouShiBai", "ZhanDouShiBai_1", "F_R_Baoxiang",
+                             "F_R_G_Xing", "ShanDongPoSui", "ChuGuai_JT", "SuoDing", "SuoDing_2", "SuoDing_3",
+                             "F_TXBS_Guang", "F_DaJi", "Fight_N_In", "Boss_Ring", "Elit_Ring", "RWXuanDing",
+                             "FengYin", "F_NQ", "ShanGuang_jn", "KaiShi", "F_DiXian", "ZengQiang"};
+const char* const kAnXmls[] = {"DropGoods"};
+const char* const kMusicBGs[] = {"fightBG", "fightBG_J"};
+const char* const kMusicEffs[] = {"f_AtkShanDongBegin", "f_AtkShanDongEnd", "f_BeginFight", "f_BossInFight",
+                                  "f_BossLose", "f_BsShanGuang", "f_DropGoods", "f_InFightNumMax",
+                                  "f_InFightNumUp", "f_LockNPC", "f_NpcInFight", "f_NQIng", "f_ResultLose",
+                                  "f_ResultStar", "f_ResultWin", "f_ShanDongPoSui", "f_ShuoShuRen",
+                                  "f_ShuoShuRen_Pai", "f_OssivHan", "f_OssivPao", "f_OssivShuaiDao", "f_TSDiRen",
+                                  "f_AtkShanDong"};
+
+template <size_t N>
+std::vector<std::string> listOf(const char* const (&names)[N]) {
+    return std::vector<std::string>(names, names + N);
+}
+
+void hideAtMovementEnd(engine::Armature* a) {
+    a->getAnimation()->setMovementEventCallFunc(
+        [](engine::Armature* arm, engine::MovementEventType event, const std::string&) {
+            if (event == engine::MovementEventType::COMPLETE) arm->setVisible(false);
+        });
+}
+
+int laneBits(int mask) { return (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1); }
+
+bool isImmortalRule(int type) { return type == 2 || type == 10 || type == 11 || type == 12; }
+
+} // namespace
+
+// ---- instance and lists
+
+UI_Copy* UI_Copy::create(CK_INFO* stage, bool showPickFirst) {
+    return engine::createWith<UI_Copy>([&](UI_Copy& screen) {
+        instance.set(&screen);
+        CampaignField::setCurrent(&screen);
+        screen.ckInfo = stage;
+        screen.isShowCho = showPickFirst;
+        return screen.init();
+    });
+}
+
+UI_Copy* UI_Copy::getInstance() { return instance.get(); }
+
+CampaignField::Units& UI_Copy::getMyNPC() {
+    if (UI_Copy* s = instance.get()) return s->myNPCList;
+    noUnits.clear();
+    return noUnits;
+}
+
+CampaignField::Units& UI_Copy::getEnNPC() {
+    if (UI_Copy* s = instance.get()) return s->enNPCList;
+    noUnits.clear();
+    return noUnits;
+}
+
+// ---- construction
+
+UI_Copy::UI_Copy()
+    : plists_(listOf(kPlists)), xmls_(listOf(kXmls)), anXmls_(listOf(kAnXmls)), musicBGs_(listOf(kMusicBGs)),
+      musicEffs_(listOf(kMusicEffs)) {
+    Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
+    Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
+    initResCache();
+    maskListener.reset(engine::EventListenerTouchOneByOne::create());
+    maskListener->setSwallowTouches(true);
+    maskListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    jnFlashArm.reset(engine::Armature::create("ShanGuang_jn"));
+    if (jnFlashArm) jnFlashArm->setVisible(false);
+    winSize = engine::Director::getInstance()->getWinSize();
+}
+
+bool UI_Copy::init() {
+    if (!Layer::init()) return false;
+    if (!ckInfo) {
+        PLOG_E(kTag, "no stage to build a battle of");
+        return false;
+    }
+    isInitOver = false;
+    mapLayer = engine::Layer::create();
+    fightLayer = engine::Layer::create();
+    otherLayer = engine::Layer::create();
+    uiLayer = engine::Layer::create();
+    addChild(mapLayer, 0);
+    addChild(fightLayer, 1);
+    addChild(otherLayer, 2);
+    addChild(uiLayer, 3);
+
+    isHard = userSetting.touch_k == 1;
+    scaleFlag = 10;
+    selSiteId = selDoorId = -1;
+    maxProLvl = Game_Unpack::getUserFightMaxProLvl();
+    myNPCInfoList = ownedHeroes();
+    const USER_CK_INFO* first = Game_Unpack::getUserCKInfo(1);
+    isDemo = ckInfo->id == 1 && first && first->state != 2;
+    if (isDemo) {
+        ckpList = Game_Unpack::unpackFirstFightDemoCKP();
+    } else {
+        ckpList = Game_Unpack::unpackCKP(ckInfo->id, ckInfo->nl_base, isHard ? ckInfo->kem_n_lvl : ckInfo->em_n_lvl,
+                                         isHard);
+    }
+    gameState = 0;
+    const WaveFacts facts = resetRulesAndCollectFacts();
+
+    initMapLayer();
+    initFightLayer();
+    initOtherLayer(facts.hasBoss);
+    initUILayer(facts.hasBonus, facts.hasImmortal, facts.hasWarning, facts.captiveTotal);
+
+    copyResult = UI_Copy_Result::createCopyResult();
+    if (copyResult) {
+        copyResult->setVisible(false);
+        addChild(copyResult, kResultZ);
+    }
+    fightCho = UI_Fight_Cho::createCho();
+    if (fightCho) addChild(fightCho, kPickZ);
+
+    if (isDemo) placeDemoHeroes();
+
+    std::map<std::string, int> noSounds;
+    Tool::removeMainCacheOfNoUse(mainXMLCache, mainMusicEffCache, armResMap, noSounds, 0, 0);
+
+    if (!isShowCho) {
+        if (UI_Dialog* dialog = UI_Dialog::createDialog(ckInfo, isHard)) addChild(dialog, kDialogZ);
+    } else if (fightCho) {
+        fightCho->show();
+    }
+
+    curlHttp = CurlHttp::createCurlHttp();
+    if (curlHttp) {
+        addChild(curlHttp, kRequestZ);
+        UI_Net_Main_Thread* worker = UI_Net_Main_Thread::createNetMainThread(
+            curlHttp, [this](int event, const NetPayload& data) { autoNetThreadCallBack(event, data); });
+        if (worker) addChild(worker, kWorkerZ);
+    }
+
+    char name[160];
+    std::snprintf(name, sizeof(name), "%i-%s%s", ckInfo->id, ckInfo->name.c_str(), isHard ? "-hard" : "");
+    ckName = name;
+    Tool::tbCKStatusInfoToTalkingData(1, ckName);
+    isInitOver = true;
+    return true;
+}
+
+std::vector<FIGHT_NPC_INFO> UI_Copy::ownedHeroes() const {
+    std::vector<FIGHT_NPC_INFO> owned;
+    for (const FIGHT_NPC_INFO& hero : Game_Unpack::unpackFightNPCInfoList(1, maxProLvl)) {
+        if (hero.owned == 1) owned.push_back(hero);
+    }
+    return owned;
+}
+
+UI_Copy::WaveFacts UI_Copy::resetRulesAndCollectFacts() {
+    WaveFacts facts;
+    std::map<std::string, int> noSounds;
+    for (CK_P_INFO& wave : ckpList) {
+        for (CK_P_NPC& rule : wave.rules) {
+            rule.state = 0;
+            rule.out_num = 0;
+            rule.d_time = 0;
+            rule.zz_npcid = 0;
+            if (!facts.hasImmortal && isImmortalRule(rule.type)) {
+                facts.hasImmortal = true;
+                continue;
+            }
+            if (!facts.hasBonus && rule.type == 1) {
+                facts.hasBonus = true;
+                continue;
+            }
+            if (!facts.hasWarning && rule.type == 4) {
+                facts.hasWarning = true;
+                continue;
+            }
+            if (rule.isBoss != 0) facts.hasBoss = true;
+            NPC_INFO* type = Game_Unpack::getNPCInfo(rule.npcid);
+            if (!type) continue;
+            if (type->camp == 0 && type->base_id == 0 && emNPCLogMap.count(type->id) == 0)
+                emNPCLogMap[type->id] = true;
+            if (type->camp == 3) {
+                const int num = rule.num < 1 ? 1 : rule.num;
+                facts.captiveTotal += rule.siteId == 0 ? num : num * laneBits(rule.siteId);
+            }
+            FIGHT_NPC_INFO record;
+            record.npc = type;
+            Game_Unpack::initFightNPCInfoPro(record);
+            Tool::initFightNPCResCache(&record, armResMap, noSounds, true, 1, true, 0);
+        }
+    }
+    return facts;
+}
+
+void UI_Copy::placeDemoHeroes() {
+    std::map<std::string, int> noSounds;
+    for (CK_P_NPC& entry : Game_Unpack::unpackFirstFightDemoMyNPC()) {
+        int site = entry.siteId;
+        std::vector<int> homes;
+        bool taken = false;
+        for (const auto& u : myNPCList) {
+            homes.push_back(u->homeSiteId);
+            taken = taken || u->homeSiteId == site;
+        }
+        if (taken) site = UI_Fight_Cho::getNPCSite(homes, entry.info.npc ? entry.info.npc->rtype : 0);
+        FightSite* fightSite = getFightSite(site);
+        if (!fightSite) continue;
+        Tool::initFightNPCResCache(&entry.info, armResMap, noSounds, true, 0, true, -1);
+        FightNPC* unit = FightNPC::createFightNPC(entry.info, site, fightSite->standPoint, 6);
+        if (!unit) continue;
+        if (unit->hpBg) unit->hpBg->setVisible(false);
+        unit->nq = entry.init_nq;
+        unit->bsAtkMultiple = entry.bs_rate;
+        unit->npcArmature->getAnimation()->play(ARMATURE_DAIJI);
+        myNPCList.emplace_back(unit);
+        fightLayer->addChild(unit);
+    }
+}
+
+// ---- the four layers
+
+engine::Armature* UI_Copy::addHidingArmature(engine::Node* parent, const std::string& name, int z) {
+    engine::Armature* a = engine::Armature::create(name);
+    if (!a) return nullptr;
+    a->setVisible(false);
+    hideAtMovementEnd(a);
+    parent->addChild(a, z);
+    return a;
+}
+
+void UI_Copy::initMapLayer() {
+    const float w = winSize.width;
+    const float h = winSize.height;
+    std::string sheet = "cm" + std::to_string(ckInfo->map_id) + "Plist";
+    Tool::initPlistCache(sheet, -1);
+    if (engine::Sprite* bg = Tool::getPNG("c_map_b_" + std::to_string(ckInfo->map_id))) {
+        bg->setPosition(engine::Vec2(w / 2, h / 2));
+        mapLayer->addChild(bg, 1, 1);
+    }
+    mapFront = Tool::getPNG("c_map_d_" + std::to_string(ckInfo->map_id));
+    if (mapFront) {
+        mapFront->setPosition(engine::Vec2(w / 2, mapFront->getContentSize().height / 2));
+        mapLayer->addChild(mapFront, 100);
+    }
+    const FightGeometry::Field field(winSize);
+    emWarnPosx = field.emWarnPosx;
+    fightRect = field.fightRect;
+    const int money = isHard ? ckInfo->kmax_d_money : ckInfo->max_d_money;
+    for (int lane = 0; lane < FightGeometry::kLanes; ++lane) {
+        for (int column = 0; column < FightGeometry::kColumns; ++column) {
+            const int index = lane * 3 + column;
+            const engine::Rect rect = field.siteRect(index);
+            FightSite* site = FightSite::createFightSite(index, rect);
+            if (!site) continue;
+            site->setPosition(engine::Vec2(rect.getMidX(), rect.getMidY()));
+            site->standPoint = field.standPoint(index);
+            mapLayer->addChild(site, 1);
+            siteMap[index] = site;
+        }
+        const int base = isHard ? ckInfo->kdoor_num : ckInfo->door_num;
+        const int hitPoints = static_cast<int>(static_cast<float>(base) * (1.0f + Tool::random(11) / 100.0f));
+        FightDoor* door =
+            FightDoor::createFightDoor(lane, ckInfo->map_id, field.caveRect(lane), field.outPoint(lane), hitPoints, money);
+        if (!door) continue;
+        mapLayer->addChild(door, 10);
+        doorMap[lane] = door;
+    }
+    fightLine = FightLine::createFightLine();
+    if (fightLine) mapLayer->addChild(fightLine, 2);
+    touchTS = FightTouchTS::createFightTouchTS();
+    if (touchTS) mapLayer->addChild(touchTS, 3);
+    blackSprite = engine::Sprite::create();
+    blackSprite->setTextureRect(engine::Rect(0, 0, w + 40, h + 40));
+    blackSprite->setPosition(engine::Vec2(w / 2, h / 2));
+    blackSprite->setVisible(false);
+    blackSprite->setColor(engine::Color3B(1, 1, 1));
+    blackSprite->setOpacity(180);
+    mapLayer->addChild(blackSprite, 10);
+    groundArm = engine::Armature::create("F_DiXian");
+    if (groundArm) {
+        groundArm->setPosition(engine::Vec2(fightRect.getMinX(), field.y0 + fightSiteHeight));
+        hideAtMovementEnd(groundArm);
+        mapLayer->addChild(groundArm, 5);
+    }
+}
+
+void UI_Copy::initFightLayer() {
+    // The monk of monk stages joins this layer with his escort rules.
+    npcInArm = addHidingArmature(fightLayer, "Fight_N_In", 2000);
+}
+
+void UI_Copy::initOtherLayer(bool hasBoss) {
+    const float w = winSize.width;
+    const float h = winSize.height;
+    numBatch = engine::SpriteBatchNode::create("DUV_QOV_RPG/PNG/fPlist" + languageSuffix + ".png", 29);
+    if (numBatch) otherLayer->addChild(numBatch, 100);
+    beginArm = engine::Armature::create(Tool::getResNameWithLanguage("KaiShi"));
+    if (beginArm) {
+        beginArm->setPosition(engine::Vec2(w / 2, h / 2));
+        beginArm->setVisible(false);
+        otherLayer->addChild(beginArm, 600);
+    }
+    myTS = FightTS::createFightTS("SuoDing");
+    enTS = FightTS::createFightTS("SuoDing_2");
+    goodsTS = FightTS::createFightTS("SuoDing_3");
+    for (FightTS* marker : {myTS, enTS, goodsTS}) {
+        if (marker) otherLayer->addChild(marker, 300);
+    }
+    if (hasBoss) {
+        addSysResCacheMark("GuaiChuXian");
+        bossInArm = addHidingArmature(otherLayer, Tool::getResNameWithLanguage("GuaiChuXian"), 400);
+        if (bossInArm) bossInArm->setPosition(engine::Vec2(w / 2, h / 2));
+    }
+}
+
+void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int captiveTotal) {
+    const float w = winSize.width;
+    const float h = winSize.height;
+    dropBatch = engine::SpriteBatchNode::create("DUV_QOV_RPG/ACT/DropGoods.png", 29);
+    if (dropBatch) uiLayer->addChild(dropBatch, 115);
+    if (hasBonus) {
+        addSysResCacheMark("DaJianZhu");
+        sealArm = engine::Armature::create(Tool::getResNameWithLanguage("DaJianZhu"));
+        if (sealArm) {
+            sealArm->setPosition(engine::Vec2(w / 2, h / 2));
+            sealArm->setVisible(false);
+            uiLayer->addChild(sealArm, 125);
+        }
+        addSysResCacheMark("ShaZhong");
+        bonusArm = engine::Armature::create("ShaZhong");
+        if (bonusArm) {
+            bonusArm->setPosition(engine::Vec2(w / 2, 0.95f * h));
+            bonusArm->setVisible(false);
+            uiLayer->addChild(bonusArm, 105);
+            bonusTimeLabel = Tool::getTxtLable("0.00", 32, engine::Color3B(255, 255, 255),
+                                               engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+            if (bonusTimeLabel) {
+                bonusTimeLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+                bonusTimeLabel->setPosition(bonusArm->getPosition() + engine::Vec2(20.0f, -3.0f));
+                bonusTimeLabel->setVisible(false);
+                uiLayer->addChild(bonusTimeLabel, 110);
+            }
+        }
+        bonusMask = engine::LayerColor::create(engine::Color4B(0, 0, 0, 180));
+        if (bonusMask) {
+            bonusMask->setPosition(engine::Vec2(0.0f, 0.0f));
+            bonusMask->setVisible(false);
+            uiLayer->addChild(bonusMask, 120);
+        }
+    }
+    // The flying immortal comes with the immortal's rules of the wave driver.
+    (void)hasImmortal;
+    if (hasWarning) {
+        addSysResCacheMark("LastOne");
+        lastOneArm = addHidingArmature(uiLayer, Tool::getResNameWithLanguage("LastOne"), 119);
+        if (lastOneArm) lastOneArm->setPosition(engine::Vec2(w / 2, h / 2));
+    }
+    topLayer = UI_Copy_TopLayer::createLayer(captiveTotal);
+    if (topLayer) {
+        topLayer->setPosition(engine::Vec2(0.0f, 150.0f));
+        uiLayer->addChild(topLayer, 100);
+    }
+    downLayer = UI_Copy_DownLayer::createLayer();
+    if (downLayer) {
+        downLayer->setPosition(engine::Vec2(0.0f, -200.0f));
+        uiLayer->addChild(downLayer, 100);
+    }
+    emTSSprite = Tool::getPNG("f_em_ts");
+    if (emTSSprite) {
+        const engine::Size s = emTSSprite->getContentSize();
+        emTSSprite->setPosition(engine::Vec2(w / 2, h / 2));
+        if (s.width > 0 && s.height > 0) emTSSprite->setScale((w + 2) / s.width, (h + 2) / s.height);
+        emTSSprite->setVisible(false);
+        uiLayer->addChild(emTSSprite, 140);
+    }
+    engine::Sprite* normal = Tool::getPNG("menu_back");
+    engine::Sprite* pressed = Tool::getPNG("menu_back_t");
+    if (normal && pressed) {
+        engine::MenuItemSprite* item =
+            engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref* sender) { backToWorld(sender); });
+        const engine::Size s = item->getContentSize();
+        item->setPosition(engine::Vec2(s.width / 2 + 5, h - s.height / 2 - 5));
+        engine::Menu* menu = engine::Menu::createWithItem(item);
+        menu->setPosition(engine::Vec2(0.0f, 0.0f));
+        addChild(menu, kDialogZ, kBackMenuTag);
+    }
+    for (const CK_ARMATURE& row : CKArmatureList) {
+        if (row.map_id != ckInfo->map_id) continue;
+        addSysResCacheMark("CK_A_" + std::to_string(row.pid));
+        if (CKArmature* decoration = CKArmature::createCKArmature(row)) {
+            decoration->setPosition(engine::Vec2(w / 2 + row.posx, h / 2 + row.posy));
+            uiLayer->addChild(decoration, 80);
+        }
+    }
+}
+
+// ---- resources
+
+void UI_Copy::addSysResCacheMark(std::string name) {
+    Tool::initXMLCache(name, -1);
+    armResMap[name] = 1;
+}
+
+void UI_Copy::initResCache() {
+    for (std::string& name : plists_) Tool::initPlistCache(name, -1);
+    for (std::string& name : xmls_) Tool::initXMLCache(name, -1);
+    for (std::string& name : anXmls_) Tool::initAnXMLCache(name);
+    for (std::string& name : musicBGs_) Tool::initMusicBGCache(name);
+    for (std::string& name : musicEffs_) Tool::initMusicEffCache(name, -1);
+}
+
+void UI_Copy::removeResCache() {
+    for (std::string& name : plists_) Tool::removePlistCache(name, 0);
+    for (std::string& name : xmls_) Tool::removeXMLCache(name, 0);
+    for (std::string& name : anXmls_) Tool::removeAnXMLCache(name);
+    for (std::string& name : musicBGs_) Tool::removeMusicBGCache(name);
+    for (std::string& name : musicEffs_) Tool::removeMusicEffCache(name, 0);
+}
+
+// ---- field
+
+FightSite* UI_Copy::getFightSite(int siteIndex) const {
+    auto it = siteMap.find(siteIndex);
+    return it == siteMap.end() ? nullptr : it->second;
+}
+
+FightDoor* UI_Copy::getFightDoor(int lane) const {
+    auto it = doorMap.find(lane);
+    return it == doorMap.end() ? nullptr : it->second;
+}
+
+void UI_Copy::updateMoney(int coins) {
+    if (topLayer) topLayer->updateMoney(coins);
+}
+
+void UI_Copy::dropCoin(const engine::Vec2& at) {
+    UI_Fight_Drop_Goods* coin = UI_Fight_Drop_Goods::createGoods(at, 7);
+    if (coin && dropBatch) dropBatch->addChild(coin);
+}
+
+std::string UI_Copy::describe() const {
+    char text[96];
+    std::snprintf(text, sizeof(text), "stage=%d state=%d units=%zu/%zu%s", ckInfo ? ckInfo->id : 0, gameState,
+                  myNPCList.size(), enNPCList.size(), isDemo ? " demo" : "");
+    return text;
+}
+
+// ---- scene and touches
+
+void UI_Copy::onEnter() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    Layer::onEnter();
+}
+
+void UI_Copy::onExit() {
+    if (touchListener) {
+        getEventDispatcher()->removeEventListener(touchListener);
+        touchListener = nullptr;
+    }
+    Layer::onExit();
+}
+
+bool UI_Copy::onTouchBegan(engine::Touch*, engine::Event*) {
+    // Orders are taken only while the battle is fought.
+    return gameState == 1;
+}
+
+void UI_Copy::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void UI_Copy::onTouchEnded(engine::Touch*, engine::Event*) {
+    isTouchNPC = false;
+    selSiteId = -1;
+    selDoorId = -1;
+}
+
+void UI_Copy::backToWorld(engine::Ref*) {
+    Tool::playSoundEffect("a_TouchButton");
+    Tool::stopBackGroundMusic();
+    CopyWorldSeam::leaveToWorld();
+}
+
+void UI_Copy::autoNetThreadCallBack(int event, const NetPayload&) {
+    if (event != 1 || !fightCho) return;
+    std::vector<FIGHT_NPC_INFO> owned = ownedHeroes();
+    if (owned.size() != myNPCInfoList.size()) myNPCInfoList = owned;
+}
+
+// ---- tear-down
+
+void UI_Copy::removeUserActionDH() {
+    if (fightLine) fightLine->closeLine();
+    for (FightTS* marker : {myTS, enTS, goodsTS}) {
+        if (!marker) continue;
+        marker->hidden();
+        marker->removeNode();
+        marker->lastNode.reset();
+    }
+    for (auto& entry : siteMap) entry.second->releaseWalker();
+    isTouchNPC = false;
+}
+
+void UI_Copy::tearDownUnits() {
+    for (const auto& projectile : longRangeList) projectile->endQuietly();
+    longRangeList.clear();
+    removeUserActionDH();
+    if (touchTS) touchTS->removeNode(true);
+    for (Units* list : {&myNPCList, &enNPCList}) {
+        const Units units = *list;
+        for (const auto& unit : units) unit->removeNPCInfo(true, true);
+    }
+    for (Units* list : {&myNPCList, &enNPCList}) {
+        for (const auto& unit : *list) unit->leaveField();
+        list->clear();
+    }
+    for (auto& entry : doorMap) entry.second->leaveField();
+}
+
+UI_Copy::~UI_Copy() {
+    tearDownUnits();
+    addColorMap.clear();
+    unscheduleAllCallbacks();
+    if (ossivSoundId != 0) Tool::stopSoundEffect(ossivSoundId);
+    engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
+    maskListener.reset();
+    jnFlashArm.reset();
+    for (const auto& entry : armResMap) {
+        std::string name = entry.first;
+        Tool::removeXMLCache(name, 0);
+    }
+    if (ckInfo) {
+        std::string sheet = "cm" + std::to_string(ckInfo->map_id) + "Plist";
+        Tool::removePlistCache(sheet, 0);
+    }
+    removeResCache();
+    instance.clearIf(this);
+    CampaignField::clearCurrentIf(this);
+}

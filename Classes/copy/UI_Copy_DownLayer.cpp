@@ -1,0 +1,7 @@
+#include "copy/UI_Copy_DownLayer.h"
+
+#include "AutoreleasePool.h"
+
+UI_Copy_DownLayer* UI_Copy_DownLayer::createLayer() { return engine::createAutoreleased<UI_Copy_DownLayer>(); }
+
+UI_Copy_DownLayer::~UI_Copy_DownLayer() = default;

@@ -1,0 +1,29 @@
+#pragma once
+// A dropped coin or box on the battlefield (least form): the sprite of its
+// first frame, settled at the drop point raised by half its height. It lives
+// in the battle screen's drop batch.
+#include "Sprite.h"
+
+namespace engine {
+class FactoryAccess;
+}
+
+class UI_Fight_Drop_Goods : public engine::Sprite {
+public:
+    // Kinds 1, 2, 8 enemy money, 7 a cave's coin, 5 the treasure box. Null
+    // when the frame "DropGoods_<id>_1.png" is not loaded.
+    static UI_Fight_Drop_Goods* createGoods(const engine::Vec2& point, int kind);
+    ~UI_Fight_Drop_Goods() override;
+    const char* typeName() const override { return "UI_Fight_Drop_Goods"; }
+
+    int dropKind = 0;
+    int dropFrameId = 0;
+    engine::Vec2 dropPoint;
+
+private:
+    bool initDrop(const engine::Vec2& point, int kind);
+
+private:
+    friend class engine::FactoryAccess;
+    UI_Fight_Drop_Goods() = default;
+};

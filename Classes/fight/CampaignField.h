@@ -1,0 +1,64 @@
+#pragma once
+// The campaign battle screen as the battle engine sees it: its unit lists,
+// layers, field rectangle, sites, caves and projectiles, and the few things
+// the furniture reports back (coins a cave pays and drops). The screen
+// implements it and is the current field from its construction until its
+// destructor (cleared only while it still is the current one).
+#include <map>
+#include <vector>
+
+#include "Rect.h"
+#include "RefPtr.h"
+#include "Size.h"
+#include "Vec2.h"
+
+namespace engine {
+class Layer;
+}
+class FightNPC;
+class FightSite;
+class FightDoor;
+class LongRange;
+
+class CampaignField {
+public:
+    using Units = std::vector<engine::RefPtr<FightNPC>>;
+
+    // The field of the battle screen built last, or null.
+    static CampaignField* current();
+
+    virtual ~CampaignField();
+
+    // Player-side units (heroes, pets, captives, assist and demonstration
+    // heroes) and enemy-side units (kinds 0, 5, 7), in the order they came.
+    virtual Units& myUnits() = 0;
+    virtual Units& enemyUnits() = 0;
+    virtual std::vector<engine::RefPtr<LongRange>>& getLongRangeList() = 0;
+
+    virtual engine::Layer* getMapLayer() const = 0;
+    virtual engine::Layer* getFightLayer() const = 0;
+    virtual engine::Layer* getOtherLayer() const = 0;
+    virtual engine::Layer* getUILayer() const = 0;
+
+    virtual const engine::Size& getWinSize() const = 0;
+    virtual const engine::Rect& getFightRect() const = 0;
+    // Null for an index without a site.
+    virtual FightSite* getFightSite(int siteIndex) const = 0;
+    // The caves by lane 0..2; null for a lane without one.
+    virtual FightDoor* getFightDoor(int lane) const = 0;
+
+    // 0 before the fight, 1 fighting, 3 over.
+    virtual int getGameState() const = 0;
+    virtual bool isBonusTimeOn() const = 0;
+
+    // Money a cave paid, added to the battle's total now.
+    virtual void updateMoney(int coins) = 0;
+    // One dropped coin (of 10) at a point; it flies to the top bar.
+    virtual void dropCoin(const engine::Vec2& at) = 0;
+
+protected:
+    CampaignField() = default;
+    // The screen's construction and destruction.
+    static void setCurrent(CampaignField* field);
+    static void clearCurrentIf(const CampaignField* field);
+};

@@ -1,0 +1,84 @@
+#include "fight/FighterRules.h"
+
+#include <algorithm>
+
+namespace FighterRules {
+
+int kindOf(int kind, int camp) { return kind == -1 ? camp : kind; }
+
+bool onEnemySide(int kind) { return kind == 0 || kind == 5 || kind == 7; }
+
+int facingAtCreation(int kind) { return (kind == 0 || kind == 3) ? 0 : 1; }
+
+bool inFieldAtCreation(int kind) { return !(kind == 0 || kind == 3 || kind == 7); }
+
+HpBarStyle hpBarStyle(int kind, bool boss, bool elite) {
+    if (kind == 3 || kind == 6) return {"f_n_hp_nm_bg", "f_n_hp_m", "f_n_hp_m_m", 4.0f, 2.2f, 0, ""};
+    if (kind == 0 || kind == 7) {
+        if (boss) return {"f_n_b_hp_bg", "f_n_hp_b", "f_n_hp_b_m", 6.0f, 4.2f, 100 / 2, "Boss_Ring"};
+        if (elite) return {"f_n_e_hp_bg", "f_n_hp_e_e", "f_n_hp_e_m", 4.0f, 2.6f, 100 / 4, "Elit_Ring"};
+        return {"f_n_hp_bg", "f_n_hp_e", "f_n_hp_m_m", 4.0f, 2.2f, 0, ""};
+    }
+    return {"f_n_hp_bg", "f_n_hp_m", "f_n_hp_m_m", 4.0f, 2.2f, 0, ""};
+}
+
+float bodyScale(bool boss, bool elite) {
+    if (boss) return 1.0f;
+    if (elite) return 0.85f;
+    return 0.78f;
+}
+
+PassiveStart passiveStart(int cTime, int eff, float tx) {
+    PassiveStart p;
+    if (cTime != 0) return p;
+    switch (eff) {
+    case 200: p.txAP = tx; break;
+    case 201: p.txDef = tx; break;
+    case 202: p.txGS = tx; break;
+    case 203: p.txHP = tx; break;
+    case 204: p.ignoreDef = tx; break;
+    case 205: p.txBJ = tx; break;
+    case 206:
+        p.ignoreDef = std::min(tx, 1.0f);
+        p.txAP = -0.45f;
+        break;
+    default: break;
+    }
+    return p;
+}
+
+float critBase(int kind, int rtype, int passiveCTime, int passiveEff, bool hasPassive, int atkN) {
+    float bj = 0.0f;
+    const bool enemy = kind == 0;
+    switch (rtype) {
+    case 0: bj = 0.03f; break;
+    case 1: bj = enemy ? 0.05f : 0.10f; break;
+    case 2: bj = enemy ? 0.08f : 0.06f; break;
+    default: bj = 0.0f; break;
+    }
+    if (hasPassive && passiveCTime == 0 && (passiveEff == 204 || passiveEff == 206)) bj = 0.0f;
+    if (atkN > 0) bj = bj / static_cast<float>(atkN);
+    return bj;
+}
+
+int maxHP(int base, const Rates& r) {
+    return static_cast<int>((1.0f + r.hpA + r.hpB + r.txHP) * static_cast<float>(base));
+}
+
+int attack(int base, const Rates& r) {
+    return static_cast<int>((1.0f + r.apA + r.apB + r.txAP) * static_cast<float>(base));
+}
+
+int defence(int base, const Rates& r) {
+    return static_cast<int>((1.0f + r.defA + r.defB + r.txDef) * static_cast<float>(base));
+}
+
+int attackInterval(float base, const Rates& r) {
+    return static_cast<int>((1.0f - r.txGS - r.gsA - r.gsB) * base);
+}
+
+float effectStrength(float base, const Rates& r) { return (1.0f + r.txA + r.txB) * base; }
+
+float speed(float base, const Rates& r) { return (1.0f + r.spB) * base; }
+
+} // namespace FighterRules

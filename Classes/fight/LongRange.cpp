@@ -1,0 +1,8 @@
+#include "fight/LongRange.h"
+
+#include "fight/FightNPC.h"
+#include "fight/LongRangeCore.ipp"
+
+template class LongRangeCore<LongRange, FightNPC>;
+
+LongRange::~LongRange() = default;

@@ -1,0 +1,40 @@
+#pragma once
+// A projectile: the animation "Atk_<n>" that flies straight across the
+// field. Self is the concrete class, Fighter the concrete fighter.
+// Definitions in LongRangeCore.ipp.
+#include <vector>
+
+#include "RefPtr.h"
+#include "data/GameRecords.h"
+#include "fight/FightEffectCore.h"
+
+template <class Self, class Fighter>
+class LongRangeCore : public FightEffectCore<Fighter> {
+public:
+    // Pool type 0: the normal-attack record and its pid; 1: that record
+    // with the passive skill's pid; 2: the special-skill record and its
+    // pid. Null without the record or when its animation is not loaded.
+    static Self* createLongRange(Fighter* owner, int poolType, bool isAutoRemove);
+    const char* typeName() const override { return "LongRange"; }
+
+    // Stops it and removes it 0.1 s later.
+    void removeThis();
+    // Releases the owner (a battle that ends).
+    void endQuietly();
+    void armatureCheck(const std::string& name);
+
+    FIGHT_ATK_INFO atkInfo;
+    engine::RefPtr<Fighter> ownerNPC;
+    int ownerType = 0;
+    int atkValue = 0;
+    int lrDir = 1;
+    float posY = 0.0f;
+    std::vector<engine::RefPtr<Fighter>> atkNPCMap;  // fighters already hit
+    bool isAtkOver = false;
+    bool isHit = false;
+    bool isRemove = false;
+
+protected:
+    LongRangeCore() = default;
+    bool initLongRangeCore(Fighter* owner, int pool, bool autoRemove);
+};

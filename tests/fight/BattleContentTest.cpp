@@ -1,0 +1,264 @@
+// The package's battle animations against what the battle plays and waits
+// for: every movement a flow waits for exists and ends (does not loop), the
+// movements that run on loop do, every unit type has a body with the
+// movements its kind and records play, and everything a fighter's preload
+// names is in the package.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ArmatureData.h"
+#include "ArmatureDataManager.h"
+#include "FileUtils.h"
+#include "SpriteFrameCache.h"
+
+#include "BattleHarness.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/FightMoveRules.h"
+#include "tool/Tool.h"
+
+namespace {
+
+class BattleContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::BattleHarness::Options o;
+        o.world = false;
+        harness.reset(new testsupport::BattleHarness(o));
+    }
+    void TearDown() override { EXPECT_TRUE(harness->tearDown()); }
+
+    static std::shared_ptr<const engine::ArmatureData> load(const std::string& name) {
+        std::string n = name;
+        Tool::initXMLCache(n, -1);
+        return engine::ArmatureDataManager::getInstance()->getArmatureData(n);
+    }
+
+    // The movement exists and ends.
+    static ::testing::AssertionResult ends(const engine::ArmatureData& d, const std::string& movement) {
+        const engine::MovementData* m = d.findMovement(movement);
+        if (!m) return ::testing::AssertionFailure() << d.name << " has no movement " << movement;
+        if (m->loop) return ::testing::AssertionFailure() << d.name << "/" << movement << " loops";
+        if (!(m->duration > 0)) return ::testing::AssertionFailure() << d.name << "/" << movement << " lasts 0";
+        return ::testing::AssertionSuccess();
+    }
+    static ::testing::AssertionResult endsAt(const engine::ArmatureData& d, size_t index) {
+        if (index >= d.movements.size()) return ::testing::AssertionFailure() << d.name << " has no movement #" << index;
+        return ends(d, d.movements[index].name);
+    }
+    static ::testing::AssertionResult loops(const engine::ArmatureData& d, const std::string& movement) {
+        const engine::MovementData* m = d.findMovement(movement);
+        if (!m) return ::testing::AssertionFailure() << d.name << " has no movement " << movement;
+        if (!m->loop) return ::testing::AssertionFailure() << d.name << "/" << movement << " does not loop";
+        return ::testing::AssertionSuccess();
+    }
+    static float seconds(const engine::ArmatureData& d, const std::string& movement) {
+        const engine::MovementData* m = d.findMovement(movement);
+        return m ? m->duration : 0.0f;
+    }
+
+    std::unique_ptr<testsupport::BattleHarness> harness;
+};
+
+TEST_F(BattleContentTest, TheScreensAndTheCurtainsAnimations) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> ending;
+        std::vector<size_t> endingAt;
+        std::vector<std::string> looping;
+    } cases[] = {
+        {"HuiChen", {}, {0}, {}},
+        {"KaiShi", {}, {0}, {}},
+        {"Fight_N_In", {}, {0, 1}, {}},
+        {"F_DiXian", {}, {0}, {}},
+        {"GuaiChuXian", {}, {0, 1}, {}},
+        {"LastOne", {}, {0}, {}},
+        {"ShanGuang_jn", {}, {0}, {}},
+        {"DaJianZhu", {"b"}, {}, {}},
+        {"ShaZhong", {"b", "e", "b_1", "e_1"}, {}, {}},
+        {"FengYin", {"b", "e_1"}, {}, {"e"}},
+        {"ShanDongPoSui", {"4"}, {0, 1, 2, 3}, {}},
+        {"ChuGuai_JT", {}, {0}, {}},
+        {"SuoDing", {"b"}, {}, {"e"}},
+        {"SuoDing_2", {"b"}, {}, {"e"}},
+        {"SuoDing_3", {"b"}, {}, {"e"}},
+        {"RWXuanDing", {"b"}, {}, {"e"}},
+        {"F_NQ", {"b", "e_1"}, {}, {"e"}},
+        {"F_ZhuZhan_1", {"b"}, {}, {"e"}},
+        {"F_DaJi", {}, {0}, {}},
+        {"Boss_Ring", {}, {}, {"e"}},
+        {"Elit_Ring", {}, {}, {"e"}},
+        {"Atk_Cloud", {"chuxian", "xiaoshi", "gongji_b", "gongji_e"}, {}, {"daiji"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = load(c.name);
+        ASSERT_NE(d, nullptr);
+        for (const std::string& m : c.ending) EXPECT_TRUE(ends(*d, m));
+        for (size_t i : c.endingAt) EXPECT_TRUE(endsAt(*d, i));
+        for (const std::string& m : c.looping) EXPECT_TRUE(loops(*d, m));
+    }
+    EXPECT_EQ(load("ShanDongPoSui")->movements[3].name, "4");
+    for (int kind = 1; kind <= 6; ++kind) EXPECT_TRUE(ends(*load("F_HS_" + std::to_string(kind)), "b")) << kind;
+    for (const char* name : {"F_NQ", "F_ZhuZhan_1", "KaiShi", "GuaiChuXian", "LastOne", "DaJianZhu"})
+        EXPECT_NE(load(std::string(name) + "_en"), nullptr) << name;
+}
+
+TEST_F(BattleContentTest, DecorationsNeverLoop) {
+    ASSERT_FALSE(CKArmatureList.empty());
+    for (const CK_ARMATURE& row : CKArmatureList) {
+        auto d = load("CK_A_" + std::to_string(row.pid));
+        ASSERT_NE(d, nullptr) << row.pid;
+        ASSERT_GE(d->movements.size(), static_cast<size_t>(row.anum)) << row.pid;
+        for (size_t i = 0; i < d->movements.size(); ++i) EXPECT_TRUE(endsAt(*d, i));
+    }
+}
+
+TEST_F(BattleContentTest, EveryUnitTypeHasTheBodyItsKindPlays) {
+    std::set<int> transformedInto;
+    for (const auto& entry : fightTXInfoMap)
+        if (entry.second.c_time == 6 && entry.second.eff == 402) transformedInto.insert(entry.second.pid);
+    ASSERT_EQ(fightNPCBaseList.size(), 41u);
+    for (const NPC_INFO& type : fightNPCBaseList) {
+        SCOPED_TRACE(type.pic);
+        auto d = load(type.pic);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(loops(*d, "daiji"));
+        EXPECT_TRUE(ends(*d, "siwang"));
+        EXPECT_TRUE(ends(*d, "shouji"));
+        if (type.camp == 5) continue;
+        EXPECT_TRUE(loops(*d, "zou"));
+        EXPECT_TRUE(loops(*d, "chongci"));
+        EXPECT_TRUE(ends(*d, "dun_b"));
+        EXPECT_TRUE(ends(*d, "dun_e"));
+        EXPECT_NE(d->findMovement("tiao"), nullptr);
+        if (type.camp == 3) {
+            EXPECT_TRUE(loops(*d, "doudong"));
+            continue;
+        }
+        FIGHT_NPC_INFO f;
+        f.npc = Game_Unpack::getNPCInfo(type.id);
+        Game_Unpack::initFightNPCInfoPro(f);
+        const int variants = std::max(1, type.r_atk_ani);
+        const int combos = std::max(1, type.atk_n);
+        const bool melee = type.rtype == 0;
+        EXPECT_TRUE(ends(*d, "gongji_b"));
+        EXPECT_TRUE(ends(*d, "gongji_e"));
+        float combo = 0;
+        for (int v = 0; v < variants; ++v) {
+            for (int c = 0; c < combos; ++c) {
+                const std::string b = FightMoveRules::attackMovementName(melee ? "gongji_b" : "l_gongji_b", v, c);
+                const std::string e = FightMoveRules::attackMovementName(melee ? "gongji_e" : "l_gongji_e", v, c);
+                EXPECT_TRUE(ends(*d, b));
+                EXPECT_TRUE(ends(*d, e));
+                if (v == 0) combo += seconds(*d, b) + seconds(*d, e);
+            }
+        }
+        EXPECT_LT(combo * 1000.0f, static_cast<float>(type.gs)) << "a whole combo must fit the attack interval";
+        if (type.rtype == 2 && type.atype == 4) {
+            EXPECT_TRUE(ends(*d, FightMoveRules::attackMovementName("l_gongji_b", 0, combos)));
+        }
+        if (type.rtype == 1 && type.atype == 1) {
+            EXPECT_TRUE(ends(*d, "xuli_b"));
+            EXPECT_NE(d->findMovement("xuli_e"), nullptr);
+        }
+        if (f.bs) {
+            for (const char* m : {"gongji_jn_xl", "gongji_jn_b", "gongji_jn_e"}) EXPECT_TRUE(ends(*d, m));
+        }
+        const FIGHT_TX_INFO* tx = f.tx_info;
+        const bool blocks = tx && tx->c_time == 2 && tx->eff == 1;
+        const bool revives = tx && tx->c_time == 6 && tx->eff == 400;
+        if (blocks) {
+            EXPECT_TRUE(ends(*d, "gedang"));
+        }
+        if (revives) {
+            EXPECT_TRUE(ends(*d, "fuhuo"));
+        }
+        if (transformedInto.count(type.id)) {
+            EXPECT_TRUE(ends(*d, "zhuanhuan"));
+        }
+    }
+}
+
+TEST_F(BattleContentTest, EverythingAFightersPreloadNamesIsThere) {
+    std::map<std::string, int> names;
+    for (const NPC_INFO& type : fightNPCBaseList) {
+        FIGHT_NPC_INFO f;
+        f.npc = Game_Unpack::getNPCInfo(type.id);
+        Game_Unpack::initFightNPCInfoPro(f);
+        Tool::initFightNPCResCache(&f, names, std::map<std::string, int>(), false, 1, true, -1);
+    }
+    ASSERT_GT(names.size(), fightNPCBaseList.size());
+    for (const auto& entry : names) {
+        SCOPED_TRACE(entry.first);
+        auto d = load(entry.first);
+        ASSERT_NE(d, nullptr);
+        const std::string& n = entry.first;
+        if (n.rfind("Fight_Buff_", 0) == 0) {
+            EXPECT_TRUE(ends(*d, "b"));
+            EXPECT_TRUE(ends(*d, "e"));
+        } else if (n.rfind("Fight_Tx_", 0) == 0) {
+            EXPECT_TRUE(ends(*d, "b"));
+            EXPECT_TRUE(loops(*d, "b_1"));
+            EXPECT_TRUE(ends(*d, "e_1"));
+        } else if (n.rfind("Atk_", 0) == 0 && n != "Atk_Cloud") {
+            EXPECT_TRUE(ends(*d, "e"));
+            EXPECT_NE(d->findMovement("b"), nullptr);
+        }
+    }
+    // Projectiles fly on "b" until they hit; a skill's extra animation plays
+    // "b" and then a second movement.
+    for (const NPC_INFO& type : fightNPCBaseList) {
+        FIGHT_NPC_INFO f;
+        f.npc = Game_Unpack::getNPCInfo(type.id);
+        Game_Unpack::initFightNPCInfoPro(f);
+        if (type.rtype == 1 && f.atk && f.atk->pid > 0) {
+            EXPECT_TRUE(loops(*load("Atk_" + std::to_string(f.atk->pid)), "b")) << type.id;
+        }
+        if (f.tx_info && f.tx_info->c_time == 10 && f.tx_info->eff == 700) {
+            EXPECT_TRUE(loops(*load("Atk_" + std::to_string(f.tx_info->pid)), "b")) << type.id;
+        }
+        if (!f.bs) continue;
+        const int t = f.bs->bs_type;
+        if (t == 1100) {
+            EXPECT_TRUE(loops(*load("Atk_" + std::to_string(f.bs->pid)), "b")) << type.id;
+        }
+        if (t == 1005 || t == 1006 || t == 1007 || t == 1010) {
+            auto d = load("Atk_" + std::to_string(f.bs->pid));
+            EXPECT_TRUE(ends(*d, "b")) << type.id;
+            EXPECT_TRUE(endsAt(*d, 1)) << type.id;
+        }
+    }
+}
+
+TEST_F(BattleContentTest, SheetsAndPicturesOfTheField) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (std::string sheet : {"fPlist", "aPlist", "loadPlist", "zsPlist"}) Tool::initPlistCache(sheet, -1);
+    for (const char* f :
+         {"f_n_hp_nm_bg.png", "f_n_hp_bg.png", "f_n_b_hp_bg.png", "f_n_e_hp_bg.png", "f_n_hp_m.png", "f_n_hp_m_m.png",
+          "f_n_hp_e.png", "f_n_hp_b.png", "f_n_hp_b_m.png", "f_n_hp_e_e.png", "f_n_hp_e_m.png", "f_n_hp_ts.png",
+          "f_site_bg.png", "f_em_ts.png", "c_map_cave_1.png", "c_map_cave_3_t.png", "menu_back.png",
+          "menu_back_t.png", "in_f_loading.png", "in_f_loading_k.png"})
+        EXPECT_TRUE(frames->hasSpriteFrame(f)) << f;
+    for (const MAP_INFO& m : mapInfoList) {
+        std::string sheet = "cm" + std::to_string(m.id) + "Plist";
+        Tool::initPlistCache(sheet, -1);
+        EXPECT_TRUE(frames->hasSpriteFrame("c_map_b_" + std::to_string(m.id) + ".png")) << m.id;
+        EXPECT_TRUE(frames->hasSpriteFrame("c_map_d_" + std::to_string(m.id) + ".png")) << m.id;
+    }
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(
+        engine::FileUtils::getInstance()->fullPathForFilename("DUV_QOV_RPG/PNG/F_Line.png")));
+    for (std::string sheet : {"fPlist_en", "aPlist_en"}) {
+        Tool::initPlistCache(sheet, -1);
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(
+            engine::FileUtils::getInstance()->fullPathForFilename("DUV_QOV_RPG/PNG/" + sheet + ".plist")))
+            << sheet;
+    }
+}
+
+}  // namespace

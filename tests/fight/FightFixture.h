@@ -1,0 +1,89 @@
+#pragma once
+// A campaign battle screen on a plain fixture stage (one rule of type 0, no
+// bonus, boss or warning), built through the world scene's curtain, where a
+// test makes fighters of any type and kind; the tear-down check runs after
+// every test.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BattleHarness.h"
+
+#include "copy/UI_Copy.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/FightNPC.h"
+#include "fight/FighterRules.h"
+#include "tool/Tool.h"
+
+namespace fighttest {
+
+class FightTest : public ::testing::Test {
+protected:
+    static constexpr int kStage = 99;
+
+    void TearDown() override {
+        if (!harness) return;
+        screen = nullptr;
+        EXPECT_TRUE(harness->tearDown());
+    }
+
+    static testsupport::BattleHarness::Options plainStage(std::vector<std::string> extraGameSql = {}) {
+        testsupport::BattleHarness::Options o;
+        o.gameSql = {"insert into ck(id,map_id,name,max_star,em_n_lvl,nl_base,door_num,max_d_money) "
+                     "values(99,1,'fixture',3,1,1.0,1000,100)",
+                     "insert into ck_p(id,ck_id,lvl,sp_num,type) values(991,99,1,0,0)",
+                     "insert into ck_p_npc(id,pid,type,npcid,siteId,em_time,em_interval,num) "
+                     "values(9911,991,0,573,2,1000,1000,1)"};
+        for (std::string& s : extraGameSql) o.gameSql.push_back(s);
+        return o;
+    }
+
+    void start(const testsupport::BattleHarness::Options& options = plainStage()) {
+        harness.reset(new testsupport::BattleHarness(options));
+        ASSERT_TRUE(harness->enterStage(kStage, true));
+        screen = harness->battle();
+        ASSERT_NE(screen, nullptr);
+    }
+
+    static FIGHT_NPC_INFO record(int typeId, bool boss = false, bool elite = false, int level = 1) {
+        FIGHT_NPC_INFO f;
+        f.npc = Game_Unpack::getNPCInfo(typeId);
+        EXPECT_NE(f.npc, nullptr) << "no unit type " << typeId;
+        if (!f.npc) return f;
+        Game_Unpack::initFightNPCInfoPro(f);
+        f.hp_lvl = f.atk_lvl = f.def_lvl = f.tx_lvl = level;
+        Game_Unpack::unpackFightNPCPro(f, 0);
+        f.isBoss = boss ? 1 : 0;
+        f.isElite = elite ? 1 : 0;
+        return f;
+    }
+
+    // Preloads the record's resources for the screen, makes the fighter,
+    // puts it on the fight layer and in its side's list.
+    void preload(const FIGHT_NPC_INFO& info) {
+        FIGHT_NPC_INFO copy = info;
+        Tool::initFightNPCResCache(&copy, screen->armResMap, std::map<std::string, int>(), true, 0, true, 0);
+    }
+    FightNPC* make(const FIGHT_NPC_INFO& info, int kind, engine::Vec2 pos = engine::Vec2(500, 250), int site = -1) {
+        preload(info);
+        FightNPC* f = FightNPC::createFightNPC(info, site, pos, kind);
+        if (!f) return nullptr;
+        screen->fightLayer->addChild(f);
+        (FighterRules::onEnemySide(f->npcType) ? screen->enNPCList : screen->myNPCList).emplace_back(f);
+        return f;
+    }
+    FightNPC* make(int typeId, int kind, engine::Vec2 pos = engine::Vec2(500, 250), int site = -1) {
+        return make(record(typeId), kind, pos, site);
+    }
+
+    void frames(int n) { harness->frames(n); }
+
+    std::unique_ptr<testsupport::BattleHarness> harness;
+    UI_Copy* screen = nullptr;
+};
+
+} // namespace fighttest
