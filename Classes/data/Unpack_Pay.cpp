@@ -279,8 +279,7 @@ bool Unpack_Pay::setUserNetPayDelivered(USER_NET_PAY_INFO& r) {
     r.rmb = product->price * 100;
     r.pt = product->kind;
     if (saveUserNetPay(r)) return true;
-    PLOG_E(kTag, "pay record for product %i could not be marked delivered", r.bidx);
-    r = before;
+    r = before;  // the caller logs and tries again
     return false;
 }
 
