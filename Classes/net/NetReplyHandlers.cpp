@@ -168,13 +168,15 @@ void NetReplyHandlers::resetDailyCounters(int day) {
     struct Counter {
         int USER_SETTING::*num;
         int USER_SETTING::*time;
+        bool laterDayOnly;  // an earlier day must not give the free login-bonus shots again
     };
-    static const Counter kCounters[] = {{&USER_SETTING::lb_num, &USER_SETTING::lb_time},
-                                        {&USER_SETTING::xf_num, &USER_SETTING::xf_time},
-                                        {&USER_SETTING::sd_num, &USER_SETTING::sd_time}};
+    static const Counter kCounters[] = {{&USER_SETTING::lb_num, &USER_SETTING::lb_time, true},
+                                        {&USER_SETTING::xf_num, &USER_SETTING::xf_time, false},
+                                        {&USER_SETTING::sd_num, &USER_SETTING::sd_time, false}};
     bool changed = false;
     for (const Counter& c : kCounters) {
         if (userSetting.*c.time == day) continue;
+        if (c.laterDayOnly && day < userSetting.*c.time) continue;
         userSetting.*c.num = 0;
         userSetting.*c.time = day;
         changed = true;
