@@ -39,8 +39,13 @@ protected:
     Scene_Login_Bonus* enter() {
         engine::Scene* transition = Scene_Loading::scene(Scene_Login_Bonus::kSceneId, 0, 0);
         if (!transition) return nullptr;
+        Scene_Login_Bonus* before = Scene_Login_Bonus::getInstance();
         engine::Director::getInstance()->replaceScene(transition);
-        for (int i = 0; i < 30 && !Scene_Login_Bonus::getInstance(); ++i) step();
+        for (int i = 0; i < 30; ++i) {
+            Scene_Login_Bonus* now = Scene_Login_Bonus::getInstance();
+            if (now && now != before && engine::Director::getInstance()->getRunningScene() == now->getParent()) break;
+            step();
+        }
         step(kFrame, 3);  // the screen's start, 0.01 s after it is built
         screen_ = Scene_Login_Bonus::getInstance();
         return screen_;

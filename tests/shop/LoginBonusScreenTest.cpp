@@ -4,6 +4,9 @@
 // shots after a delivery, the draw's robustness and the tries plate.
 #include "LoginBonusFixture.h"
 
+#include <algorithm>
+
+#include "FileUtils.h"
 #include "Scene.h"
 #include "net/NetCallBack.h"
 #include "shop/UI_LiBao.h"
@@ -313,6 +316,168 @@ TEST_F(LoginBonusScreen, AStopWhoseWriteFailsChangesNothingAndTheScreenIsIdleAga
     EXPECT_EQ(firstInt("select lb_num from user_setting"), 0);
     EXPECT_EQ(game_pc.money, 50);
     EXPECT_EQ(firstInt("select money from user"), 50);
+}
+
+TEST_F(LoginBonusScreen, AFestivalEntitledPlayerKeepsThreeFreeShotsAfterADelivery) {
+    CurlHttp* layer = addLayer();
+    server_->setReply(NetAct::kActivitySwitches, fixture("120_festival_on.json"));
+    layer->sendData(NetAct::kActivitySwitches, NetMode::kSilent);
+    ASSERT_TRUE(answered(NetAct::kActivitySwitches, 1));
+    ASSERT_EQ(userSetting.festival_state, 1);
+    userSetting.festival_paynum = 3000;  // spent during the festival
+    ASSERT_TRUE(Game_Unpack::updateFestivalPayRmb());
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_EQ(screen_->getFreeShots(), 3);
+
+    // A purchase far below the pay threshold is delivered while the screen is open.
+    game_pc.uid = 77;
+    server_->setReply(NetAct::kStatusPoll, fixture("1060_lb.json"));
+    screen_->getRequestLayer()->sendData(NetAct::kStatusPoll, NetMode::kSilent);
+    ASSERT_TRUE(answered(NetAct::kStatusPoll, 1));
+    ASSERT_TRUE(pumpUntil([] { return userNetPayInfoMap.count(9301) && userNetPayInfoMap[9301].state == 1; }));
+    step(kFrame, 2);
+    EXPECT_LT(Game_Unpack::getUserPayRmb(-1), 3000);
+    EXPECT_EQ(screen_->getFreeShots(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(movementOf(screen_->getTryIcon(i)), "e_2") << i;
+    EXPECT_EQ(screen_->getGoldTarget(), game_pc.gold);  // the delivered premium currency rolls in
+
+    userSetting.lb_num = 1;
+    const int gold = game_pc.gold;
+    ASSERT_TRUE(fireAt(3.0f));
+    EXPECT_EQ(game_pc.gold, gold + sumsOf(screen_->getDrawnPrizes()).premium);  // free: nothing charged
+    EXPECT_EQ(userSetting.lb_num, 2);
+}
+
+TEST_F(LoginBonusScreen, TheFestivalSwitchDecidesTheFreeShotsOfAPlayerWhoHasNotPaid) {
+    for (const char* reply : {"120_festival_on.json", "120_festival_off.json"}) {
+        const bool on = std::string(reply) == "120_festival_on.json";
+        userSetting.monkey_num = 1;
+        userSetting.festival_paynum = 3000;
+        ASSERT_TRUE(Game_Unpack::updateFestivalPayRmb());
+        server_->setReply(NetAct::kActivitySwitches, fixture(reply));
+        const size_t sent = server_->requestsOf(NetAct::kActivitySwitches).size();
+        addLayer(engine::Director::getInstance()->getRunningScene())->sendData(NetAct::kActivitySwitches,
+                                                                              NetMode::kSilent);
+        ASSERT_TRUE(answered(NetAct::kActivitySwitches, sent + 1));
+        EXPECT_EQ(userSetting.festival_paynum, on ? 3000 : 0) << reply;
+        ASSERT_NE(enter(), nullptr);
+        EXPECT_EQ(screen_->getFreeShots(), on ? 3 : 1) << reply;
+    }
+}
+
+TEST_F(LoginBonusScreen, AnEmptyPrizeTableRefusesTheShotWithoutACharge) {
+    setPrizeTable({});
+    userSetting.lb_num = 1;
+    setPurse(0, 100, 10);
+    ASSERT_NE(enter(), nullptr);
+    EXPECT_TRUE(screen_->getPrizePictures().empty());
+    ASSERT_TRUE(tapNow(screen_->getBeginButton()));
+    EXPECT_EQ(screen_->getPhase(), Phase::Idle);
+    EXPECT_EQ(boxText(screen_), Tool::getString("TS_LOGIN_BONUS_NO_PRIZE"));
+    EXPECT_FALSE(screen_->isPaidNoticeShown());
+    EXPECT_EQ(game_pc.gold, 100);
+    EXPECT_TRUE(screen_->getBeginButton()->isVisible());
+    EXPECT_EQ(screen_->getLBInfo(3).id, 0);  // lookups in an empty table give an empty row
+    EXPECT_EQ(screen_->getNextLBInfo(3, -1).id, 0);
+}
+
+TEST_F(LoginBonusScreen, TwoRowsAndAThreePrizeShotGiveTwoPrizesAndTwoMonkeysThatLeaveTogether) {
+    setPrizeTable({"1,-100,-40,-100,30,0,1.0,5,'0,300',0", "2,100,-40,100,30,1,1.0,5,'4,10',4"});
+    setPurse(0, 0, 10);
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_TRUE(fireAt(26.0f));
+    ASSERT_EQ(screen_->getDrawnPrizes().size(), 2u);
+    EXPECT_EQ(game_pc.money, 300);
+    EXPECT_EQ(game_pc.tlz, 20);
+    EXPECT_EQ(movementOf(screen_->getCannon()), "3_b");
+    ASSERT_TRUE(waitFor(Phase::Monkeys));
+    ASSERT_EQ(screen_->getMonkeys().size(), 2u);
+    EXPECT_EQ(screen_->getMonkeys()[0]->getDelay(), 500);
+    EXPECT_EQ(screen_->getMonkeys()[1]->getDelay(), 700);
+    bool bothLeft = false;
+    for (int i = 0; i < 600 && !bothLeft; ++i) {
+        step();
+        const std::vector<LBMonkey*> m = screen_->getMonkeys();
+        if (m.size() == 2 && (m[0]->isLeaving() || m[1]->isLeaving())) {
+            EXPECT_TRUE(m[0]->isLeaving() && m[1]->isLeaving());  // neither leaves before both cheer
+            EXPECT_EQ(m[0]->getState(), LBMonkey::kCheering);
+            EXPECT_EQ(m[1]->getState(), LBMonkey::kCheering);
+            bothLeft = true;
+        }
+    }
+    ASSERT_TRUE(bothLeft);
+    ASSERT_TRUE(finishShot());
+    EXPECT_TRUE(missing_.empty()) << missing_.front();
+}
+
+TEST_F(LoginBonusScreen, AMissingOrLoopingAnimationStillEndsInIdleWithThePrizes) {
+    struct Case {
+        const char* name;
+        const char* fixtureDir;     // put before the package; null: none
+        const char* removedAfterEntering;  // animation data dropped once the screen is built
+        const char* missingName;    // what the missing-animation record names
+        bool landingLoops;
+    };
+    const Case cases[] = {
+        {"no monkey", nullptr, "DL_Monkey", "DL_Monkey", false},
+        {"no flash", "lb_no_flash", nullptr, "DL_MK_Guang", false},
+        {"a looping landing", "lb_looping", nullptr, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        missing_.clear();
+        if (c.fixtureDir)
+            engine::FileUtils::getInstance()->setSearchPaths(
+                {std::string(SHOP_FIXTURES_DIR) + "/" + c.fixtureDir, testsupport::assetsDir()});
+        setPurse(0, 0, 10);
+        userSetting.lb_num = 0;
+        ASSERT_NE(enter(), nullptr) << c.name;
+        if (c.removedAfterEntering) engine::ArmatureDataManager::getInstance()->removeArmatureData(c.removedAfterEntering);
+        ASSERT_TRUE(fireAt(3.0f)) << c.name;  // one prize
+        const Sums won = sumsOf(screen_->getDrawnPrizes());
+        for (int i = 0; i < 300 && (screen_->getPhase() == Phase::Firing || screen_->getPhase() == Phase::Landing); ++i)
+            step();
+        EXPECT_EQ(movementOf(screen_->getCannon()), "1_e") << c.name;  // landed
+        EXPECT_EQ(screen_->getCannon()->getAnimation()->isLooping(), c.landingLoops) << c.name;
+        EXPECT_EQ(screen_->getMonkeys().empty(), c.removedAfterEntering != nullptr) << c.name;
+        EXPECT_EQ(screen_->getFlash() == nullptr, c.fixtureDir && std::string(c.fixtureDir) == "lb_no_flash") << c.name;
+        ASSERT_TRUE(finishShot()) << c.name;
+        EXPECT_EQ(game_pc.money, won.coins) << c.name;
+        EXPECT_EQ(firstInt("select money from user"), won.coins) << c.name;
+        EXPECT_TRUE(screen_->getBeginButton()->isVisible()) << c.name;
+        step(kFrame, 240);
+        EXPECT_EQ(screen_->getShownMoney(), game_pc.money) << c.name;
+        EXPECT_EQ(screen_->getShownGold(), game_pc.gold) << c.name;
+        if (c.missingName) {
+            EXPECT_NE(std::find(missing_.begin(), missing_.end(), c.missingName), missing_.end()) << c.name;
+        } else {
+            EXPECT_TRUE(missing_.empty()) << c.name;
+        }
+        // Back to the package for the next case: leave and forget what was loaded.
+        engine::FileUtils::getInstance()->setSearchPaths({testsupport::assetsDir()});
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        step(kFrame, 2);
+        engine::ArmatureDataManager::getInstance()->removeAll();
+    }
+}
+
+TEST_F(LoginBonusScreen, TappingTheTriesPlateOffersTheShopWhileFewerThanThreeShotsAreFree) {
+    ASSERT_NE(enter(), nullptr);
+    const engine::Rect r = screen_->getTriesRect();
+    testsupport::PlayDriver finger;
+    const engine::Vec2 inside(r.origin.x + r.size.width / 2, r.origin.y + r.size.height - 10);  // the strip above the plate
+    ASSERT_TRUE(finger.tap(testsupport::Where(screen_->convertToWorldSpace(inside))));
+    ASSERT_EQ(boxesOf(screen_).size(), 1u);
+    EXPECT_EQ(boxText(screen_), Tool::getStringFormat("TS_PAY_TO_LOGIN_BONUS_MAX_NUM", {30, 20}));
+    ASSERT_TRUE(tap(boxesOf(screen_).back()->getOkItem()));
+    ASSERT_TRUE(pumpUntil([] { return Scene_Pay::getInstance() != nullptr; }, 60));
+    EXPECT_EQ(Scene_Pay::getInstance()->getPage(), Scene_Pay::kPageTopUp);
+    EXPECT_EQ(Scene_Pay::getInstance()->getBackId(), Scene_Login_Bonus::kSceneId);
+    step(kFrame, 5);  // the transition hands over to the shop
+
+    userSetting.monkey_num = 3;
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_TRUE(finger.tap(testsupport::Where(screen_->convertToWorldSpace(inside))));
+    EXPECT_TRUE(boxesOf(screen_).empty());
 }
 
 } // namespace
