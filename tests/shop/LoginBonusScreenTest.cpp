@@ -32,6 +32,17 @@ protected:
         Game_Unpack::insertUserNetPay(r);
     }
 
+    // Today's free shot taken, the screen entered with that purse, the paid
+    // shot's notice answered and the gauge swinging.
+    bool swingPaidShot(int money, int gold) {
+        userSetting.lb_num = 1;
+        game_pc.money = money;
+        game_pc.gold = gold;
+        if (!Game_Unpack::tbUserData() || !enter() || !tapNow(screen_->getBeginButton())) return false;
+        std::vector<UI_MsgBox*> boxes = boxesOf(screen_);
+        return !boxes.empty() && tap(boxes.back()->getOkItem()) && waitFor(Phase::Swinging);
+    }
+
     static Sums sumsOf(const std::vector<LOGIN_BONUS_INFO>& prizes) {
         Sums s;
         for (const LOGIN_BONUS_INFO& p : prizes) {
@@ -268,12 +279,7 @@ TEST_F(LoginBonusScreen, TooLittlePremiumOpensTheShortageAndChargesNothing) {
 }
 
 TEST_F(LoginBonusScreen, AStopShortOfThePriceDoesNothingAndTheGaugeSwingsOn) {
-    userSetting.lb_num = 1;
-    setPurse(0, 10, 10);
-    ASSERT_NE(enter(), nullptr);
-    ASSERT_TRUE(tapNow(screen_->getBeginButton()));
-    ASSERT_TRUE(tap(boxesOf(screen_).back()->getOkItem()));
-    ASSERT_TRUE(waitFor(Phase::Swinging));
+    ASSERT_TRUE(swingPaidShot(0, 10));
     game_pc.gold = 9;  // spent elsewhere meanwhile
     ASSERT_TRUE(tapNow(screen_->getStopButton()));
     EXPECT_EQ(screen_->getPhase(), Phase::Swinging);
@@ -283,12 +289,7 @@ TEST_F(LoginBonusScreen, AStopShortOfThePriceDoesNothingAndTheGaugeSwingsOn) {
 }
 
 TEST_F(LoginBonusScreen, AStopWhoseWriteFailsChangesNothingAndTheScreenIsIdleAgain) {
-    userSetting.lb_num = 1;
-    setPurse(50, 100, 10);
-    ASSERT_NE(enter(), nullptr);
-    ASSERT_TRUE(tapNow(screen_->getBeginButton()));
-    ASSERT_TRUE(tap(boxesOf(screen_).back()->getOkItem()));
-    ASSERT_TRUE(waitFor(Phase::Swinging));
+    ASSERT_TRUE(swingPaidShot(50, 100));
     ASSERT_TRUE(userDB->insertData(
         "create trigger refuse_user before update on user begin select raise(abort, 'disk full'); end"));
     screen_->setGaugePercentage(26.0f);
@@ -478,6 +479,26 @@ TEST_F(LoginBonusScreen, TappingTheTriesPlateOffersTheShopWhileFewerThanThreeSho
     ASSERT_NE(enter(), nullptr);
     ASSERT_TRUE(finger.tap(testsupport::Where(screen_->convertToWorldSpace(inside))));
     EXPECT_TRUE(boxesOf(screen_).empty());
+}
+
+TEST_F(LoginBonusScreen, AMalformedEntryGivesWhatCanBeReadAndANegativeOneRefusesTheShot) {
+    // "3" and "" are skipped, "," reads as 0 coins.
+    setPrizeTable({"1,0,0,0,0,0,1.0,1,'0,500|3|,|',0"});
+    setPurse(0, 0, 10);
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_EQ(screen_->getPrizeTable().front().bonus_list.size(), 2u);
+    ASSERT_TRUE(fireAt(3.0f));
+    EXPECT_EQ(game_pc.money, 500);
+    ASSERT_TRUE(finishShot());
+
+    setPrizeTable({"1,0,0,0,0,0,1.0,1,'0,-500',0"});
+    userSetting.lb_num = 0;
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_TRUE(fireAt(3.0f));
+    EXPECT_EQ(screen_->getPhase(), Phase::Idle);
+    EXPECT_EQ(game_pc.money, 500);
+    EXPECT_EQ(userSetting.lb_num, 0);  // the free shot is not used up
+    EXPECT_EQ(boxText(screen_), Tool::getString("STR_TS_SAVE_FAILED"));
 }
 
 } // namespace
