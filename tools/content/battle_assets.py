@@ -136,10 +136,10 @@ def write(path, text):
         f.write(data)
 
 
-def save_animation(a, written):
+def save_animation(a, written, languages=None):
     names = [a.name]
     base = a.name
-    if base in LANGUAGE_NAMES:
+    if base in (LANGUAGE_NAMES if languages is None else languages):
         names.append(base + "_en")
     for name in names:
         write(os.path.join(JSN, name + ".xml"), a.xml())
@@ -148,10 +148,21 @@ def save_animation(a, written):
     written.append(a)
 
 
-def save_sheet(name, entries):
-    names = [name] + ([name + "_en"] if name in LANGUAGE_NAMES else [])
+def save_sheet(name, entries, languages=None, picture=False):
+    """With picture, a blank picture of the sheet's size is written beside it."""
+    names = [name] + ([name + "_en"] if name in (LANGUAGE_NAMES if languages is None else languages) else [])
     for n in names:
-        write(os.path.join(PNG, n + ".plist"), plist(entries, n + ".png"))
+        text = plist(entries, n + ".png")
+        write(os.path.join(PNG, n + ".plist"), text)
+        if picture:
+            write(os.path.join(PNG, n + ".png"), sheet_picture(text))
+
+
+def sheet_picture(sheet_text):
+    """A blank picture of the size a sheet written by plist() declares."""
+    width = int(sheet_text.split("<key>textureWidth</key><integer>")[1].split("<")[0])
+    height = int(sheet_text.split("<key>textureHeight</key><integer>")[1].split("<")[0])
+    return png(width, height)
 
 
 # ---------------------------------------------------------------- unit bodies
@@ -308,7 +319,7 @@ def main():
     save_animation(effect("F_DaJi", 60, 60, [("b", 9)]), written)
     hs_bones = {1: 4, 2: 1, 3: 2, 4: 2, 5: 2, 6: 3}
     for kind in range(1, 7):
-        a = effect("F_HS_%d" % kind, 100, 120, [("b", 24)])
+        a = effect("F_HS_%d" % kind, 100, 120, [("b", 24), ("e", 36)])
         for i in range(1, hs_bones[kind] + 1):
             bone = "L_F_HS_%d_A_%d" % (kind, i)
             a.bone(bone, "F_HS_%d_piece_%d.png" % (kind, i), 30, 30, parent="fx", x=10 * i, z=2)
@@ -353,7 +364,11 @@ def main():
         caves += [("c_map_cave_%d.png" % i, 190, 170), ("c_map_cave_%d_t.png" % i, 190, 170)]
     save_sheet("fPlist", bar + caves)
     save_sheet("aPlist", [("menu_back.png", 80, 80), ("menu_back_t.png", 80, 80)])
-    save_sheet("zsPlist", [])
+    # The unique weapons' skins of the heroes, for the partner hall's figures.
+    skins = []
+    for owner in sorted(o for o in weapon_bones if by_id.get(o, {}).get("camp") == 1):
+        skins += [("Skin_%d_Z_A_%d.png" % (owner, i), 20, 60) for i in range(1, weapon_bones[owner] + 1)]
+    save_sheet("zsPlist", skins)
     save_sheet("loadPlist", [("in_f_loading.png", 600, 640), ("in_f_loading_k.png", 40, 640)])
     for m in maps:
         save_sheet("cm%dPlist" % m["id"], [("c_map_b_%d.png" % m["id"], 1136, 640),
@@ -363,18 +378,18 @@ def main():
     write_content_table(written)
 
 
-def write_content_table(written):
-    lines = [BEGIN_MARK, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
+def write_content_table(written, begin=BEGIN_MARK, end=END_MARK):
+    lines = [begin, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
     for a in written:
         moves = ", ".join("%s %d%s" % (n, f, " L" if loop else "") for (n, f, loop) in a.movements)
         lines.append("| `%s` | %s |" % (a.name, moves))
-    lines += ["", END_MARK]
+    lines += ["", end]
     table = "\n".join(lines)
     with open(CONTENT, encoding="utf-8") as f:
         text = f.read()
-    if BEGIN_MARK in text:
-        head = text[:text.index(BEGIN_MARK)]
-        tail = text[text.index(END_MARK) + len(END_MARK):]
+    if begin in text:
+        head = text[:text.index(begin)]
+        tail = text[text.index(end) + len(end):]
         text = head + table + tail
     else:
         text = text.rstrip("\n") + "\n\n" + table + "\n"
