@@ -143,6 +143,7 @@ public:
     engine::MenuItemSprite* getCodexButton() const { return codexButton; }
     engine::Sprite* getArrow(bool forward) const { return forward ? nextArrow : prevArrow; }
     engine::Armature* getHeroFigure() const { return heroFigure; }
+    engine::Armature* getPetFigure() const { return petFigure; }
     engine::Armature* getHappy() const { return happy; }
     bool hasCelebrationBlocker() const { return happyBlocker != nullptr; }
     const std::deque<engine::Label*>& getChangeQueue() const { return changeQueue; }
