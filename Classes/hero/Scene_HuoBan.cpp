@@ -202,7 +202,7 @@ void Scene_HuoBan::initHuoBan() {
         proPage->updatePro(hero, nullptr);
         opened = true;
     }
-    if (!opened) entryNotices(opened);
+    if (!opened) entryNotices();
     if (userSetting.pj_state == 1) grantRatingReward();
     schedule([this](float dt) { mainThread(dt); }, "mainThread");
     Tool::playBackGroundMusic("huobanBG");
@@ -268,7 +268,7 @@ void Scene_HuoBan::buildPages() {
     if (summonDialog) addChild(summonDialog, kSummonZ);
 }
 
-void Scene_HuoBan::entryNotices(bool) {
+void Scene_HuoBan::entryNotices() {
     if (adviceFlag) {
         if (UI_Show_Help* advice = UI_Show_Help::createHelp("huoban_lose_bg" + languageSuffix + ".png", 1)) {
             addChild(advice, kAdviceZ);

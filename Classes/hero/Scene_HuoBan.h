@@ -157,7 +157,8 @@ private:
     void buildStrip();
     void buildMenus();
     void buildPages();
-    void entryNotices(bool opened);
+    // The advice picture, the level-limit notice or the new-unlock-kind box.
+    void entryNotices();
     void pushNPC(FIGHT_NPC_INFO& hero);
     void removeHeroMarks(const FIGHT_NPC_INFO& hero);
     void flashAt(const FIGHT_NPC_INFO& hero);

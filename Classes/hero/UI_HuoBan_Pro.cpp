@@ -738,25 +738,18 @@ void UI_HuoBan_Pro::changeDataCallBack(engine::Node* finished) {
 
 // ---------------------------------------------------------------- buttons
 
-void UI_HuoBan_Pro::editWQ(engine::Ref*) {
+void UI_HuoBan_Pro::editSlot(int slot) {
     Tool::playSoundEffect("a_TouchButton");
-    if (goodsPage) goodsPage->showUI(shownHero, 0, 0);
+    if (goodsPage) goodsPage->showUI(shownHero, slot, 0);
 }
 
-void UI_HuoBan_Pro::editZB(engine::Ref*) {
-    Tool::playSoundEffect("a_TouchButton");
-    if (goodsPage) goodsPage->showUI(shownHero, 1, 0);
-}
+void UI_HuoBan_Pro::editWQ(engine::Ref*) { editSlot(0); }
 
-void UI_HuoBan_Pro::editJZ(engine::Ref*) {
-    Tool::playSoundEffect("a_TouchButton");
-    if (goodsPage) goodsPage->showUI(shownHero, 2, 0);
-}
+void UI_HuoBan_Pro::editZB(engine::Ref*) { editSlot(1); }
 
-void UI_HuoBan_Pro::editBB(engine::Ref*) {
-    Tool::playSoundEffect("a_TouchButton");
-    if (goodsPage) goodsPage->showUI(shownHero, 3, 0);
-}
+void UI_HuoBan_Pro::editJZ(engine::Ref*) { editSlot(2); }
+
+void UI_HuoBan_Pro::editBB(engine::Ref*) { editSlot(3); }
 
 void UI_HuoBan_Pro::editXF(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
@@ -835,9 +828,7 @@ void UI_HuoBan_Pro::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (shownHero->owned) {
         for (int k = 0; k < 3; ++k) {
             if (!slotRects[k].containsPoint(p)) continue;
-            if (k == 0) editWQ(nullptr);
-            if (k == 1) editZB(nullptr);
-            if (k == 2) editJZ(nullptr);
+            editSlot(k);
             return;
         }
     }

@@ -178,6 +178,8 @@ private:
     void fxActionCallBack(engine::Node* arrow);
     void closeUICallBack();
     void flip(bool forward);
+    // The equipment slot page on slot 0 weapon, 1 armour, 2 ring or 3 pet.
+    void editSlot(int slot);
     // Levelling.
     bool touchRow(const engine::Vec2& point);
     // The price of every tier left, each of coins or premium currency.
