@@ -1,44 +1,23 @@
 #include "hero/HeroGrant.h"
 
-#include "data/DBTool.h"
-#include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
-
-namespace {
-const char* kTag = "HeroGrant";
-
-bool canPay(int currency, int price) {
-    if (currency == HeroGrant::COINS) return Game_Unpack::getMoney() >= price;
-    if (currency == HeroGrant::PREMIUM) return Game_Unpack::getGold() >= price;
-    return currency == HeroGrant::FREE;
-}
-
-bool charge(int currency, int price) {
-    if (currency == HeroGrant::COINS) return Game_Unpack::updateMoney(-price, true);
-    if (currency == HeroGrant::PREMIUM) return Game_Unpack::updateGold(-price, true);
-    return true;
-}
-} // namespace
 
 bool HeroGrant::grant(FIGHT_NPC_INFO& hero, int currency, int price) {
-    if (!userDB || !hero.npc || hero.owned) return false;
-    if (!canPay(currency, price)) return false;
-    DBTransaction tx(*userDB);
-    if (!tx.active()) return false;
-    if (!charge(currency, price) || !Game_Unpack::insertUserFightNPC(hero.id)) {
-        tx.rollback();
-        PLOG_E(kTag, "hero %i not granted: a write failed", hero.id);
-        return false;
-    }
+    return grantWith(hero, currency, price, nullptr);
+}
+
+bool HeroGrant::grantWith(FIGHT_NPC_INFO& hero, int currency, int price,
+                          const std::function<void(Unpack_Grant::GrantOrder&)>& more) {
+    if (!hero.npc || hero.owned) return false;
+    Game_Unpack::GrantOrder order("hero " + std::to_string(hero.id));
+    if (currency == COINS) order.charge(Game_Unpack::GrantCoins, price);
+    if (currency == PREMIUM) order.charge(Game_Unpack::GrantPremium, price);
+    order.reward(Game_Unpack::GrantHero, hero.id);
     FIGHT_NPC_INFO* record = &hero;
-    tx.afterCommit([record] { markOwned(*record); });
-    if (!tx.commit()) {
-        PLOG_E(kTag, "hero %i not granted: the commit failed", hero.id);
-        return false;
-    }
-    return true;
+    order.onCommit([record] { markOwned(*record); });
+    if (more) more(order);
+    return Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted;
 }
 
 void HeroGrant::markOwned(FIGHT_NPC_INFO& hero) {

@@ -18,8 +18,6 @@
 #include "StaticInstance.h"
 #include "Touch.h"
 
-#include "data/DBTool.h"
-#include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroButton.h"
@@ -455,36 +453,37 @@ void Scene_HuoBan::showHeroPage(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
 
 // ---------------------------------------------------------------- rating reward
 
-bool Scene_HuoBan::insertIntoPJGChangE() {
+bool Scene_HuoBan::insertIntoPJGChangE() { return grantRatingHero(nullptr); }
+
+bool Scene_HuoBan::grantRatingHero(const std::function<void(Unpack_Grant::GrantOrder&)>& more) {
     for (FIGHT_NPC_INFO& hero : heroList) {
         if (hero.id != NPC_CHANGE_ID || hero.owned) continue;
-        if (!HeroGrant::grant(hero, HeroGrant::FREE, 0)) return false;
-        if (userDB) userDB->afterCommit([this] {
-            currentHeroId = NPC_CHANGE_ID;
-            updateNPC(false);
+        return HeroGrant::grantWith(hero, HeroGrant::FREE, 0, [this, &more](Unpack_Grant::GrantOrder& order) {
+            order.onCommit([this] {
+                currentHeroId = NPC_CHANGE_ID;
+                updateNPC(false);
+            });
+            if (more) more(order);
         });
-        return true;
     }
     return false;
 }
 
 bool Scene_HuoBan::grantRatingReward() {
-    if (!userDB) return false;
-    DBTransaction tx(*userDB);
-    if (!tx.active()) return false;
-    USER_SETTING next = userSetting;
-    next.pj_state = 2;
-    if (!Game_Unpack::saveUserSetting(next)) {
-        tx.rollback();
-        return false;
-    }
-    insertIntoPJGChangE();
-    tx.afterCommit([] { userSetting.pj_state = 2; });
-    if (!tx.commit()) {
+    const auto rewarded = [](Unpack_Grant::GrantOrder& order) {
+        order.settings([](USER_SETTING& s) { s.pj_state = 2; });
+    };
+    // The prompt is saved as rewarded with the hero, or alone when the hall
+    // lists no reward hero to give.
+    if (grantRatingHero(rewarded)) return true;
+    FIGHT_NPC_INFO* hero = findHero(NPC_CHANGE_ID);
+    if (hero && !hero->owned) {
         PLOG_E(kTag, "the rating reward was not saved");
         return false;
     }
-    return true;
+    Game_Unpack::GrantOrder order("rating prompt");
+    rewarded(order);
+    return Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted;
 }
 
 // ---------------------------------------------------------------- summons

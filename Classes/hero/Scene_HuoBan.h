@@ -8,11 +8,13 @@
 // picture. The hall also grants the rating-reward hero, shows the entry
 // notices, runs the tutorial steps of trigger 2 and answers its network
 // worker. It hosts its pages (HuoBanHallHost).
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/GameRecords.h"
+#include "data/Unpack_Grant.h"
 #include "Layer.h"
 #include "RefPtr.h"
 #include "ScrollViewDelegate.h"
@@ -90,8 +92,7 @@ public:
     void showHeroPage(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) override;
 
     // ---- rating reward
-    // Gives hero NPC_CHANGE_ID when the list holds it not owned (joining the
-    // caller's transaction); true when given.
+    // Gives hero NPC_CHANGE_ID when the list holds it not owned; true when given.
     bool insertIntoPJGChangE();
     // The prompt saved as rewarded (pj_state 2) and the reward hero given,
     // in one transaction; true when committed.
@@ -162,6 +163,8 @@ private:
     void pushNPC(FIGHT_NPC_INFO& hero);
     void removeHeroMarks(const FIGHT_NPC_INFO& hero);
     void flashAt(const FIGHT_NPC_INFO& hero);
+    // Gives the reward hero with what `more` adds to its grant.
+    bool grantRatingHero(const std::function<void(Unpack_Grant::GrantOrder&)>& more);
     // After a reload in place: the property page redrawn on the hero, the
     // pages inside it pointed at it when they hold one.
     void pointPagesAt(FIGHT_NPC_INFO* hero);

@@ -1,8 +1,8 @@
 // The levelling half of the hero property page: the four property rows with
 // their tier lights and sliding panels, buying the next tier, the
 // confirmation past the level cap, and the one-step maximum with its
-// celebration. Every purchase writes its charge and the hero's levels in one
-// transaction; the page changes the hero only after the commit.
+// celebration. Every purchase goes through the grant path: its charge and the
+// hero's levels in one transaction, the hero changed only after the commit.
 #include "hero/UI_HuoBan_Pro.h"
 
 #include "ActionInstant.h"
@@ -22,8 +22,6 @@
 #include "Sprite.h"
 #include "SpriteFrameCache.h"
 
-#include "data/DBTool.h"
-#include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroButton.h"
@@ -135,24 +133,20 @@ void UI_HuoBan_Pro::shortOf(int currency) { Tool::showQuickPayUI(this, currency,
 // ---------------------------------------------------------------- buying a tier
 
 bool UI_HuoBan_Pro::saveLevels(const FIGHT_NPC_INFO& next, int currency, int price) {
-    if (!userDB || !shownHero) return false;
-    DBTransaction tx(*userDB);
-    if (!tx.active()) return false;
-    const bool charged = currency == 0 ? Game_Unpack::updateMoney(-price, true) : Game_Unpack::updateGold(-price, true);
+    if (!shownHero) return false;
+    Game_Unpack::GrantOrder order("hero " + std::to_string(shownHero->id) + " levels");
+    order.charge(currency == 0 ? Game_Unpack::GrantCoins : Game_Unpack::GrantPremium, price);
     FIGHT_NPC_INFO levels = next;
-    if (!charged || !Game_Unpack::updateUserNPCLvl(&levels)) {
-        tx.rollback();
-        return false;
-    }
+    order.marker([levels]() mutable { return Game_Unpack::updateUserNPCLvl(&levels); });
     FIGHT_NPC_INFO* hero = shownHero;
-    tx.afterCommit([hero, levels] {
+    order.onCommit([hero, levels] {
         hero->hp_lvl = levels.hp_lvl;
         hero->atk_lvl = levels.atk_lvl;
         hero->def_lvl = levels.def_lvl;
         hero->tx_lvl = levels.tx_lvl;
         Game_Unpack::unpackFightNPCPro(*hero, 0);
     });
-    return tx.commit();
+    return Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted;
 }
 
 int UI_HuoBan_Pro::lvlUpNPCInfoPro(int property, bool forced) {
