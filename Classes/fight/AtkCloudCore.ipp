@@ -50,6 +50,12 @@ void AtkCloudCore<Self, Fighter>::endQuietly() {
 }
 
 template <class Self, class Fighter>
+void AtkCloudCore<Self, Fighter>::doAtk(float) {
+    // The cloud's strikes come with the cloud rules; until then it stays
+    // where it came out.
+}
+
+template <class Self, class Fighter>
 void AtkCloudCore<Self, Fighter>::removeThis() {
     Tool::removePlayingArmature(this, [this] { removeCallBack(); });
 }

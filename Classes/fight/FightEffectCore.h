@@ -3,6 +3,7 @@
 // belong to, whether they are in use or finished, and their removal. The
 // pool's fighter is a back link its destructor clears, so it never dangles.
 #include <string>
+#include <vector>
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
@@ -36,12 +37,21 @@ protected:
         isAutoRemove = autoRemove;
         return true;
     }
-    // Completed movements only.
+    // Completed movements only; a movement of `awaited` that loops is
+    // stopped and taken as completed at the end of its first loop.
     template <class Handler>
-    void onMovementComplete(Handler handler) {
+    void onMovementComplete(Handler handler, std::vector<std::string> awaited = {}) {
         getAnimation()->setMovementEventCallFunc(
-            [this, handler](engine::Armature*, engine::MovementEventType event, const std::string& name) {
-                if (event == engine::MovementEventType::COMPLETE) handler(name);
+            [this, handler, awaited](engine::Armature*, engine::MovementEventType event, const std::string& name) {
+                if (event == engine::MovementEventType::LOOP_COMPLETE) {
+                    bool waited = false;
+                    for (const std::string& a : awaited) waited = waited || a == name;
+                    if (!waited) return;
+                    getAnimation()->stop();
+                } else if (event != engine::MovementEventType::COMPLETE) {
+                    return;
+                }
+                handler(name);
             });
     }
 
