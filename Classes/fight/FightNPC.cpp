@@ -18,6 +18,7 @@
 #include "fight/FighterCoreAct.ipp"
 
 #include "fight/FightLifeRules.h"
+#include "fight/FightRandom.h"
 
 template class FighterCore<FightNPC>;
 
@@ -28,7 +29,7 @@ CampaignField* FightNPC::currentField() { return CampaignField::current(); }
 void FightNPC::dropGoods() {
     CampaignField* field = fightField();
     if (!field || npcType != 0 || dropMoney <= 0 || dropMoneyRan <= 0) return;
-    if (dropMoneyRan < Tool::random(100) + 1) return;
+    if (dropMoneyRan < FightRandom::draw(100) + 1) return;
     Tool::playSoundEffect("f_DropGoods");
     field->updateMoney(dropMoney);
     const FightLifeRules::CoinSplit coins = FightLifeRules::splitCoins(dropMoney, fightercore::gameDraw());

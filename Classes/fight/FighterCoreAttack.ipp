@@ -14,6 +14,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "fight/FightDamageRules.h"
+#include "fight/FightRandom.h"
 #include "fight/FightTargetRules.h"
 #include "fight/FighterCore.h"
 #include "fight/FighterRules.h"
@@ -21,9 +22,7 @@
 
 namespace fightercore {
 
-inline FightRandom::Draw gameDraw() {
-    return [](int n) { return Tool::random(n); };
-}
+inline const FightRandom::Draw& gameDraw() { return FightRandom::game(); }
 
 template <class Units, class Unit>
 bool holds(const Units& units, const Unit* unit) {

@@ -7,6 +7,7 @@
 
 #include "data/GameGlobal.h"
 #include "fight/FightDamageRules.h"
+#include "fight/FightRandom.h"
 #include "fight/FighterCore.h"
 #include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
@@ -16,7 +17,7 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
                                  bool isReal, float numDelay, int atkType, Self* atkNPC) {
     if (dealState != 0) return false;
     engine::RefPtr<Self> keep(&self());
-    const FightRandom::Draw draw = fightercore::gameDraw();
+    const FightRandom::Draw& draw = fightercore::gameDraw();
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
     bool blocked = false;
     if (tx && tx->c_time == 2 && !(buffState & (0x1 | 0x10)) && isReal && !isJN &&
@@ -143,7 +144,7 @@ template <class Self>
 void FighterCore<Self>::playDefArm() {
     if (!defArmature) return;
     defArmature->setVisible(true);
-    defArmature->getAnimation()->playWithIndex(Tool::random(4));
+    defArmature->getAnimation()->playWithIndex(FightRandom::draw(4));
 }
 
 template <class Self>
