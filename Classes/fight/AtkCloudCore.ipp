@@ -45,7 +45,8 @@ void AtkCloudCore<Self, Fighter>::endQuietly() {
     ownerNPC.reset();
     atkTarget.reset();
     retain();
-    removeFromParentAndCleanup(true);
+    stopAllActions();
+    removeFromParentAndCleanup(false);
     release();
 }
 
@@ -62,8 +63,10 @@ void AtkCloudCore<Self, Fighter>::removeThis() {
 
 template <class Self, class Fighter>
 void AtkCloudCore<Self, Fighter>::removeCallBack() {
+    // Kept scheduled: the cloud can come out again.
     retain();
-    removeFromParentAndCleanup(true);
+    stopAllActions();
+    removeFromParentAndCleanup(false);
     release();
 }
 

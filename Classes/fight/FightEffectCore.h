@@ -20,10 +20,12 @@ public:
     Fighter* poolOwner() const { return poolOwner_; }
     void forgetPoolOwner() { poolOwner_ = nullptr; }
 
-    // Off its parent and free for reuse.
+    // Off its parent and free for reuse. Its own per-frame update stays
+    // scheduled (a clean-up would end it), so a reused effect plays again.
     void removeCallBack() {
         retain();
-        removeFromParentAndCleanup(true);
+        stopAllActions();
+        removeFromParentAndCleanup(false);
         isUse = false;
         release();
     }
