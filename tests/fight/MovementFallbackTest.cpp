@@ -51,6 +51,13 @@ protected:
             return std::regex_replace(text, std::regex("  <movement name=\"" + movement + "\"[^\n]*\n"), "");
         };
     }
+    // Hero 3 on a site with a body that lacks one movement, the fight begun.
+    FightNPC* smithWithout(const std::string& movement, const std::string& body, int site) {
+        harness->allowMissing(movement);
+        FightNPC* smith = make(withBody(3, body, without(movement)), 1, standPoint(site), site);
+        EXPECT_TRUE(startFight());
+        return smith;
+    }
     int missingCount(const std::string& what) const {
         int n = 0;
         for (const std::string& m : harness->missing()) n += m == what ? 1 : 0;
@@ -63,10 +70,7 @@ protected:
 
 TEST_F(MovementFallbackTest, AJumpWithoutItsLandingStillLands) {
     start();
-    harness->allowMissing("dun_e");
-    const FIGHT_NPC_INFO info = withBody(3, "NPC_3_NoLanding", without("dun_e"));
-    FightNPC* smith = make(info, 1, standPoint(0), 0);
-    ASSERT_TRUE(startFight());
+    FightNPC* smith = smithWithout("dun_e", "NPC_3_NoLanding", 0);
     smith->homeSiteId = 8;
     smith->npcState = 3;
     ASSERT_TRUE(harness->waitFor([&] { return smith->isJump; }, 60, "the jump home"));
@@ -105,10 +109,7 @@ TEST_F(MovementFallbackTest, ALoopingStrikeStillLandsAndTheAttacksGoOn) {
 
 TEST_F(MovementFallbackTest, AMissingMovementPlaysIdleAndIsNamedOnce) {
     start();
-    harness->allowMissing("shouji");
-    const FIGHT_NPC_INFO info = withBody(3, "NPC_3_NoReaction", without("shouji"));
-    FightNPC* smith = make(info, 1, standPoint(4), 4);
-    ASSERT_TRUE(startFight());
+    FightNPC* smith = smithWithout("shouji", "NPC_3_NoReaction", 4);
     for (int hit = 0; hit < 2; ++hit) {
         smith->reduceHp(smith->getMaxHP() / 2, 1.0f, 0, false, -1, false, true, 0.0f, 1, nullptr);
         EXPECT_TRUE(smith->isHurt);
