@@ -75,6 +75,9 @@ bool HostRunner::prepare() {
         return false;
     }
     std::error_code ec;
+    // Files of the writable folder are found by full path from then on.
+    const std::filesystem::path writable = std::filesystem::absolute(options_.writableDir, ec);
+    if (!ec) options_.writableDir = writable.lexically_normal().string();
     std::filesystem::create_directories(options_.writableDir, ec);
     if (ec || !std::filesystem::is_directory(options_.writableDir)) {
         std::fprintf(stderr, "zamo: cannot create writable folder %s\n", options_.writableDir.c_str());

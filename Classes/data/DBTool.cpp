@@ -1,5 +1,6 @@
 #include "data/DBTool.h"
 
+#include "data/DeviceIdStore.h"
 #include "DbCodec.h"
 #include "FileUtils.h"
 #include "data/GameGlobal.h"
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,13 +43,80 @@ std::string deviceId() {
 
 std::string databasePassword() { return GameSettings::getInstance()->dbPassword(); }
 
-// "<code>+<key piece>"; false when the text does not fit a key.
+// "<code>+<key piece>"; false when the text does not fit a key. A NUL byte
+// would cut the key short (and drop the key piece): such a code is refused.
 bool buildKey(const std::string& code, std::string& key) {
     key = code + "+" + GameSettings::getInstance()->keyPiece();
-    if (std::strlen(key.c_str()) <= DBTool::kMaxKeyLength)
+    if (key.find('\0') == std::string::npos && key.size() <= DBTool::kMaxKeyLength)
         return true;
     key.clear();
     return false;
+}
+
+// Suffix of a user database that no known key opens, kept beside it.
+const char* const kUnreadableSuffix = ".unreadable";
+const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Opens a file read-only with a key (none for a plain file) and runs a
+// query answering one number; -1 when anything fails.
+int readOnlyCount(const std::string& path, const std::string& key, const char* sql) {
+    dbcodec_install();
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        (key.empty() || sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK)) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+bool holdsUserTable(const std::string& path, const std::string& key) {
+    return readOnlyCount(path, key,
+                         "select count(*) from sqlite_master where type='table' and name='user'") == 1;
+}
+
+// A copy is sound when SQLite's check passes and it holds every schema row
+// of its source.
+bool copyIsSound(const std::string& path, int schemaRows) {
+    dbcodec_install();
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            ok = text && std::strcmp(text, "ok") == 0;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return ok && readOnlyCount(path, "", "select count(*) from sqlite_master") == schemaRows;
+}
+
+void removeWithJournals(const std::string& path) {
+    std::remove(path.c_str());
+    for (const char* suffix : kJournalSuffixes)
+        std::remove((path + suffix).c_str());
+}
+
+// Account codes whose key the file may carry although "uniKey" no longer
+// names them: what the damaged settings copies still hold.
+std::vector<std::string> earlierAccountCodes(const std::string& current) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    std::vector<std::string> codes;
+    for (const char* name : {kUniKey, kPendingKey}) {
+        for (const std::string& code : settings->valuesInDamagedCopies(name)) {
+            if (!code.empty() && code != current &&
+                std::find(codes.begin(), codes.end(), code) == codes.end())
+                codes.push_back(code);
+        }
+    }
+    return codes;
 }
 
 std::string quoted(const std::string& text) {
@@ -171,7 +240,7 @@ void DBTool::initDB(const std::string& name) {
 
 bool DBTool::giveKey(const std::string& key) {
     const size_t length = std::strlen(key.c_str());
-    if (length > kMaxKeyLength) {
+    if (length > kMaxKeyLength || length != key.size()) {
         PLOG_E(kTag, "key text longer than %zu characters rejected", kMaxKeyLength);
         return false;
     }
@@ -180,7 +249,7 @@ bool DBTool::giveKey(const std::string& key) {
 
 bool DBTool::rekeyTo(const std::string& key) {
     const size_t length = std::strlen(key.c_str());
-    if (length > kMaxKeyLength) {
+    if (length > kMaxKeyLength || length != key.size()) {
         PLOG_E(kTag, "key text longer than %zu characters rejected", kMaxKeyLength);
         return false;
     }
@@ -232,22 +301,119 @@ void DBTool::openDBandReKey(const std::string& path, const std::string& name) {
     }
 
     giveKey(deviceKey);
-    if (tableIsExist(kUserTable)) {
-        moveToKey(path, deviceKey, targetKey);
-        return forgetPendingKey();
+    if (tableIsExist(kUserTable))
+        return takeOpenedFile(path, deviceKey, targetKey);
+    if (opensWithKey(path, password))
+        return takeOpenedFile(path, password, targetKey);
+    if (opensWithKey(path, targetKey))
+        return takeOpenedFile(path, targetKey, targetKey);
+    if (openWithPendingKey(path) || openWithEarlierKeys(path, device, code, targetKey) ||
+        keepReadable(path, {targetKey, deviceKey, password}, targetKey))
+        return;
+    setAsideUnopenable(path, targetKey);
+}
+
+// A file without the user table that still reads with one of the keys (a new
+// or an old, empty database) is kept and goes on with the target key.
+bool DBTool::keepReadable(const std::string& path, const std::vector<std::string>& keys,
+                          const std::string& targetKey) {
+    for (const std::string& key : keys) {
+        reopenWithKey(path, key);
+        if (runStatement("select count(*) from sqlite_master") != SQLITE_OK)
+            continue;
+        if (key != targetKey)
+            moveToKey(path, key, targetKey);
+        return true;
     }
-    reopenWithKey(path, password);
-    if (tableIsExist(kUserTable)) {
-        moveToKey(path, password, targetKey);
-        return forgetPendingKey();
+    return false;
+}
+
+bool DBTool::opensWithKey(const std::string& path, const std::string& key) {
+    reopenWithKey(path, key);
+    return tableIsExist(kUserTable);
+}
+
+void DBTool::takeOpenedFile(const std::string& path, const std::string& currentKey,
+                            const std::string& targetKey) {
+    moveToKey(path, currentKey, targetKey);
+    forgetPendingKey();
+}
+
+// The keys of ids the device had before and of account codes the damaged
+// settings copies still name; a file opened by one of them is moved to the
+// target key (an account code's key is kept and becomes "uniKey" again).
+bool DBTool::openWithEarlierKeys(const std::string& path, const std::string& device,
+                                 const std::string& code, const std::string& targetKey) {
+    std::string key;
+    for (const std::string& id : DeviceIdStore::knownIds()) {
+        if (id == device || !buildKey(id, key) || !opensWithKey(path, key))
+            continue;
+        PLOG_W(kTag, "user database opened with an earlier device id");
+        takeOpenedFile(path, key, targetKey);
+        return true;
     }
-    reopenWithKey(path, targetKey);
-    if (tableIsExist(kUserTable)) {
-        moveToKey(path, targetKey, targetKey);
-        return forgetPendingKey();
+    for (const std::string& earlier : earlierAccountCodes(code)) {
+        if (!buildKey(earlier, key) || !opensWithKey(path, key))
+            continue;
+        PLOG_W(kTag, "user database opened with an account code of a damaged settings copy");
+        engine::UserDefault::getInstance()->setStringForKey(kUniKey, earlier);
+        forgetPendingKey();
+        return true;
     }
-    if (!openWithPendingKey(path))
+    return false;
+}
+
+// No known key opens the file: it is kept aside (never overwritten) and the
+// last backup copy, when it reads as a user database, takes its place.
+// Without one the connection stays closed, so the caller can start afresh.
+void DBTool::setAsideUnopenable(const std::string& path, const std::string& targetKey) {
+    GameSettings* settings = GameSettings::getInstance();
+    if (!GameSettings::isValidPassword(settings->dbPassword()) || !GameSettings::isValidKeyPiece(settings->keyPiece())) {
+        // Without the build's key texts no key can be right: the file is left alone.
+        PLOG_E(kTag, "the package settings hold no valid key texts; %s left as it is", fileName_.c_str());
         reopenWithKey(path, targetKey);
+        return;
+    }
+    closeDB();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string aside = files->moveAsideNumbered(path, kUnreadableSuffix);
+    if (aside.empty()) {
+        PLOG_E(kTag, "no known key opens %s and it cannot be moved aside", fileName_.c_str());
+        reopenWithKey(path, targetKey);
+        return;
+    }
+    for (const char* suffix : kJournalSuffixes)
+        std::rename((path + suffix).c_str(), (aside + suffix).c_str());
+    PLOG_E(kTag, "no known key opens %s; kept as %s", fileName_.c_str(), aside.c_str());
+    if (restoreFromBackupCopy(path, targetKey)) {
+        PLOG_W(kTag, "%s restored from the last backup copy", fileName_.c_str());
+        return;
+    }
+    closeDB();
+    removeWithJournals(path);
+}
+
+// The backup copy keyed with the database password (an upload copy) is put
+// in place and moved to the target key; a plain one is read into a new file
+// that carries the target key.
+bool DBTool::restoreFromBackupCopy(const std::string& path, const std::string& targetKey) {
+    const std::string copy = backupPath();
+    const std::string password = databasePassword();
+    if (holdsUserTable(copy, password)) {
+        const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile(copy);
+        if (engine::FileUtils::getInstance()->writeFileAtomically(path, bytes.data(), bytes.size()) &&
+            openFile(path) && giveKey(password) && tableIsExist(kUserTable)) {
+            takeOpenedFile(path, password, targetKey);
+            return true;
+        }
+    } else if (holdsUserTable(copy, "")) {
+        if (openFile(path) && giveKey(targetKey) && loadOrSaveDb(db_, copy.c_str(), false) == SQLITE_OK &&
+            tableIsExist(kUserTable))
+            return true;
+    }
+    closeDB();
+    removeWithJournals(path);
+    return false;
 }
 
 // A re-key that was cut short after the file changed key but before "uniKey"
@@ -554,12 +720,31 @@ void DBTool::closeDB() {
     db_ = nullptr;
 }
 
+// The copy is made in a new file beside "USER.bak" and replaces it only
+// once it checks sound, so a failed copy never costs the last good one.
 int DBTool::backupDB() {
+    if (!db_)
+        return SQLITE_MISUSE;
     const std::string path = backupPath();
-    // A journal left beside an old copy would be rolled into the new one.
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        std::remove((path + suffix).c_str());
-    return loadOrSaveDb(db_, path.c_str(), true);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string temp = files->createTemporaryFile(path);
+    if (temp.empty())
+        return SQLITE_CANTOPEN;
+    int rc = loadOrSaveDb(db_, temp.c_str(), true);
+    if (rc == SQLITE_OK && !copyIsSound(temp, getDataCount("select count(*) from sqlite_master")))
+        rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) {
+        // A journal left beside an old copy would be rolled into the new one.
+        for (const char* suffix : kJournalSuffixes)
+            std::remove((path + suffix).c_str());
+        if (std::rename(temp.c_str(), path.c_str()) != 0)
+            rc = SQLITE_IOERR;
+    }
+    if (rc != SQLITE_OK) {
+        PLOG_E(kTag, "backup copy failed (%d); the last copy is kept", rc);
+        removeWithJournals(temp);
+    }
+    return rc;
 }
 
 int DBTool::restoreDB() {

@@ -31,7 +31,11 @@ public:
     // folder and keys it.
     void initDB(const std::string& name);
     // Gives the open connection its key; for the user database also moves the
-    // file to its target key.
+    // file to its target key. A user database that no known key opens (the
+    // device key, the password, the target key, then every earlier device id
+    // and account code still found) is moved aside as "USER.db.unreadable.<n>"
+    // and the last backup copy takes its place; without one the connection
+    // stays closed.
     void openDBandReKey(const std::string& path, const std::string& name);
     // Re-keys the open user database with the account key of `code`; stores
     // the code under "uniKey" on success.
@@ -86,6 +90,8 @@ public:
     void afterWrite(bool written, std::function<void()> apply);
 
     void closeDB();
+    // Writes the open database to "USER.bak" through a new file that replaces
+    // the old copy only once it checks sound.
     int backupDB();
     int restoreDB();
     // Keys a plain copy in the writable folder with the database password and
@@ -112,7 +118,16 @@ private:
     bool reopenWithKey(const std::string& path, const std::string& key);
     bool moveToKey(const std::string& path, const std::string& currentKey,
                    const std::string& targetKey);
+    bool opensWithKey(const std::string& path, const std::string& key);
+    void takeOpenedFile(const std::string& path, const std::string& currentKey,
+                        const std::string& targetKey);
     bool openWithPendingKey(const std::string& path);
+    bool openWithEarlierKeys(const std::string& path, const std::string& device,
+                             const std::string& code, const std::string& targetKey);
+    bool keepReadable(const std::string& path, const std::vector<std::string>& keys,
+                      const std::string& targetKey);
+    void setAsideUnopenable(const std::string& path, const std::string& targetKey);
+    bool restoreFromBackupCopy(const std::string& path, const std::string& targetKey);
     void forgetPendingKey();
     int runStatement(const std::string& sql);
     bool runLogged(const std::string& sql);

@@ -25,6 +25,21 @@ void writeAccount(Writer& w) {
     w.Int(game_pc.tlz);
     w.Key("m_tlz");
     w.Int(userSetting.m_tlz);
+    // Whether an account code is set; the code itself is never reported.
+    w.Key("signedIn");
+    w.Bool(!game_pc.uniqueno.empty() && game_pc.uniqueno != "NULL");
+    w.Key("uniquetype");
+    w.Int(game_pc.uniquetype);
+    w.EndObject();
+}
+
+void writeSettings(Writer& w) {
+    w.Key("settings");
+    w.StartObject();
+    w.Key("s_pt");
+    w.Int(userSetting.s_pt);
+    w.Key("op_s");
+    w.Int(userSetting.op_s);
     w.EndObject();
 }
 
@@ -115,6 +130,7 @@ std::string GameReport::gameReportJsonMembers() {
     w.Key("initGameData");
     w.Bool(initGameData);
     writeAccount(w);
+    writeSettings(w);
     writeScreen(w);
     writeContainers(w);
     writeProgress(w);

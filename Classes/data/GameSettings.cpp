@@ -1,9 +1,8 @@
 #include "data/GameSettings.h"
 
 #include "FileUtils.h"
+#include "JsonDocument.h"
 #include "PlatformLog.h"
-
-#include <rapidjson/document.h>
 
 #include <cctype>
 #include <fstream>
@@ -14,6 +13,7 @@
 namespace {
 const char* const kTag = "GameSettings";
 const char* const kAssetName = "settings.json";
+const size_t kMaxSettingsBytes = 1u << 20;
 }
 
 GameSettings* GameSettings::getInstance() {
@@ -55,12 +55,15 @@ void GameSettings::reset() {
 bool GameSettings::loadText(const std::string& json) {
     loaded_ = true;
     values_.clear();
-    rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    engine::JsonDocument parsed;
+    engine::JsonDocument::Limits limits;
+    limits.maxBytes = kMaxSettingsBytes;
+    limits.maxDepth = 4;
+    if (!parsed.parse(json.data(), json.size(), limits) || !parsed.root().IsObject()) {
         PLOG_E(kTag, "settings are not a JSON object");
         return false;
     }
+    const rapidjson::Value& document = parsed.root();
     for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
         if (member->value.IsString())
             values_[member->name.GetString()] = member->value.GetString();

@@ -39,18 +39,11 @@ bool fileExists(const std::string& path) {
     return true;
 }
 
-// Writes the whole content next to the target and renames it into place,
-// so a failed copy never leaves a truncated database behind.
+// Writes the whole content next to the target (in a new file, never through
+// a link) and renames it into place, so a failed copy never leaves a
+// truncated database behind.
 bool replaceFile(const std::string& target, const std::string& content) {
-    const std::string temp = target + ".part";
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), out) == content.size();
-    ok = (std::fflush(out) == 0) && ok;
-    ok = (std::fclose(out) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return engine::FileUtils::getInstance()->writeFileAtomically(target, content.data(), content.size());
 }
 
 // A column counts as missing when selecting it gives no row.
@@ -109,6 +102,8 @@ void Unpack_Start::openDB() {
     if (!userDB) {
         userDB = new DBTool();
         userDB->initDB(DB_USER);
+        // A file no known key opens was kept aside: start from the package copy.
+        if (!userDB->connection() && checkDBFileExist(DB_USER, false)) userDB->initDB(DB_USER);
     }
     if (!gameDB) {
         gameDB = new DBTool();

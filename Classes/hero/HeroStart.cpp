@@ -2,6 +2,7 @@
 
 #include "hero/Scene_HuoBan.h"
 #include "hero/UI_HuoBan_XF.h"
+#include "scene/Scene_Loading.h"
 #include "tool/UiKitSeams.h"
 
 namespace {
@@ -19,6 +20,7 @@ void HeroStart::install() {
     kit.partnerHall = &partnerHall;
     kit.giveRatingHero = &giveRatingHero;
     kit.itemDescription = &UI_HuoBan_XF::inputPro;
+    Scene_Loading::registerTarget(11, [](int, int) { return Scene_HuoBan::scene(); });
 }
 
 // Runs when the game library is loaded; the link keeps this file (the

@@ -24,7 +24,6 @@ namespace {
 
 const char* const kTag = "BackupDBhttp";
 const char* const kWaitAnimation = "Loading_TS";
-const char* const kPartSuffix = ".part";
 
 // The user database's name with ".db" replaced by ".dl".
 std::string downloadName() {
@@ -32,14 +31,6 @@ std::string downloadName() {
     const size_t dot = name.rfind(".db");
     if (dot != std::string::npos) name.replace(dot, 3, ".dl");
     return name;
-}
-
-bool writeWhole(const std::string& path, const std::vector<char>& body) {
-    FILE* file = std::fopen(path.c_str(), "wb+");
-    if (!file) return false;
-    const bool written = body.empty() || std::fwrite(body.data(), 1, body.size(), file) == body.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
 }
 
 void removeWithJournals(const std::string& path) {
@@ -125,11 +116,10 @@ std::string BackupDBhttp::downloadPath() {
 
 bool BackupDBhttp::storeVerified(const std::vector<char>& body) {
     const std::string target = downloadPath();
-    const std::string part = target + kPartSuffix;
-    removeWithJournals(part);
-    if (!writeWhole(part, body)) {
+    // A new file of its own, never an existing name or a link planted there.
+    const std::string part = engine::FileUtils::getInstance()->writeTemporaryFile(target, body.data(), body.size());
+    if (part.empty()) {
         PLOG_E(kTag, "backup download could not be written");
-        removeWithJournals(part);
         return false;
     }
     if (!isUserDatabase(part)) {

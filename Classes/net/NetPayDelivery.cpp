@@ -1,22 +1,27 @@
 #include "net/NetPayDelivery.h"
 
+#include "GlobalReset.h"
+#include "PlatformLog.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "tool/Tool.h"
-#include "net/ToolBridge.h"
 #include "net/OfferPopups.h"
+#include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "tool/Tool.h"
 
 #include <initializer_list>
+#include <set>
 
 namespace {
 
+const char* const kTag = "NetPayDelivery";
 const char* const kFrameOk = "tb_ts_pay_ok.png";
 constexpr float kOkHold = 1.2f;
-constexpr int kQuickPremiumPayId = 100;
 
 enum Kind { Coins = 0, Premium = 1, PackSmall = 2, PackBig = 3, StaminaCap = 4, BattleSlot = 5, MonthCard = 7, PackNoble = 8 };
-enum Plate { PlateCoins = 0, PlatePremium = 1, PlateGoods = 2, PlateHero = 3, PlateStaminaCap = 5, PlateSlot = 6 };
+enum PlateKind { PlateCoins = 0, PlatePremium = 1, PlateGoods = 2, PlateHero = 3, PlateStaminaCap = 5, PlateSlot = 6 };
 
 // What a gift pack gives the first time.
 struct GiftPack {
@@ -48,55 +53,125 @@ bool ownsHero(int id) {
     return false;
 }
 
+void plate(NetPayDelivery::Shown& shown, int kind, int value, bool first = false, bool newYear = false) {
+    shown.plates.push_back(NetPayDelivery::Plate{kind, value, first, newYear});
+}
+
+// The records the data-layer calls of a delivery change in memory, put back
+// when its transaction does not commit.
+class MemoryBefore {
+public:
+    MemoryBefore() : money_(game_pc.money), gold_(game_pc.gold), setting_(userSetting), goods_(userGoodsList.size()) {}
+    void restore() const {
+        game_pc.money = money_;
+        game_pc.gold = gold_;
+        userSetting = setting_;
+        if (userGoodsList.size() > goods_) userGoodsList.resize(goods_);
+    }
+
+private:
+    int money_;
+    int gold_;
+    USER_SETTING setting_;
+    size_t goods_;
+};
+
+// Records whose failed delivery was logged: each is logged once.
+std::set<int64_t>& loggedFailures() {
+    static std::set<int64_t> ids;
+    return ids;
+}
+
+ZAMO_RESET_WITH(ids, [] { loggedFailures().clear(); });
+
 } // namespace
 
 bool NetPayDelivery::deliverPending(UI_Net_Main_Thread& worker) {
     bool delivered = false;
+    int tried = 0;
     for (auto& entry : userNetPayInfoMap) {
+        if (tried >= kMaxPerFrame) break;  // the rest waits for the next frames
         USER_NET_PAY_INFO& record = entry.second;
         if (record.state != 0) continue;
         const PAY_INFO* product = Game_Unpack::getPayInfo(record.bidx);
         if (!product) continue;  // kept for a build that knows the product
-        // Read before the record itself counts as a delivered purchase.
-        const bool firstPremium = Game_Unpack::getUserPayRmb(Premium) <= 0;
-        if (!Game_Unpack::setUserNetPayDelivered(record)) continue;
-        if (!delivered) worker.addSend(kFrameOk, nullptr, kOkHold);
-        delivered = true;
-        reportPurchase(*product);
-        giveGoods(worker, record, *product, firstPremium);
-        reportPayEvent();
+        ++tried;
+        if (deliverOne(worker, record, *product, !delivered)) delivered = true;
     }
     return delivered;
 }
 
-void NetPayDelivery::giveGoods(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product,
+bool NetPayDelivery::deliverOne(UI_Net_Main_Thread& worker, USER_NET_PAY_INFO& record, const PAY_INFO& product,
+                                bool firstThisFrame) {
+    if (!userDB) return false;
+    // Read before the record itself counts as a delivered purchase.
+    const bool firstPremium = Game_Unpack::getUserPayRmb(Premium) <= 0;
+    const MemoryBefore before;
+    USER_NET_PAY_INFO marked = record;
+    Shown shown;
+    bool stored = false;
+    {
+        DBTransaction tx(*userDB);
+        if (tx.active() && Game_Unpack::setUserNetPayDelivered(marked)) {
+            giveGoods(shown, record, product, firstPremium);
+            stored = tx.commit();
+        }
+    }
+    if (!stored) {
+        before.restore();
+        if (loggedFailures().insert(record.id).second)
+            PLOG_E(kTag, "a pay record of product %i cannot be saved as delivered; it is tried again quietly",
+                   record.bidx);
+        return false;
+    }
+    loggedFailures().erase(record.id);
+    record = marked;
+    if (firstThisFrame) worker.addSend(kFrameOk, nullptr, kOkHold);
+    reportPurchase(product);
+    show(worker, shown);
+    reportPayEvent();
+    return true;
+}
+
+void NetPayDelivery::show(UI_Net_Main_Thread& worker, const Shown& shown) {
+    if (shown.offerBought) {
+        if (USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfoById(shown.boughtOfferId)) offer->state = 3;
+        netTimeConfigInfo.promotionElapsed = netTimeConfigInfo.promotionInterval;
+    }
+    if (shown.closePromotion) OfferPopups::closePromotionWithOffer();
+    if (shown.closeGiftPack) OfferPopups::closeGiftPack(shown.giftPackPayId);
+    if (shown.closeMonthCard) OfferPopups::closeMonthCard();
+    for (const Plate& p : shown.plates) worker.addPaySend(p.kind, p.value, p.firstPurchaseBonus, p.newYearBonus);
+}
+
+void NetPayDelivery::giveGoods(Shown& shown, const USER_NET_PAY_INFO& record, const PAY_INFO& product,
                                bool firstPremium) {
     const int total = product.amount + product.bonus;
     switch (product.kind) {
     case Coins:
         Game_Unpack::updateMoney(total, true);
-        worker.addPaySend(PlateCoins, total, false, false);
+        plate(shown, PlateCoins, total);
         break;
     case Premium:
-        givePremium(worker, record, product, firstPremium);
+        givePremium(shown, record, product, firstPremium);
         break;
     case StaminaCap:
         userSetting.m_tlz += total;
         Game_Unpack::tbUserSetting();
-        worker.addPaySend(PlateStaminaCap, total, false, false);
+        plate(shown, PlateStaminaCap, total);
         break;
     case BattleSlot:
         userSetting.u_in_f_n = 1;
         Game_Unpack::tbUserSetting();
-        worker.addPaySend(PlateSlot, 1, false, false);
+        plate(shown, PlateSlot, 1);
         break;
     case PackSmall:
     case PackBig:
     case PackNoble:
-        giveGiftPack(worker, record, product);
+        giveGiftPack(shown, record, product);
         break;
     case MonthCard:
-        giveMonthCard(worker);
+        giveMonthCard(shown);
         break;
     default:
         break;
@@ -109,63 +184,65 @@ int NetPayDelivery::firstPurchaseBonus(int base, bool firstPremium) {
 
 int NetPayDelivery::newYearBonus(int base) { return Game_Unpack::isInNewYear() ? static_cast<int>(base * 0.2) : 0; }
 
-void NetPayDelivery::givePremium(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product,
+void NetPayDelivery::givePremium(Shown& shown, const USER_NET_PAY_INFO& record, const PAY_INFO& product,
                                  bool firstPremium) {
-    const int base = premiumBase(record, product);
+    const int base = premiumBase(shown, record, product);
     const int first = firstPurchaseBonus(base, firstPremium);
     const int festive = newYearBonus(base);
     Game_Unpack::updateGold(base + first + festive, true);
-    worker.addPaySend(PlatePremium, base, false, false);
-    if (first > 0) worker.addPaySend(PlatePremium, first, true, false);
-    if (festive > 0) worker.addPaySend(PlatePremium, festive, false, true);
+    plate(shown, PlatePremium, base);
+    if (first > 0) plate(shown, PlatePremium, first, true, false);
+    if (festive > 0) plate(shown, PlatePremium, festive, false, true);
 }
 
-int NetPayDelivery::premiumBase(const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
-    USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfo(true);
-    // An offer without a pay id of its own names the quick premium pack.
-    const int named = offer && offer->pidx != 0 ? offer->pidx : kQuickPremiumPayId;
-    const bool doubled = offer && record.bidx == named;
-    if (!doubled) return product.amount + product.bonus;
-    offer->state = 3;
-    Game_Unpack::tbUserCXPInfo(offer);
-    netTimeConfigInfo.promotionElapsed = netTimeConfigInfo.promotionInterval;
-    OfferPopups::closePromotionWithOffer();
+int NetPayDelivery::premiumBase(Shown& shown, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
+    // Only an offer that runs now and names this product doubles it.
+    USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfoForPay(record.bidx);
+    if (!offer) return product.amount + product.bonus;
+    // The offer's row takes the bought state now, its record after the commit.
+    USER_CX_P_INFO bought = *offer;
+    bought.state = 3;
+    Game_Unpack::tbUserCXPInfo(&bought);
+    shown.offerBought = true;
+    shown.boughtOfferId = bought.id;
+    shown.closePromotion = true;
     return product.amount * 2;
 }
 
-void NetPayDelivery::giveGiftPack(UI_Net_Main_Thread& worker, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
-    OfferPopups::closeGiftPack(record.bidx);
+void NetPayDelivery::giveGiftPack(Shown& shown, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
+    shown.closeGiftPack = true;
+    shown.giftPackPayId = record.bidx;
     const GiftPack* pack = giftPackOf(product.kind);
     if (!pack) return;
     if (userSetting.*pack->flag != 0) {
         const int total = product.amount + product.bonus;
         Game_Unpack::updateGold(total, true);
-        worker.addPaySend(PlatePremium, total, false, false);
+        plate(shown, PlatePremium, total);
         return;
     }
     Game_Unpack::insertUserFightNPC(pack->heroId);
-    worker.addPaySend(PlateHero, pack->heroId, false, false);
+    plate(shown, PlateHero, pack->heroId);
     for (int gid : pack->goods) {
         Game_Unpack::insertUserGoods(gid, 0);
-        worker.addPaySend(PlateGoods, gid, false, false);
+        plate(shown, PlateGoods, gid);
     }
     if (pack->coins > 0) {
         Game_Unpack::updateMoney(pack->coins, true);
-        worker.addPaySend(PlateCoins, pack->coins, false, false);
+        plate(shown, PlateCoins, pack->coins);
     }
     if (pack->premium > 0) {
         Game_Unpack::updateGold(pack->premium, true);
-        worker.addPaySend(PlatePremium, pack->premium, false, false);
+        plate(shown, PlatePremium, pack->premium);
     }
     userSetting.*pack->flag = 1;
     Game_Unpack::tbUserSetting();
 }
 
-void NetPayDelivery::giveMonthCard(UI_Net_Main_Thread& worker) {
-    OfferPopups::closeMonthCard();
+void NetPayDelivery::giveMonthCard(Shown& shown) {
+    shown.closeMonthCard = true;
     if (ownsHero(MONTHLY_CARD_SEND_NPC_ID)) return;
     Game_Unpack::insertUserFightNPC(MONTHLY_CARD_SEND_NPC_ID);
-    worker.addPaySend(PlateHero, MONTHLY_CARD_SEND_NPC_ID, false, false);
+    plate(shown, PlateHero, MONTHLY_CARD_SEND_NPC_ID);
 }
 
 void NetPayDelivery::reportPurchase(const PAY_INFO& product) {

@@ -1,21 +1,27 @@
 #include "net/NetReplyHandlers.h"
 
 #include "net/CurlHttp.h"
+#include "data/DBTool.h"
+#include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "JsonReader.h"
 #include "net/NetActTable.h"
+#include "PlatformLog.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <set>
 
 using engine::JsonReader;
 using engine::JsonValue;
 
 namespace {
+
+const char* const kTag = "net";
 
 int getInt(const JsonValue& v, const char* key, int fallback) { return JsonReader::getInt(v, key, fallback); }
 
@@ -37,6 +43,16 @@ int getTextInt(const JsonValue& v, const char* key, const char* fallback) {
 std::vector<const JsonValue*> arrayOf(const JsonValue& v, const char* key) {
     const JsonValue* array = JsonReader::getArray(v, key);
     return array ? JsonReader::elements(*array) : std::vector<const JsonValue*>();
+}
+
+// At most `limit` entries of an array; one log line names what was refused.
+std::vector<const JsonValue*> boundedArrayOf(const JsonValue& v, const char* key, size_t limit) {
+    std::vector<const JsonValue*> entries = arrayOf(v, key);
+    if (entries.size() > limit) {
+        PLOG_W(kTag, "%s: %zu entries beyond %zu refused", key, entries.size() - limit, limit);
+        entries.resize(limit);
+    }
+    return entries;
 }
 
 // The day of a "time" text; today when it is missing.
@@ -168,11 +184,16 @@ void NetReplyHandlers::resetDailyCounters(int day) {
 
 void NetReplyHandlers::mailList(const JsonValue& child) {
     std::set<int64_t> listed;
+    std::vector<USER_YJ_INFO> fresh;
+    size_t refused = 0;
     for (const JsonValue* entry : arrayOf(child, "yjList")) {
         USER_YJ_INFO mail;
         mail.id = getTextInt64(*entry, "id", "0");
-        listed.insert(mail.id);
-        if (userYJInfoMap.count(mail.id)) continue;
+        if (!listed.insert(mail.id).second || userYJInfoMap.count(mail.id)) continue;
+        if (fresh.size() >= kMaxMailsPerReply) {
+            ++refused;
+            continue;
+        }
         mail.type = getInt(*entry, "type", 0);
         mail.state = 0;
         mail.btype = getInt(*entry, "btype", 0);
@@ -180,29 +201,40 @@ void NetReplyHandlers::mailList(const JsonValue& child) {
         mail.stime = 0;
         mail.bstr = getText(*entry, "bstr", "");
         mail.tstr = getText(*entry, "tstr", "");
-        Game_Unpack::insertUserYJ(mail);
+        fresh.push_back(mail);
     }
+    if (refused > 0) PLOG_W(kTag, "mail list: %zu mails beyond %zu refused", refused, kMaxMailsPerReply);
+    // One transaction for the reply's rows: one write to the disk, not one per mail.
+    std::unique_ptr<DBTransaction> tx(userDB ? new DBTransaction(*userDB) : nullptr);
+    for (const USER_YJ_INFO& mail : fresh) Game_Unpack::insertUserYJ(mail);
     for (auto& stored : userYJInfoMap) {
         USER_YJ_INFO& mail = stored.second;
         if (mail.state != 1 || listed.count(mail.id)) continue;
         mail.state = 2;
         Game_Unpack::updateUserYJ(&mail);
     }
+    if (tx && !tx->commit()) PLOG_E(kTag, "mail list rows not saved");
 }
 
 void NetReplyHandlers::activitySwitches(const JsonValue& child) {
-    for (const JsonValue* entry : arrayOf(child, "infos")) {
+    for (const JsonValue* entry : boundedArrayOf(child, "infos", kMaxListEntries)) {
         const int id = getInt(*entry, "id", 0);
         const int status = getInt(*entry, "status", 0);
         switch (id) {
-        case 1000:
-            userSetting.festival_goal = getInt(*entry, "value1", 30) * 100;
+        case 1000: {
+            int goal = 0;
+            if (__builtin_mul_overflow(getInt(*entry, "value1", 30), 100, &goal)) {
+                PLOG_W(kTag, "festival goal out of range; entry ignored");
+                break;
+            }
+            userSetting.festival_goal = goal;
             userSetting.festival_state = status;
             if (status == -1) {
                 userSetting.festival_paynum = 0;
                 Game_Unpack::updateFestivalPayRmb();
             }
             break;
+        }
         case 2000:
             if (status == 1) userSetting.egg_on = true;
             break;
@@ -210,8 +242,13 @@ void NetReplyHandlers::activitySwitches(const JsonValue& child) {
             if (status == 1) userSetting.lottery_on = true;
             break;
         case 4000: {
+            long long left = 0;
+            if (__builtin_sub_overflow(getTextInt64(*entry, "endtime", "0"), getTextInt64(*entry, "currtime", "0"),
+                                       &left)) {
+                PLOG_W(kTag, "merchant time out of range; entry ignored");
+                break;
+            }
             merchant_state = status;
-            const long long left = getTextInt64(*entry, "endtime", "0") - getTextInt64(*entry, "currtime", "0");
             merchant_time = static_cast<double>(left / 1000);
             break;
         }
@@ -232,7 +269,7 @@ std::string NetReplyHandlers::pvpPage(const JsonValue& child) {
     pvpPageInfo.exc = getInt(child, "exc", 0);
     pvpPageInfo.exc_pz = getInt(child, "exc_pz", 0);
     pvpPageInfo.xcList.clear();
-    for (const JsonValue* entry : arrayOf(child, "xcList")) {
+    for (const JsonValue* entry : boundedArrayOf(child, "xcList", kMaxListEntries)) {
         PVP_XC_INFO xc;
         xc.ot = getInt(*entry, "ot", -1);
         xc.exp = getInt(*entry, "exp", -1);
@@ -253,7 +290,8 @@ std::string NetReplyHandlers::endlessCard(const JsonValue& child) {
 
 void NetReplyHandlers::pvpOpponents(const JsonValue& child) {
     pvpPageInfo.userList.clear();
-    for (const JsonValue* entry : arrayOf(child, "userList")) pvpPageInfo.userList.push_back(readOpponent(*entry));
+    for (const JsonValue* entry : boundedArrayOf(child, "userList", kMaxListEntries))
+        pvpPageInfo.userList.push_back(readOpponent(*entry));
 }
 
 PVP_USER_INFO NetReplyHandlers::readOpponent(const JsonValue& entry) {
@@ -264,7 +302,8 @@ PVP_USER_INFO NetReplyHandlers::readOpponent(const JsonValue& entry) {
     user.pm = getInt(entry, "pm", 0);
     user.exc = getInt(entry, "exc", 0);
     user.exc_pz = getInt(entry, "exc_pz", 0);
-    for (const JsonValue* hero : arrayOf(entry, "cList")) user.cList.push_back(readOpponentHero(*hero));
+    for (const JsonValue* hero : boundedArrayOf(entry, "cList", kMaxHeroesPerOpponent))
+        user.cList.push_back(readOpponentHero(*hero));
     return user;
 }
 
@@ -288,7 +327,8 @@ PVP_FIGHT_NPC_INFO NetReplyHandlers::readOpponentHero(const JsonValue& entry) {
 }
 
 void NetReplyHandlers::promotionOffers(const JsonValue& child) {
-    for (const JsonValue* entry : arrayOf(child, "cxList")) {
+    std::unique_ptr<DBTransaction> tx(userDB ? new DBTransaction(*userDB) : nullptr);
+    for (const JsonValue* entry : boundedArrayOf(child, "cxList", kMaxOffersPerReply)) {
         USER_CX_P_INFO offer;
         offer.id = getTextInt64(*entry, "id", "0");
         if (Game_Unpack::getUserCXPInfoById(offer.id)) continue;
@@ -299,6 +339,7 @@ void NetReplyHandlers::promotionOffers(const JsonValue& child) {
         offer.pdesc = getText(*entry, "pdesc", "");
         Game_Unpack::insertUserCXPInfo(offer);
     }
+    if (tx && !tx->commit()) PLOG_E(kTag, "promotion offers not saved");
 }
 
 void NetReplyHandlers::shareCount(const JsonValue& child) {
@@ -309,17 +350,39 @@ void NetReplyHandlers::shareCount(const JsonValue& child) {
 }
 
 void NetReplyHandlers::payRecords(const JsonValue& child) {
+    std::vector<USER_NET_PAY_INFO> fresh;
+    std::set<int64_t> seen;
+    size_t refused = 0;
+    size_t malformed = 0;
     for (const JsonValue* entry : arrayOf(child, "pList")) {
+        // A confirmed order names its id (a text) and its product (a number);
+        // an entry without them is no order and gives nothing.
+        const JsonValue* id = JsonReader::getMember(*entry, "id");
+        const JsonValue* pidx = JsonReader::getMember(*entry, "pidx");
+        if (!id || !id->IsString() || !pidx || !pidx->IsInt()) {
+            ++malformed;
+            continue;
+        }
         USER_NET_PAY_INFO record;
         record.id = getTextInt64(*entry, "id", "0");
-        if (userNetPayInfoMap.count(record.id)) continue;
+        if (userNetPayInfoMap.count(record.id) || !seen.insert(record.id).second) continue;
+        if (fresh.size() >= kMaxPayRecordsPerReply) {
+            ++refused;  // the server confirms them again in a later reply
+            continue;
+        }
         record.state = 0;
         record.bidx = getInt(*entry, "pidx", 0);
         record.time = getInt(*entry, "time", 0);
         record.rmb = 0;
         record.pt = 0;
-        Game_Unpack::insertUserNetPay(record);
+        fresh.push_back(record);
     }
+    if (refused > 0)
+        PLOG_W(kTag, "pay records: %zu records beyond %zu refused", refused, kMaxPayRecordsPerReply);
+    if (malformed > 0) PLOG_W(kTag, "pay records: %zu entries without a text id or a product refused", malformed);
+    std::unique_ptr<DBTransaction> tx(userDB ? new DBTransaction(*userDB) : nullptr);
+    for (const USER_NET_PAY_INFO& record : fresh) Game_Unpack::insertUserNetPay(record);
+    if (tx && !tx->commit()) PLOG_E(kTag, "pay records not saved");
 }
 
 void NetReplyHandlers::payLogReceipt(const JsonValue& child) {
@@ -335,7 +398,7 @@ void NetReplyHandlers::promotionReceipt(const JsonValue& child) {
 
 void NetReplyHandlers::pushNotices(const JsonValue& child) {
     pushNotifyList.clear();
-    for (const JsonValue* entry : arrayOf(child, "pdList")) {
+    for (const JsonValue* entry : boundedArrayOf(child, "pdList", kMaxListEntries)) {
         PUSH_NOTIFY_DATA notice;
         notice.offDay = getInt(*entry, "offDay", -1);
         if (notice.offDay < 0) continue;
@@ -346,10 +409,19 @@ void NetReplyHandlers::pushNotices(const JsonValue& child) {
     }
 }
 
+// The notice's own text from the text table, shown without its placeholder
+// (no server message fills it).
+std::string NetReplyHandlers::defaultNoticeText() {
+    std::string text = Tool::getString("TS_USER_DATA_ERR_NOIN_NET");
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at)) text.erase(at, 2);
+    return text;
+}
+
 void NetReplyHandlers::serverNotice(const JsonValue& child, NetReplyContext& context) {
     if (getInt(child, "status", 0) != 1) return;
     if (context.layer && context.layer->hasModalInFlight()) {
-        const std::string text = getText(child, "msg", Tool::getString("TS_USER_DATA_ERR_NOIN_NET"));
+        const JsonValue* msg = JsonReader::getMember(child, "msg");
+        const std::string text = msg && msg->IsString() ? JsonReader::asString(*msg) : defaultNoticeText();
         context.layer->showServerNotice(text, getText(child, "url", ""));
     }
     context.requestAct = -1;

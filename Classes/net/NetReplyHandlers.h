@@ -41,6 +41,15 @@ class NetReplyHandlers {
 public:
     NetReplyHandlers() = delete;
 
+    // Most entries one reply may carry per list; the rest are refused with a
+    // log line, so no reply can hold the game thread for long. The rows of a
+    // reply are written in one transaction.
+    static constexpr size_t kMaxMailsPerReply = 200;
+    static constexpr size_t kMaxPayRecordsPerReply = 100;
+    static constexpr size_t kMaxOffersPerReply = 50;
+    static constexpr size_t kMaxListEntries = 100;  // opponents, notices, PVP slots
+    static constexpr size_t kMaxHeroesPerOpponent = 10;
+
     // Runs the handling of the child's act.
     static void handle(int act, const engine::JsonValue& child, NetReplyContext& context);
 
@@ -59,6 +68,8 @@ public:
     static void promotionReceipt(const engine::JsonValue& child);
     static void pushNotices(const engine::JsonValue& child);
     static void serverNotice(const engine::JsonValue& child, NetReplyContext& context);
+    // What a notice without "msg" shows.
+    static std::string defaultNoticeText();
     static void serverState(const engine::JsonValue& child);
     static void activationSecs(const engine::JsonValue& child);
     static void activationReceipt(const engine::JsonValue& child);

@@ -17,6 +17,7 @@
 #include "net/BridgeSeams.h"
 #include "data/DBTool.h"
 #include "net/Data_OCCB.h"
+#include "data/DeviceIdStore.h"
 #include "Director.h"
 #include "EventDispatcher.h"
 #include "FileUtils.h"
@@ -40,7 +41,6 @@
 namespace {
 
 const char* const kTag = "ToolBridge";
-const char* const kUdidKey = "udid";
 const char* const kUserNameKey = "USERNAME";
 const char* const kNoChannel = "channel_C_Null";
 const char* const kByPayIdSig = "(I)Ljava/lang/String;";
@@ -55,13 +55,6 @@ ZAMO_RESET_TO_START(lastOrderMs);
 using android::JavaCall;
 
 // ---- stored device id
-
-bool isHexId(const std::string& s) {
-    if (s.size() != 32) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
 
 std::string hexOf(const unsigned char* bytes, size_t n) {
     static const char digits[] = "0123456789abcdef";
@@ -84,17 +77,17 @@ bool randomBytes(unsigned char* buf, int n) {
 }
 
 // A random id made once and kept, so that the device key stays the same.
+// Any kept id that fits a key is used as it is.
 std::string storedDeviceId() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    std::string id = settings->getStringForKey(kUdidKey);
-    if (isHexId(id)) return id;
+    std::string id = DeviceIdStore::load();
+    if (!id.empty()) return id;
     unsigned char bytes[16];
     if (!randomBytes(bytes, sizeof bytes)) {
         PLOG_E(kTag, "no random source for the device id");
         return std::string();
     }
     id = hexOf(bytes, sizeof bytes);
-    settings->setStringForKey(kUdidKey, id);
+    DeviceIdStore::save(id);
     return id;
 }
 
@@ -159,8 +152,13 @@ void closeLoginLater() {
                                                             })));
 }
 
-// An empty code is no account: it never replaces one.
+// An empty code is no account: it never replaces one. A code with a NUL
+// byte cannot key the database whole, so it is refused.
 bool isNewAccountCode(const std::string& code) {
+    if (code.find('\0') != std::string::npos) {
+        PLOG_W(kTag, "account code with a NUL byte refused");
+        return false;
+    }
     return !code.empty() && code != "0" && code != game_pc.uniqueno;
 }
 

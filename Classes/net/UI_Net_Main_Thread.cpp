@@ -37,7 +37,7 @@ std::function<void()>& enterButtonReveal() {
 }
 
 ZAMO_RESET_TO_START(instance);
-ZAMO_RESET_WITH(reveal, [] { enterButtonReveal() = nullptr; });
+ZAMO_RESET_KEEP(reveal, "the scene flow installs it when the game library loads");
 
 const char* const kFrameOk = "tb_ts_pay_ok.png";
 const char* const kFrameItem = "tb_ts_pay_bg.png";

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include <curl/curl.h>
-#include <rapidjson/document.h>
+
+#include "JsonDocument.h"
 
 #include "data/GameGlobal.h"
 #include "PlatformLog.h"
@@ -22,6 +23,27 @@ std::string decimal(int value) {
     char text[16];
     std::snprintf(text, sizeof(text), "%i", value);
     return text;
+}
+
+// The reply of one upload, gathered piece by piece (bounded).
+struct UploadReply {
+    std::string text;
+    bool tooLong = false;
+};
+
+// "success" when the first child of the reply's root object has a non-zero
+// int "exist".
+bool replyAccepted(const std::string& text) {
+    engine::JsonDocument doc;
+    engine::JsonDocument::Limits limits;
+    limits.maxBytes = UploadFile::kMaxReplyBytes;
+    if (!doc.parse(text.data(), text.size(), limits)) return false;
+    const rapidjson::Value& root = doc.root();
+    if (!root.IsObject() || root.MemberBegin() == root.MemberEnd()) return false;
+    const rapidjson::Value& child = root.MemberBegin()->value;
+    if (!child.IsObject()) return false;
+    auto exist = child.FindMember("exist");
+    return exist != child.MemberEnd() && exist->value.IsInt() && exist->value.GetInt() != 0;
 }
 
 // One text part of the form; false when it cannot be added.
@@ -47,11 +69,12 @@ bool buildForm(curl_mime* form, const std::vector<std::pair<const char*, std::st
 }
 
 // Blocking transfer with bounded time, verified TLS and no redirects.
-void setTransferOptions(CURL* curl, const std::string& url, curl_mime* form) {
+void setTransferOptions(CURL* curl, const std::string& url, curl_mime* form, UploadReply* reply) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &UploadFile::write_data);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, reply);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSecs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSecs);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -69,26 +92,19 @@ void transfer(const std::string& filePath, const std::vector<std::pair<const cha
     }
     curl_mime* form = curl_mime_init(curl);
     if (form && buildForm(form, fields, filePath)) {
-        setTransferOptions(curl, UploadFile::uploadUrl(), form);
+        UploadReply reply;
+        setTransferOptions(curl, UploadFile::uploadUrl(), form, &reply);
         const CURLcode rc = curl_easy_perform(curl);
         if (rc != CURLE_OK) PLOG_W(kTag, "upload transfer ended: %s", curl_easy_strerror(rc));
+        // The whole reply is judged once, however many pieces it came in.
+        if (!reply.text.empty() || reply.tooLong)
+            PLOG_I(kTag, "##############DB upload %s",
+                   !reply.tooLong && replyAccepted(reply.text) ? "success" : "faild");
     } else {
         PLOG_E(kTag, "upload form could not be built");
     }
     curl_mime_free(form);
     curl_easy_cleanup(curl);
-}
-
-// "success" when the first child of the reply's root object has a non-zero
-// int "exist".
-bool replyAccepted(const char* text, size_t length) {
-    rapidjson::Document doc;
-    doc.Parse(text, length);
-    if (doc.HasParseError() || !doc.IsObject() || doc.MemberBegin() == doc.MemberEnd()) return false;
-    const rapidjson::Value& child = doc.MemberBegin()->value;
-    if (!child.IsObject()) return false;
-    auto exist = child.FindMember("exist");
-    return exist != child.MemberEnd() && exist->value.IsInt() && exist->value.GetInt() != 0;
 }
 
 } // namespace
@@ -118,9 +134,13 @@ void UploadFile::uploadFile(int uniquetype, const std::string& uniqueno, const s
     curl_global_cleanup();
 }
 
-size_t UploadFile::write_data(void* bytes, size_t size, size_t count, void* /*user*/) {
+size_t UploadFile::write_data(void* bytes, size_t size, size_t count, void* user) {
     const size_t length = size * count;
-    const bool accepted = replyAccepted(static_cast<const char*>(bytes), length);
-    PLOG_I(kTag, "##############DB upload %s", accepted ? "success" : "faild");
+    auto* reply = static_cast<UploadReply*>(user);
+    if (!reply) return length;
+    if (reply->tooLong || reply->text.size() + length > kMaxReplyBytes)
+        reply->tooLong = true;
+    else
+        reply->text.append(static_cast<const char*>(bytes), length);
     return length;
 }

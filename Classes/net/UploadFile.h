@@ -16,8 +16,11 @@ public:
     void uploadFile(int uniquetype, const std::string& uniqueno, const std::string& filePath,
                     const std::string& password, int uid, int ckid, int hardckid);
 
-    // The transfer's receive callback: judges each piece of the reply.
+    // The transfer's receive callback: gathers the pieces of the reply
+    // (user points at the transfer's reply), which is judged once it is whole.
     static size_t write_data(void* bytes, size_t size, size_t count, void* user);
+    // Longest reply kept; a longer one counts as not accepted.
+    static constexpr size_t kMaxReplyBytes = 1u << 20;
 
     // The server's address for uploads.
     static std::string uploadUrl();

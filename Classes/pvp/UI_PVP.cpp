@@ -1,13 +1,20 @@
 #include "pvp/UI_PVP.h"
 
 #include "Armature.h"
+#include "AutoreleasePool.h"
 #include "ArmatureAnimation.h"
 #include "Bone.h"
 #include "BoneSkin.h"
 #include "SpriteFrameCache.h"
+#include "StaticInstance.h"
 #include "data/TextFormat.h"
 
+#include "GlobalReset.h"
+
 namespace {
+
+engine::StaticInstance<UI_PVP> instance;
+ZAMO_RESET_TO_START(instance);
 
 const char* beastName(int kind) {
     static const char* const names[6] = {"XC_QingShi", "XC_QiLin", "XC_TianGou", "XC_HouZi", "XC_WuGui", "XC_BaiHu"};
@@ -20,6 +27,16 @@ int beastBones(int kind) {
 }
 
 }  // namespace
+
+UI_PVP* UI_PVP::create() {
+    UI_PVP* screen = engine::createAutoreleased<UI_PVP>();
+    if (screen) instance.set(screen);
+    return screen;
+}
+
+UI_PVP* UI_PVP::getInstance() { return instance.get(); }
+
+UI_PVP::~UI_PVP() { instance.clearIf(this); }
 
 float UI_PVP::getXCEff(int kind, int grade) {
     static const float light[6] = {0.005f, 0.01f, 0.015f, 0.025f, 0.035f, 0.05f};

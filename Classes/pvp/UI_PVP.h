@@ -1,6 +1,7 @@
 #pragma once
-// The PVP battle screen (least form): the gate-beast figures and bonuses
-// that the lobby's lists show.
+// The PVP battle screen (least form): the layer the PVP host scene shows
+// (its instance while it lives), and the gate-beast figures and bonuses that
+// the lobby's lists show.
 #include "Layer.h"
 
 namespace engine {
@@ -9,6 +10,10 @@ class Armature;
 
 class UI_PVP : public engine::Layer {
 public:
+    // A new screen, handed over autoreleased; null when it cannot be made.
+    static UI_PVP* create();
+    static UI_PVP* getInstance();
+    ~UI_PVP() override;
     // The bonus fraction of a gate beast of that kind at that grade.
     static float getXCEff(int kind, int grade);
     // A new figure of the beast of that kind dressed for the grade, playing

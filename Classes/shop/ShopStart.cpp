@@ -1,6 +1,10 @@
 #include "shop/ShopStart.h"
 
 #include "net/OfferPopups.h"
+#include "scene/Scene_Loading.h"
+#include "shop/Scene_Ach.h"
+#include "shop/Scene_Login_Bonus.h"
+#include "shop/Scene_Pay.h"
 #include "shop/UI_CX.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"
@@ -29,11 +33,15 @@ void closeMonthCard() {
     if (UI_Vip* popup = UI_Vip::getInstance()) popup->removeAction();
 }
 
-engine::Node* openGiftPack(const std::string& bgFrame, int payId) {
+engine::Node* openGiftPack(const std::string& bgFrame, int payId, int openedByPlayer) {
     UI_LiBao* offer = UI_LiBao::createLiBao(bgFrame, payId);
-    if (offer) offer->showLiBao(1);
+    if (offer) offer->showLiBao(openedByPlayer);
     return offer;
 }
+
+engine::Node* openMonthCard() { return UI_Vip::create(); }
+
+engine::Node* openPromotion(USER_CX_P_INFO* offer) { return UI_CX::createCX(offer); }
 
 } // namespace
 
@@ -44,6 +52,11 @@ void ShopStart::install() {
     hooks.closeGiftPack = &closeGiftPack;
     hooks.closeMonthCard = &closeMonthCard;
     hooks.openGiftPack = &openGiftPack;
+    hooks.openMonthCard = &openMonthCard;
+    hooks.openPromotion = &openPromotion;
+    Scene_Loading::registerTarget(Scene_Pay::kSceneId, [](int page, int backId) { return Scene_Pay::scene(page, backId); });
+    Scene_Loading::registerTarget(14, [](int, int) { return Scene_Ach::scene(); });
+    Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
 }
 
 // Runs when the game library is loaded; the link keeps this file (the

@@ -36,8 +36,9 @@ engine::Size AnimatePacker::loadAnimations(const char* path) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const std::string& sheet : delegator.plists) {
-        std::string sheetPath = files->fullPathFromRelativeFile(sheet, fullPath);
-        frames->addSpriteFramesWithFile(sheetPath.empty() ? sheet : sheetPath);
+        // A sheet named outside the asset roots is refused.
+        const std::string sheetPath = files->fullPathFromRelativeFile(sheet, fullPath);
+        if (!sheetPath.empty()) frames->addSpriteFramesWithFile(sheetPath);
     }
     std::set<std::string> names;
     for (size_t i = 0; i < delegator.animates.size(); ++i) {
@@ -69,8 +70,8 @@ void AnimatePacker::freeAnimations(const char* path) {
     auto plists = pathToPlistsMap.find(key);
     if (plists != pathToPlistsMap.end()) {
         for (const std::string& sheet : plists->second) {
-            std::string sheetPath = files->fullPathFromRelativeFile(sheet, fullPath);
-            engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheetPath.empty() ? sheet : sheetPath);
+            const std::string sheetPath = files->fullPathFromRelativeFile(sheet, fullPath);
+            if (!sheetPath.empty()) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheetPath);
         }
         pathToPlistsMap.erase(plists);
     }

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace engine {
@@ -216,13 +217,19 @@ bool ArmatureData::parseJson(const std::string& text, ArmatureData& out, std::st
 
 bool ArmatureData::validate(std::string& error) {
     if (!(width >= 0.0f) || !(height >= 0.0f)) return error = "negative size", false;
-    std::set<std::string> boneNames;
+    std::map<std::string, int> boneDepths;
     for (const auto& b : bones) {
         if (b.name.empty()) return error = "a bone has no name", false;
-        if (!b.parent.empty() && !boneNames.count(b.parent)) {
-            return error = "bone '" + b.name + "' comes before its parent '" + b.parent + "'", false;
+        int depth = 1;
+        if (!b.parent.empty()) {
+            auto parent = boneDepths.find(b.parent);
+            if (parent == boneDepths.end())
+                return error = "bone '" + b.name + "' comes before its parent '" + b.parent + "'", false;
+            depth = parent->second + 1;
         }
-        if (!boneNames.insert(b.name).second) return error = "two bones named '" + b.name + "'", false;
+        if (depth > kMaxBoneDepth)
+            return error = "bones nest deeper than " + std::to_string(kMaxBoneDepth), false;
+        if (!boneDepths.emplace(b.name, depth).second) return error = "two bones named '" + b.name + "'", false;
     }
     std::set<std::string> movementNames;
     for (const auto& m : movements) {

@@ -39,8 +39,10 @@ public:
     // Parse one form; false with a reason for malformed input.
     static bool parseXml(const std::string& text, ArmatureData& out, std::string& error);
     static bool parseJson(const std::string& text, ArmatureData& out, std::string& error);
-    // Checks names, numbers and bone parents.
+    // Checks names, numbers and bone parents; bones nest at most
+    // kMaxBoneDepth deep (the node tree's callbacks walk it recursively).
     bool validate(std::string& error);
+    static constexpr int kMaxBoneDepth = 128;
 };
 
 } // namespace engine

@@ -7,9 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -54,6 +58,39 @@ bool isDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string currentFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A new file "<folder>.<base>.XXXXXX" made with mkstemp (O_EXCL, mode 0600).
+int openUniqueBeside(const std::string& fullPath, std::string& tempPath) {
+    const size_t slash = fullPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+    std::string pattern = folder + "." + base + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd >= 0) tempPath.assign(buffer.data());
+    return fd;
+}
+
 } // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -88,6 +125,14 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
+    if (!path.empty() && !isAbsolute(path)) {
+        const std::string here = currentFolder();
+        if (!here.empty()) {
+            writablePath_ = withSlash(withSlash(here) + path);
+            return;
+        }
+        PLOG_W(kTag, "current folder unknown; writable folder %s stays relative", path.c_str());
+    }
     writablePath_ = withSlash(path);
 }
 
@@ -112,14 +157,27 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 std::string FileUtils::fullPathFromRelativeFile(const std::string& name,
                                                 const std::string& relativeTo) const {
     if (name.empty()) return "";
-    if (isAbsolute(name)) return name;
     size_t slash = relativeTo.rfind('/');
-    if (slash == std::string::npos) return name;
-    return relativeTo.substr(0, slash + 1) + name;
+    const std::string folder = slash == std::string::npos ? std::string() : relativeTo.substr(0, slash + 1);
+    // The part of the folder inside its asset root counts: "../" may go up
+    // within the root, never above it.
+    std::string inside = name;
+    for (const auto& root : searchPaths_) {
+        if (startsWith(folder, root)) {
+            inside = folder.substr(root.size()) + name;
+            break;
+        }
+    }
+    if (isAbsolute(name) || escapesRoot(inside)) {
+        PLOG_W(kTag, "name leaves the asset folders: %s", name.c_str());
+        return "";
+    }
+    return folder + name;
 }
 
 std::string FileUtils::resolve(const std::string& path) const {
-    if (isAbsolute(path)) return path;
+    // Paths in the writable folder are files of their own, never asset names.
+    if (isAbsolute(path) || startsWith(path, writablePath_)) return path;
     return fullPathForFilename(path);
 }
 
@@ -162,18 +220,69 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return writeDataToFile(data.data(), data.size(), fullPath);
 }
 
+// Never through a link planted at the name, and all or nothing.
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
-    if (fullPath.empty() || (size > 0 && data == nullptr)) return false;
-    FILE* f = std::fopen(fullPath.c_str(), "wb");
-    if (!f) {
-        PLOG_W(kTag, "cannot create %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
+    return writeFileAtomically(fullPath, data, size);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t size) const {
+    const std::string temp = writeTemporaryFile(fullPath, data, size);
+    if (temp.empty()) return false;
+    if (std::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
+    PLOG_W(kTag, "cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+}
+
+std::string FileUtils::writeTemporaryFile(const std::string& fullPath, const void* data, size_t size) const {
+    if (fullPath.empty() || (size > 0 && data == nullptr)) return "";
+    std::string temp;
+    const int fd = openUniqueBeside(fullPath, temp);
+    if (fd < 0) {
+        PLOG_W(kTag, "cannot create a file beside %s: %s", fullPath.c_str(), std::strerror(errno));
+        return "";
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) PLOG_W(kTag, "cannot write %s", fullPath.c_str());
-    return ok;
+    bool ok = writeAll(fd, static_cast<const char*>(data), size);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) return temp;
+    PLOG_W(kTag, "cannot write beside %s: %s", fullPath.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return "";
+}
+
+std::string FileUtils::moveAsideNumbered(const std::string& fullPath, const std::string& suffix) const {
+    if (fullPath.empty()) return "";
+    for (int n = 1; n < 10000; ++n) {
+        const std::string aside = fullPath + suffix + "." + std::to_string(n);
+        // A hard link fails on an existing name, so no copy is ever replaced.
+        if (::link(fullPath.c_str(), aside.c_str()) == 0) {
+            ::unlink(fullPath.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        struct stat st;
+        if (::lstat(aside.c_str(), &st) == 0) continue;
+        if (std::rename(fullPath.c_str(), aside.c_str()) == 0) return aside;
+        break;
+    }
+    PLOG_W(kTag, "cannot move %s aside: %s", fullPath.c_str(), std::strerror(errno));
+    return "";
+}
+
+std::vector<std::string> FileUtils::numberedCopies(const std::string& fullPath, const std::string& suffix) const {
+    std::vector<std::string> copies;
+    int missing = 0;
+    for (int n = 1; n < 10000 && missing < 16; ++n) {
+        const std::string copy = fullPath + suffix + "." + std::to_string(n);
+        if (isRegularFile(copy)) {
+            copies.push_back(copy);
+            missing = 0;
+        } else {
+            ++missing;
+        }
+    }
+    return copies;
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) const {

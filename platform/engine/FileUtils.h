@@ -18,14 +18,17 @@ public:
     const std::vector<std::string>& getSearchPaths() const;
     void addSearchPath(const std::string& path, bool front = false);
 
-    // The writable folder, always ending in "/".
+    // The writable folder, always ending in "/"; a relative folder is taken
+    // from the current folder and kept absolute.
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
 
     // Absolute path of a file: an absolute name is returned as it is, a
     // relative one is looked up in the search paths; empty when not found.
     std::string fullPathForFilename(const std::string& name) const;
-    // A name relative to the folder of another file.
+    // A name relative to the folder of another file. Empty for an absolute
+    // name and for one that climbs out of the asset root holding that file
+    // (or out of its folder when it lies under no root).
     std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeTo) const;
 
     bool isFileExist(const std::string& path) const;           // full path or asset name
@@ -35,6 +38,20 @@ public:
     std::string getStringFromFile(const std::string& path) const;  // empty on failure
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
+    // Writes a new file beside fullPath (created exclusively, never through a
+    // link), syncs it and renames it over fullPath; on any fault fullPath is
+    // left as it was.
+    bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size) const;
+    // A new file beside fullPath, created exclusively with a unique name
+    // (never through a link), holding data and synced; its path, or empty
+    // when it cannot be made. The caller renames or removes it.
+    std::string writeTemporaryFile(const std::string& fullPath, const void* data, size_t size) const;
+    std::string createTemporaryFile(const std::string& fullPath) const { return writeTemporaryFile(fullPath, "", 0); }
+    // Renames a file to "<path><suffix>.<n>" with the first n not taken, so
+    // an earlier copy is never replaced; the new path, or empty.
+    std::string moveAsideNumbered(const std::string& fullPath, const std::string& suffix) const;
+    // Existing "<path><suffix>.<n>" files, in number order.
+    std::vector<std::string> numberedCopies(const std::string& fullPath, const std::string& suffix) const;
     bool removeFile(const std::string& fullPath) const;
     bool renameFile(const std::string& fromFullPath, const std::string& toFullPath) const;
     bool createDirectory(const std::string& fullPath) const;

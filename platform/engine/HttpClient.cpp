@@ -27,6 +27,9 @@ struct Transfer {
     std::vector<char>* body;
     std::vector<std::string>* headers;
     bool tooLarge = false;
+    CURL* curl = nullptr;
+    curl_off_t readLimitUs = 0;
+    bool overDeadline = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -49,8 +52,19 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-int onProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return gStopping.load() ? 1 : 0;
+// Once the request is on its way, the whole reply must arrive within the
+// read time-out, however slowly it trickles.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    if (gStopping.load()) return 1;
+    Transfer* t = static_cast<Transfer*>(user);
+    curl_off_t started = 0;
+    curl_off_t total = 0;
+    if (curl_easy_getinfo(t->curl, CURLINFO_PRETRANSFER_TIME_T, &started) == CURLE_OK && started > 0 &&
+        curl_easy_getinfo(t->curl, CURLINFO_TOTAL_TIME_T, &total) == CURLE_OK && total - started > t->readLimitUs) {
+        t->overDeadline = true;
+        return 1;
+    }
+    return 0;
 }
 
 void postToGameThread(std::function<void()> fn) {
@@ -172,6 +186,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     Transfer t{&r.body, &r.headers};
+    t.curl = curl;
+    t.readLimitUs = static_cast<curl_off_t>(job.readTimeout) * 1000000;
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -179,15 +195,16 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
-    // Read time-out: give up when no byte arrives for that long.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.readTimeout));
+    // Every transfer ends by its deadline, so the worker always moves on: the
+    // connect time-out, then the read time-out for the whole exchange.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.connectTimeout) + job.readTimeout);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
 
     struct curl_slist* headers = nullptr;
@@ -221,6 +238,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     if (!r.transferOk) {
         if (t.tooLarge) {
             r.error = "reply larger than the limit";
+        } else if (t.overDeadline) {
+            r.error = "no whole reply within " + std::to_string(job.readTimeout) + " s";
         } else {
             r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         }

@@ -27,8 +27,9 @@ public:
     // Retains the request until its completion has run.
     void send(HttpRequest* request);
 
-    // Seconds to connect, and longest wait for data once connected; they
-    // apply to requests sent after the change.
+    // Seconds to connect, and longest time for the whole exchange once
+    // connected (a reply trickled slowly fails then too); they apply to
+    // requests sent after the change.
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const { return connectTimeout_; }
     void setTimeoutForRead(int seconds);

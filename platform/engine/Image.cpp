@@ -13,6 +13,11 @@ namespace engine {
 namespace {
 const char* kTag = "Image";
 const int kMaxSide = 16384;
+// Largest picture decoded (64 MB of pixels), and the most pixels a PNG of n
+// bytes can hold: deflate packs at most 1032 bytes into one, and a pixel
+// takes at least one bit.
+const uint64_t kMaxPixels = 4096ull * 4096ull;
+const uint64_t kMaxPixelsPerByte = 1032ull * 8ull;
 
 uint32_t readBigEndian(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -41,6 +46,12 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
     int w = 0, h = 0;
     if (!readPngSize(data, size, w, h)) {
         PLOG_E(kTag, "not a PNG picture (%zu bytes)", size);
+        return false;
+    }
+    // The header's size is bounded before anything is allocated for it.
+    const uint64_t claimed = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (claimed > kMaxPixels || claimed > static_cast<uint64_t>(size) * kMaxPixelsPerByte) {
+        PLOG_E(kTag, "PNG of %zu bytes claims %d x %d pixels; not decoded", size, w, h);
         return false;
     }
     png_image image;

@@ -94,11 +94,9 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         PLOG_E("engine", "addChild: a node cannot be its own child");
         return;
     }
-    for (Node* p = parent_; p; p = p->parent_) {
-        if (p == child) {
-            PLOG_E("engine", "addChild: the child is an ancestor");
-            return;
-        }
+    if (child->isRootOf(this)) {
+        PLOG_E("engine", "addChild: the child is an ancestor");
+        return;
     }
     child->tag_ = tag;
     insertChild(child, localZOrder);
@@ -112,6 +110,17 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     int tag = child->tag_;
     addChild(child, localZOrder, tag);
     if (child->parent_ == this) child->name_ = name;
+}
+
+// This node has no parent: it is an ancestor of `node` exactly when it is
+// the root of node's tree. A node without children is nobody's root, and a
+// running node's root is running too, so the walk up is needed only for a
+// parentless node with children, and then only off the running tree.
+bool Node::isRootOf(const Node* node) const {
+    if (children_.empty() || (node->running_ && !running_)) return false;
+    const Node* p = node;
+    while (p->parent_) p = p->parent_;
+    return p == this;
 }
 
 void Node::insertChild(Node* child, int z) {

@@ -214,6 +214,7 @@ protected:
     // Called when the node becomes active or inactive (entered, exited,
     // paused, resumed); subclasses with their own clocks follow it.
     virtual void onActiveChanged(bool active);
+    bool isRootOf(const Node* node) const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     void updateCascadeOpacity();

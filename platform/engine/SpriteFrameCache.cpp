@@ -109,14 +109,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
         specs.push_back(spec);
     }
 
-    // The picture: named in the sheet (relative to it), else the sheet's name with ".png".
+    // The picture: named in the sheet (relative to it, inside the asset
+    // roots), else the sheet's name with ".png".
     std::string picture;
     auto texIt = m.find("texture");
-    if (texIt != m.end() && !texIt->second.asString().empty()) {
+    if (texIt != m.end() && !texIt->second.asString().empty())
         picture = fu->fullPathFromRelativeFile(texIt->second.asString(), sheet);
-    } else {
-        picture = replaceExtension(sheet, ".png");
-    }
+    if (picture.empty()) picture = replaceExtension(sheet, ".png");
     float tw = 0, th = 0;
     Texture2D* texture = nullptr;
     if (readNumber(m, "textureWidth", tw, true) && readNumber(m, "textureHeight", th, true) && tw > 0 &&

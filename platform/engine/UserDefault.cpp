@@ -5,14 +5,13 @@
 #include "PlatformLog.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 namespace engine {
 
@@ -40,20 +39,98 @@ std::string formatFloat(float v) {
     return std::string(buf, r.ptr);
 }
 
-// Writes and syncs a whole file; false on any fault.
-bool writeSynced(const std::string& path, const std::string& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
+constexpr int kMaxDepth = 16;
+const char* kDamagedSuffix = ".corrupt";
+
+// Collects the text members of the top object. A value of another kind, a
+// nesting deeper than kMaxDepth or a fault in the text drops only what it
+// touches: the members read before stay. The parse is iterative.
+class SettingsReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SettingsReader> {
+public:
+    std::map<std::string, std::string> values;
+    bool damaged = false;
+
+    bool Default() { return scalar(); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (!atTop()) return scalar();
+        values[key_] = std::string(text, length);
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (atTop()) key_.assign(text, length);
+        return true;
+    }
+    bool StartObject() {
+        if (depth_ == 0) topIsObject_ = true;
+        return open();
+    }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool StartArray() {
+        if (depth_ == 0) damaged = true;  // the top value must be an object
+        return open();
+    }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+private:
+    bool atTop() const { return depth_ == 1 && topIsObject_; }
+    bool scalar() {
+        damaged = true;  // only text values are stored
+        return depth_ > 0;
+    }
+    bool open() {
+        if (depth_ == 1) damaged = true;
+        if (++depth_ > kMaxDepth) {
+            damaged = true;
+            return false;
+        }
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+    bool topIsObject_ = false;
+    std::string key_;
+};
+
+// Reads what can be read of a settings text; false when anything was lost.
+bool readSettings(const std::string& text, bool truncated, std::map<std::string, std::string>& out) {
+    SettingsReader handler;
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text.c_str());
+    const bool parsed =
+        !reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream, handler)
+             .IsError();
+    // Text after the top object, or bytes the stream stopped at, is damage too.
+    const bool whole = parsed && text.find_first_not_of(" \t\r\n", stream.Tell()) == std::string::npos;
+    out.swap(handler.values);
+    return whole && !handler.damaged && !truncated;
+}
+
+// The first kMaxFileBytes of a file; truncated tells whether more followed.
+bool readPrefix(const std::string& path, std::string& text, bool& truncated) {
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    text.assign(UserDefault::kMaxFileBytes + 1, '\0');
+    const size_t n = std::fread(&text[0], 1, text.size(), f);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    truncated = n > UserDefault::kMaxFileBytes;
+    text.resize(truncated ? UserDefault::kMaxFileBytes : n);
+    // Text stops at a NUL byte: what follows counts as damaged.
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        text.resize(nul);
+        truncated = true;
+    }
     return ok;
 }
 
 } // namespace
 
 const char* UserDefault::kFileName = "UserDefault.json";
+const size_t UserDefault::kMaxFileBytes = 1u << 20;
 
 UserDefault* UserDefault::getInstance() {
     static UserDefault instance;
@@ -74,25 +151,9 @@ void UserDefault::reload() {
     values_.clear();
 }
 
-bool UserDefault::parseFile(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
-    std::map<std::string, std::string> values;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        if (!it->value.IsString()) return false;
-        values[std::string(it->name.GetString(), it->name.GetStringLength())] =
-            std::string(it->value.GetString(), it->value.GetStringLength());
-    }
-    values_.swap(values);
-    return true;
-}
-
 void UserDefault::setCorruptAside(const std::string& path) {
-    std::string aside = path + ".corrupt";
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        PLOG_W(kTag, "unreadable settings file kept as %s", aside.c_str());
-    }
+    const std::string aside = FileUtils::getInstance()->moveAsideNumbered(path, kDamagedSuffix);
+    if (!aside.empty()) PLOG_W(kTag, "damaged settings file kept as %s", aside.c_str());
 }
 
 void UserDefault::ensureLoaded() {
@@ -110,12 +171,32 @@ void UserDefault::ensureLoaded() {
         return;
     }
     std::string text;
-    if (!fu->getContents(path, text) || !parseFile(text)) {
-        PLOG_E(kTag, "settings file is corrupt; using defaults");
-        values_.clear();
-        setCorruptAside(path);
-        flush();
+    bool truncated = false;
+    const bool read = readPrefix(path, text, truncated);
+    if (read && readSettings(text, truncated, values_)) return;
+    PLOG_E(kTag, "settings file is corrupt; %zu values kept", values_.size());
+    setCorruptAside(path);
+    flush();
+}
+
+std::vector<std::string> UserDefault::valuesInDamagedCopies(const char* key) {
+    std::vector<std::string> found;
+    if (!key) return found;
+    const std::string path = filePath();
+    if (path.empty()) return found;
+    FileUtils* fu = FileUtils::getInstance();
+    std::vector<std::string> copies = fu->numberedCopies(path, kDamagedSuffix);
+    copies.insert(copies.begin(), path + kDamagedSuffix);  // the unnumbered copy of earlier builds
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+        std::string text;
+        bool truncated = false;
+        std::map<std::string, std::string> values;
+        if (!fu->isFileExist(*it) || !readPrefix(*it, text, truncated)) continue;
+        readSettings(text, truncated, values);
+        auto value = values.find(key);
+        if (value != values.end()) found.push_back(value->second);
     }
+    return found;
 }
 
 void UserDefault::flush() {
@@ -134,12 +215,8 @@ void UserDefault::flush() {
     writer.EndObject();
     std::string data(buffer.GetString(), buffer.GetSize());
     data += "\n";
-    std::string temp = path + ".tmp";
-    lastFlushOk_ = writeSynced(temp, data) && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!lastFlushOk_) {
-        std::remove(temp.c_str());
-        PLOG_E(kTag, "cannot store settings in %s", path.c_str());
-    }
+    lastFlushOk_ = FileUtils::getInstance()->writeFileAtomically(path, data.data(), data.size());
+    if (!lastFlushOk_) PLOG_E(kTag, "cannot store settings in %s", path.c_str());
 }
 
 bool UserDefault::lookup(const char* key, std::string& out) {

@@ -1,9 +1,12 @@
 #pragma once
 // Small stored settings by key, kept in one file in the writable folder and
-// flushed on every write. A missing or corrupt file gives defaults.
+// flushed on every write. A missing file gives defaults; a damaged one loses
+// only its damaged values: it is kept aside as a numbered copy (never
+// replaced) and the values that could be read stay.
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -29,8 +32,13 @@ public:
     void reload();
     // False when the last write could not be stored (the value stays in memory).
     bool lastFlushOk() const { return lastFlushOk_; }
+    // The values a key has in the damaged copies kept aside, newest first
+    // (what can still be read of each).
+    std::vector<std::string> valuesInDamagedCopies(const char* key);
 
     static const char* kFileName;
+    // Longest settings file read; what lies beyond counts as damaged.
+    static const size_t kMaxFileBytes;
 
 private:
     UserDefault() = default;
@@ -38,7 +46,6 @@ private:
     void flush();
     bool lookup(const char* key, std::string& out);
     void store(const char* key, const std::string& text);
-    bool parseFile(const std::string& text);
     void setCorruptAside(const std::string& path);
     bool loaded_ = false;
     bool lastFlushOk_ = true;

@@ -3,6 +3,7 @@
 #include "LocalServer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "net/BackupDBhttp.h"
 #include "DbCodec.h"
@@ -99,6 +100,22 @@ TEST_F(Download, OnlyAVerifiedBodyReplacesTheFile) {
         EXPECT_EQ(testsupport::readFile(writable("USER.dl")), c.accepted ? backup : "old file");
         EXPECT_FALSE(exists(writable("USER.dl.part")));
     }
+}
+
+// The download is written to a new file of its own: a link planted where it
+// used to go is neither followed nor installed as the downloaded file.
+TEST_F(Download, APlantedLinkIsNeverWrittenThroughOrInstalled) {
+    testsupport::TempDir outside;
+    ASSERT_TRUE(testsupport::writeFile(outside.file("victim"), "untouched"));
+    for (const char* name : {"USER.dl.part", "USER.dl.tmp"})
+        ASSERT_EQ(symlink(outside.file("victim").c_str(), writable(name).c_str()), 0);
+    ASSERT_TRUE(download("/backup"));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(testsupport::readFile(outside.file("victim")), "untouched");
+    struct stat st;
+    ASSERT_EQ(lstat(writable("USER.dl").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(testsupport::readFile(writable("USER.dl")), backup);
 }
 
 TEST_F(Download, UnreachableServerEndsSilently) {

@@ -93,6 +93,26 @@ TEST_F(SignIn, AccountSwitchReKeysOnlyForANewCode) {
     }
 }
 
+// A code with a NUL byte would cut the key short and drop the key piece: it
+// is refused, the account and the database key stay as they were.
+TEST_F(SignIn, ACodeWithANulByteIsRefused) {
+    openUserDatabase();
+    game_pc.uniqueno = "fb-100";
+    game_pc.uniquetype = 1;
+    const std::string code("g-7\0tail", 8);
+    Tool::checkUniqueCode(2, code);
+    EXPECT_EQ(game_pc.uniqueno, "fb-100");
+    EXPECT_EQ(game_pc.uniquetype, 1);
+    EXPECT_EQ(stored("uniKey"), "");
+    EXPECT_FALSE(opensWith(writable(DB_USER), accountKey("g-7")));
+    EXPECT_FALSE(userDB->setDataBaseRekey(code, true));
+    EXPECT_EQ(stored("uniKey"), "");
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo("select uniqueno from user", rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].value(0), "g-7");
+}
+
 TEST_F(SignIn, LoginDialogClosesWithWelcomeOneSecondLaterInEveryCase) {
     game_pc.uniqueno = "fb-100";
     game_pc.uniquetype = 1;

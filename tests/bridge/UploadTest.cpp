@@ -70,6 +70,22 @@ TEST_F(Upload, ReplyIsJudgedByTheFirstChildsExist) {
     }
 }
 
+// A reply that arrives in several pieces is judged once, as a whole.
+TEST_F(Upload, ALongReplyIsJudgedWhole) {
+    ASSERT_TRUE(testsupport::writeFile(writable("copy.bak"), "x"));
+    for (size_t pad : {20000u, 200000u}) {
+        server.setUploadReply(R"({"r":{"exist":1,"pad":")" + std::string(pad, 'p') + R"("}})");
+        platform::LogCapture log;
+        UploadFile::getInstance()->uploadFile(0, "d", writable("copy.bak"), "d", 1, 1, 1);
+        EXPECT_EQ(log.count("##############DB upload success"), 1u) << pad;
+        EXPECT_FALSE(log.contains("faild")) << pad;
+    }
+    server.setUploadReply(R"({"r":{"exist":1,"pad":")" + std::string(UploadFile::kMaxReplyBytes, 'p') + R"("}})");
+    platform::LogCapture log;
+    UploadFile::getInstance()->uploadFile(0, "d", writable("copy.bak"), "d", 1, 1, 1);
+    EXPECT_EQ(log.count("##############DB upload faild"), 1u);
+}
+
 TEST_F(Upload, FailuresEndQuietly) {
     ASSERT_TRUE(testsupport::writeFile(writable("copy.bak"), "x"));
     platform::LogCapture log;

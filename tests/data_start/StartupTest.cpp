@@ -1,7 +1,9 @@
 // The two halves of the start-up on the built package assets: first and
 // later starts, editions, package copies and the returning-player event.
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +42,21 @@ protected:
         return std::stoi(scalar(userDB, "select count(*) from " + table));
     }
 };
+
+// A user database that no known key opens is kept aside and the start goes
+// on from the package copy, as a first start does.
+TEST_F(Startup, AnUnreadableUserDatabaseIsKeptAsideAndThePackageCopyTakesOver) {
+    const std::string damaged(40960, '\x5a');
+    ASSERT_TRUE(writeFile(writable("USER.db"), damaged));
+    startFully();
+    EXPECT_TRUE(isNewUser);
+    EXPECT_EQ(readFile(writable("USER.db.unreadable.1")), damaged);
+    ASSERT_NE(userDB, nullptr);
+    EXPECT_TRUE(userDB->tableIsExist("user"));
+    game_pc.money = 55;
+    Game_Unpack::tbUserData();
+    EXPECT_EQ(scalar(userDB, "select money from user"), "55");
+}
 
 TEST_F(Startup, FirstStartCreatesANewPlayer) {
     startFully();
@@ -143,9 +160,33 @@ TEST_F(Startup, AMissingAssetWritesNoEmptyDatabase) {
 
 TEST_F(Startup, AFailedCopyLeavesThePreviousFileWhole) {
     ASSERT_TRUE(writeFile(writable("GAME.db"), "previous"));
-    ASSERT_EQ(mkdir(writable("GAME.db.part").c_str(), 0700), 0);  // the copy cannot be written
-    EXPECT_FALSE(Game_Unpack::checkDBFileExist(DB_GAME, true));
+    // Files may not grow past 4 KB: the copy cannot be written.
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool copied = Game_Unpack::checkDBFileExist(DB_GAME, true);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(copied);
     EXPECT_EQ(readFile(writable("GAME.db")), "previous");
+}
+
+// A link planted where the copy used to be written is never followed.
+TEST_F(Startup, ACopyNeverWritesThroughAPlantedLink) {
+    testsupport::TempDir outside;
+    ASSERT_TRUE(writeFile(outside.file("victim"), "untouched"));
+    for (const char* name : {"GAME.db.part", "GAME.db.tmp", "USER.db.part"})
+        ASSERT_EQ(symlink(outside.file("victim").c_str(), writable(name).c_str()), 0);
+    EXPECT_TRUE(Game_Unpack::checkDBFileExist(DB_GAME, true));
+    EXPECT_TRUE(Game_Unpack::checkDBFileExist(DB_USER, false));
+    EXPECT_EQ(readFile(outside.file("victim")), "untouched");
+    struct stat st;
+    ASSERT_EQ(lstat(writable("GAME.db").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(readFile(writable("GAME.db")), readFile(asset("GAME.db")));
 }
 
 TEST_F(Startup, APresentUserDatabaseIsKeptAndTheGameDatabaseAlwaysReplaced) {
@@ -207,6 +248,9 @@ TEST_F(Startup, StartScreenOpensTheDatabasesAndItsLoaderLoadsTheGameData) {
     EXPECT_FALSE(initGameData);
     director->mainLoop(0.025f);  // stage 2: the game data
     EXPECT_TRUE(initGameData);
+    EXPECT_FALSE(initCheckData);  // the preloading stages follow
+    for (int tick = 0; tick < 200 && Scene_Logo::getInstance()->loaderStage() != Scene_Logo::kStageDone; ++tick)
+        director->mainLoop(0.025f);
     EXPECT_TRUE(initCheckData);
     director->reset();
     EXPECT_EQ(Scene_Logo::getInstance(), nullptr);

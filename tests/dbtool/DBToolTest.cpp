@@ -206,17 +206,80 @@ TEST_F(DBToolTest, GameDatabaseOpensWithThePassword) {
     tool.closeDB();
 }
 
-TEST_F(DBToolTest, AnUnknownKeyLeavesTheFileUntouchedAndStatementsFail) {
-    makeUserDb("somebody-elses-key");
-    const std::string before = readFile(path(DB_USER));
+// No known key opens the file: it is kept aside under a new number each
+// time, never overwritten, and the connection stays closed.
+TEST_F(DBToolTest, AFileNoKnownKeyOpensIsKeptAsideAndNeverOverwritten) {
+    std::vector<std::string> kept;
+    for (const char* key : {"somebody-elses-key", "another-unknown-key"}) {
+        makeUserDb(key);
+        kept.push_back(readFile(path(DB_USER)));
+        platform::LogCapture log;
+        DBTool tool;
+        tool.initDB(DB_USER);
+        EXPECT_TRUE(log.contains("no known key opens"));
+        EXPECT_FALSE(tool.tableIsExist("user"));
+        tool.insertData("insert into user values(1, 'y')");
+        EXPECT_NE(tool.resultCode(), SQLITE_OK);
+        tool.closeDB();
+        EXPECT_FALSE(exists(path(DB_USER)));
+    }
+    EXPECT_EQ(readFile(path("USER.db.unreadable.1")), kept[0]);
+    EXPECT_EQ(readFile(path("USER.db.unreadable.2")), kept[1]);
+}
+
+// A file keyed with a device id that only a damaged settings copy still
+// holds (the unnumbered copy of earlier builds or a numbered one) opens and
+// moves to the current device key.
+class DBToolEarlierIdTest : public DBToolTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DBToolEarlierIdTest, AnIdOfADamagedSettingsCopyStillOpensTheFile) {
+    makeUserDb(builtKey("old-device-id"));
+    ASSERT_TRUE(writeFile(path(std::string("UserDefault.json") + GetParam()),
+                          "{\"isShowPt\":\"true\",\"udid\":\"old-device-id\",\"x\":"));
     DBTool tool;
     tool.initDB(DB_USER);
-    EXPECT_FALSE(tool.tableIsExist("user"));
-    tool.insertData("insert into user values(1, 'y')");
-    EXPECT_EQ(tool.resultCode(), SQLITE_NOTADB);
+    EXPECT_EQ(userUid(tool), 7);
     tool.closeDB();
-    EXPECT_EQ(readFile(path(DB_USER)), before);
+    EXPECT_TRUE(opensWith(path(DB_USER), builtKey(deviceId)));
+    EXPECT_FALSE(exists(path("USER.db.unreadable.1")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Copies, DBToolEarlierIdTest, ::testing::Values(".corrupt", ".corrupt.2"),
+                         [](const auto& info) {
+                             return std::string(info.param) == ".corrupt" ? "EarlierBuild" : "Numbered";
+                         });
+
+TEST_F(DBToolTest, AnAccountCodeOfADamagedSettingsCopyOpensTheFileAndIsNamedAgain) {
+    makeUserDb(builtKey("account-9"));
+    ASSERT_TRUE(writeFile(path("UserDefault.json.corrupt.1"), "{\"uniKey\":\"account-9\",\"udid\":5}"));
+    DBTool tool;
+    tool.initDB(DB_USER);
+    EXPECT_EQ(userUid(tool), 7);
+    EXPECT_EQ(uniKey(), "account-9");
+    tool.closeDB();
+    EXPECT_TRUE(opensWith(path(DB_USER), builtKey("account-9")));
+}
+
+// With no key for the file, the last backup copy (the upload copy keyed with
+// the password, or a plain one) takes its place under the device key.
+class DBToolBackupTakesOverTest : public DBToolTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DBToolBackupTakesOverTest, TheLastBackupCopyTakesThePlaceOfAnUnreadableFile) {
+    const bool keyedCopy = GetParam();
+    makeUserDb(keyedCopy ? password() : "");
+    ASSERT_EQ(std::rename(path(DB_USER).c_str(), path("USER.bak").c_str()), 0);
+    makeUserDb("somebody-elses-key");
+    const std::string unreadable = readFile(path(DB_USER));
+    DBTool tool;
+    tool.initDB(DB_USER);
+    EXPECT_EQ(userUid(tool), 7);
+    tool.closeDB();
+    EXPECT_TRUE(opensWith(path(DB_USER), builtKey(deviceId)));
+    EXPECT_EQ(readFile(path("USER.db.unreadable.1")), unreadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, DBToolBackupTakesOverTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "UploadCopy" : "PlainCopy"); });
 
 TEST_F(DBToolTest, AFailedMoveKeepsTheWorkingKey) {
     makeUserDb(builtKey(deviceId));
@@ -434,6 +497,22 @@ TEST_F(DBToolBackupTest, BackupWritesAPlainCopyReplacingAnOldOne) {
     EXPECT_EQ(readFile(bak()).find("ooooooooooooooooooooooo"), std::string::npos);
     EXPECT_FALSE(exists(bak() + "-journal"));
     EXPECT_TRUE(opensWith(bak(), ""));
+}
+
+// A copy that cannot be made leaves the last good one as it was.
+TEST_F(DBToolBackupTest, AFailedCopyKeepsTheLastGoodOne) {
+    ASSERT_EQ(user.backupDB(), SQLITE_OK);
+    const std::string good = readFile(bak());
+    ASSERT_FALSE(good.empty());
+    ASSERT_TRUE(writeFile(path("broken.db"), std::string(8192, 'x')));
+    DBTool broken;
+    broken.initDB("broken.db");
+    EXPECT_NE(broken.backupDB(), SQLITE_OK);
+    EXPECT_EQ(readFile(bak()), good);
+    DBTool closed;
+    EXPECT_NE(closed.backupDB(), SQLITE_OK);
+    EXPECT_EQ(readFile(bak()), good);
+    broken.closeDB();
 }
 
 TEST_F(DBToolBackupTest, RestoreReadsTheCopyBackIntoTheKeyedDatabase) {

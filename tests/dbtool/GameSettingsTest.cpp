@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, GameSettingsBadFileTest,
     ::testing::Values(BadFile{"NotJson", "{\"dbPassword\": \"short", false},
                       BadFile{"Array", "[1, 2]", false},
+                      BadFile{"DeeplyNested", "{\"dbPassword\": " + std::string(300000, '[') , false},
+                      BadFile{"DeeplyNestedAndClosed",
+                              "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}", false},
                       BadFile{"ShortPassword", "{\"dbPassword\": \"short\", \"keyPiece\": 5}", true}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 

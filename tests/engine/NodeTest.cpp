@@ -6,6 +6,7 @@
 #include "GLView.h"
 #include "LayerColor.h"
 #include "NodeDump.h"
+#include "PlatformLog.h"
 
 #include <string>
 #include <vector>
@@ -221,6 +222,41 @@ TEST_F(Nodes, DumpShowsTheTreeAndQueriesFindNodes) {
     EXPECT_EQ(NodeDump::findByType(scene, "LayerColor"), std::vector<Node*>{layer});
     EXPECT_EQ(NodeDump::findAll<LayerColor>(scene).size(), 1u);
     EXPECT_EQ(NodeDump::findByName(scene, "hero"), hero);
+}
+
+} // namespace
+
+namespace {
+
+// Adding a child never makes a cycle, whatever the depth and whether the
+// tree is running: a node cannot go under itself or its own descendants.
+TEST_F(Nodes, ACycleIsRefusedAtAnyDepth) {
+    Scene* scene = runScene();
+    for (bool running : {false, true}) {
+        Node* top = Node::create();
+        if (running) scene->addChild(top);
+        Node* last = top;
+        for (int i = 0; i < 5000; ++i) {
+            Node* n = Node::create();
+            last->addChild(n);
+            ASSERT_EQ(n->getParent(), last);
+            last = n;
+        }
+        platform::LogCapture log;
+        Node* root = running ? static_cast<Node*>(scene) : top;
+        last->addChild(root);
+        EXPECT_EQ(root->getParent(), nullptr);
+        Node* sub = Node::create();
+        Node* subChild = Node::create();
+        sub->addChild(subChild);
+        subChild->addChild(sub);
+        EXPECT_EQ(sub->getParent(), nullptr);
+        EXPECT_EQ(log.count("the child is an ancestor"), 2u);
+        last->addChild(sub);  // a subtree of its own goes in
+        EXPECT_EQ(sub->getParent(), last);
+        EXPECT_EQ(sub->isRunning(), running);
+        if (running) top->removeFromParent();
+    }
 }
 
 } // namespace

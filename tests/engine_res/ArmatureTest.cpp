@@ -356,6 +356,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BadData{"JsonBadLoop", true, "{\"movements\":[{\"name\":\"a\",\"duration\":1,\"loop\":1}]}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A chain of bones too deep for the node tree is refused; one within the
+// limit loads as a chain of bones.
+TEST_F(ArmatureTest, BoneChainsDeeperThanTheLimitAreRefused) {
+    auto chain = [](int depth) {
+        std::string xml = "<skeleton width=\"1\" height=\"1\"><bone name=\"b0\"/>";
+        for (int i = 1; i < depth; ++i)
+            xml += "<bone name=\"b" + std::to_string(i) + "\" parent=\"b" + std::to_string(i - 1) + "\"/>";
+        return xml + "<movement name=\"a\" duration=\"1\"/></skeleton>";
+    };
+    ArmatureData d;
+    std::string error;
+    EXPECT_FALSE(ArmatureData::parseXml(chain(100000), d, error));
+    EXPECT_NE(error.find("nest deeper"), std::string::npos) << error;
+    EXPECT_FALSE(ArmatureData::parseXml(chain(ArmatureData::kMaxBoneDepth + 1), d, error));
+    ASSERT_TRUE(ArmatureData::parseXml(chain(ArmatureData::kMaxBoneDepth), d, error)) << error;
+    EXPECT_EQ(d.bones.size(), static_cast<size_t>(ArmatureData::kMaxBoneDepth));
+}
+
 TEST_F(ArmatureTest, MalformedFileRegistersNothing) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("F_Bad.xml"), "<skeleton><movement name=");

@@ -90,12 +90,28 @@ INSTANTIATE_TEST_SUITE_P(Table, JsonBadInput,
                          ::testing::Values("", "{", "{\"a\":1,", "not json", "{\"a\":1} trailing", "\x01\x02",
                                            "[1,2"));
 
-TEST(JsonDocument, DeepNestingDoesNotOverflow) {
-    std::string deep(200000, '[');
+// Deep nesting is refused before a tree is built; brackets inside strings
+// do not count.
+TEST(JsonDocument, NestingAndSizeAreBounded) {
     JsonDocument doc;
-    EXPECT_FALSE(doc.parse(deep));
-    deep += std::string(200000, ']');
-    EXPECT_TRUE(doc.parse(deep));
+    for (size_t depth : {65u, 200000u}) {
+        const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+        EXPECT_FALSE(doc.parse(deep));
+        EXPECT_NE(doc.error().find("nested deeper"), std::string::npos);
+    }
+    EXPECT_FALSE(doc.parse(std::string(200000, '[')));
+    EXPECT_TRUE(doc.parse(std::string(64, '[') + std::string(64, ']')));
+    EXPECT_TRUE(doc.parse(R"({"a":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"[["})"));
+    EXPECT_GT(JsonReader::getString(doc.root(), "a").size(), 64u);
+
+    JsonDocument::Limits small;
+    small.maxBytes = 8;
+    small.maxDepth = 2;
+    const std::string big = R"({"a":"123456789"})";
+    EXPECT_FALSE(doc.parse(big.data(), big.size(), small));
+    EXPECT_NE(doc.error().find("longer than"), std::string::npos);
+    const std::string three = "[[[]]]";
+    EXPECT_FALSE(doc.parse(three.data(), three.size(), small));
 }
 
 } // namespace

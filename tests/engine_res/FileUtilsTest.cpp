@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using engine::FileUtils;
 using testsupport::TempDir;
 
@@ -51,11 +53,32 @@ TEST_F(FileUtilsTest, NamesThatClimbOutOfTheRootsAreRefused) {
     EXPECT_EQ(fu->fullPathForFilename("sub/../a.txt"), assets1.path() + "/sub/../a.txt");
 }
 
+// Names inside sheets and animation files stay inside the asset root of
+// the file that names them.
 TEST_F(FileUtilsTest, RelativeToAnotherFile) {
     std::string xml = fu->fullPathForFilename("sub/c.txt");
     EXPECT_EQ(fu->fullPathFromRelativeFile("d.plist", xml), assets1.path() + "/sub/d.plist");
-    EXPECT_EQ(fu->fullPathFromRelativeFile("/x/y", xml), "/x/y");
+    EXPECT_EQ(fu->fullPathFromRelativeFile("../a.txt", xml), assets1.path() + "/sub/../a.txt");
     EXPECT_EQ(fu->fullPathFromRelativeFile("d.plist", "noslash"), "d.plist");
+    for (const char* outside : {"/x/y", "/etc/passwd", "../../a.txt", "x/../../../a.txt"})
+        EXPECT_EQ(fu->fullPathFromRelativeFile(outside, xml), "") << outside;
+    EXPECT_EQ(fu->fullPathFromRelativeFile("../b", "/elsewhere/f.plist"), "");
+}
+
+// A relative writable folder is taken from the current folder once, so its
+// files are found by full path, never looked up as assets.
+TEST_F(FileUtilsTest, ARelativeWritableFolderIsKeptAbsolute) {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(writable.path().c_str()), 0);
+    fu->setWritablePath("w");
+    const int back = chdir(here);
+    ASSERT_EQ(back, 0);
+    EXPECT_EQ(fu->getWritablePath(), writable.path() + "/w/");
+    ASSERT_TRUE(fu->createDirectory(writable.path() + "/w"));
+    ASSERT_TRUE(testsupport::writeFile(writable.path() + "/w/f.txt", "kept"));
+    EXPECT_TRUE(fu->isFileExist(fu->getWritablePath() + "f.txt"));
+    EXPECT_EQ(fu->getStringFromFile(fu->getWritablePath() + "f.txt"), "kept");
 }
 
 TEST_F(FileUtilsTest, WriteReadRenameRemoveReportResults) {

@@ -51,6 +51,20 @@ public:
             for (int i = 0; i < 400 && !release_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
         });
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            // Five bytes a second for eight seconds: above any low-speed rule.
+            res.set_chunked_content_provider("text/plain", [this](size_t sent, httplib::DataSink& sink) {
+                if (release_ || sent >= 40) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return sink.write("x", 1);
+            });
+        });
+        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
         server_.Post("/redirect", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/ok");
         });
@@ -173,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TransferCase{"ServerError", HttpRequest::Type::Post, "/fail", false, 500, "boom"},
                       TransferCase{"EmptyBody", HttpRequest::Type::Get, "/empty", true, 200, ""},
                       TransferCase{"GetFollowsRedirect", HttpRequest::Type::Get, "/redirect", true, 200, "{\"a\":1}"},
-                      TransferCase{"PostDoesNotFollowRedirect", HttpRequest::Type::Post, "/redirect", false, 302, ""}),
+                      TransferCase{"PostDoesNotFollowRedirect", HttpRequest::Type::Post, "/redirect", false, 302, ""},
+                      TransferCase{"NoRedirectToAFile", HttpRequest::Type::Get, "/to-file", false, 302, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, PostSendsBodyBytesAndHeaders) {
@@ -219,6 +234,23 @@ TEST_F(HttpClientTest, ReadTimeOutFails) {
     ASSERT_TRUE(out.done);
     EXPECT_FALSE(out.succeed);
     EXPECT_EQ(out.code, 0);
+}
+
+// A reply trickled in slowly still ends by the deadline, and the requests
+// queued behind it go out.
+TEST_F(HttpClientTest, ASlowTrickleEndsByTheDeadlineAndTheQueueMovesOn) {
+    HttpClient::getInstance()->setTimeoutForConnect(1);
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    Outcome slow, queued;
+    HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, server.url("/trickle"), slow));
+    HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, server.url("/ok"), queued));
+    pumpUntil(queued, 1000);  // some 5 s at most
+    server.releaseSlow();
+    ASSERT_TRUE(slow.done);
+    EXPECT_FALSE(slow.succeed);
+    EXPECT_NE(slow.error.find("within 1 s"), std::string::npos) << slow.error;
+    ASSERT_TRUE(queued.done);
+    EXPECT_TRUE(queued.succeed);
 }
 
 TEST_F(HttpClientTest, OnlyHttpAddressesAreFetched) {

@@ -125,6 +125,35 @@ TEST_F(SheetTest, MissingPictureHasOneKeyByAssetNameOrFullPath) {
     EXPECT_EQ(tc->getTextureForKey("sheet.png"), nullptr);
 }
 
+// A picture or sheet named outside the asset roots (absolute, or climbing out
+// with "../") is never read: the sheet's frames get the default texture and
+// an animation file's outside sheet is not loaded.
+TEST_F(SheetTest, NamesOutsideTheAssetRootsAreRefused) {
+    testsupport::TempDir outside;
+    // A PNG header claiming 77 x 33: read, it would give the texture its size.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x4d\0\0\0\x21\x08\x06\0\0\0", 29);
+    ASSERT_TRUE(testsupport::writeFile(outside.file("x.png"), png));
+    const std::string up = "../../../../../../../../../../.." + outside.path() + "/x.png";
+    for (const std::string& name : {outside.file("x.png"), up}) {
+        testsupport::TempDir assets;
+        testsupport::writeFile(assets.file("s.plist"),
+                               "<plist><dict><key>texture</key><string>" + name +
+                                   "</string><key>frames</key><dict><key>q.png</key><dict><key>x</key><integer>0</integer>"
+                                   "<key>y</key><integer>0</integer><key>w</key><integer>4</integer><key>h</key>"
+                                   "<integer>4</integer></dict></dict></dict></plist>");
+        FileUtils::getInstance()->setSearchPaths({assets.path()});
+        platform::LogCapture log;
+        auto* cache = SpriteFrameCache::getInstance();
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("s.plist"));
+        EXPECT_EQ(cache->getSpriteFrameByName("q.png")->getTexture()->getContentSize(), TextureCache::kDefaultSize)
+            << name;
+        EXPECT_TRUE(log.contains("leaves the asset folders")) << name;
+        cache->removeSpriteFramesFromFile("s.plist");
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    FileUtils::getInstance()->setSearchPaths({enginetest::fixturesDir()});
+}
+
 TEST_F(SheetTest, SizeDescriptorBesideAPicture) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("bg.png.size"), "960 640\n");
@@ -150,6 +179,44 @@ TEST_F(SheetTest, ImageFromDownloadedBytes) {
     EXPECT_FALSE(bad->initWithImageData(reinterpret_cast<const unsigned char*>("GIF89a......................"), 28));
     EXPECT_FALSE(bad->initWithImageData(nullptr, 0));
     EXPECT_EQ(TextureCache::getInstance()->addImage(bad, "k"), nullptr);
+}
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    return bigEndian(static_cast<uint32_t>(data.size())) + type + data + bigEndian(crc32Of(type + data));
+}
+
+// A well-formed PNG header with a claimed size and a few bytes of pixel data.
+std::string pngClaiming(uint32_t width, uint32_t height) {
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", std::string("\x78\x9c\x03\0\0\0\0\x01", 8)) + chunk("IEND", "");
+}
+
+// The size a header claims is bounded before anything is allocated for it:
+// a small file cannot claim a huge picture.
+TEST_F(SheetTest, APictureClaimingMoreThanItsBytesCanHoldIsRefusedUndecoded) {
+    for (uint32_t side : {16384u, 8192u, 2048u}) {
+        const std::string png = pngClaiming(side, side);
+        platform::LogCapture log;
+        Image* img = Image::create();
+        EXPECT_FALSE(img->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
+        EXPECT_TRUE(log.contains("not decoded")) << side;
+        EXPECT_TRUE(img->getData().empty());
+    }
 }
 
 TEST_F(SheetTest, AnimationCacheAddGetRemove) {

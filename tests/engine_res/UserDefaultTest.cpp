@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using engine::FileUtils;
 using engine::UserDefault;
 using testsupport::TempDir;
@@ -76,7 +79,7 @@ TEST_P(UserDefaultCorrupt, GivesDefaultsAndIsRewritten) {
     EXPECT_EQ(ud->getIntegerForKey("k", 9), 9);
     EXPECT_TRUE(log.contains("corrupt"));
     // The bad file is kept aside, a sound one replaces it.
-    EXPECT_EQ(testsupport::readFile(path + ".corrupt"), GetParam().content);
+    EXPECT_EQ(testsupport::readFile(path + ".corrupt.1"), GetParam().content);
     ud->setIntegerForKey("k", 2);
     restart();
     EXPECT_EQ(ud->getIntegerForKey("k", 9), 2);
@@ -89,6 +92,81 @@ INSTANTIATE_TEST_SUITE_P(Files, UserDefaultCorrupt,
                                            CorruptCase{"NotObject", "[1,2]"},
                                            CorruptCase{"NonStringValue", "{\"k\":1}"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a damaged file still holds is kept: only the damaged values are lost.
+struct DamageCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string> kept;  // keys whose value "v" survives
+};
+
+class UserDefaultDamage : public UserDefaultTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(UserDefaultDamage, LosesOnlyTheDamagedValues) {
+    const std::string path = dir.path() + "/" + UserDefault::kFileName;
+    testsupport::writeFile(path, GetParam().content);
+    for (const std::string& key : GetParam().kept) EXPECT_EQ(ud->getStringForKey(key.c_str()), "v") << key;
+    EXPECT_EQ(ud->getStringForKey("bad", "none"), "none");
+    restart();  // the file was rewritten with what was kept
+    for (const std::string& key : GetParam().kept) EXPECT_EQ(ud->getStringForKey(key.c_str()), "v") << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UserDefaultDamage,
+    ::testing::Values(DamageCase{"WrongKind", R"({"a":"v","bad":5,"b":"v"})", {"a", "b"}},
+                      DamageCase{"NestedValue", R"({"a":"v","bad":{"x":"v"},"b":"v"})", {"a", "b"}},
+                      DamageCase{"ArrayValue", R"({"a":"v","bad":["v"],"b":"v"})", {"a", "b"}},
+                      DamageCase{"Truncated", R"({"a":"v","b":"v","bad":"v)", {"a", "b"}},
+                      DamageCase{"TrailingGarbage", R"({"a":"v","b":"v"}xx)", {"a", "b"}},
+                      DamageCase{"NulByte", std::string(R"({"a":"v","b":"v",)") + '\0' + R"("bad":"v"})", {"a", "b"}},
+                      DamageCase{"DeepNesting", R"({"a":"v","bad":)" + std::string(300000, '['), {"a"}},
+                      DamageCase{"TopArray", R"(["v","v"])", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each damaged file is kept under a number of its own; the values of the
+// copies stay readable.
+TEST_F(UserDefaultTest, DamagedCopiesAreNumberedAndNeverReplaced) {
+    const std::string path = dir.path() + "/" + UserDefault::kFileName;
+    testsupport::writeFile(path + ".corrupt", R"({"id":"first"})");  // an earlier build's copy
+    testsupport::writeFile(path, R"({"id":"second","x":1})");
+    EXPECT_EQ(ud->getStringForKey("id"), "second");
+    ud->setStringForKey("id", "third");
+    testsupport::writeFile(path, R"({"id":"third",)");
+    restart();
+    EXPECT_EQ(ud->getStringForKey("id"), "third");
+    EXPECT_EQ(testsupport::readFile(path + ".corrupt.1"), R"({"id":"second","x":1})");
+    EXPECT_EQ(testsupport::readFile(path + ".corrupt.2"), R"({"id":"third",)");
+    EXPECT_EQ(ud->valuesInDamagedCopies("id"), (std::vector<std::string>{"third", "second", "first"}));
+}
+
+// A relative writable folder: the settings are found again after a restart.
+TEST_F(UserDefaultTest, RelativeWritableFolderKeepsValuesAcrossRestart) {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    FileUtils::getInstance()->setWritablePath(".");
+    ASSERT_EQ(chdir(here), 0);
+    restart();
+    ud->setStringForKey("udid", "kept-id");
+    restart();
+    EXPECT_EQ(ud->getStringForKey("udid"), "kept-id");
+}
+
+// A link planted where the game writes its settings is never followed.
+TEST_F(UserDefaultTest, APlantedLinkIsNeverWrittenThrough) {
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    testsupport::writeFile(victim, "untouched");
+    const std::string path = ud->filePath();
+    for (const char* name : {".tmp", ".part", ".new"}) ASSERT_EQ(symlink(victim.c_str(), (path + name).c_str()), 0);
+    ud->setStringForKey("k", "v");
+    EXPECT_EQ(testsupport::readFile(victim), "untouched");
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    restart();
+    EXPECT_EQ(ud->getStringForKey("k"), "v");
+}
 
 TEST_F(UserDefaultTest, MissingFileIsCreated) {
     EXPECT_FALSE(ud->getBoolForKey("x"));

@@ -61,7 +61,8 @@ void startScreen(const std::string&) {
     ASSERT_TRUE(app.launch());
     testsupport::PlayDriver play;
     ASSERT_TRUE(play.waitForNode("type=Scene_Logo", 60));
-    ASSERT_TRUE(play.waitFrames(20));
+    // The staged loader takes about a hundred ticks of 0.025 s.
+    ASSERT_TRUE(play.waitFrames(220));
     ASSERT_TRUE(play.tap("type=Scene_Logo"));
     EXPECT_TRUE(initCheckData);
 }

@@ -32,7 +32,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 const char* const kStartScreenScript =
     "# wait for the start screen, let it load, tap it\n"
     "wait-for type=Scene_Logo within 120\n"
-    "wait 30\n"
+    "wait 220\n"
     "tap type=Scene_Logo\n"
     "report\n";
 
@@ -54,8 +54,9 @@ TEST(HostScript, WaitsForTheStartScreenAndTapsOnIt) {
     EXPECT_STREQ(during["script"]["status"].GetString(), "running");
     EXPECT_STREQ(atExit["script"]["status"].GetString(), "finished");
     EXPECT_EQ(atExit["script"]["line"].GetInt(), 5);
-    // One frame until the scene runs, then the 30 of the wait.
-    EXPECT_EQ(atExit["frames"].GetInt64(), 31);
+    // One frame until the scene runs, then the 220 of the wait (the loader
+    // takes about 200).
+    EXPECT_EQ(atExit["frames"].GetInt64(), 221);
     EXPECT_EQ(during["frames"].GetInt64(), atExit["frames"].GetInt64());
 }
 

@@ -2,6 +2,8 @@
 // purchase from toPay to the store call.
 #include "Label.h"
 #include "NetFixture.h"
+#include "net/NetPayDelivery.h"
+#include "data/DBTransaction.h"
 #include "shop/UI_CX.h"
 #include "shop/UI_LiBao.h"
 #include "net/UI_Net_Pay_SP.h"
@@ -157,26 +159,31 @@ TEST_F(PayDelivery, FirstGiftPackSetsItsFlagAndClosesItsPopup) {
     step(0.001f);
     EXPECT_EQ(userSetting.pay_s_lb, 1);
     EXPECT_EQ(firstInt("select pay_s_lb from user_setting"), 1);
+    step(0.25f);  // the close animation
     EXPECT_EQ(UI_LiBao::getInstance(), nullptr);
     EXPECT_TRUE(Game_Unpack::unpackFightNPCInfoList(1, 0).size() > 0);
 }
 
 TEST_F(PayDelivery, MonthCardWithTheHeroOwnedGivesNoItemPlate) {
     Game_Unpack::insertUserFightNPC(MONTHLY_CARD_SEND_NPC_ID);
-    UI_Vip* popup = UI_Vip::createVip();
+    UI_Vip* popup = UI_Vip::create();
     scene_->addChild(popup);
     confirm(900, 81);
     step(0.001f);
     EXPECT_EQ(plates(), (std::vector<std::string>{ok()}));
     EXPECT_EQ(userNetPayInfoMap[900].state, 1);
-    EXPECT_EQ(UI_Vip::getInstance(), nullptr);
     EXPECT_EQ(events_, (std::vector<int>{1}));
+    step(0.31f);  // the close animation
+    step(0.001f);
+    EXPECT_EQ(UI_Vip::getInstance(), nullptr);
 }
 
 TEST_F(PayDelivery, PromotionDoublesTheNamedProductAndIsUploadedNextFrame) {
     USER_CX_P_INFO offer;
     offer.id = 61;
     offer.pidx = 0;  // names the quick premium pack
+    offer.state = 1;  // running since now
+    offer.time = now_;
     Game_Unpack::insertUserCXPInfo(offer);
     UI_CX* popup = UI_CX::createCX(&userCxpInfoList.front());
     scene_->addChild(popup);
@@ -185,7 +192,7 @@ TEST_F(PayDelivery, PromotionDoublesTheNamedProductAndIsUploadedNextFrame) {
     EXPECT_EQ(game_pc.gold, 600 + 180);
     EXPECT_EQ(userCxpInfoList.front().state, 3);
     EXPECT_EQ(firstInt("select state from user_cxp where id=61"), 3);
-    EXPECT_EQ(UI_CX::getInstance(), nullptr);
+    EXPECT_TRUE(popup->getContentLayer()->getNumberOfRunningActions() > 0);  // closing
     EXPECT_EQ(plates(), (std::vector<std::string>{ok(), item(line("GOLD_STR", 600)),
                                                   item(Tool::getString("FRIST_PAY_BONUS") + line("GOLD_STR", 180))}));
     step(0.001f);
@@ -273,6 +280,99 @@ TEST_F(PayDelivery, RecordWhoseDeliveredStateIsNotStoredGivesNothing) {
     EXPECT_TRUE(plates().empty());
     EXPECT_TRUE(events_.empty());
     EXPECT_TRUE(analytics().empty());
+}
+
+// A record whose delivered state cannot be saved is logged once and tried
+// again quietly; once its row can take the change it is delivered.
+TEST_F(PayDelivery, AnUnsavableRecordIsLoggedOnceAndTriedAgainQuietly) {
+    USER_NET_PAY_INFO r;
+    r.id = 900;
+    r.bidx = 110;
+    userNetPayInfoMap[900] = r;
+    platform::LogCapture log;
+    step(0.001f, 30);
+    EXPECT_EQ(log.count("cannot be saved as delivered"), 1u);
+    EXPECT_EQ(log.count("could not be marked delivered"), 0u);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 0);
+    userDB->insertData("insert into user_net_pay(id,state,bidx,time,rmb,pt) values(900,0,110,0,0,0)");
+    const int money = game_pc.money;
+    step(0.001f);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 1);
+    EXPECT_EQ(game_pc.money - money, 84600);
+    EXPECT_EQ(log.count("cannot be saved as delivered"), 1u);
+}
+
+// The goods and the delivered mark are one transaction: when a grant's write
+// fails, the record stays undelivered and nothing is given, shown or reported.
+struct FailingGrant {
+    const char* name;
+    int payId;
+    const char* trigger;
+};
+
+class DeliveryWriteFails : public PayDelivery, public ::testing::WithParamInterface<FailingGrant> {};
+
+TEST_P(DeliveryWriteFails, GivesNothingAndMarksNothing) {
+    userDB->insertData(GetParam().trigger);
+    ASSERT_EQ(userDB->resultCode(), 0) << userDB->errorMessage();
+    const PC pcBefore = game_pc;
+    const USER_SETTING settingBefore = userSetting;
+    const size_t goodsBefore = userGoodsList.size();
+    const int heroRows = firstInt("select count(*) from my_fight_npc");
+    confirm(900, GetParam().payId);
+    step(0.001f, 3);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 0);
+    EXPECT_EQ(firstInt("select state from user_net_pay where id=900"), 0);
+    EXPECT_EQ(game_pc.money, pcBefore.money);
+    EXPECT_EQ(game_pc.gold, pcBefore.gold);
+    EXPECT_EQ(firstInt("select money from user"), pcBefore.money);
+    EXPECT_EQ(firstInt("select gold from user"), pcBefore.gold);
+    EXPECT_EQ(userSetting.pay_s_lb, settingBefore.pay_s_lb);
+    EXPECT_EQ(userSetting.m_tlz, settingBefore.m_tlz);
+    EXPECT_EQ(firstInt("select pay_s_lb from user_setting"), settingBefore.pay_s_lb);
+    EXPECT_EQ(firstInt("select m_tlz from user_setting"), settingBefore.m_tlz);
+    EXPECT_EQ(userGoodsList.size(), goodsBefore);
+    EXPECT_EQ(firstInt("select count(*) from my_fight_npc"), heroRows);
+    EXPECT_TRUE(plates().empty());
+    EXPECT_TRUE(events_.empty());
+    EXPECT_TRUE(analytics().empty()) << ::testing::PrintToString(analytics());
+
+    userDB->insertData("drop trigger refuse");
+    step(0.001f);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 1);
+    EXPECT_EQ(events_, (std::vector<int>{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grants, DeliveryWriteFails,
+    ::testing::Values(
+        FailingGrant{"Coins", 110, "create trigger refuse before update on user begin select raise(abort,'no'); end"},
+        FailingGrant{"Premium", 0, "create trigger refuse before update on user begin select raise(abort,'no'); end"},
+        FailingGrant{"StaminaCap", 60,
+                     "create trigger refuse before update on user_setting begin select raise(abort,'no'); end"},
+        FailingGrant{"GiftPackItem", 70,
+                     "create trigger refuse before insert on user_goods begin select raise(abort,'no'); end"},
+        FailingGrant{"GiftPackHero", 70,
+                     "create trigger refuse before insert on my_fight_npc begin select raise(abort,'no'); end"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// However many records are confirmed at once, one frame delivers a bounded
+// number; the rest follow on the next frames, in id order.
+TEST_F(PayDelivery, ManyRecordsAreDeliveredAFewPerFrame) {
+    const int count = 2 * NetPayDelivery::kMaxPerFrame + 5;
+    {
+        DBTransaction tx(*userDB);
+        for (int i = 0; i < count; ++i) confirm(1000 + i, 110);
+        ASSERT_TRUE(tx.commit());
+    }
+    std::vector<int> delivered;
+    for (int frame = 0; frame < 3; ++frame) {
+        step(0.001f);
+        delivered.push_back(Game_Unpack::getUserPayCount());
+    }
+    EXPECT_EQ(delivered, (std::vector<int>{NetPayDelivery::kMaxPerFrame, 2 * NetPayDelivery::kMaxPerFrame, count}));
+    EXPECT_EQ(userNetPayInfoMap[1000 + NetPayDelivery::kMaxPerFrame - 1].state, 1);
+    EXPECT_EQ(events_, (std::vector<int>{1, 1, 1}));
 }
 
 TEST_F(PayDelivery, DeliveredRecordIsNotGivenAgainAfterARestart) {

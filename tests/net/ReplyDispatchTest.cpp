@@ -2,6 +2,8 @@
 // with the payload, key listeners with each child, in document order.
 #include "JsonReader.h"
 #include "NetFixture.h"
+#include "net/NetReplyHandlers.h"
+#include "NodeDump.h"
 
 using namespace nettest;
 
@@ -189,6 +191,32 @@ TEST_F(ServerNotice, WithoutModalRequestNoBoxAndRequestListenersSuppressed) {
     EXPECT_TRUE(boxesOf(layer).empty());
     parse(layer, 1041, "{\"zev4444\":{\"status\":0},\"zev1041\":{}}");
     EXPECT_EQ(requestCalls, 1);
+}
+
+// A notice without a text of its own shows the text table's notice, with no
+// placeholder left in it.
+TEST_F(ServerNotice, WithoutMsgTheBoxShowsTheTableTextWithoutAPlaceholder) {
+    for (const char* edition : {"", "_en"}) {
+        languageSuffix = edition;
+        Tool::resetStringsForTest();
+        const std::string raw = Tool::getString("TS_USER_DATA_ERR_NOIN_NET");
+        ASSERT_NE(raw.find("%s"), std::string::npos) << edition;
+        for (const char* child : {R"({"status":1})", R"({"status":1,"msg":7})"}) {
+            server_->setReply(1041, std::string(R"({"zev4444":)") + child + "}");
+            CurlHttp* layer = addLayer();
+            layer->sendData(1041, NetMode::kModal);
+            ASSERT_TRUE(pumpIdle());
+            ASSERT_EQ(boxesOf(layer).size(), 1u) << child;
+            const std::string shown = engine::NodeDump::dump(boxesOf(layer).front());
+            EXPECT_EQ(shown.find("%s"), std::string::npos) << shown;
+            const std::string expected = NetReplyHandlers::defaultNoticeText();
+            EXPECT_EQ(expected.find("%s"), std::string::npos);
+            EXPECT_NE(shown.find(expected.substr(0, 12)), std::string::npos) << shown;
+            layer->removeFromParent();
+        }
+    }
+    languageSuffix = "";
+    Tool::resetStringsForTest();
 }
 
 struct NoticeUrlCase {

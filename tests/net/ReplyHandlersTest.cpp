@@ -1,5 +1,6 @@
 // What each reply child changes in the records and the user database.
 #include "NetFixture.h"
+#include "net/NetReplyHandlers.h"
 
 using namespace nettest;
 
@@ -100,6 +101,49 @@ TEST_F(ReplyHandlers, MailListInsertsNewMailsAndExpiresUnlistedReadOnes) {
     EXPECT_EQ(userYJInfoMap[9].state, 0);
 }
 
+// A reply listing more entries than a reply may carry: the first ones are
+// taken (their rows in one transaction), the rest refused with one log line.
+TEST_F(ReplyHandlers, HugeListsAreBoundedAndLoggedOnce) {
+    USER_YJ_INFO read;
+    read.id = 5;
+    read.state = 1;
+    Game_Unpack::insertUserYJ(read);
+    auto list = [](const char* key, int n, bool textIds) {
+        std::string json = std::string("[");
+        for (int i = 0; i < n; ++i) {
+            if (i) json += ",";
+            const std::string id = std::to_string(10 + i);
+            json += std::string("{\"id\":") + (textIds ? "\"" + id + "\"" : id) + ",\"" + key + "\":1}";
+        }
+        return json + "]";
+    };
+    platform::LogCapture log;
+    reply("{\"zev32\":{\"yjList\":" + list("type", 8000, true).insert(1, "{\"id\":\"5\"},") +
+          "},\"zev1060\":{\"pList\":" + list("pidx", 2000, true) + "},\"zev1044\":{\"cxList\":" +
+          list("pidx", 500, true) + "},\"zev1070\":{\"pdList\":" + list("offDay", 5000, false) + "}}");
+    EXPECT_EQ(userYJInfoMap.size(), NetReplyHandlers::kMaxMailsPerReply + 1);
+    EXPECT_EQ(firstInt("select count(*) from user_yj"), static_cast<int>(NetReplyHandlers::kMaxMailsPerReply) + 1);
+    EXPECT_EQ(userYJInfoMap[5].state, 1);  // listed, so not expired
+    EXPECT_EQ(userNetPayInfoMap.size(), NetReplyHandlers::kMaxPayRecordsPerReply);
+    EXPECT_EQ(firstInt("select count(*) from user_net_pay"), static_cast<int>(NetReplyHandlers::kMaxPayRecordsPerReply));
+    EXPECT_EQ(userCxpInfoList.size(), NetReplyHandlers::kMaxOffersPerReply);
+    EXPECT_EQ(pushNotifyList.size(), NetReplyHandlers::kMaxListEntries);
+    EXPECT_EQ(log.count("refused"), 4u);
+    EXPECT_FALSE(userDB->inTransaction());
+}
+
+// A pay entry that does not name its order (a text id) and its product (a
+// number) is no confirmed purchase: it is not stored and delivers nothing.
+TEST_F(ReplyHandlers, PayEntriesWithoutATextIdAndAProductAreRefused) {
+    platform::LogCapture log;
+    reply(R"({"zev1060":{"pList":[{"id":5,"pidx":0},{"pidx":0},{"id":"7"},{"id":"8","pidx":"0"},)"
+          R"({"id":"9","pidx":0,"time":3},[1],"x",{"id":{},"pidx":0}]}})");
+    ASSERT_EQ(userNetPayInfoMap.size(), 1u);
+    EXPECT_EQ(userNetPayInfoMap.begin()->first, 9);
+    EXPECT_EQ(firstInt("select count(*) from user_net_pay"), 1);
+    EXPECT_EQ(log.count("without a text id or a product refused"), 1u);
+}
+
 struct SwitchCase {
     const char* name;
     const char* info;
@@ -130,7 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return merchant_state == 1 && merchant_time == 7200.0; }},
         SwitchCase{"DoubleCoupon", "{\"id\":5000,\"status\":1}", [] { return userSetting.double_coupon == 1; }},
         SwitchCase{"Unknown", "{\"id\":6000,\"status\":1}",
-                   [] { return userSetting.double_coupon == 0 && merchant_state == 0; }}),
+                   [] { return userSetting.double_coupon == 0 && merchant_state == 0; }},
+        // Numbers whose arithmetic would overflow are refused, entry and all.
+        SwitchCase{"FestivalTargetOutOfRange", "{\"id\":1000,\"status\":1,\"value1\":2147483647}",
+                   [] { return userSetting.festival_goal == 3000 && userSetting.festival_state == 0; }},
+        SwitchCase{"FestivalTargetNegativeOutOfRange", "{\"id\":1000,\"status\":1,\"value1\":-2147483648}",
+                   [] { return userSetting.festival_goal == 3000; }},
+        SwitchCase{"MerchantTimeOutOfRange",
+                   "{\"id\":4000,\"status\":1,\"currtime\":\"-9223372036854775808\",\"endtime\":\"9223372036854775807\"}",
+                   [] { return merchant_state == 0 && merchant_time == 0.0; }},
+        SwitchCase{"MerchantTimeBelowRange",
+                   "{\"id\":4000,\"status\":1,\"currtime\":\"9223372036854775807\",\"endtime\":\"-9223372036854775807\"}",
+                   [] { return merchant_state == 0 && merchant_time == 0.0; }},
+        SwitchCase{"MerchantAtTheEdge",
+                   "{\"id\":4000,\"status\":1,\"currtime\":\"0\",\"endtime\":\"9223372036854775807\"}",
+                   [] { return merchant_state == 1 && merchant_time == 9223372036854775.0; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplyHandlers, FestivalOverSavesThePaySum) {

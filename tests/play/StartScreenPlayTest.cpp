@@ -29,7 +29,7 @@ protected:
 
 TEST_F(StartScreenPlay, TheStartScreenLoadsAndTakesATap) {
     ASSERT_TRUE(play_.runScript("wait-for type=Scene_Logo within 120\n"
-                                "wait 30\n"
+                                "wait 220\n"
                                 "tap type=Scene_Logo\n"
                                 "report\n"));
     ASSERT_NE(Scene_Logo::getInstance(), nullptr);
@@ -37,7 +37,7 @@ TEST_F(StartScreenPlay, TheStartScreenLoadsAndTakesATap) {
     EXPECT_TRUE(initCheckData);
     EXPECT_NE(play_.output().find("\"tag\":2,\"children\":1,\"top\":\"Scene_Logo\""), std::string::npos)
         << play_.output();
-    EXPECT_EQ(play_.framesRun(), 31);
+    EXPECT_EQ(play_.framesRun(), 221);
 }
 
 } // namespace

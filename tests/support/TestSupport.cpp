@@ -2,8 +2,11 @@
 
 #include "GlobalReset.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -57,6 +60,11 @@ bool writeFile(const std::string& path, const std::string& data) {
 
 
 CommandResult runCommand(const std::string& program, const std::vector<std::string>& args) {
+    return runCommand(program, args, RunOptions());
+}
+
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& args,
+                         const RunOptions& options) {
     CommandResult r;
     TempDir tmp;
     std::string outPath = tmp.file("out"), errPath = tmp.file("err");
@@ -66,6 +74,7 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
         FILE* e = std::freopen(errPath.c_str(), "w", stderr);
         (void)o;
         (void)e;
+        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,7 +83,20 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    bool timedOut = false;
+    if (pid > 0 && options.timeoutSeconds > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        r.exitCode = timedOut ? kTimedOut : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else if (pid > 0 && waitpid(pid, &status, 0) == pid) {
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     r.out = readFile(outPath);

@@ -44,4 +44,13 @@ struct CommandResult {
 // Runs a program with arguments (no shell), capturing its output.
 CommandResult runCommand(const std::string& program, const std::vector<std::string>& args);
 
+struct RunOptions {
+    std::string folder;       // current folder of the program (empty: this one)
+    int timeoutSeconds = 0;   // killed after this long (0: no limit)
+};
+// Exit code kTimedOut when the time limit killed the program.
+constexpr int kTimedOut = -2;
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& args,
+                         const RunOptions& options);
+
 } // namespace testsupport

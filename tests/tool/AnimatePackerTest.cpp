@@ -12,6 +12,7 @@
 #include "Sequence.h"
 #include "tool/Singleton.h"
 #include "Sprite.h"
+#include "SpriteFrameCache.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"
 
@@ -96,6 +97,24 @@ TEST_F(Packer, LoadsOnceAndReturnsTheFirstFrameSize) {
     EXPECT_EQ(spin->getFrames().size(), 2u);  // the missing frame is skipped
     EXPECT_FLOAT_EQ(spin->getDelayPerUnit(), 0.08f);
     EXPECT_EQ(spin->getLoops(), 1u);
+}
+
+// A sheet named by absolute path or climbing out of the asset roots is not
+// read.
+TEST_F(Packer, SheetsOutsideTheAssetRootsAreRefused) {
+    testsupport::TempDir outside;
+    ASSERT_TRUE(testsupport::writeFile(outside.file("spin.plist"), kSheet));
+    const std::string climbing = "../../../" + outside.path().substr(outside.path().rfind('/') + 1) + "/spin.plist";
+    std::string xml = kAnimations;
+    for (const std::string& name : {outside.file("spin.plist"), climbing}) {
+        xml.replace(xml.find("<plist>") + 7, xml.find("</plist>") - xml.find("<plist>") - 7, name);
+        ASSERT_TRUE(testsupport::writeFile(dir_.file("DUV_QOV_RPG/ACT/Spin.xml"), xml));
+        packer()->freeAnimations(path_.c_str());
+        platform::LogCapture log;
+        packer()->loadAnimations(path_.c_str());
+        EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("spin_1.png")) << name;
+        EXPECT_TRUE(log.contains("leaves the asset folders")) << name;
+    }
 }
 
 TEST_F(Packer, MissingFileCountsAsLoaded) {

@@ -1,6 +1,7 @@
 // Localized texts, language variants of resource names and the device id.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Director.h"
@@ -202,11 +203,43 @@ TEST_F(ToolText, DeviceIdIsMadeOnceAndKept) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("udid"), id);
 }
 
-TEST_F(ToolText, DamagedDeviceIdIsReplaced) {
-    engine::UserDefault::getInstance()->setStringForKey("udid", "not-an-id");
-    std::string id = Tool::getUDID();
-    EXPECT_TRUE(isHex32(id)) << id;
-    EXPECT_NE(id, "not-an-id");
+// An id that cannot key a database (blank, too long, control bytes) is
+// replaced; any other kept id, upper-case ones included, is used as it is.
+TEST_F(ToolText, DeviceIdThatCannotBeAKeyIsReplaced) {
+    for (const std::string& bad : {std::string(), std::string(82, 'a'), std::string("bad id"), std::string("a\x01b")}) {
+        engine::UserDefault::getInstance()->setStringForKey("udid", bad);
+        testsupport::writeFile(dir_.file("DeviceId.txt"), bad);
+        std::string id = Tool::getUDID();
+        EXPECT_TRUE(isHex32(id)) << id;
+        EXPECT_NE(id, bad);
+        std::remove(dir_.file("DeviceId.txt").c_str());
+    }
+}
+
+TEST_F(ToolText, AnUpperCaseDeviceIdIsKept) {
+    const std::string upper = "0123456789ABCDEF0123456789ABCDEF";
+    engine::UserDefault::getInstance()->setStringForKey("udid", upper);
+    EXPECT_EQ(Tool::getUDID(), upper);
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(Tool::getUDID(), upper);
+}
+
+// The id lives in a file of its own too: a settings file that lost it (or
+// one damaged beside it) leaves the id as it was.
+TEST_F(ToolText, DeviceIdOutlivesADamagedSettingsFile) {
+    const std::string id = Tool::getUDID();
+    const std::string settings = engine::UserDefault::getInstance()->filePath();
+    for (const std::string& damage : {std::string("\x01garbage"), std::string("{\"udid\":7}"), std::string()}) {
+        testsupport::writeFile(settings, damage);
+        engine::UserDefault::getInstance()->reload();
+        EXPECT_EQ(Tool::getUDID(), id);
+        engine::UserDefault::getInstance()->reload();
+        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("udid"), id);
+    }
+    testsupport::writeFile(dir_.file("DeviceId.txt"), "");
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(Tool::getUDID(), id);  // the setting still holds it
+    EXPECT_EQ(testsupport::readFile(dir_.file("DeviceId.txt")), id + "\n");
 }
 
 } // namespace

@@ -103,6 +103,7 @@ bool GameServer::start(int port) {
 }
 
 bool GameServer::listenOn(int port) {
+    stopping_->store(false);
     server_ = std::make_unique<httplib::Server>();
     installRoutes();
     if (port > 0) {
@@ -125,6 +126,7 @@ bool GameServer::listenOn(int port) {
 }
 
 void GameServer::stop() {
+    stopping_->store(true);
     releaseHeld();
     if (!server_) return;
     server_->stop();
@@ -166,22 +168,7 @@ void GameServer::installRoutes() {
             res.set_content("bad signature", "text/plain");
             return;
         }
-        if (fault == Fault::Hold) holdReply();
-        switch (fault) {
-        case Fault::ServerError:
-            res.status = 500;
-            res.set_content("server error", "text/plain");
-            return;
-        case Fault::NotJson:
-            res.set_content("<html>maintenance</html>", "text/html");
-            return;
-        case Fault::EmptyObject:
-            res.set_content("{}", "application/json");
-            return;
-        default:
-            res.set_content(replyFor(record.act, fault), "application/json");
-            return;
-        }
+        respond(res, fault, replyFor(record.act, fault), childName(record.act));
     });
     server_->Post(std::string(kBasePath) + "/uploadfile", [this](const httplib::Request& req, httplib::Response& res,
                                         const httplib::ContentReader& reader) {
@@ -208,7 +195,16 @@ void GameServer::installRoutes() {
             std::lock_guard<std::mutex> lock(mutex_);
             uploads_.insert(uploads_.end(), parts.begin(), parts.end());
         }
-        res.set_content("{\"zev0\":{\"exist\":1}}", "application/json");
+        // Uploads take the faults and the default reply set for every act.
+        std::string reply;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reply = defaultReply_.empty() ? "{\"zev0\":{\"exist\":1}}" : defaultReply_;
+        }
+        respond(res, takeFault(-1), reply, childName(0));
+    });
+    server_->Get(std::string(kBasePath) + "/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/passwd");
     });
     server_->Get(std::string(kBasePath) + R"(/backup/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -220,6 +216,49 @@ void GameServer::installRoutes() {
         }
         res.set_content(it->second, "application/octet-stream");
     });
+}
+
+void GameServer::respond(httplib::Response& res, Fault fault, const std::string& body, const std::string& child) {
+    if (fault == Fault::Hold) holdReply();
+    switch (fault) {
+    case Fault::ServerError:
+        res.status = 500;
+        res.set_content("server error", "text/plain");
+        return;
+    case Fault::NotJson:
+        res.set_content("<html>maintenance</html>", "text/html");
+        return;
+    case Fault::EmptyObject:
+        res.set_content("{}", "application/json");
+        return;
+    case Fault::RedirectToFile:
+        res.set_redirect("file:///etc/passwd");
+        return;
+    case Fault::DeepNesting:
+        res.set_content("{\"" + child + "\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
+                        "application/json");
+        return;
+    case Fault::Trickle: {
+        auto shared = std::make_shared<std::string>(body);
+        const int interval = trickleIntervalMs_;
+        std::shared_ptr<std::atomic<bool>> stopping = stopping_;
+        // A type the server never compresses, so each byte goes out alone.
+        res.set_chunked_content_provider(
+            "application/octet-stream", [shared, interval, stopping](size_t offset, httplib::DataSink& sink) {
+                if (stopping->load() || offset >= shared->size()) {
+                    sink.done();
+                    return true;
+                }
+                for (int waited = 0; waited < interval && !stopping->load(); waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return !stopping->load() && sink.write(shared->data() + offset, 1);
+            });
+        return;
+    }
+    default:
+        res.set_content(body, "application/json");
+        return;
+    }
 }
 
 Fault GameServer::takeFault(int act) {
@@ -241,7 +280,9 @@ std::string GameServer::replyFor(int act, Fault fault) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = replies_.find(act);
-        base = it != replies_.end() ? it->second : "{\"" + childName(act) + "\":{}}";
+        base = it != replies_.end()      ? it->second
+               : !defaultReply_.empty() ? defaultReply_
+                                        : "{\"" + childName(act) + "\":{}}";
         notice = noticeJson_;
         const std::string entry =
             "{\"id\":" + jsonString(duplicatePayId_) + ",\"pidx\":" + std::to_string(duplicatePayIdx_) + ",\"time\":0}";
@@ -268,6 +309,11 @@ void GameServer::releaseHeld() {
 void GameServer::setReply(int act, const std::string& json) {
     std::lock_guard<std::mutex> lock(mutex_);
     replies_[act] = json;
+}
+
+void GameServer::setDefaultReply(const std::string& json) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaultReply_ = json;
 }
 
 void GameServer::clearReply(int act) {

@@ -7,9 +7,12 @@
 //        object with one child per act), or {"zev<act>":{}} without one.
 //   POST /VelmorServer/uploadfile  multipart upload; the parts are recorded.
 //   GET  /VelmorServer/backup/<n>  a stored backup file, 404 when unknown.
+//   GET  /VelmorServer/to-file     302 to a file:// address.
 // Faults can be injected per act: a held reply, HTTP 500, a body that is not
-// JSON, an empty object, a 4444 notice child, duplicate pay ids, and a
-// refused connection (the listener closed).
+// JSON, an empty object, a 4444 notice child, duplicate pay ids, a reply
+// trickled a byte at a time, a redirect to a file address, a deeply nested
+// body, and a refused connection (the listener closed).
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -21,6 +24,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace gameserver {
@@ -33,6 +37,9 @@ enum class Fault {
     EmptyObject,      // 200 with {}
     Notice,           // the reply gets a 4444 child first
     DuplicatePayIds,  // the reply gets a 1060 child listing one pay id twice
+    Trickle,          // the reply goes out one byte per trickle interval
+    RedirectToFile,   // 302 to a file:// address
+    DeepNesting,      // 200 with a child nested 200000 arrays deep
 };
 
 struct ServerRequest {
@@ -72,11 +79,14 @@ public:
 
     // Reply of an act (a JSON object text).
     void setReply(int act, const std::string& json);
+    // Reply of every act that has none of its own (empty: {"zev<act>":{}}).
+    void setDefaultReply(const std::string& json);
+    void setTrickleIntervalMs(int ms) { trickleIntervalMs_ = ms; }
     void clearReply(int act);
     // Loads "<act>.json" files of a folder as replies; the number loaded.
     int loadFixtures(const std::string& folder);
     // Fault for the next `times` requests of the act (-1: until cleared);
-    // act 0 means every act.
+    // act 0 means every act, uploads included.
     void setFault(int act, Fault fault, int times = -1);
     void clearFaults();
     // The notice child of Fault::Notice and the pay record of Fault::DuplicatePayIds.
@@ -113,6 +123,8 @@ private:
     };
 
     void installRoutes();
+    // Writes a reply (body) as the fault makes it.
+    void respond(httplib::Response& res, Fault fault, const std::string& body, const std::string& child);
     bool listenOn(int port);
     Fault takeFault(int act);
     std::string replyFor(int act, Fault fault);
@@ -127,6 +139,9 @@ private:
     std::condition_variable held_;
     bool released_ = true;  // held replies go once this is set
     int holdLimitMs_ = 10000;
+    int trickleIntervalMs_ = 1000;
+    std::string defaultReply_;
+    std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
     std::map<int, std::string> replies_;
     std::map<int, FaultRule> faults_;
     std::string noticeJson_;

@@ -1,0 +1,40 @@
+#pragma once
+// What the PVP and the endless host layers share: before its screen is
+// built the host releases the skeletal animations and sound effects that no
+// screen keeps, then it adds the screen at z 0; its scene carries the mode's
+// tag and the host is the mode's static instance while it lives. The
+// screens belong to subsystems above the scene flow, which register their
+// factories when they start.
+#include "Layer.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+class SceneModeHost : public engine::Layer {
+public:
+    using ScreenFactory = std::function<engine::Layer*()>;
+    enum class Mode { PVP, Endless };
+
+    engine::Layer* getScreen() const { return screen_; }
+    ~SceneModeHost() override;
+
+protected:
+    explicit SceneModeHost(Mode mode) : mode_(mode) {}
+
+    static void registerScreen(Mode mode, ScreenFactory factory);
+    // The live host of the mode, or null.
+    static SceneModeHost* instanceOf(Mode mode);
+    // False (logged) when no screen could be built.
+    bool initHost();
+    // A new scene of the mode's tag holding the host once it built its
+    // screen; null when the host or its screen could not be made.
+    static engine::Scene* hostScene(SceneModeHost* host);
+
+private:
+    Mode mode_;
+    engine::Layer* screen_ = nullptr;  // child
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The achievements scene (least form): a scene holding the screen layer.
+#include "Layer.h"
+
+namespace engine {
+class Scene;
+}
+
+class Scene_Ach : public engine::Layer {
+public:
+    // A new scene holding a new screen, or null.
+    static engine::Scene* scene();
+    const char* typeName() const override { return "Scene_Ach"; }
+
+private:
+    friend class engine::FactoryAccess;
+    Scene_Ach() = default;
+};

@@ -1,0 +1,127 @@
+// The host from launch to the world: the start screen's first requests at
+// the local game server, and a scripted first and second start.
+#include "GameServer.h"
+#include "TestSupport.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using testsupport::CommandResult;
+
+std::string settingOf(const char* key) {
+    rapidjson::Document doc;
+    doc.Parse(testsupport::readFile(testsupport::assetsDir() + "/settings.json").c_str());
+    if (doc.HasParseError() || !doc.HasMember(key)) return "";
+    return doc[key].GetString();
+}
+
+CommandResult runScript(const std::string& writable, const std::string& scriptFile, const std::string& script,
+                        const std::string& server) {
+    EXPECT_TRUE(testsupport::writeFile(scriptFile, script));
+    std::vector<std::string> args = {"--writable", writable, "--seed", "11", "--script", scriptFile, "--report"};
+    if (!server.empty()) {
+        args.push_back("--server");
+        args.push_back(server);
+    }
+    return testsupport::runCommand(testsupport::hostProgram(), args);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+const char* const kFirstStart =
+    "# a new player: sign in, enter, the film, skip\n"
+    "wait-for type=UI_Login within 900\n"
+    "wait 20\n"
+    "tap name=l_quick\n"
+    "wait 30\n"
+    "tap name=l_menu_in\n"
+    "wait-for type=Scene_PianTou within 30\n"
+    "wait 30\n"
+    "tap name=pt_menu_skip\n"
+    "wait-for type=Scene_World within 30\n"
+    "wait 5\n";
+
+const char* const kSecondStart =
+    "# the film was seen: enter goes through the transition\n"
+    "wait-for type=Scene_Logo within 60\n"
+    "wait 300\n"
+    "tap name=l_menu_in\n"
+    "wait 1\n"
+    "report\n"
+    "wait-for type=Scene_World within 30\n"
+    "wait 5\n";
+
+TEST(HostSceneFlow, TheStartScreenSendsItsFirstFourRequestsSignedAndInOrder) {
+    gameserver::GameServer server(settingOf("signSalt"));
+    ASSERT_TRUE(server.start());
+    testsupport::TempDir dir;
+    CommandResult r = runScript(dir.file("w"), dir.file("s.txt"), "wait-for type=UI_Login within 900\nwait 10\n",
+                                server.baseUrl());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> acts;
+    for (const gameserver::ServerRequest& req : server.requests()) {
+        if (req.act == 1000 || req.act == 50001 || req.act == 110 || req.act == 130) acts.push_back(req.act);
+        EXPECT_TRUE(req.signatureOk) << req.act;
+        EXPECT_TRUE(req.fieldOrderOk) << req.act;
+    }
+    EXPECT_EQ(acts, (std::vector<int>{1000, 50001, 110, 130}));
+    const gameserver::ServerRequest snapshot = server.requestsOf(1000).at(0);
+    rapidjson::Document doc;
+    doc.Parse(snapshot.field("p_str1").c_str());
+    EXPECT_FALSE(doc.HasParseError()) << snapshot.field("p_str1");
+    EXPECT_EQ(snapshot.field("p_str2"), "0");  // no time played yet
+    const gameserver::ServerRequest report = server.requestsOf(130).at(0);
+    EXPECT_EQ(report.field("p2"), "0");
+    EXPECT_EQ(report.field("p3"), "1");  // a new player has the first stage open
+}
+
+TEST(HostSceneFlow, AScriptedFirstStartReachesTheWorldTheSameWayForTheSameSeed) {
+    testsupport::TempDir dir;
+    std::string reports[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string folder = dir.file("w" + std::to_string(run));
+        CommandResult r = runScript(folder, dir.file("first.txt"), kFirstStart, "");
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        const std::vector<std::string> lines = linesOf(r.out);
+        ASSERT_EQ(lines.size(), 1u) << r.out;
+        reports[run] = lines[0];
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    rapidjson::Document report;
+    report.Parse(reports[0].c_str());
+    ASSERT_FALSE(report.HasParseError()) << reports[0];
+    EXPECT_EQ(report["scene"]["tag"].GetInt(), 1);
+    EXPECT_STREQ(report["scene"]["top"].GetString(), "Scene_World");
+    EXPECT_EQ(report["settings"]["s_pt"].GetInt(), 1);
+    EXPECT_TRUE(report["account"]["signedIn"].GetBool());
+    EXPECT_STREQ(report["script"]["status"].GetString(), "finished");
+
+    // The second start of the same player: no film, the transition, the world.
+    const std::string folder = dir.file("w0");
+    CommandResult second = runScript(folder, dir.file("second.txt"), kSecondStart, "");
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    const std::vector<std::string> lines = linesOf(second.out);
+    ASSERT_EQ(lines.size(), 2u) << second.out;
+    rapidjson::Document afterTap, atEnd;
+    afterTap.Parse(lines[0].c_str());
+    atEnd.Parse(lines[1].c_str());
+    ASSERT_FALSE(afterTap.HasParseError()) << lines[0];
+    ASSERT_FALSE(atEnd.HasParseError()) << lines[1];
+    EXPECT_EQ(afterTap["scene"]["tag"].GetInt(), 10);
+    EXPECT_STREQ(afterTap["scene"]["top"].GetString(), "Scene_Loading");
+    EXPECT_EQ(atEnd["scene"]["tag"].GetInt(), 1);
+    EXPECT_STREQ(atEnd["scene"]["top"].GetString(), "Scene_World");
+    EXPECT_EQ(atEnd["settings"]["s_pt"].GetInt(), 1);
+}
+
+} // namespace
