@@ -368,7 +368,7 @@ def main():
     for i in range(1, 4):
         caves += [("c_map_cave_%d.png" % i, 190, 170), ("c_map_cave_%d_t.png" % i, 190, 170)]
     save_sheet("fPlist", bar + caves + fight_numbers())
-    save_sheet("aPlist", [("menu_back.png", 80, 80), ("menu_back_t.png", 80, 80)])
+    # aPlist (with the back button "menu_back"/"menu_back_t") is the shop's sheet, kept by hand.
     save_sheet("zsPlist", [])
     save_sheet("loadPlist", [("in_f_loading.png", 600, 640), ("in_f_loading_k.png", 40, 640)])
     for m in maps:
