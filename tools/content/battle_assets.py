@@ -254,6 +254,21 @@ def projectile(name):
     return effect(name, 60, 30, [("b", 24, True), ("e", 12)])
 
 
+def fight_numbers():
+    """The floating numbers' pictures: a label, then digits <numbers>_0 .. _9.
+
+    Small heal and damage numbers, big heal and critical numbers, the skill and
+    miss labels (no digits). They live in fPlist, the only texture the battle's
+    number batch takes."""
+    labels = [("f_hp_a.png", 16, 18), ("f_b_hp_a.png", 22, 26), ("f_hp_d.png", 16, 18),
+              ("f_b_hp_d_bj.png", 52, 26), ("f_b_hp_d_zs.png", 64, 30), ("f_hp_d_miss.png", 52, 20)]
+    digits = []
+    for numbers, (w, h) in (("f_hp_a", (14, 18)), ("f_b_hp_a", (20, 26)), ("f_hp_d", (14, 18)),
+                            ("f_b_hp_d", (20, 26))):
+        digits += [("%s_%d.png" % (numbers, d), w, h) for d in range(10)]
+    return labels + digits
+
+
 def main():
     db = load_tables()
     types = rows(db, "select * from fight_npc order by o_lvl, id")
@@ -316,7 +331,8 @@ def main():
                                                  ("gongji_e", 12), ("daiji", 30, True)]), written)
 
     # A fighter's own effect animations.
-    save_animation(effect("F_DaJi", 60, 60, [("b", 9)]), written)
+    # The hit flash plays one of its first four movements at random.
+    save_animation(effect("F_DaJi", 60, 60, [("b", 9), ("b_1", 9), ("b_2", 9), ("b_3", 9)]), written)
     hs_bones = {1: 4, 2: 1, 3: 2, 4: 2, 5: 2, 6: 3}
     for kind in range(1, 7):
         a = effect("F_HS_%d" % kind, 100, 120, [("b", 24), ("e", 36)])
@@ -362,8 +378,8 @@ def main():
     caves = []
     for i in range(1, 4):
         caves += [("c_map_cave_%d.png" % i, 190, 170), ("c_map_cave_%d_t.png" % i, 190, 170)]
-    save_sheet("fPlist", bar + caves)
-    save_sheet("aPlist", [("menu_back.png", 80, 80), ("menu_back_t.png", 80, 80)])
+    save_sheet("fPlist", bar + caves + fight_numbers())
+    # aPlist (with the back button "menu_back"/"menu_back_t") is the shop's sheet, kept by hand.
     # The unique weapons' skins of the heroes, for the partner hall's figures.
     skins = []
     for owner in sorted(o for o in weapon_bones if by_id.get(o, {}).get("camp") == 1):
