@@ -8,10 +8,13 @@
 
 namespace {
 
-engine::Node* partnerHall() { return Scene_HuoBan::getInstance(); }
+constexpr int kHallScene = 11;
 
-void giveRatingHero() {
-    if (Scene_HuoBan* hall = Scene_HuoBan::getInstance()) hall->insertIntoPJGChangE();
+engine::Node* partnerHall() { return Scene_HuoBan::getRunningInstance(); }
+
+bool giveRatingHero() {
+    Scene_HuoBan* hall = Scene_HuoBan::getRunningInstance();
+    return hall && hall->grantRatingReward();
 }
 
 } // namespace
@@ -22,7 +25,9 @@ void HeroStart::install() {
     kit.giveRatingHero = &giveRatingHero;
     kit.itemDescription = &UI_HuoBan_XF::inputPro;
     kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
-    Scene_Loading::registerTarget(11, [](int, int) { return Scene_HuoBan::scene(); });
+    Scene_Loading::registerTarget(kHallScene, [](int heroId, int adviceFlag) {
+        return Scene_HuoBan::scene(heroId, adviceFlag);
+    });
 }
 
 // Runs when the game library is loaded; the link keeps this file (the
