@@ -195,10 +195,18 @@ TEST_F(ShareDialog, AClaimSetsItsBitOnceWithItsRewardAndThenShowsTheBox) {
     takeBox(fx);
     EXPECT_EQ(fx->getKindsClaimed(), UI_FX::KindCoins | UI_FX::KindPremium);
 
-    // The claimed button takes no touch any more, and a second claim in the
-    // same frame finds the bit set.
-    fx->getYQMBonus(fx->getTierButton(1));
-    fx->getYQMBonus(fx->getTierButton(1));
+    // Two taps in one frame: one claim.
+    step(0.35f);
+    engine::MenuItemSprite* button = fx->getTierButton(1);
+    const engine::Vec2 at =
+        button->convertToWorldSpace(engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    testsupport::PlayDriver finger;
+    ASSERT_TRUE(finger.tap(testsupport::Where(at)));
+    ASSERT_TRUE(finger.tap(testsupport::Where(at)));
+    EXPECT_EQ(userSetting.fx_state, 35);
+    EXPECT_EQ(game_pc.gold, 350);
+    // The claim itself finds the bit set when it is asked again.
+    fx->getYQMBonus(button);
     EXPECT_EQ(userSetting.fx_state, 35);
     EXPECT_EQ(game_pc.gold, 350);
     EXPECT_EQ(boxesOf(fx).size(), 1u);
