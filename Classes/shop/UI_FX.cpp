@@ -58,9 +58,7 @@ const GAME_FX_INFO* tierOf(int id) {
 
 UI_FX* UI_FX::createFX(std::string code, int smenu, CloseCallBack onClose) {
     return engine::createWith<UI_FX>([&](UI_FX& fx) {
-        fx.winSize = engine::Director::getInstance()->getWinSize();
-        if (!fx.initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), fx.winSize.width, fx.winSize.height))
-            return false;
+        if (!fx.initPopup(blackLayerNum)) return false;
         fx.code = std::move(code);
         fx.smenu = smenu;
         fx.closeCallBack = std::move(onClose);
@@ -97,28 +95,13 @@ UI_FX::UI_FX() : codeGuard(NetAct::kInviteCode) {
     codeListener = CurlHttp::addEventListener(NetAct::kInviteCode, [this](const NetPayload& p) { toNetYQMCallBack(p); });
 }
 
-UI_FX::~UI_FX() {
-    CurlHttp::removeEventListener(NetAct::kInviteCode, codeListener);
-    ShopArt::removeListener(touchListener);
-}
-
-bool UI_FX::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
-
-void UI_FX::onTouchMoved(engine::Touch*, engine::Event*) {}
-
-void UI_FX::onTouchEnded(engine::Touch*, engine::Event*) {}
+UI_FX::~UI_FX() { CurlHttp::removeEventListener(NetAct::kInviteCode, codeListener); }
 
 // ---------------------------------------------------------------- building
 
 bool UI_FX::initFX() {
     curlHttp = nullptr;
     kindsClaimed = 0;
-    touchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
-    contentLayer = engine::Layer::create();
-    addChild(contentLayer);
     background = ShopArt::frame("w_fx_bg.png");
     addAt(contentLayer, background, winSize.width / 2, winSize.height / 2 + (smenu != 0 ? 40 : 0), 1);
     const float bx = background->getPositionX(), by = background->getPositionY();
@@ -224,22 +207,16 @@ void UI_FX::showMessage(const std::string& text, engine::TextHAlignment align) {
     addChild(box, kPopupZ);
 }
 
-void UI_FX::closeUI(engine::Ref*) {
-    Tool::playSoundEffect("a_TouchButton", false);
-    if (closing) return;
-    closing = true;
-    ShopArt::popOut(contentLayer, [this] { closeUICallBack(); });
-}
+void UI_FX::closeUI(engine::Ref*) { closeWithPopOut(); }
 
 void UI_FX::closeUICallBack() {
-    ShopArt::removeListener(touchListener);
-    retain();  // runs inside its own action: it must outlive leaving the parent
+    if (!startClosing()) return;
+    removeTouchListener();
     if (closeCallBack) {
         std::string kinds = TextFormat::format("%i", {kindsClaimed});
         closeCallBack(&kinds);
     }
-    if (getParent()) removeFromParent();
-    autorelease();
+    leaveParent();
 }
 
 // ---------------------------------------------------------------- friend code

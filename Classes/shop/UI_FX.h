@@ -9,11 +9,9 @@
 #include <string>
 
 #include "LabelAlignment.h"
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
 #include "data/Unpack_Grant.h"
 #include "shop/ReplyGuard.h"
+#include "shop/ShopPopup.h"
 
 class CurlHttp;
 class GameEditBox;
@@ -21,18 +19,15 @@ class NetCallBack;
 class NetPayload;
 
 namespace engine {
-class Event;
-class EventListenerTouchOneByOne;
 class Label;
-class Layer;
 class Menu;
 class MenuItemSprite;
+class Node;
 class Ref;
 class Sprite;
-class Touch;
 }
 
-class UI_FX : public engine::LayerColor {
+class UI_FX : public ShopPopup {
 public:
     using CloseCallBack = std::function<void(void*)>;
     static constexpr int kPopupZ = 1000000;
@@ -58,10 +53,6 @@ public:
     static UI_FX* openFromReply(engine::Node* hub, const NetPayload& reply, CloseCallBack onClose);
     ~UI_FX() override;
     const char* typeName() const override { return "UI_FX"; }
-    // The dialog takes every touch.
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     bool initFX();
     void checkMenu();
@@ -72,11 +63,11 @@ public:
     void getYQMBonus(engine::Ref* button);
     bool updateGetBonusCallBack(void* unused);
     void showHelp(engine::Ref* sender);
+    // The close button: pops out, then closeUICallBack (once).
     void closeUI(engine::Ref* sender);
-    void closeUICallBack();
+    void closeUICallBack() override;
 
     // ---- state, for the hub and tests
-    engine::Layer* getContentLayer() const { return contentLayer; }
     engine::Sprite* getBackground() const { return background; }
     engine::MenuItemSprite* getTierButton(int tierId) const;
     engine::Node* getTierMark(int tierId) const;
@@ -91,7 +82,6 @@ public:
     CurlHttp* getRequestLayer() const { return curlHttp; }
     int getKindsClaimed() const { return kindsClaimed; }
     const std::string& getCode() const { return code; }
-    bool hasTouchListener() const { return touchListener != nullptr; }
 
 private:
     friend class engine::FactoryAccess;
@@ -106,14 +96,11 @@ private:
 
     int smenu = 0;
     int kindsClaimed = 0;
-    engine::Size winSize;
-    engine::Layer* contentLayer = nullptr;  // child
     engine::Menu* menu = nullptr;
     std::string code;
     GameEditBox* codeEdit = nullptr;
     NetCallBack* codeListener = nullptr;  // held by the listener registry until removed
     ReplyGuard codeGuard;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     CloseCallBack closeCallBack;
     CurlHttp* curlHttp = nullptr;  // child once made
     engine::Sprite* background = nullptr;
@@ -124,5 +111,4 @@ private:
     engine::MenuItemSprite* friendItem = nullptr;
     engine::MenuItemSprite* closeItem = nullptr;
     engine::MenuItemSprite* helpItem = nullptr;
-    bool closing = false;
 };

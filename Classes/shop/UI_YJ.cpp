@@ -168,10 +168,7 @@ void UI_YJ::showUIYJ() {
     checkSendKefu();
     if (closeItem) closeItem->setEnabled(true);
     if (!touchListener)
-        touchListener = ShopArt::swallowTouches(
-            this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
-            [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
-            [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+        touchListener = ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
     initTV();
     ShopArt::popIn(contentLayer);
     setVisible(true);
