@@ -22,8 +22,9 @@ public:
         std::function<engine::Scene*(int id, int a, int b)> sceneById;
         // The partner hall while it is the running screen, else null.
         std::function<engine::Node*()> partnerHall;
-        // The shown hall gives the rating-reward hero.
-        std::function<void()> giveRatingHero;
+        // The shown hall saves the rating prompt as rewarded and gives the
+        // reward hero, in one transaction; true when committed.
+        std::function<bool()> giveRatingHero;
         // Writes an item's description into the layer (emptied first).
         std::function<void(engine::Layer* layer, NPC_GOODS_INFO* goods)> itemDescription;
         // A gate beast's bonus fraction, and a new figure of it.
@@ -37,7 +38,7 @@ public:
 
     static engine::Scene* sceneById(int id, int a, int b);
     static engine::Node* partnerHall();
-    static void giveRatingHero();
+    static bool giveRatingHero();
     static engine::Layer* itemDescription(engine::Layer* layer, NPC_GOODS_INFO* goods);
     static float gateBeastBonus(int kind, int grade);
     static engine::Armature* gateBeastFigure(int kind, int grade);
