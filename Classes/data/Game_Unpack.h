@@ -7,6 +7,7 @@
 #include "data/Unpack_Fighter.h"
 #include "data/Unpack_Forge.h"
 #include "data/Unpack_Goods.h"
+#include "data/Unpack_Grant.h"
 #include "data/Unpack_Hero.h"
 #include "data/Unpack_Level.h"
 #include "data/Unpack_LoginBonus.h"
@@ -32,6 +33,7 @@ class Game_Unpack : public Unpack_Start,
                     public Unpack_Forge,
                     public Unpack_Economy,
                     public Unpack_Pay,
+                    public Unpack_Grant,
                     public Unpack_LoginBonus,
                     public Unpack_Snapshot {
 public:

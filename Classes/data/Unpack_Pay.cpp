@@ -248,13 +248,18 @@ void Unpack_Pay::setStoreQuery(StoreQuery query) { storeQuery() = std::move(quer
 
 bool Unpack_Pay::insertUserNetPay(USER_NET_PAY_INFO r) {
     if (!userDB) return false;
+    const bool written = writeUserNetPay(r);
+    userNetPayInfoMap[r.id] = r;
+    return written;
+}
+
+bool Unpack_Pay::writeUserNetPay(const USER_NET_PAY_INFO& r) {
+    if (!userDB) return false;
     char sql[192];
     std::snprintf(sql, sizeof(sql),
                   "insert into user_net_pay(id,state,bidx,time,rmb,pt) values(%lld,%i,%i,%i,%i,%i)",
                   static_cast<long long>(r.id), r.state, r.bidx, r.time, r.rmb, r.pt);
-    const bool written = userDB->insertData(sql);
-    userNetPayInfoMap[r.id] = r;
-    return written;
+    return userDB->insertData(sql);
 }
 
 bool Unpack_Pay::updateUserNetPay(USER_NET_PAY_INFO r) {

@@ -29,6 +29,9 @@ public:
     // Stores the record (in memory also when the row could not be written);
     // true when the row was written.
     static bool insertUserNetPay(USER_NET_PAY_INFO r);
+    // Writes the record's row only (the caller puts it into the map); true
+    // when written.
+    static bool writeUserNetPay(const USER_NET_PAY_INFO& r);
     // Saves state, rmb and pt; a record that becomes delivered while the
     // festival is on adds its rmb to the festival pay sum once, in the same
     // transaction. True when the record's row took the change.

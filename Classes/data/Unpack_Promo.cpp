@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kOfferFinished = 5;
+// The pack an offer without a pay id of its own names.
+constexpr int kQuickPremiumPayId = 100;
 
 // Whole seconds between two millisecond times, truncated toward zero.
 int64_t secondsBetween(int64_t from, int64_t to) { return (to - from) / 1000; }
@@ -80,6 +82,17 @@ USER_CX_P_INFO* Unpack_Promo::getUserCXPInfo(bool checkTime) {
         if (!offerTimeIsUp(r, r.ctime)) return &r;
         r.state = 2;
         tbUserCXPInfo(&r);
+    }
+    return nullptr;
+}
+
+USER_CX_P_INFO* Unpack_Promo::getUserCXPInfoForPay(int payId) {
+    const int64_t now = Tool::getSystemTimeS();
+    for (USER_CX_P_INFO& r : userCxpInfoList) {
+        if (r.state != 1 && r.state != 4) continue;
+        if (r.time <= 0 || offerTimeIsUp(r, now)) continue;
+        const int named = r.pidx != 0 ? r.pidx : kQuickPremiumPayId;
+        if (named == payId) return &r;
     }
     return nullptr;
 }

@@ -22,6 +22,11 @@ public:
     // time is up expire on the way.
     static USER_CX_P_INFO* getUserCXPInfo(bool checkTime);
     static USER_CX_P_INFO* getUserCXPInfoById(long long id);
+    // The offer that doubles a premium purchase of payId now: running or
+    // shown (state 1 or 4), started, its time not up, and naming payId (an
+    // offer without a pay id names the quick premium pack 100). Null when
+    // none does; nothing is changed.
+    static USER_CX_P_INFO* getUserCXPInfoForPay(int payId);
 
     // Deletes every mail in state 2.
     static void checkYJTimeOut();

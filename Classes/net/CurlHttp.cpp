@@ -35,6 +35,11 @@ const char* const kTag = "net";
 const char* const kLoadingArmName = "Loading_TS";
 const char* const kLeaveKey = "CurlHttp.leaveWhenDone";
 
+// The layer whose reply is being dispatched (identity only, never used to
+// reach the layer: it is alive while its own parse runs).
+const CurlHttp* replying = nullptr;
+ZAMO_RESET_TO_START(replying);
+
 CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
     return opener;
@@ -118,7 +123,11 @@ bool CurlHttp::trySend(int act, int mode, int p1, int p2, int p3, int p4, int p5
     if (mode == NetMode::kModal || mode == NetMode::kBlocking) {
         retryOnClose = false;
         if (mode == NetMode::kModal) {
-            saveRequest(act, p1, p2, p3, p4, p5, s1, s2, s3);
+            savedSecret_ = NetActTable::isSecret(act);
+            if (savedSecret_)
+                saveRequest(act, p1, p2, p3, p4, p5, nullptr, nullptr, nullptr);
+            else
+                saveRequest(act, p1, p2, p3, p4, p5, s1, s2, s3);
             busyModes |= NetMode::kModal;
         }
         errBoxShown = false;
@@ -250,6 +259,11 @@ void CurlHttp::netErrMsgBox(int mode, int errorKind) {
     // request has been saved meanwhile.
     const Request failed = savedRequest();
     const engine::RefPtr<CurlHttp> keepAlive(this);
+    if (failed.secret) {
+        // The player types the secret again; nothing is kept to send it.
+        NetMsgBox::showErrorBox(this, kBoxZ, Tool::getString(key.c_str()));
+        return;
+    }
     NetMsgBox::showRetryBox(this, kBoxZ, Tool::getString(key.c_str()), failed.retryOnClose,
                             [this, failed] { resend(failed); });
 }
@@ -266,10 +280,12 @@ CurlHttp::Request CurlHttp::savedRequest() const {
     r.s[1] = savedStr2;
     r.s[2] = savedStr3;
     r.retryOnClose = retryOnClose;
+    r.secret = savedSecret_;
     return r;
 }
 
 void CurlHttp::resend(const Request& r) {
+    if (r.secret) return;
     if (busyModes & NetMode::kModal) {
         waitingResends_.push_back(r);
         return;
@@ -324,12 +340,17 @@ void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
         context.childAct = actOfChildName(child.first);
         NetReplyHandlers::handle(context.childAct, *child.second, context);
     }
+    const CurlHttp* outer = replying;
+    replying = this;
     NetListenerRegistry::dispatch(gameNetListener, context.requestAct, context.payload());
     for (const auto& child : children) {
         const int childAct = actOfChildName(child.first);
         NetListenerRegistry::dispatch(gameKeyNetListener, childAct, NetPayload::json(childAct, *child.second));
     }
+    replying = outer;
 }
+
+const CurlHttp* CurlHttp::replyingLayer() { return replying; }
 
 NetCallBack* CurlHttp::addEventListener(int act, NetCallBack::Callback callback) {
     NetCallBack* handle = NetCallBack::create(std::move(callback));

@@ -11,6 +11,10 @@
 // asked for by the retry box is never dropped: while another modal request
 // is out it waits and goes when that one ends.
 //
+// Secret acts (NetActTable::isSecret): their texts are not saved with the
+// modal request, so the retry box of a failed one offers no resend, and no
+// log line carries them.
+//
 // Listener payloads (NetPayload): for pass-through acts the reply child, for
 // acts 1033 and 1052 a text holding the day in decimal, otherwise none; each
 // with the act of the child that set it. A payload is valid during the call
@@ -73,6 +77,10 @@ public:
     // tree (not JSON) does nothing.
     void parseJson(int act, const engine::JsonValue* tree);
 
+    // The layer whose reply the listeners are being called for; null outside
+    // a dispatch.
+    static const CurlHttp* replyingLayer();
+
     static NetCallBack* addEventListener(int act, NetCallBack::Callback callback);
     static void removeEventListener(int act, NetCallBack* handle);
     static NetCallBack* addKeyEventListener(int act, NetCallBack::Callback callback);
@@ -107,6 +115,8 @@ public:
     int getBusyModes() const { return busyModes; }
     bool isErrBoxShown() const { return errBoxShown; }
     bool getRetryOnClose() const { return retryOnClose; }
+    // The saved modal request is of a secret act (its texts were not kept).
+    bool isSavedSecret() const { return savedSecret_; }
     int getSavedAct() const { return savedAct; }
     int getSavedParam(int index) const;
     const std::string& getSavedText(int index) const;
@@ -119,6 +129,7 @@ private:
         int p[5] = {0, 0, 0, 0, 0};
         std::string s[3];
         bool retryOnClose = false;
+        bool secret = false;
     };
 
     // sendData; false when the drop rules dropped the request.
@@ -153,5 +164,6 @@ private:
     engine::Armature* loadingArm = nullptr;  // child
     std::string loadingArmName_;
     bool removeWhenReplied_ = false;
+    bool savedSecret_ = false;
     std::vector<Request> waitingResends_;  // asked for while a modal request was out
 };

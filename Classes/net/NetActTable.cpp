@@ -100,3 +100,5 @@ const NetActInfo* NetActTable::entries(size_t* count) {
     if (count) *count = std::size(kActs);
     return kActs;
 }
+
+bool NetActTable::isSecret(int act) { return act == NetAct::kCardPay || act == NetAct::kRedeemCode; }

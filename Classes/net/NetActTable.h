@@ -106,4 +106,8 @@ public:
     static int modeOf(int act);
     // Every entry in act order.
     static const NetActInfo* entries(size_t* count);
+    // Acts whose texts are secrets the player typed (a prepaid card's number
+    // and password, a redeem code): the request layer never keeps them for a
+    // resend, never logs them, and a failure offers no resend.
+    static bool isSecret(int act);
 };

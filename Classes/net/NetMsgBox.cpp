@@ -31,3 +31,10 @@ void NetMsgBox::showNoticeBox(engine::Node* parent, int z, const std::string& te
         engine::TextHAlignment::CENTER);
     parent->addChild(box, z);
 }
+
+void NetMsgBox::showErrorBox(engine::Node* parent, int z, const std::string& text) {
+    UI_MsgBox* box = UI_MsgBox::createMsgBox();
+    if (!box || !parent) return;
+    box->initShowContentNoEvent(text, engine::TextHAlignment::CENTER);
+    parent->addChild(box, z);
+}

@@ -20,4 +20,6 @@ public:
                              std::function<void()> resend);
     // A box whose OK runs onOk, then closes.
     static void showNoticeBox(engine::Node* parent, int z, const std::string& text, std::function<void()> onOk);
+    // A box that only shows the text; OK and close just close it.
+    static void showErrorBox(engine::Node* parent, int z, const std::string& text);
 };

@@ -19,7 +19,6 @@ namespace {
 const char* const kTag = "NetPayDelivery";
 const char* const kFrameOk = "tb_ts_pay_ok.png";
 constexpr float kOkHold = 1.2f;
-constexpr int kQuickPremiumPayId = 100;
 
 enum Kind { Coins = 0, Premium = 1, PackSmall = 2, PackBig = 3, StaminaCap = 4, BattleSlot = 5, MonthCard = 7, PackNoble = 8 };
 enum PlateKind { PlateCoins = 0, PlatePremium = 1, PlateGoods = 2, PlateHero = 3, PlateStaminaCap = 5, PlateSlot = 6 };
@@ -197,11 +196,9 @@ void NetPayDelivery::givePremium(Shown& shown, const USER_NET_PAY_INFO& record, 
 }
 
 int NetPayDelivery::premiumBase(Shown& shown, const USER_NET_PAY_INFO& record, const PAY_INFO& product) {
-    USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfo(true);
-    // An offer without a pay id of its own names the quick premium pack.
-    const int named = offer && offer->pidx != 0 ? offer->pidx : kQuickPremiumPayId;
-    const bool doubled = offer && record.bidx == named;
-    if (!doubled) return product.amount + product.bonus;
+    // Only an offer that runs now and names this product doubles it.
+    USER_CX_P_INFO* offer = Game_Unpack::getUserCXPInfoForPay(record.bidx);
+    if (!offer) return product.amount + product.bonus;
     // The offer's row takes the bought state now, its record after the commit.
     USER_CX_P_INFO bought = *offer;
     bought.state = 3;

@@ -25,6 +25,12 @@ void OfferPopups::closeMonthCard() {
     if (hooks().closeMonthCard) hooks().closeMonthCard();
 }
 
-engine::Node* OfferPopups::openGiftPack(const std::string& bgFrame, int payId) {
-    return hooks().openGiftPack ? hooks().openGiftPack(bgFrame, payId) : nullptr;
+engine::Node* OfferPopups::openGiftPack(const std::string& bgFrame, int payId, int openedByPlayer) {
+    return hooks().openGiftPack ? hooks().openGiftPack(bgFrame, payId, openedByPlayer) : nullptr;
+}
+
+engine::Node* OfferPopups::openMonthCard() { return hooks().openMonthCard ? hooks().openMonthCard() : nullptr; }
+
+engine::Node* OfferPopups::openPromotion(USER_CX_P_INFO* offer) {
+    return hooks().openPromotion ? hooks().openPromotion(offer) : nullptr;
 }

@@ -30,7 +30,7 @@
 #include "scene/Scene_Logo.h"
 #include "scene/UI_Login.h"
 #include "scene/UI_Map.h"
-#include "scene/WorldPopups.h"
+#include "scene/HubRewardOpeners.h"
 #include "tool/Tool.h"
 #include "tool/UI_Help.h"
 
@@ -346,17 +346,12 @@ void UI_World::autoNetThreadCallBack(int event, const NetPayload&) {
 void UI_World::toNetLoginBonusCallBack(const NetPayload&) { toScene(20, 0, 0, true); }
 
 void UI_World::toNetYJCallBack(const NetPayload&) {
-    // A mailbox that has closed has left the hub; a new one is made.
+    // A mailbox that has left the hub is not shown again; a new one is made.
     if (mailUI && mailUI->getParent() != this) mailUI.reset();
-    if (!mailUI) {
-        engine::Node* mailbox = WorldPopups::mail([] {
-            if (UI_World* hub = UI_World::getInstance()) hub->yjCloseUICallBack(nullptr);
-        });
-        if (!mailbox) return;
-        mailUI.reset(mailbox);
-        addChild(mailbox, kMailZ, kPopupTag);
-    }
-    WorldPopups::showMail(mailUI.get());
+    engine::Node* mailbox = HubRewardOpeners::mailReply(this, mailUI.get(), [](void*) {
+        if (UI_World* hub = UI_World::getInstance()) hub->yjCloseUICallBack(nullptr);
+    });
+    mailUI.reset(mailbox);
 }
 
 void UI_World::toNetPVPCallBack(const NetPayload& payload) {
@@ -364,23 +359,13 @@ void UI_World::toNetPVPCallBack(const NetPayload& payload) {
     toScene(21, 0, 0, true);
 }
 
+// The reply is read by the share dialog's opener (texts, code, menu flag,
+// invitation count, each checked for its type).
 void UI_World::toNetFXCallBack(const NetPayload& payload) {
-    const engine::JsonValue* reply = objectOf(payload);
-    if (!reply) return;
-    fenxiangConfigInfo.title = engine::JsonReader::getString(*reply, "fxTit", "");
-    fenxiangConfigInfo.descr = engine::JsonReader::getString(*reply, "fxDescr", "");
-    fenxiangConfigInfo.pic = engine::JsonReader::getString(*reply, "fxPic", "");
-    fenxiangConfigInfo.html = engine::JsonReader::getString(*reply, "fxHtml", "");
-    const std::string code = engine::JsonReader::getString(*reply, "yqm", "");
-    const int smenu = numberOr(*reply, "smenu", 0);
-    const int invited = numberOr(*reply, "uyq_num", 0);
-    if (invited != userSetting.fx_num) {
-        userSetting.fx_num = invited;
-        Game_Unpack::tbUserSetting();
-    }
-    popup(WorldPopups::share(code, smenu, [] {
+    if (payload.isNull()) return;
+    HubRewardOpeners::shareReply(this, payload, [](void*) {
         if (UI_World* hub = UI_World::getInstance()) hub->fxCloseUICallBack(nullptr);
-    }));
+    });
 }
 
 void UI_World::toNetWJCallBack(const NetPayload& payload) {
@@ -407,7 +392,7 @@ void UI_World::toNetVideoADCallBack(const NetPayload& payload) {
     if (!isVideoADRequested) return;
     // One dialog per tap: a later reply of this act opens nothing by itself.
     isVideoADRequested = false;
-    popup(WorldPopups::videoAd(remain, wait, adid, [] {
+    popup(HubRewardOpeners::videoAd(remain, wait, adid, [](void*) {
         if (UI_World* hub = UI_World::getInstance()) hub->resetDailyGiftsState();
     }));
 }
@@ -418,32 +403,32 @@ void UI_World::toNetLotteryCallBack(const NetPayload& payload) { openFestivalWin
 
 void UI_World::openFestivalWindow(int act, const NetPayload& payload) {
     if (payload.isNull()) return;
-    engine::Node* window = WorldPopups::openFestival();
+    engine::Node* window = HubRewardOpeners::openFestival();
     if (!window) {
-        window = WorldPopups::festival();
+        window = HubRewardOpeners::festival();
         if (!window) return;
-        WorldPopups::festivalTab(window, act, true);
+        HubRewardOpeners::festivalTab(window, act, true);
         addChild(window, kPopupZ);
         const bool eggs = act == NetAct::kEggInfo;
         const bool otherRuns = eggs ? userSetting.lottery_on : userSetting.egg_on;
-        if (otherRuns) WorldPopups::festivalTab(window, eggs ? NetAct::kLotteryInfo : NetAct::kEggInfo, false);
+        if (otherRuns) HubRewardOpeners::festivalTab(window, eggs ? NetAct::kLotteryInfo : NetAct::kEggInfo, false);
     }
-    WorldPopups::festivalData(window, act, payload);
+    HubRewardOpeners::festivalData(window, act, payload);
 }
 
 // The merchant's list opens his shop only when the player asked for it:
 // any later reply carrying a list child would otherwise open a shop unasked.
 void UI_World::toNetGetShopList(const NetPayload& payload) {
-    if (WorldPopups::openMerchant()) return;
+    if (HubRewardOpeners::openMerchant()) return;
     if (!isMerchantRequested) {
         PLOG_D(kTag, "merchant list not asked for; no shop opened");
         return;
     }
-    engine::Node* shop = WorldPopups::merchant();
+    engine::Node* shop = HubRewardOpeners::merchant();
     if (!shop) return;
     isMerchantRequested = false;
     popup(shop);
-    WorldPopups::merchantData(shop, payload);
+    HubRewardOpeners::merchantData(shop, payload);
 }
 
 // ---------------------------------------------------------------- shared helpers
@@ -452,7 +437,13 @@ void UI_World::popup(engine::Node* node, int z) {
     if (node) addChild(node, z, kPopupTag);
 }
 
-bool UI_World::popupOpen() const { return getChildByTag(kPopupTag) != nullptr; }
+// The mailbox stays on the hub, hidden, once it has closed: only a popup
+// that shows covers the hub.
+bool UI_World::isPopupOpen() const {
+    for (engine::Node* child : getChildren())
+        if (child->getTag() == kPopupTag && child->isVisible()) return true;
+    return false;
+}
 
 void UI_World::toScene(int id, int a, int b, bool stopMusic) {
     if (stopMusic) Tool::stopBackGroundMusic();

@@ -200,6 +200,8 @@ public:
     int stageId = 0;
     bool isInitOver = false;
 
+    // A popup shows on the hub (a visible child with kPopupTag).
+    bool isPopupOpen() const;
     UI_Map* getMap() const { return map; }
     CurlHttp* getRequestLayer() const { return requestLayer; }
     UI_Net_Main_Thread* getNetWorker() const { return worker; }
@@ -256,7 +258,7 @@ private:
     void placeRowEntry(const std::string& name, float x);
     void layRowEntry(const std::string& name, bool shown, float& nextX);
     void popup(engine::Node* node, int z = kPopupZ);
-    bool popupOpen() const;
+    void openGiftPack(const std::string& background, int payId, engine::Ref* item);
     void playIcon(const std::string& name, int index);
     void playIcon(const std::string& name, const std::string& movement);
     void toScene(int id, int a, int b, bool stopMusic);

@@ -36,7 +36,7 @@ void UI_World::mainThread(float dt) {
     Tool::tbNumberData(showGold, 5, Game_Unpack::getGold(), labelOf(this, kLabelGoldTag), -1);
     Tool::tbNumberData(showMoney, 100, Game_Unpack::getMoney(), labelOf(this, kLabelMoneyTag), -1);
     Tool::tbNumberData(showTLZ, 1, Game_Unpack::getTLZ(), labelOf(this, kLabelTLZTag), userSetting.m_tlz);
-    const bool covered = popupOpen();
+    const bool covered = isPopupOpen();
     updateFestivalEntry();
     updateMerchant(dt);
     if (!isHelpShown && !isNoTouch && !covered && map) map->updatePassCk(dt);

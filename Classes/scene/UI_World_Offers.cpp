@@ -13,8 +13,8 @@
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
 #include "net/ToolBridge.h"
-#include "scene/PromoCountdown.h"
-#include "scene/WorldPopups.h"
+#include "net/OfferPopups.h"
+#include "scene/CXTimeText.h"
 #include "tool/Countdown_Label.h"
 #include "tool/Tool.h"
 
@@ -150,19 +150,18 @@ void UI_World::checkFDMenuPos(bool create) {
 
 // ---------------------------------------------------------------- gift packs, daily gifts, month card, share
 
-void UI_World::menuPaySLB(engine::Ref* item) {
-    Tool::playSoundEffect("a_UiTC");
-    popup(WorldPopups::giftPack("lib_cz_bg.png", kFirstPackPayId, item != nullptr));
-}
+void UI_World::menuPaySLB(engine::Ref* item) { openGiftPack("lib_cz_bg.png", kFirstPackPayId, item); }
 
-void UI_World::menuPayBLB(engine::Ref* item) {
-    Tool::playSoundEffect("a_UiTC");
-    popup(WorldPopups::giftPack("lib_hh_bg.png", kSecondPackPayId, item != nullptr));
-}
+void UI_World::menuPayBLB(engine::Ref* item) { openGiftPack("lib_hh_bg.png", kSecondPackPayId, item); }
 
-void UI_World::menuPayDLB(engine::Ref* item) {
+void UI_World::menuPayDLB(engine::Ref* item) { openGiftPack("lib_ultimate_bg.png", kUltimatePackPayId, item); }
+
+// item is the tapped entry, or null when the map offers the pack by itself;
+// a pack offered over a popup that shows is skipped.
+void UI_World::openGiftPack(const std::string& background, int payId, engine::Ref* item) {
+    if (!item && isPopupOpen()) return;
     Tool::playSoundEffect("a_UiTC");
-    popup(WorldPopups::giftPack("lib_ultimate_bg.png", kUltimatePackPayId, item != nullptr));
+    popup(OfferPopups::openGiftPack(background, payId, item ? 1 : 0));
 }
 
 void UI_World::menuVideoAD(engine::Ref*) {
@@ -176,7 +175,7 @@ void UI_World::resetDailyGiftsState() {
     isDailyGlow = false;
 }
 
-void UI_World::vipClick(engine::Ref*) { popup(WorldPopups::monthCard()); }
+void UI_World::vipClick(engine::Ref*) { popup(OfferPopups::openMonthCard()); }
 
 void UI_World::menuToFenXiang(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
@@ -200,9 +199,9 @@ void UI_World::updatePayOrCX(USER_CX_P_INFO* record) {
 }
 
 bool UI_World::updateCXTimeFont(engine::Label* label, int durationSeconds, int64_t elapsedMs) {
-    const PromoCountdown countdown = promoCountdown(durationSeconds, elapsedMs);
-    if (label) label->setString(countdown.text);
-    return countdown.timeLeft;
+    const CXTimeText shown = cxTimeText(durationSeconds, elapsedMs);
+    if (label) label->setString(shown.text);
+    return shown.running;
 }
 
 void UI_World::startPromotionIntro() {
@@ -245,7 +244,7 @@ void UI_World::cxArmCheck(engine::Armature*, engine::MovementEventType event, co
 void UI_World::menuToCXPay(engine::Ref*) {
     Tool::playSoundEffect("a_UiTC");
     USER_CX_P_INFO* record = Game_Unpack::getUserCXPInfo(true);
-    if (record && record->state == 1) popup(WorldPopups::promotion(record));
+    if (record && record->state == 1) popup(OfferPopups::openPromotion(record));
 }
 
 // ---------------------------------------------------------------- merchant

@@ -1,13 +1,17 @@
 #include "shop/ShopStart.h"
 
 #include "net/OfferPopups.h"
+#include "scene/HubRewardOpeners.h"
 #include "scene/Scene_Loading.h"
 #include "shop/Scene_Ach.h"
 #include "shop/Scene_Login_Bonus.h"
-#include "shop/ShopWorldPopups.h"
+#include "shop/Scene_Pay.h"
+#include "shop/ShopHubPopups.h"
 #include "shop/UI_CX.h"
+#include "shop/UI_FX.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"
+#include "shop/UI_YJ.h"
 
 namespace {
 
@@ -33,11 +37,15 @@ void closeMonthCard() {
     if (UI_Vip* popup = UI_Vip::getInstance()) popup->removeAction();
 }
 
-engine::Node* openGiftPack(const std::string& bgFrame, int payId) {
+engine::Node* openGiftPack(const std::string& bgFrame, int payId, int openedByPlayer) {
     UI_LiBao* offer = UI_LiBao::createLiBao(bgFrame, payId);
-    if (offer) offer->showLiBao(1);
+    if (offer) offer->showLiBao(openedByPlayer);
     return offer;
 }
+
+engine::Node* openMonthCard() { return UI_Vip::create(); }
+
+engine::Node* openPromotion(USER_CX_P_INFO* offer) { return UI_CX::createCX(offer); }
 
 } // namespace
 
@@ -48,8 +56,18 @@ void ShopStart::install() {
     hooks.closeGiftPack = &closeGiftPack;
     hooks.closeMonthCard = &closeMonthCard;
     hooks.openGiftPack = &openGiftPack;
-    ShopWorldPopups::install();
-    Scene_Loading::registerTarget(14, [](int, int) { return Scene_Ach::scene(); });
+    hooks.openMonthCard = &openMonthCard;
+    hooks.openPromotion = &openPromotion;
+    Scene_Loading::registerTarget(Scene_Pay::kSceneId, [](int page, int backId) { return Scene_Pay::scene(page, backId); });
+    Scene_Loading::registerTarget(Scene_Ach::kSceneId, [](int, int) { return Scene_Ach::scene(); });
+    HubRewardOpeners::Hooks& hub = HubRewardOpeners::hooks();
+    hub.mailReply = [](engine::Node* world, engine::Node* kept, HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_YJ::showOnHub(world, kept, std::move(onClose)));
+    };
+    hub.shareReply = [](engine::Node* world, const NetPayload& reply, HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_FX::openFromReply(world, reply, std::move(onClose)));
+    };
+    ShopHubPopups::install();
     Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
 }
 

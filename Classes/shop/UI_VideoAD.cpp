@@ -33,5 +33,5 @@ void UI_VideoAD::closeUI() {
     instance.clearIf(this);
     Closed closed = closed_;
     if (getParent()) removeFromParent();
-    if (closed) closed();
+    if (closed) closed(nullptr);
 }

@@ -7,7 +7,7 @@
 
 class UI_VideoAD : public engine::Layer {
 public:
-    using Closed = std::function<void()>;
+    using Closed = std::function<void(void*)>;
 
     // A new dialog: videos left today, minutes between two videos, the
     // advert network; null while one is open.

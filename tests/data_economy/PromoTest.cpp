@@ -93,6 +93,52 @@ TEST_F(PromoTest, FirstNewShownOrRunningOfferIsCurrent) {
     EXPECT_EQ(Game_Unpack::getUserCXPInfoById(9), nullptr);
 }
 
+// The offer that doubles a premium purchase: running or shown, started, not
+// up, naming the bought pay id (no pay id names pack 100).
+TEST_F(PromoTest, OnlyARunningOfferNamingThePurchaseDoublesIt) {
+    struct Case {
+        const char* name;
+        int state;
+        int64_t startMs;  // 0: not started
+        int64_t elapsedMs;
+        int pidx;
+        int boughtPayId;
+        bool doubles;
+    };
+    const int64_t start = 10000000;
+    const Case cases[] = {
+        {"announced", 0, 0, 0, 31, 31, false},
+        {"running", 1, start, 100000, 31, 31, true},
+        {"runningLastSecond", 1, start, 7200999, 31, 31, true},
+        {"runningTimeUp", 1, start, 7201000, 31, 31, false},
+        {"shownTimeUp", 4, start, 7201000, 31, 31, false},
+        {"shownRunning", 4, start, 5000, 31, 31, true},
+        {"shownNeverStarted", 4, 0, 5000, 31, 31, false},
+        {"otherProduct", 1, start, 5000, 31, 30, false},
+        {"noPayIdNamesPack100", 1, start, 5000, 0, 100, true},
+        {"noPayIdNotOtherPacks", 1, start, 5000, 0, 0, false},
+        {"expired", 2, start, 5000, 31, 31, false},
+        {"bought", 3, start, 5000, 31, 31, false},
+    };
+    for (const Case& c : cases) {
+        userCxpInfoList.clear();
+        exec(userDB, "delete from user_cxp");
+        Game_Unpack::insertUserCXPInfo(offer(1, c.state, c.startMs, 7200, c.pidx));
+        setNow(start + c.elapsedMs);
+        USER_CX_P_INFO* found = Game_Unpack::getUserCXPInfoForPay(c.boughtPayId);
+        EXPECT_EQ(found != nullptr, c.doubles) << c.name;
+        EXPECT_EQ(userCxpInfoList.front().state, c.state) << c.name << ": the lookup changes nothing";
+    }
+}
+
+TEST_F(PromoTest, ARunningOfferListedAfterAnAnnouncedOneDoubles) {
+    Game_Unpack::insertUserCXPInfo(offer(1, 0, 0, 7200, 31));
+    Game_Unpack::insertUserCXPInfo(offer(2, 1, now_ - 1000, 7200, 31));
+    USER_CX_P_INFO* found = Game_Unpack::getUserCXPInfoForPay(31);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, 2);
+}
+
 TEST_F(PromoTest, OfferTextIsStoredAsGiven) {
     USER_CX_P_INFO r = offer(77, 0, 0);
     r.pdesc = "it's 50% off'); drop table user_cxp; --";

@@ -139,7 +139,7 @@ TEST(Seams, TheOwnersInstalledEveryCallBeforeTheTestsRun) {
                 kit.gateBeastFigure && kit.userTouchPJ);
     const OfferPopups::Hooks& offers = OfferPopups::hooks();
     EXPECT_TRUE(offers.closeAll && offers.closePromotionWithOffer && offers.closeGiftPack && offers.closeMonthCard &&
-                offers.openGiftPack);
+                offers.openGiftPack && offers.openMonthCard && offers.openPromotion);
 }
 
 } // namespace

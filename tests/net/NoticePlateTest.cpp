@@ -142,13 +142,15 @@ TEST_F(NoticePlates, PayLogFromTheStoreShowsTheWaitNoticeClosesOffersAndUploads)
     Data_OCCB::insertPLog("GPA.1234", 5);
     EXPECT_EQ(userClientPLogMap.size(), 1u);
     EXPECT_EQ(firstInt("select count(*) from user_client_plog"), 1);
-    EXPECT_EQ(UI_LiBao::getInstance(), nullptr);
+    EXPECT_TRUE(offer->getContentLayer()->getNumberOfRunningActions() > 0);  // closing
     step(0.05f);
     EXPECT_EQ(queued(), 0u);
     step(0.06f);
     ASSERT_EQ(queued(), 2u);
     EXPECT_EQ(plate(0)->getResourceName(), "tb_ts_pay_wait.png");
     EXPECT_EQ(labelOf(plate(0)), Tool::getStringFormat("TS_USER_PAY_WAIT_RESULT", {"\n\n"}));
+    step(0.15f);  // the offer's close animation is over
+    EXPECT_EQ(UI_LiBao::getInstance(), nullptr);
     pumpIdle();
     const auto sent = server_->requestsOf(1065);
     ASSERT_EQ(sent.size(), 1u);

@@ -159,26 +159,31 @@ TEST_F(PayDelivery, FirstGiftPackSetsItsFlagAndClosesItsPopup) {
     step(0.001f);
     EXPECT_EQ(userSetting.pay_s_lb, 1);
     EXPECT_EQ(firstInt("select pay_s_lb from user_setting"), 1);
+    step(0.25f);  // the close animation
     EXPECT_EQ(UI_LiBao::getInstance(), nullptr);
     EXPECT_TRUE(Game_Unpack::unpackFightNPCInfoList(1, 0).size() > 0);
 }
 
 TEST_F(PayDelivery, MonthCardWithTheHeroOwnedGivesNoItemPlate) {
     Game_Unpack::insertUserFightNPC(MONTHLY_CARD_SEND_NPC_ID);
-    UI_Vip* popup = UI_Vip::createVip();
+    UI_Vip* popup = UI_Vip::create();
     scene_->addChild(popup);
     confirm(900, 81);
     step(0.001f);
     EXPECT_EQ(plates(), (std::vector<std::string>{ok()}));
     EXPECT_EQ(userNetPayInfoMap[900].state, 1);
-    EXPECT_EQ(UI_Vip::getInstance(), nullptr);
     EXPECT_EQ(events_, (std::vector<int>{1}));
+    step(0.31f);  // the close animation
+    step(0.001f);
+    EXPECT_EQ(UI_Vip::getInstance(), nullptr);
 }
 
 TEST_F(PayDelivery, PromotionDoublesTheNamedProductAndIsUploadedNextFrame) {
     USER_CX_P_INFO offer;
     offer.id = 61;
     offer.pidx = 0;  // names the quick premium pack
+    offer.state = 1;  // running since now
+    offer.time = now_;
     Game_Unpack::insertUserCXPInfo(offer);
     UI_CX* popup = UI_CX::createCX(&userCxpInfoList.front());
     scene_->addChild(popup);
@@ -187,7 +192,7 @@ TEST_F(PayDelivery, PromotionDoublesTheNamedProductAndIsUploadedNextFrame) {
     EXPECT_EQ(game_pc.gold, 600 + 180);
     EXPECT_EQ(userCxpInfoList.front().state, 3);
     EXPECT_EQ(firstInt("select state from user_cxp where id=61"), 3);
-    EXPECT_EQ(UI_CX::getInstance(), nullptr);
+    EXPECT_TRUE(popup->getContentLayer()->getNumberOfRunningActions() > 0);  // closing
     EXPECT_EQ(plates(), (std::vector<std::string>{ok(), item(line("GOLD_STR", 600)),
                                                   item(Tool::getString("FRIST_PAY_BONUS") + line("GOLD_STR", 180))}));
     step(0.001f);

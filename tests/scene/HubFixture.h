@@ -144,9 +144,14 @@ protected:
 
     static engine::Node* popupChild() { return hub() ? hub()->getChildByTag(UI_World::kPopupTag) : nullptr; }
 
+    // The hub's popup (a child tagged as one) of that type.
     template <typename T>
     static T* popupOf() {
-        return dynamic_cast<T*>(popupChild());
+        if (!hub()) return nullptr;
+        for (engine::Node* child : hub()->getChildren())
+            if (child->getTag() == UI_World::kPopupTag)
+                if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
     }
 
     // Taps the OK button of the message box on top of the hub.

@@ -7,7 +7,7 @@
 #include "AdvertRecorder.h"
 #include "Sprite.h"
 #include "net/NetActTable.h"
-#include "scene/PromoCountdown.h"
+#include "scene/CXTimeText.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"
 #include "shop/UI_YJ.h"
@@ -37,9 +37,9 @@ TEST(HubPromoCountdown, ShowsThreeSecondsShortAndEndsOnWholeSeconds) {
         {0, 0, "00:00:00", false},
     };
     for (const Case& c : cases) {
-        const PromoCountdown p = promoCountdown(c.duration, c.elapsedMs);
+        const CXTimeText p = cxTimeText(c.duration, c.elapsedMs);
         EXPECT_EQ(p.text, c.text) << c.duration << " " << c.elapsedMs;
-        EXPECT_EQ(p.timeLeft, c.left) << c.duration << " " << c.elapsedMs;
+        EXPECT_EQ(p.running, c.left) << c.duration << " " << c.elapsedMs;
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(HubOffersTest, TheStarterPacksGoWithTheThirdChapterOrWhenTheTwoHoursArePl
     }
 }
 
-TEST_F(HubOffersTest, APackTheMapOffersOverAnOpenOneIsSkipped) {
+TEST_F(HubOffersTest, APackTheMapOffersOverAnOpenPopupIsSkipped) {
     ASSERT_NO_FATAL_FAILURE(enterHub([] { setProgress(cleared(2), 1); }));
     engine::AudioEngine::getInstance()->clearRecords();
     ASSERT_TRUE(play_.tap("name=lib_menu_hh_bg"));
@@ -227,29 +227,32 @@ TEST_F(HubOffersTest, APackTheMapOffersOverAnOpenOneIsSkipped) {
     EXPECT_EQ(pack->getBgFrame(), "lib_hh_bg.png");
     EXPECT_EQ(pack->getOpenedByPlayer(), 1);
     EXPECT_EQ(pack->getLocalZOrder(), UI_World::kPopupZ);
-    hub()->menuPaySLB(nullptr);
+    hub()->menuPaySLB(nullptr);  // as the map offers it
     EXPECT_EQ(all<UI_LiBao>().size(), 1u);
     pack->closeUI(nullptr);
-    step(1);
-    hub()->menuPaySLB(nullptr);  // as the map offers it
+    ASSERT_TRUE(pumpUntil([] { return all<UI_LiBao>().empty(); }, 120));
+    hub()->menuPaySLB(nullptr);
     pack = popupOf<UI_LiBao>();
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->getPayId(), 70);
     EXPECT_EQ(pack->getOpenedByPlayer(), 0);
     pack->closeUI(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return all<UI_LiBao>().empty(); }, 120));
     hub()->menuPayDLB(nullptr);
     ASSERT_NE(popupOf<UI_LiBao>(), nullptr);
     EXPECT_EQ(popupOf<UI_LiBao>()->getPayId(), 82);
     EXPECT_EQ(popupOf<UI_LiBao>()->getBgFrame(), "lib_ultimate_bg.png");
 }
 
-TEST_F(HubOffersTest, TheMonthCardEntryOpensItsOfferOnce) {
+TEST_F(HubOffersTest, TheMonthCardEntryOpensItsOffer) {
     reply(NetAct::kVipConfig, "50001.json");
     ASSERT_NO_FATAL_FAILURE(enterHub());
     ASSERT_TRUE(shown("menu_cz_t_yk"));
     ASSERT_TRUE(play_.tap("name=menu_cz_t_yk"));
     ASSERT_NE(popupOf<UI_Vip>(), nullptr);
-    hub()->vipClick(nullptr);
+    EXPECT_EQ(popupOf<UI_Vip>()->getLocalZOrder(), UI_World::kPopupZ);
+    // The offer takes the next touch on the entry.
+    ASSERT_TRUE(play_.tap("name=menu_cz_t_yk"));
     EXPECT_EQ(all<UI_Vip>().size(), 1u);
 }
 
@@ -293,6 +296,7 @@ TEST_F(HubOffersTest, APromotionPlaysItsIntroThenRunsAndEndsAlsoUnderAPopup) {
         if (covered) {
             hub()->toNetYJCallBack(NetPayload());
             ASSERT_NE(popupOf<UI_YJ>(), nullptr);
+            ASSERT_TRUE(hub()->isPopupOpen());
         }
         now_ += 40 * 1000;
         passes(1);
@@ -306,7 +310,8 @@ TEST_F(HubOffersTest, APromotionPlaysItsIntroThenRunsAndEndsAlsoUnderAPopup) {
         passes(3);
         EXPECT_EQ(hub()->isNoTouchLayerOn(), !covered);
         if (covered) {
-            popupOf<UI_YJ>()->closeUI();
+            popupOf<UI_YJ>()->closeUI(nullptr);
+            step(30);  // it pops out
             passes(1);
             EXPECT_TRUE(hub()->isNoTouchLayerOn());
         }

@@ -132,30 +132,31 @@ TEST_F(HubScreenTest, RepliesWithoutTheirChildChangeNothing) {
     EXPECT_EQ(userWuJinInfo.num, runs);
 }
 
-TEST_F(HubScreenTest, TheMailboxIsMadeOnceWhileOpenAndAgainAfterItClosed) {
+TEST_F(HubScreenTest, TheMailboxIsMadeOnceAndShownAgainAfterItClosed) {
     reply(NetAct::kMailList, "32.json");
     ASSERT_NO_FATAL_FAILURE(enterHub());
     EXPECT_FALSE(hub()->getRedDot(2));
     ASSERT_TRUE(play_.tap("name=menu_yj_t"));
-    ASSERT_TRUE(pumpIdle());
-    step(2);
+    ASSERT_TRUE(pumpUntil([] { return popupOf<UI_YJ>() != nullptr; }));
     auto* mailbox = popupOf<UI_YJ>();
-    ASSERT_NE(mailbox, nullptr);
     EXPECT_EQ(mailbox->getLocalZOrder(), UI_World::kMailZ);
     EXPECT_TRUE(mailbox->isVisible());
+    EXPECT_TRUE(hub()->isPopupOpen());
     EXPECT_EQ(userYJInfoMap.size(), 1u);  // the parser stored the list first
     // While it is open, a second reply shows the same mailbox.
     hub()->toNetYJCallBack(NetPayload());
     EXPECT_EQ(all<UI_YJ>().size(), 1u);
-    EXPECT_EQ(mailbox->getShowCount(), 2);
-    // Closing it lights the mail icon for the unread mail.
-    mailbox->closeUI();
+    // Closed, it stays on the hub hidden; the mail icon lights for the unread mail.
+    mailbox->closeUI(nullptr);
+    step(30);
+    EXPECT_FALSE(mailbox->isVisible());
+    EXPECT_FALSE(hub()->isPopupOpen());  // a hidden mailbox covers nothing
     EXPECT_TRUE(hub()->getRedDot(2));
     EXPECT_EQ(movementOf("TB_YJ"), "e");
     hub()->toNetYJCallBack(NetPayload());
-    auto* again = popupOf<UI_YJ>();
-    ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, mailbox);
+    EXPECT_EQ(all<UI_YJ>().size(), 1u);
+    EXPECT_EQ(popupOf<UI_YJ>(), mailbox);
+    EXPECT_TRUE(mailbox->isVisible());
 }
 
 TEST_F(HubScreenTest, TheShareReplyFillsTheConfigurationAndOpensTheDialog) {
@@ -163,26 +164,21 @@ TEST_F(HubScreenTest, TheShareReplyFillsTheConfigurationAndOpensTheDialog) {
         const char* fixture;
         const char* title;
         const char* code;
-        int smenu;
-        int invited;
-    } cases[] = {{"1045.json", "Travel west with me", "QX7K2", 1, 3}, {"1045_mistyped.json", "", "", 0, 0}};
+        int invited;  // a count that is no number is refused: the stored one stays
+    } cases[] = {{"1045.json", "Travel west with me", "QX7K2", 3}, {"1045_mistyped.json", "", "", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         reply(NetAct::kShareInfo, c.fixture);
         ASSERT_NO_FATAL_FAILURE(enterHub([] { setProgress(cleared(6), 2); }));
         ASSERT_TRUE(shown("menu_fx_t"));
         ASSERT_TRUE(play_.tap("name=menu_fx_t"));
-        ASSERT_TRUE(pumpIdle());
-        step(2);
+        ASSERT_TRUE(pumpUntil([] { return popupOf<UI_FX>() != nullptr; }));
         auto* dialog = popupOf<UI_FX>();
-        ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->getLocalZOrder(), UI_World::kPopupZ);
-        EXPECT_EQ(dialog->getInvitationCode(), c.code);
-        EXPECT_EQ(dialog->getSmenu(), c.smenu);
+        EXPECT_EQ(dialog->getCode(), c.code);
         EXPECT_EQ(fenxiangConfigInfo.title, c.title);
         EXPECT_EQ(userSetting.fx_num, c.invited);
         EXPECT_EQ(firstInt("select fx_num from user_setting"), c.invited);
-        dialog->closeUI();
     }
 }
 
@@ -245,7 +241,8 @@ TEST_F(HubScreenTest, TheMerchantListOpensOneShopAndOnlyWhenAskedFor) {
     ASSERT_NO_FATAL_FAILURE(sendFromHub(NetAct::kMailList));
     EXPECT_EQ(first<UI_MysteryShop>(), nullptr);
     ASSERT_NE(first<UI_YJ>(), nullptr);
-    first<UI_YJ>()->closeUI();
+    first<UI_YJ>()->closeUI(nullptr);
+    step(30);
     hub()->menuCallBack_To_SMShop(nullptr);
     ASSERT_TRUE(pumpUntil([] { return popupOf<UI_MysteryShop>() != nullptr; }));
     auto* shop = popupOf<UI_MysteryShop>();

@@ -3,10 +3,10 @@
 
 The hub's sprite sheets (wgnPlist with the top bar, menus, drawer, hints and
 offer plates; the small sheets of the shop popups it preloads), the skeletal
-animations of its icons and of the chapter map it holds, and the size
-descriptors of the pictures it shows from files. Durations are whole frames
-at 60 fps. The table of hub animations in assets/CONTENT.md (between the hub
-markers) is rewritten too.
+animations of its icons and of the chapter map it holds, the size
+descriptors of the pictures it shows from files, and its sounds (silent).
+Durations are whole frames at 60 fps. The table of hub animations in
+assets/CONTENT.md (between the hub markers) is rewritten too.
 
 Run from anywhere:  python3 tools/content/hub_assets.py
 The output is committed; run the script again after changing the lists below.
@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import battle_assets as ba  # noqa: E402  (shared writers)
+import login_bonus_assets as lb  # noqa: E402  (the silent sound)
 
 BEGIN_MARK = "<!-- hub animations: written by tools/content/hub_assets.py -->"
 END_MARK = "<!-- end of hub animations -->"
@@ -29,10 +30,15 @@ LANGUAGE_NAMES = {
 
 # ---------------------------------------------------------------- sprite sheets
 
-# wgnPlist: the mailbox rows (shown by the grid list), then the hub's own frames.
+# wgnPlist: the mailbox and the share dialog (the shop's), then the hub's own frames.
 WGN_FRAMES = [
     ("w_yj_t_bg.png", 440, 100), ("w_yj_tit_tb_0.png", 90, 80), ("w_yj_tit_tb_1.png", 90, 80),
-    ("w_yj_read.png", 50, 50),
+    ("w_yj_read.png", 50, 50), ("w_yj_bg.png", 520, 480), ("w_fx_bg.png", 900, 420), ("w_yj_tj.png", 120, 50),
+    ("w_yj_tj_t.png", 120, 50), ("w_yj_srk.png", 280, 40), ("w_fx_fx.png", 200, 70), ("w_fx_fx_t.png", 200, 70),
+    ("w_fx_menu_fz.png", 90, 44), ("w_fx_menu_fz_t.png", 90, 44), ("w_fx_menu_dg.png", 90, 44),
+    ("w_fx_menu_dg_t.png", 90, 44), ("w_fx_menu_help.png", 60, 60), ("w_fx_menu_help_t.png", 60, 60),
+    ("w_fx_getd.png", 80, 40), ("w_fx_menu_get.png", 90, 44), ("w_fx_menu_get_t.png", 90, 44),
+    ("w_fx_srk.png", 262, 41),
     # top bar
     ("tb_money_bg.png", 170, 40), ("tb_gold_bg.png", 150, 40), ("tb_tlz_bg.png", 150, 40),
     ("tb_star_bg.png", 150, 40), ("tb_money.png", 44, 44), ("tb_gold.png", 44, 44), ("tb_tlz.png", 44, 44),
@@ -56,10 +62,10 @@ WGN_FRAMES = [
     ("lib_menu_hh_bg.png", 100, 100), ("w_cx_time_bg.png", 100, 24),
 ]
 
-# The popups' sheets the hub preloads: one frame each until the popups are built.
+# The popups' sheets the hub preloads: one frame each until the popups are
+# built (the gift packs' backgrounds are in the shop's aPlist).
 SMALL_SHEETS = {
-    "libPlist": [("lib_cz_bg.png", 640, 440), ("lib_hh_bg.png", 640, 440), ("lib_ultimate_bg.png", 640, 440),
-                 ("lib_spd_pay_bg.png", 640, 440)],
+    "libPlist": [("lib_bg.png", 640, 440)],
     "video_awardPlist": [("video_award_bg.png", 600, 400)],
     "activityPlist": [("activity_bg.png", 800, 520)],
     "coloreggPlist": [("coloregg_bg.png", 600, 400)],
@@ -73,6 +79,10 @@ SMALL_SHEETS = {
 PICTURES = [("shangren_help.png", 900, 600), ("ttt_help.png", 900, 600)] + \
     [("map_%d.png" % n, 1000, 640) for n in range(1, 7)]
 
+# Sounds the hub plays: its music, the map's unlock effects and the taps.
+MUSIC = ["worldBG"]
+EFFECTS = ["w_BossCKUnlock", "w_CKUnlock", "w_MapUnlock", "a_TouchButton", "a_UiTC", "a_Lock"]
+
 # ---------------------------------------------------------------- skeletal animations
 
 L = True  # loops
@@ -83,9 +93,14 @@ def icon(name, w=90, h=90):
     return (name, w, h, [("b", 60, L), ("e", 40, L)])
 
 
+def pack(name):
+    """A gift-pack figure (the hub's offers row and the shop's pack column): idle, then a tap."""
+    return (name, 110, 110, [("daiji", 72, L), ("dianji", 30, False)])
+
+
 ANIMATIONS = [
-    icon("TB_RW", 110, 110), icon("TB_YJ"), icon("TB_DL"), icon("TB_PAYW"), icon("TB_HHLB", 100, 100),
-    icon("TB_CZLB", 100, 100), icon("TB_ZGLB", 100, 100), icon("TB_MRFL"), icon("TB_YK"), icon("TB_Event"),
+    icon("TB_RW", 110, 110), icon("TB_YJ"), icon("TB_DL"), icon("TB_PAYW"), pack("TB_HHLB"), pack("TB_CZLB"),
+    pack("TB_ZGLB"), icon("TB_MRFL"), icon("TB_YK"), icon("TB_Event"),
     icon("TB_FHJ"), icon("FHJ_Egg", 60, 70),
     # share: "b" idle, "e" attention
     ("W_FenXiang", 90, 90, [("b", 60, L), ("e", 40, L)]),
@@ -143,6 +158,11 @@ def main():
         save_sheet(name, entries, False)
     for (picture, w, h) in PICTURES:
         ba.write(os.path.join(ba.PNG, picture + ".size"), "%d %d\n" % (w, h))
+    rpg = os.path.dirname(ba.PNG)
+    for name in MUSIC:
+        ba.write(os.path.join(rpg, "MUSIC", name + ".mp3"), lb.silent_mp3(8))
+    for name in EFFECTS:
+        ba.write(os.path.join(rpg, "SE", name + ".mp3"), lb.silent_mp3())
     written = []
     for (name, w, h, movements) in ANIMATIONS:
         save_animation(name, w, h, movements, written)

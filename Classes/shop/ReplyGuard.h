@@ -1,0 +1,44 @@
+#pragma once
+// What a screen's reply listener accepts: only the answer to a request the
+// screen itself sent through its own request layer, and only the reply child
+// of that request's act. A listener registered for an act is called for every
+// reply to that act, from any layer, with the last pass-through child of the
+// reply whatever its act; the guard turns that into "my answer or nothing".
+//
+//   guard_.send(requestLayer, NetMode::kModal, 0, 0, 0, 0, 0, code.c_str());
+//   ...
+//   void toNetDHMCallBack(const NetPayload& payload) {
+//       const engine::JsonValue* child = guard_.accept(payload);
+//       if (!child) return;
+//       ...
+//   }
+#include "JsonDocument.h"
+#include "RefPtr.h"
+
+class CurlHttp;
+class NetPayload;
+
+class ReplyGuard {
+public:
+    explicit ReplyGuard(int act);
+
+    // Sends the guard's act through the layer; true when the layer took the
+    // request (a modal one is dropped while another is out), and then one
+    // answer is awaited.
+    bool send(CurlHttp* layer, int mode, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 0,
+              const char* s1 = nullptr, const char* s2 = nullptr, const char* s3 = nullptr);
+
+    // The reply child when the listener is being called for an awaited answer
+    // of the guard's layer and the payload is the guard's act's child; null
+    // otherwise. An answer of the guard's layer ends one wait whatever it
+    // carries; answers of other layers change nothing.
+    const engine::JsonValue* accept(const NetPayload& payload);
+
+    bool isWaiting() const { return waiting_ > 0; }
+    int act() const { return act_; }
+
+private:
+    int act_;
+    int waiting_ = 0;
+    engine::RefPtr<CurlHttp> layer_;
+};

@@ -1,0 +1,67 @@
+#include "shop/ShopArt.h"
+
+#include "ActionInstant.h"
+#include "ActionTransform.h"
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "Label.h"
+#include "MenuItemSprite.h"
+#include "Sequence.h"
+#include "Sprite.h"
+#include "tool/Tool.h"
+
+namespace ShopArt {
+
+engine::Sprite* frame(const std::string& frameName) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+engine::MenuItemSprite* button(const std::string& normal, const std::string& pressed,
+                               std::function<void(engine::Ref*)> handler) {
+    return engine::MenuItemSprite::create(frame(normal), frame(pressed), std::move(handler));
+}
+
+engine::Label* label(const std::string& text, float size, const engine::Color3B& colour, bool shadow, float ax,
+                     float ay) {
+    engine::Label* l = shadow ? Tool::getTxtLable(text, size, colour, engine::TextHAlignment::CENTER,
+                                                  engine::TextVAlignment::CENTER)
+                              : Tool::getTxtLableNoShaDow(text, size, colour, engine::TextHAlignment::CENTER,
+                                                          engine::TextVAlignment::CENTER);
+    if (!l) l = engine::Label::create();
+    l->setAnchorPoint(engine::Vec2(ax, ay));
+    return l;
+}
+
+engine::RefPtr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node, TouchBegan began,
+                                                                  TouchMoved moved, TouchMoved ended) {
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener(engine::EventListenerTouchOneByOne::create());
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = began ? std::move(began) : [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchMoved = moved ? std::move(moved) : [](engine::Touch*, engine::Event*) {};
+    listener->onTouchEnded = ended ? std::move(ended) : [](engine::Touch*, engine::Event*) {};
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), node);
+    return listener;
+}
+
+void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
+    if (!listener) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+    listener = nullptr;
+}
+
+void popIn(engine::Node* content) {
+    content->stopAllActions();
+    content->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.15f),
+                                                engine::ScaleTo::create(0.08f, 1.0f), nullptr));
+}
+
+void popOut(engine::Node* content, std::function<void()> done) {
+    content->stopAllActions();
+    content->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.15f),
+                                                engine::ScaleTo::create(0.15f, 0.0f),
+                                                engine::CallFunc::create(std::move(done)), nullptr));
+}
+
+} // namespace ShopArt

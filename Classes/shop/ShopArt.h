@@ -1,0 +1,48 @@
+#pragma once
+// Pictures and buttons of the shop's screens, from loaded sprite sheets. A
+// frame that is not loaded gives an empty sprite (the engine logs the
+// missing frame), so a layout never meets a null picture.
+#include <functional>
+#include <string>
+
+#include "Colors.h"
+#include "LabelAlignment.h"
+#include "RefPtr.h"
+
+namespace engine {
+class Event;
+class EventListenerTouchOneByOne;
+class Label;
+class MenuItemSprite;
+class Node;
+class Ref;
+class Sprite;
+class Touch;
+}
+
+namespace ShopArt {
+
+// The sprite of a frame named in full ("lib_cz_bg.png").
+engine::Sprite* frame(const std::string& frameName);
+// A button of two frames named in full.
+engine::MenuItemSprite* button(const std::string& normal, const std::string& pressed,
+                               std::function<void(engine::Ref*)> handler);
+// A label in the game's font, anchored at (ax, ay); with or without the
+// standard shadow.
+engine::Label* label(const std::string& text, float size, const engine::Color3B& colour, bool shadow, float ax,
+                     float ay);
+using TouchBegan = std::function<bool(engine::Touch*, engine::Event*)>;
+using TouchMoved = std::function<void(engine::Touch*, engine::Event*)>;
+// A one-by-one listener on the node (scene-graph priority) that swallows the
+// touches it claims; without handlers it claims every touch and does nothing.
+engine::RefPtr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node, TouchBegan began = nullptr,
+                                                                  TouchMoved moved = nullptr,
+                                                                  TouchMoved ended = nullptr);
+// Removes a listener made by swallowTouches (none: nothing) and forgets it.
+void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener);
+// The scale-in every popup plays: to 1.15 in 0.15 s, then to 1 in 0.08 s.
+void popIn(engine::Node* content);
+// The scale-out: to 1.15 in 0.08 s, to 0 in 0.15 s, then done().
+void popOut(engine::Node* content, std::function<void()> done);
+
+} // namespace ShopArt

@@ -1,0 +1,48 @@
+#include "shop/ShopPopup.h"
+
+#include "Director.h"
+#include "EventListenerTouchOneByOne.h"
+#include "Layer.h"
+#include "shop/ShopArt.h"
+#include "tool/Tool.h"
+
+ShopPopup::~ShopPopup() { removeTouchListener(); }
+
+bool ShopPopup::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void ShopPopup::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void ShopPopup::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+bool ShopPopup::initPopup(int opacity) {
+    winSize = engine::Director::getInstance()->getWinSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, static_cast<uint8_t>(opacity)), winSize.width, winSize.height))
+        return false;
+    touchListener = ShopArt::swallowTouches(
+        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+    contentLayer = engine::Layer::create();
+    addChild(contentLayer);
+    return true;
+}
+
+void ShopPopup::closeWithPopOut() {
+    Tool::playSoundEffect("a_TouchButton", false);
+    if (closed) return;
+    ShopArt::popOut(contentLayer, [this] { closeUICallBack(); });
+}
+
+bool ShopPopup::startClosing() {
+    if (closed) return false;
+    closed = true;
+    return true;
+}
+
+void ShopPopup::leaveParent() {
+    retain();  // runs inside its own action: it must outlive leaving the parent
+    if (getParent()) removeFromParent();
+    autorelease();
+}
+
+void ShopPopup::removeTouchListener() { ShopArt::removeListener(touchListener); }
