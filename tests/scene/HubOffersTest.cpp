@@ -1,13 +1,12 @@
-// The world hub's offers: the promotion's countdown text, the floating row
-// (which entries show, where, the pack countdown), the gift packs opened by
-// the player or offered by the map, the promotion's intro and end, and the
+// The world hub's offers: the floating row (which entries show, where, the
+// pack countdown), the gift packs opened by the player or offered by the
+// map, the month card, the promotion's intro, countdown and end, and the
 // merchant's visit from the server's status reply.
 #include "HubFixture.h"
 
 #include "AdvertRecorder.h"
 #include "Sprite.h"
 #include "net/NetActTable.h"
-#include "scene/CXTimeText.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"
 #include "shop/UI_YJ.h"
@@ -16,32 +15,6 @@
 namespace {
 
 using scenetest::HubTest;
-
-TEST(HubPromoCountdown, ShowsThreeSecondsShortAndEndsOnWholeSeconds) {
-    struct Case {
-        int duration;
-        int64_t elapsedMs;
-        const char* text;
-        bool left;
-    } cases[] = {
-        {60, 0, "00:00:57", true},
-        {60, 2999, "00:00:55", true},        // 2 whole seconds
-        {60, 56000, "00:00:01", true},
-        {60, 59999, "00:00:00", true},       // still running, shown at zero
-        {60, 60000, "00:00:00", false},
-        {60, 90000, "00:00:00", false},
-        {3, 0, "00:00:00", true},            // three seconds or less read zero from the start
-        {7200, 0, "01:59:57", true},
-        {36003, 0, "10:00:00", true},
-        {400000, 0, "99:06:37", true},       // the hours stop at 99
-        {0, 0, "00:00:00", false},
-    };
-    for (const Case& c : cases) {
-        const CXTimeText p = cxTimeText(c.duration, c.elapsedMs);
-        EXPECT_EQ(p.text, c.text) << c.duration << " " << c.elapsedMs;
-        EXPECT_EQ(p.running, c.left) << c.duration << " " << c.elapsedMs;
-    }
-}
 
 class HubOffersTest : public HubTest {
 protected:
