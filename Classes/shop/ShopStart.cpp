@@ -1,13 +1,18 @@
 #include "shop/ShopStart.h"
 
+#include "net/NetPayload.h"
 #include "net/OfferPopups.h"
 #include "scene/Scene_Loading.h"
+#include "scene/WorldPopups.h"
 #include "shop/Scene_Ach.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "shop/Scene_Pay.h"
 #include "shop/UI_CX.h"
+#include "shop/UI_FestivalActivity.h"
 #include "shop/UI_LiBao.h"
+#include "shop/UI_MysteryShop.h"
 #include "shop/UI_Vip.h"
+#include "shop/UI_VideoAD.h"
 
 namespace {
 
@@ -43,6 +48,44 @@ engine::Node* openMonthCard() { return UI_Vip::create(); }
 
 engine::Node* openPromotion(USER_CX_P_INFO* offer) { return UI_CX::createCX(offer); }
 
+// ---- the hub's server-run events: video dialog, festival window, merchant
+
+engine::Node* openVideoAd(int remain, int waitMinutes, int networkId, WorldPopups::Closed closed) {
+    UI_VideoAD* dialog = UI_VideoAD::createUI(remain, waitMinutes, networkId);
+    if (dialog) dialog->setFuncCallback(std::move(closed));
+    return dialog;
+}
+
+// A late answer to a window that has closed opens no new one.
+engine::Node* newFestivalWindow() {
+    return UI_FestivalActivity::answersAClosedWindow() ? nullptr : UI_FestivalActivity::createUI();
+}
+
+void festivalTab(engine::Node* window, int act, bool selected) {
+    if (auto* w = dynamic_cast<UI_FestivalActivity*>(window)) w->createActivityUI(act, selected);
+}
+
+void festivalData(engine::Node* window, int act, const NetPayload& payload) {
+    if (auto* w = dynamic_cast<UI_FestivalActivity*>(window)) w->updateDataByActivityId(act, payload);
+}
+
+void merchantData(engine::Node* shop, const NetPayload& payload) {
+    auto* merchant = dynamic_cast<UI_MysteryShop*>(shop);
+    if (merchant && payload.asJson()) merchant->updateData(*payload.asJson());
+}
+
+void installWorldPopups() {
+    WorldPopups::Factories& f = WorldPopups::factories();
+    f.videoAd = &openVideoAd;
+    f.openFestival = [] { return static_cast<engine::Node*>(UI_FestivalActivity::getInstance()); };
+    f.festival = &newFestivalWindow;
+    f.festivalTab = &festivalTab;
+    f.festivalData = &festivalData;
+    f.openMerchant = [] { return static_cast<engine::Node*>(UI_MysteryShop::getInstance()); };
+    f.merchant = [] { return static_cast<engine::Node*>(UI_MysteryShop::create()); };
+    f.merchantData = &merchantData;
+}
+
 } // namespace
 
 void ShopStart::install() {
@@ -57,6 +100,7 @@ void ShopStart::install() {
     Scene_Loading::registerTarget(Scene_Pay::kSceneId, [](int page, int backId) { return Scene_Pay::scene(page, backId); });
     Scene_Loading::registerTarget(14, [](int, int) { return Scene_Ach::scene(); });
     Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
+    installWorldPopups();
 }
 
 // Runs when the game library is loaded; the link keeps this file (the
