@@ -24,7 +24,8 @@ protected:
 
     void SetUp() override {
         ShopFixture::SetUp();
-        for (std::string sheet : {"mysteryPlist", "video_awardPlist", "activityPlist", "coloreggPlist", "lotteryPlist"})
+        for (std::string sheet : {"mysteryPlist", "video_awardPlist", "activityPlist", "coloreggPlist", "lotteryPlist",
+                                  "wgnPlist"})
             Tool::initPlistCache(sheet, 1);
         for (std::string xml : {"FHJ_Egg", "TB_FHJ", "TB_Event"}) Tool::initXMLCache(xml, 1);
         std::string drops = "DropGoods";

@@ -66,6 +66,8 @@ ADDED = {
         ("a_opay_menu_close_t", 446, 2986, 60, 60), ("a_yibao_dh", 508, 2986, 40, 40),
         ("a_menu_exit", 550, 2986, 80, 80), ("a_menu_exit_t", 632, 2986, 80, 80),
     ],
+    # The toast plate of Tool::createMsgLabel (one sheet for both editions).
+    "msgPlist": [("w_tccd_bg", 0, 560, 520, 70)],
     "gPlist": [
         ("gItem_tb_money", 0, 752, 90, 90), ("gItem_tb_gold", 92, 752, 90, 90),
         ("gItem_tb_null", 184, 752, 90, 90), ("gItem_tb_tlz", 276, 752, 90, 90),
@@ -124,6 +126,8 @@ def add_frames():
     for name, frames in ADDED.items():
         for suffix in ("", "_en"):
             path = os.path.join(PNG, name + suffix + ".plist")
+            if not os.path.exists(path):
+                continue
             text = open(path, encoding="utf-8").read()
             width = int(re.search(r"textureWidth</key><integer>(\d+)", text).group(1))
             height = int(re.search(r"textureHeight</key><integer>(\d+)", text).group(1))
