@@ -29,10 +29,7 @@ UI_AD::~UI_AD() { ShopArt::removeListener(touchListener); }
 
 void UI_AD::initADLayer(engine::Texture2D* texture) {
     const float w = winSize.width, h = winSize.height;
-    touchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+    touchListener = ShopArt::swallowOwnTouches(this);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 100);

@@ -75,10 +75,7 @@ void UI_Android_Cho_Pay::initChoPay() {
     numberBox = passwordBox = nullptr;
     cardType = 0;
     const float w = winSize.width, h = winSize.height;
-    choiceTouchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+    choiceTouchListener = ShopArt::swallowOwnTouches(this);
     dimLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, blackLayerNum), w, h);
     addChild(dimLayer);
     choiceLayer = engine::Layer::create();

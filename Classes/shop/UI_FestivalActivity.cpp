@@ -69,10 +69,7 @@ bool UI_FestivalActivity::initUI() {
     nextTabOffset = kFirstTabOffset;
     containers.clear();
     winSize = engine::Director::getInstance()->getWinSize();
-    touchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+    touchListener = ShopArt::swallowOwnTouches(this);
     contentLayer = engine::Layer::create();
     addChild(contentLayer);
     curlHttp = CurlHttp::createCurlHttp();
@@ -156,18 +153,12 @@ void UI_FestivalActivity::updateDataByActivityId(int id, const NetPayload& paylo
 
 void UI_FestivalActivity::showUI() {
     Tool::playSoundEffect("a_UiTC", false);
-    contentLayer->stopAllActions();
-    contentLayer->setPosition(0, winSize.height);
-    contentLayer->runAction(engine::Sequence::create(engine::MoveTo::create(0.12f, engine::Vec2(0, 10)),
-                                                     engine::MoveTo::create(0.08f, engine::Vec2(0, 30)), nullptr));
+    ShopArt::slideIn(contentLayer, winSize.height);
 }
 
 void UI_FestivalActivity::closeUI(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
-    contentLayer->stopAllActions();
-    contentLayer->runAction(engine::Sequence::create(engine::MoveTo::create(0.08f, engine::Vec2(0, 10)),
-                                                     engine::MoveTo::create(0.1f, engine::Vec2(0, winSize.height)),
-                                                     engine::CallFunc::create([this] { closeUICallBack(); }), nullptr));
+    ShopArt::slideOut(contentLayer, winSize.height, [this] { closeUICallBack(); });
 }
 
 void UI_FestivalActivity::closeUICallBack() {

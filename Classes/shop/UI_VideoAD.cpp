@@ -84,18 +84,13 @@ bool UI_VideoAD::initUI(int remain, int scapminute, int adid) {
     addChild(panel);
     background = pic("video_bg");
     addAt(panel, background, winSize.width / 2, winSize.height / 2);
-    touchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+    touchListener = ShopArt::swallowOwnTouches(this);
     curlHttp = CurlHttp::createCurlHttp();
     if (curlHttp) addChild(curlHttp, CurlHttp::kLayerZ);
     viewsLeft = remain;
     waitMinutes = scapminute;
     networkId = adid;
-    rewardType = -1;
-    rewardAmount = coinsToDrop = premiumToDrop = 0;
-    isComplateViewAD = false;
+    forgetReward();
     chosenNetwork = kChartboost;
     videoReady = false;
 
@@ -166,13 +161,16 @@ void UI_VideoAD::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void UI_VideoAD::showUI() {
     Tool::playSoundEffect("a_UiTC", false);
-    panel->stopAllActions();
-    panel->setPosition(0, winSize.height);
-    panel->runAction(engine::Sequence::create(engine::MoveTo::create(0.12f, engine::Vec2(0, 10)),
-                                              engine::MoveTo::create(0.08f, engine::Vec2(0, 30)), nullptr));
+    ShopArt::slideIn(panel, winSize.height);
 }
 
 // ---------------------------------------------------------------- the check
+
+void UI_VideoAD::forgetReward() {
+    rewardType = -1;
+    rewardAmount = coinsToDrop = premiumToDrop = 0;
+    isComplateViewAD = false;
+}
 
 bool UI_VideoAD::rewardReady() const { return isComplateViewAD && playing && answered; }
 
@@ -267,9 +265,7 @@ void UI_VideoAD::playVideo(engine::Ref*) {
     Tool::pauseBackgroundMusic();
     videoReady = false;
     // The play's reward comes from its own answer and its own completion.
-    rewardType = -1;
-    rewardAmount = coinsToDrop = premiumToDrop = 0;
-    isComplateViewAD = false;
+    forgetReward();
     playing = true;
     answered = false;
     const int network = (networkId >= kChartboost && networkId <= kUnityAds) ? networkId : chosenNetwork;
@@ -344,10 +340,7 @@ void UI_VideoAD::dropDataThread(float) {
 void UI_VideoAD::closeUI(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     claimReward(nullptr);
-    panel->stopAllActions();
-    panel->runAction(engine::Sequence::create(engine::MoveTo::create(0.08f, engine::Vec2(0, 10)),
-                                              engine::MoveTo::create(0.1f, engine::Vec2(0, winSize.height)),
-                                              engine::CallFunc::create([this] { closeUICallBack(); }), nullptr));
+    ShopArt::slideOut(panel, winSize.height, [this] { closeUICallBack(); });
 }
 
 void UI_VideoAD::closeUICallBack() {

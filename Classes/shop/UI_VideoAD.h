@@ -108,6 +108,8 @@ private:
     // True when the Java side reported this dialog's play watched and its
     // act-111 answer has come.
     bool rewardReady() const;
+    // No stored reward, nothing to drop, no completion report.
+    void forgetReward();
 
     engine::Size winSize;
     engine::Layer* panel = nullptr;  // child

@@ -95,11 +95,7 @@ TEST_F(EventContent, TheRewardPiecesHaveTheirFramesAndAnimations) {
 }
 
 TEST_F(EventContent, BothTextTablesHoldTheKeysWithTheirPlaceholders) {
-    struct Key {
-        std::string key;
-        std::vector<TextFormat::Arg> args;
-    };
-    std::vector<Key> keys = {
+    std::vector<TextKey> keys = {
         {"BTN_ACT_OPEN", {}},          {"BTN_ACT_CLAIM_ENABLE", {}},     {"BTN_ACT_CLAIM_ALREADY", {}},
         {"GAME_VIDEO_AD_LOAD", {}},    {"GAME_VIDEO_AD_NO_TIMES", {}},   {"GAME_VIDEO_AD_WAIT", {}},
         {"SMSHOP_BUY_GOLD", {}},       {"SMSHOP_BUY_RUYI", {}},          {"SMSHOP_BUY_GOLD_DESC", {}},
@@ -116,18 +112,7 @@ TEST_F(EventContent, BothTextTablesHoldTheKeysWithTheirPlaceholders) {
         if (g.second.eff_t != 0) effects.insert(g.second.eff_t);
     ASSERT_FALSE(effects.empty());
     for (int e : effects) keys.push_back({"GOODS_INFO_TS_EFF_" + std::to_string(e), {"+12.0%"}});
-    for (const char* suffix : {"", "_en"}) {
-        languageSuffix = suffix;
-        Tool::resetStringsForTest();
-        for (const Key& k : keys) {
-            const std::string text = Tool::getString(k.key.c_str());
-            EXPECT_FALSE(text.empty()) << suffix << " " << k.key;
-            EXPECT_NE(text, k.key) << suffix << " " << k.key;
-            EXPECT_TRUE(TextFormat::fits(text, k.args)) << suffix << " " << k.key;
-        }
-    }
-    languageSuffix.clear();
-    Tool::resetStringsForTest();
+    expectKeysInBothTables(keys);
 }
 
 } // namespace
