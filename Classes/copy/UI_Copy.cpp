@@ -1,7 +1,10 @@
 #include "copy/UI_Copy.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "ActionEase.h"
+#include "ActionTransform.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
 #include "AutoreleasePool.h"
@@ -15,6 +18,7 @@
 #include "MenuItemSprite.h"
 #include "PlatformLog.h"
 #include "Scheduler.h"
+#include "Sequence.h"
 #include "Sprite.h"
 #include "SpriteBatchNode.h"
 #include "StaticInstance.h"
@@ -42,6 +46,7 @@
 #include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
 #include "tool/ColorTintMap.h"
+#include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -355,6 +360,8 @@ void UI_Copy::initOtherLayer(bool hasBoss) {
     if (beginArm) {
         beginArm->setPosition(engine::Vec2(w / 2, h / 2));
         beginArm->setVisible(false);
+        beginArm->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { fight(a, e, m); });
         otherLayer->addChild(beginArm, 600);
     }
     myTS = FightTS::createFightTS("SuoDing");
@@ -490,9 +497,178 @@ void UI_Copy::updateMoney(int coins) {
     if (topLayer) topLayer->updateMoney(coins);
 }
 
-void UI_Copy::dropCoin(const engine::Vec2& at) {
-    UI_Fight_Drop_Goods* coin = UI_Fight_Drop_Goods::createGoods(at, 7);
-    if (coin && dropBatch) dropBatch->addChild(coin);
+void UI_Copy::dropCoin(const engine::Vec2& at) { addDropGoods(at, 7); }
+
+void UI_Copy::addDropGoods(const engine::Vec2& at, int kind) {
+    UI_Fight_Drop_Goods* goods = UI_Fight_Drop_Goods::createGoods(at, kind);
+    if (goods && dropBatch) dropBatch->addChild(goods);
+}
+
+int UI_Copy::getEnemyLevel() const {
+    if (!ckInfo) return 1;
+    return isHard ? ckInfo->kem_n_lvl : ckInfo->em_n_lvl;
+}
+
+void UI_Copy::initPlayer(FightNPC* unit) {
+    if (downLayer) downLayer->initPlayer(unit);
+}
+
+// ---- the fight
+
+void UI_Copy::readyFight() {
+    for (auto& entry : armResMap) entry.second = 1;
+    Tool::playSoundEffect("f_BeginFight");
+    Tool::playBackGroundMusic("fightBG");
+    for (engine::Layer* bar : {static_cast<engine::Layer*>(topLayer), static_cast<engine::Layer*>(downLayer)}) {
+        if (bar)
+            bar->runAction(engine::EaseExponentialOut::create(engine::MoveTo::create(1.5f, engine::Vec2(0.0f, 0.0f))));
+    }
+    engine::ArmatureAnimation* start = beginArm ? beginArm->getAnimation() : nullptr;
+    if (!start || start->getMovementCount() == 0) {
+        // Without its start animation the fight begins at once.
+        PLOG_W(kTag, "no start animation; the fight begins at once");
+        fight(beginArm, engine::MovementEventType::COMPLETE, "");
+        return;
+    }
+    beginArm->setVisible(true);
+    start->playWithIndex(0);
+}
+
+void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event, const std::string&) {
+    if (gameState != 0) return;
+    if (event == engine::MovementEventType::LOOP_COMPLETE) {
+        // A start animation that loops is taken as ended at its first loop.
+        PLOG_W(kTag, "the start animation loops; the fight begins");
+        if (armature) armature->getAnimation()->stop();
+    } else if (event != engine::MovementEventType::COMPLETE) {
+        return;
+    }
+    if (npcInArm) {
+        npcInArm->removeFromParentAndCleanup(true);
+        npcInArm = nullptr;
+    }
+    gameState = 1;
+    int heroes = 0;
+    for (const auto& unit : myNPCList) {
+        if (unit->npcType == 1) {
+            ++heroes;
+            if (isDemo) {
+                unit->npcInfo.hp_max *= 50;
+                unit->npcInfo.ap *= 2;
+                unit->nq = 92;
+            }
+        }
+        unit->npcInfo.hp = unit->getMaxHP();
+        unit->showHP = unit->npcInfo.hp;
+        unit->updateHPSprite(unit->showHP);
+        unit->updateHPMake();
+        if (unit->hpBg) unit->hpBg->setVisible(true);
+    }
+    fightNPCNum = heroes;
+    if (ckpList.empty()) isCKPOver = true;
+    schedule([this](float dt) { mainThread(dt); }, "mainThread");
+    if (beginArm) {
+        Tool::removePlayingArmature(beginArm);
+        beginArm = nullptr;
+    }
+}
+
+void UI_Copy::mainThread(float dt) {
+    if (gameState != 1) return;
+    runPlayerUnits(dt);
+    runEnemyUnits(dt);
+    runProjectiles(dt);
+    runFightNumbers(dt);
+    runMarkersAndFurniture(dt);
+}
+
+// Units act in the order they came; what a unit's frame does to the lists
+// (a kill, a summon, a form taking a dead unit's place) is seen next frame.
+void UI_Copy::runPlayerUnits(float dt) {
+    const Units units = myNPCList;
+    for (const auto& unit : units) {
+        if (!unit->doAct(dt)) {
+            myNPCList.erase(std::remove(myNPCList.begin(), myNPCList.end(), unit), myNPCList.end());
+            continue;
+        }
+        if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
+    }
+}
+
+void UI_Copy::runEnemyUnits(float dt) {
+    const Units units = enNPCList;
+    const float right = fightRect.getMaxX();
+    for (const auto& unit : units) {
+        if (!unit->doAct(dt)) {
+            enNPCList.erase(std::remove(enNPCList.begin(), enNPCList.end(), unit), enNPCList.end());
+            continue;
+        }
+        if (unit->isInFight) continue;
+        const float x = unit->getPositionX();
+        if (x <= right) {
+            unit->setOpa(255);
+            unit->isInFight = true;
+        } else {
+            // Fades in from the right as it walks in.
+            const float span = winSize.width / 2 + fNPCPosx - right;
+            unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
+        }
+    }
+}
+
+void UI_Copy::runProjectiles(float dt) {
+    const std::vector<engine::RefPtr<LongRange>> flying = longRangeList;
+    for (const auto& projectile : flying) {
+        if (projectile->isRemove) {
+            longRangeList.erase(std::remove(longRangeList.begin(), longRangeList.end(), projectile),
+                                longRangeList.end());
+            continue;
+        }
+        projectile->doAct(dt);
+    }
+}
+
+void UI_Copy::runFightNumbers(float dt) {
+    if (!numBatch) return;
+    const std::vector<engine::Node*> children = numBatch->getChildren();
+    std::vector<engine::RefPtr<engine::Node>> numbers(children.begin(), children.end());
+    for (const auto& node : numbers) {
+        if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
+    }
+}
+
+void UI_Copy::runMarkersAndFurniture(float dt) {
+    for (FightTS* marker : {myTS, enTS, goodsTS}) {
+        if (marker && marker->isFollow) marker->checkFollow(dt);
+    }
+    if (touchTS) touchTS->checkFollow(dt);
+    for (auto& entry : siteMap) entry.second->checkTS();
+    for (auto& entry : doorMap) entry.second->checkDropMoney(dt);
+}
+
+void UI_Copy::windowShock(int direction, bool mirror) {
+    if (!mapLayer) return;
+    mapLayer->stopAllActions();
+    mapLayer->setPosition(engine::Vec2(0.0f, 0.0f));
+    const engine::Vec2 offset = FightGeometry::shockOffset(direction, mirror);
+    mapLayer->runAction(engine::Sequence::create(engine::MoveTo::create(0.02f, offset),
+                                                 engine::MoveTo::create(0.02f, -offset),
+                                                 engine::MoveTo::create(0.02f, engine::Vec2(0.0f, 0.0f)), nullptr));
+}
+
+void UI_Copy::atkDoor(int lane, int damage) {
+    FightDoor* door = getFightDoor(lane);
+    if (!door || door->hp <= 0) return;
+    if (!door->atkDoor(damage)) checkOssivOut(lane);
+}
+
+void UI_Copy::checkOssivOut(int) {
+    // The monk of monk stages comes out of a broken cave with his escort rules.
+}
+
+void UI_Copy::setGameToJSScale(int ms) {
+    // The battle speed comes with the speed rules; the request is kept.
+    jsScaleTime = ms;
 }
 
 std::string UI_Copy::describe() const {

@@ -13,6 +13,7 @@ namespace engine {
 class FactoryAccess;
 }
 
+#include "ArmatureAnimation.h"
 #include "Layer.h"
 #include "Rect.h"
 #include "RefPtr.h"
@@ -100,6 +101,25 @@ public:
     bool isBonusTimeOn() const override { return isBonusTime; }
     void updateMoney(int coins) override;
     void dropCoin(const engine::Vec2& at) override;
+    void addDropGoods(const engine::Vec2& at, int kind) override;
+    void windowShock(int direction, bool mirror) override;
+    void atkDoor(int lane, int damage) override;
+    void setGameToJSScale(int ms) override;
+    engine::SpriteBatchNode* getNumBatch() const override { return numBatch; }
+    engine::Armature* getBossInArm() const override { return bossInArm; }
+    int getMaxProLvl() const override { return maxProLvl; }
+    int getEnemyLevel() const override;
+    void initPlayer(FightNPC* unit) override;
+
+    // ---- the fight
+    // The team is confirmed: the bars come in and the start animation plays.
+    void readyFight();
+    // The start animation has ended: the fight begins and the frame driver
+    // runs every frame from now on.
+    void fight(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void mainThread(float dt);
+    // A cave of the lane broke: the monk of monk stages may come out.
+    void checkOssivOut(int lane);
 
     // ---- members (names used by every campaign rule)
     bool isInitOver = false;
@@ -190,6 +210,12 @@ private:
     void placeDemoHeroes();
     void removeUserActionDH();
     void tearDownUnits();
+    // The frame driver's steps.
+    void runPlayerUnits(float dt);
+    void runEnemyUnits(float dt);
+    void runProjectiles(float dt);
+    void runFightNumbers(float dt);
+    void runMarkersAndFurniture(float dt);
     engine::Armature* addHidingArmature(engine::Node* parent, const std::string& name, int z);
 
     // The screen's own copies of the static resource lists, in its language.

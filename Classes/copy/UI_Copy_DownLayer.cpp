@@ -5,3 +5,5 @@
 UI_Copy_DownLayer* UI_Copy_DownLayer::createLayer() { return engine::createAutoreleased<UI_Copy_DownLayer>(); }
 
 UI_Copy_DownLayer::~UI_Copy_DownLayer() = default;
+
+void UI_Copy_DownLayer::initPlayer(FightNPC*) {}

@@ -135,6 +135,8 @@ constexpr int HHLB_SEND_NPC_ID = 16;
 constexpr int ZGDLB_SEND_NPC_ID = 30;
 constexpr int MONTHLY_CARD_SEND_NPC_ID = 9;
 constexpr int NPC_CHANGE_ID = 34;
+// The hero the partner hall shows with the notice of the new unlock kind.
+constexpr int NPC_YUDI_ID = 39;
 
 // ---------------------------------------------------------------- tuning constants
 // Zero until Game_Unpack::initSystemData sets them at start.

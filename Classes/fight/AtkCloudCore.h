@@ -24,6 +24,8 @@ public:
     void hiddenCloud();
     // Releases the owner and leaves the field at once (a battle that ends).
     void endQuietly();
+    // The owner drives the cloud every frame while it is out.
+    void doAtk(float dt);
     void removeThis();
     void removeCallBack();
     void armatureCheck(const std::string& name);

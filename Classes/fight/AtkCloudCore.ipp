@@ -45,8 +45,15 @@ void AtkCloudCore<Self, Fighter>::endQuietly() {
     ownerNPC.reset();
     atkTarget.reset();
     retain();
-    removeFromParentAndCleanup(true);
+    stopAllActions();
+    removeFromParentAndCleanup(false);
     release();
+}
+
+template <class Self, class Fighter>
+void AtkCloudCore<Self, Fighter>::doAtk(float) {
+    // The cloud's strikes come with the cloud rules; until then it stays
+    // where it came out.
 }
 
 template <class Self, class Fighter>
@@ -56,8 +63,10 @@ void AtkCloudCore<Self, Fighter>::removeThis() {
 
 template <class Self, class Fighter>
 void AtkCloudCore<Self, Fighter>::removeCallBack() {
+    // Kept scheduled: the cloud can come out again.
     retain();
-    removeFromParentAndCleanup(true);
+    stopAllActions();
+    removeFromParentAndCleanup(false);
     release();
 }
 

@@ -13,6 +13,12 @@ public:
     static Self* createBuff(Fighter* caster, int armID, int buffType, int poolType, bool isAutoRemove);
     const char* typeName() const override { return "Buff"; }
 
+    // Starts (or restarts) it on a target: the caster and the target are
+    // held while it runs, its tint goes on the target's body and its
+    // picture plays.
+    void initBuff(Fighter* target);
+    // One frame of the buff; false on the frame it has ended by its time.
+    bool checkBuff(int& dtMs);
     // Ends the buff: with isFade it hides and goes 0.1 s later; without,
     // it stays for its caller. Releases caster and target.
     void destoryBuff(bool isFade);

@@ -29,6 +29,30 @@ bool BuffCore<Self, Fighter>::initBuffCore(Fighter* caster, int armID, int kind,
 }
 
 template <class Self, class Fighter>
+void BuffCore<Self, Fighter>::initBuff(Fighter* target) {
+    this->isUse = true;
+    buffTime = 0;
+    buffValue = buffValue2 = 0.0f;
+    this->setOpacity(255);
+    ownerNPC.reset(this->poolOwner());
+    defNPC.reset(target);
+    this->isOver = false;
+    // What each kind does to its target comes with the buff rules.
+    const engine::Color3B none(0, 0, 0);
+    if (!(color == none) && target && target->npcArmature) Tool::addColor3B(target->npcArmature, color);
+    runState = 1;
+    this->getAnimation()->playWithIndex(0);
+}
+
+template <class Self, class Fighter>
+bool BuffCore<Self, Fighter>::checkBuff(int& dtMs) {
+    buffTime += dtMs;
+    if (buffTime < maxBuffTime) return true;
+    destoryBuff(true);
+    return false;
+}
+
+template <class Self, class Fighter>
 void BuffCore<Self, Fighter>::destoryBuff(bool isFade) {
     if (runState == 2 || runState == 3) return;
     if (isFade) {

@@ -13,7 +13,9 @@
 #include "Vec2.h"
 
 namespace engine {
+class Armature;
 class Layer;
+class SpriteBatchNode;
 }
 class FightNPC;
 class FightSite;
@@ -55,6 +57,26 @@ public:
     virtual void updateMoney(int coins) = 0;
     // One dropped coin (of 10) at a point; it flies to the top bar.
     virtual void dropCoin(const engine::Vec2& at) = 0;
+
+    // ---- what the fighters report and ask for
+    // Coin pictures an enemy drops: kind 1 fifty, 2 twenty, 8 ten.
+    virtual void addDropGoods(const engine::Vec2& at, int kind) = 0;
+    // Shakes the map layer by direction 0..5, mirrored in x.
+    virtual void windowShock(int direction, bool mirror) = 0;
+    // A melee hit on the cave of a lane.
+    virtual void atkDoor(int lane, int damage) = 0;
+    // Slow motion for ms milliseconds (a boss that dies).
+    virtual void setGameToJSScale(int ms) = 0;
+    // The batch the floating fight numbers go into; null without one.
+    virtual engine::SpriteBatchNode* getNumBatch() const = 0;
+    // The animation a defeated boss plays; null on a stage without a boss.
+    virtual engine::Armature* getBossInArm() const = 0;
+    // The level cap of the player's heroes, and the stage's enemy level in
+    // the mode played.
+    virtual int getMaxProLvl() const = 0;
+    virtual int getEnemyLevel() const = 0;
+    // The bottom bar takes the portrait of an assist hero that has rushed in.
+    virtual void initPlayer(FightNPC* unit) = 0;
 
 protected:
     CampaignField() = default;

@@ -3,6 +3,7 @@
 // belong to, whether they are in use or finished, and their removal. The
 // pool's fighter is a back link its destructor clears, so it never dangles.
 #include <string>
+#include <vector>
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
@@ -19,10 +20,12 @@ public:
     Fighter* poolOwner() const { return poolOwner_; }
     void forgetPoolOwner() { poolOwner_ = nullptr; }
 
-    // Off its parent and free for reuse.
+    // Off its parent and free for reuse. Its own per-frame update stays
+    // scheduled (a clean-up would end it), so a reused effect plays again.
     void removeCallBack() {
         retain();
-        removeFromParentAndCleanup(true);
+        stopAllActions();
+        removeFromParentAndCleanup(false);
         isUse = false;
         release();
     }
@@ -36,12 +39,21 @@ protected:
         isAutoRemove = autoRemove;
         return true;
     }
-    // Completed movements only.
+    // Completed movements only; a movement of `awaited` that loops is
+    // stopped and taken as completed at the end of its first loop.
     template <class Handler>
-    void onMovementComplete(Handler handler) {
+    void onMovementComplete(Handler handler, std::vector<std::string> awaited = {}) {
         getAnimation()->setMovementEventCallFunc(
-            [this, handler](engine::Armature*, engine::MovementEventType event, const std::string& name) {
-                if (event == engine::MovementEventType::COMPLETE) handler(name);
+            [this, handler, awaited](engine::Armature*, engine::MovementEventType event, const std::string& name) {
+                if (event == engine::MovementEventType::LOOP_COMPLETE) {
+                    bool waited = false;
+                    for (const std::string& a : awaited) waited = waited || a == name;
+                    if (!waited) return;
+                    getAnimation()->stop();
+                } else if (event != engine::MovementEventType::COMPLETE) {
+                    return;
+                }
+                handler(name);
             });
     }
 

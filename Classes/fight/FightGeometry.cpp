@@ -46,4 +46,11 @@ LinePose dragLine(const engine::Vec2& unit, const engine::Vec2& point, float spr
     return pose;
 }
 
+engine::Vec2 shockOffset(int direction, bool mirror) {
+    static const float kOffsets[6][2] = {{8, 0}, {0, -8}, {-8, -8}, {8, 8}, {-8, 8}, {8, -8}};
+    if (direction < 0 || direction > 5) return engine::Vec2(0.0f, 0.0f);
+    const float x = kOffsets[direction][0];
+    return engine::Vec2(mirror ? -x : x, kOffsets[direction][1]);
+}
+
 } // namespace FightGeometry

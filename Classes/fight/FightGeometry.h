@@ -35,6 +35,10 @@ struct Field {
 // Local z of a thing standing at height y: lower things are drawn in front.
 int groundZ(float windowHeight, float y);
 
+// Where the map layer jumps first when the screen shakes: 8 px by
+// direction 0..5 (any other none), x negated when mirrored.
+engine::Vec2 shockOffset(int direction, bool mirror);
+
 // The drag line from a unit to a touch point.
 struct LinePose {
     float rotation = 0.0f;  // degrees, clockwise

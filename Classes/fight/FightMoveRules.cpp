@@ -121,6 +121,16 @@ bool usesAttackSpeed(int id, int rtype) {
     return false;
 }
 
+bool isAwaitedMovement(const std::string& name) {
+    if (name.find(ARMATURE_GONGJI_B) != std::string::npos || name.find(ARMATURE_GONGJI_E) != std::string::npos)
+        return true;
+    for (const char* m : {ARMATURE_DUNXIA_B, ARMATURE_DUNXIA_E, ARMATURE_SHOUJI, ARMATURE_GEDANG, ARMATURE_DEAL,
+                          ARMATURE_FUHUO, ARMATURE_ZHUANHUAN}) {
+        if (name == m) return true;
+    }
+    return false;
+}
+
 int freeSiteNear(int s, int currentHome, const bool occupied[9]) {
     auto isFree = [&](int i) { return i >= 0 && i < 9 && !occupied[i]; };
     const int offsets[] = {-1, -3, 3, 1, -4, -2, 2, 4};

@@ -31,6 +31,16 @@ public:
     // The campaign field new fighters are made on.
     static CampaignField* currentField();
 
+    // ---- the campaign's own steps
+    // An enemy's coins at its death: counted on the top bar now and shown
+    // as coin pictures.
+    void dropGoods();
+    // The record of the form a fighter turns into at death. A player's hero
+    // keeps its four levels and its worn items (computed under the battle's
+    // level cap) and its own id, so the saved formation names the hero; any
+    // other unit takes the stage's enemy level.
+    FIGHT_NPC_INFO bianShenRecord(NPC_INFO* form) const;
+
 private:
     friend class engine::FactoryAccess;
     FightNPC() = default;

@@ -16,6 +16,12 @@ public:
                                    bool isAutoRemove);
     const char* typeName() const override { return "FightOnceDH"; }
 
+    // Starts it on a target with its amount: it acts when "b" ends.
+    void initOnceDH(Fighter* target, int value);
+    // The heal, rage or damage, then the caster's buff roll; an amount of 0
+    // or an unknown kind does nothing.
+    void atkBegan();
+    void armatureCheck(const std::string& name);
     // Hides it, releases caster and target and removes it 0.1 s later.
     void removeThis();
     // Releases caster and target without playing anything (a battle that ends).
@@ -28,5 +34,7 @@ public:
 
 protected:
     FightOnceDHCore() = default;
+    // Plays a movement; without it, what its end does happens at once.
+    void playOrEnd(const std::string& name);
     bool initOnceDHCore(Fighter* caster, const std::string& name, int kind, int pool, bool autoRemove);
 };

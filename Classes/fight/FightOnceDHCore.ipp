@@ -1,5 +1,6 @@
 // Member definitions of FightOnceDHCore; included by the concrete class's .cpp.
 #include "AutoreleasePool.h"
+#include "data/GameGlobal.h"
 #include "fight/FightOnceDHCore.h"
 #include "tool/Tool.h"
 
@@ -18,15 +19,65 @@ bool FightOnceDHCore<Self, Fighter>::initOnceDHCore(Fighter* caster, const std::
     dhValue = 0;
     this->isUse = false;
     this->isOver = true;
-    this->onMovementComplete([this](const std::string& movement) {
-        // The effect of "b" belongs to the combat rules; "e" ends it.
-        if (movement == "e") removeThis();
-    });
+    this->onMovementComplete([this](const std::string& movement) { armatureCheck(movement); }, {"b", "e"});
     return true;
 }
 
 template <class Self, class Fighter>
+void FightOnceDHCore<Self, Fighter>::initOnceDH(Fighter* target, int value) {
+    this->isUse = true;
+    this->setOpacity(255);
+    ownerNPC.reset(this->poolOwner());
+    defNPC.reset(target);
+    this->isOver = false;
+    dhValue = value;
+    playOrEnd("b");
+}
+
+template <class Self, class Fighter>
+void FightOnceDHCore<Self, Fighter>::playOrEnd(const std::string& name) {
+    this->getAnimation()->play(name);
+    if (this->getAnimation()->getCurrentMovementID() != name) armatureCheck(name);
+}
+
+template <class Self, class Fighter>
+void FightOnceDHCore<Self, Fighter>::armatureCheck(const std::string& name) {
+    if (name == "b") {
+        atkBegan();
+        if (!this->isOver) playOrEnd("e");
+    } else if (name == "e") {
+        removeThis();
+    }
+}
+
+template <class Self, class Fighter>
+void FightOnceDHCore<Self, Fighter>::atkBegan() {
+    engine::RefPtr<Fighter> owner = ownerNPC;
+    engine::RefPtr<Fighter> target = defNPC;
+    if (dhValue <= 0 || !owner || !target) return;
+    switch (dhType) {
+    case 100000:
+    case 100003: {
+        const bool critical = owner->checkBJ();
+        target->addHp(dhValue, critical);
+        break;
+    }
+    case 100001: target->addNQ(dhValue); break;
+    case 100002: {
+        const bool critical = owner->checkBJ();
+        if (target->reduceHp(dhValue, owner->getIgnoreDef(), target->isRight, critical, owner->getWindowShock(0), true,
+                             true, 0.0f, 1, nullptr))
+            owner->addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
+        break;
+    }
+    default: return;
+    }
+    target->setBuff(owner.get(), true, 1);
+}
+
+template <class Self, class Fighter>
 void FightOnceDHCore<Self, Fighter>::removeThis() {
+    if (this->isOver) return;
     this->setVisible(false);
     ownerNPC.reset();
     defNPC.reset();

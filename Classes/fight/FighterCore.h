@@ -6,6 +6,7 @@
 // its companion types in FighterTypes<Self> and supplies the steps that
 // differ between battles as members of its own. The member definitions live
 // in the FighterCore*.ipp files, included where the template is instantiated.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,84 @@ public:
     int getWindowShock(int kind) const;
     void initBJ();
 
+    // ---- the frame
+    // The whole life of one frame; false exactly when the fighter has just
+    // removed itself after death (the caller drops it from its list).
+    bool doAct(float dt);
+    void checkRedTime(int ms);
+    // Timed special-skill hits.
+    void doBSAct(int ms);
+    // The walk of the team pick to the home site.
+    void doChoSite(float dt);
+
+    // ---- targets, sites and attack points
+    Self* getActRaidTarget();
+    bool checkMAtk(Self* unit) const;
+    static Self* getFriendRaidTarget(engine::Vec2 p, const Units& units);
+    bool checkInRaid(Self* unit) const;
+    Self* getRaidTarget();
+    void checkAtkWoundedToChange(bool due);
+    bool checkLKAtk(Self* unit);
+    // 1 on the attack point, 2 still walking, 3 no point to be had.
+    int initAtkPoint(Self* target, float& dt);
+    int initAtkDoorPoint(int lane, float& dt);
+    int getDefPointIdx(Self* asking, int current);
+    engine::Vec2 getDefPoint(const engine::Rect& attackerBody, int id) const;
+    std::vector<int> getShortestFX(Self* asking, const std::vector<int>& ids) const;
+    static int getFzFx(int id);
+    bool checkContinueAtkNPC(Self* unit);
+    bool continueAtkNPC();
+    void releaseAtkPoint();
+
+    // ---- attacks
+    void fight(int action);
+    void pushPTAtk();
+    void pushTSAtk();
+    Units getAtkCatchNpcList(engine::Vec2 p, int& facing, const FIGHT_ATK_INFO& record, const Units& units) const;
+    void addNPCHP(Self* unit, int source);
+    void addNPCNQ(Self* unit, int source);
+    void addNPC_ONCEDH_ATK(Self* unit, int source);
+    // Called on the receiver.
+    void setBuff(Self* caster, bool roll, int source);
+    void playHSArmDH(int effectType);
+    // A free pooled effect of the kind asked for, or a new one; null when
+    // its animation is not loaded (logged once, never pooled).
+    BuffT* checkBuffFull(int poolType);
+    OnceDHT* checkOnceDHFull(int poolType, int dhType);
+    LongRangeT* checkLrFull(int poolType);
+    // A pet of the summon list at a point, its levels all `level`; it pops
+    // in and then joins its side. Null when the type or its body is missing.
+    Self* makeSummon(int typeId, engine::Vec2 at, int facing, int level);
+
+    // ---- damage and rage
+    bool reduceHp(int atk, float ignoreDefence, int atkDir, bool isBJ, int shockIdx, bool isPlayDef, bool isReal,
+                  float numDelay, int atkType, Self* atkNPC);
+    bool checkBJ();
+    void addFightNum(int value, int kind, float delay);
+    void playDefArm();
+    void atkWounded();
+    void addNQ(int n);
+    // Whether the special skill may start now.
+    bool checkFightNPCCanBS();
+    void JNPauseOver();
+
+    // ---- death, healing and the HP bar
+    void setDeal();
+    void addHp(int amount, bool isBJ);
+    void txCheckHP(bool isHurt);
+    void setTxCheckHPPro(float value);
+    void tbShowHP();
+    void updateHPSprite(int value);
+    void updateHPMake();
+    void checkSmallHPTS();
+
     // ---- body movements and their events
+    // Plays only what the body has: a missing movement plays idle instead
+    // (logged once), and an awaited one completes on the next frame.
     void setNPCArmatureID(int id, int combo);
     void armatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void atkArmatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void txCheckHPArmatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
     void defArmatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
     void hsArmatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
     void zzArmatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
@@ -109,6 +185,9 @@ public:
     static bool isArcRectCollides(engine::Vec2 centre, float radius, engine::Rect rect);
     // The battle screen's list of the own side (own) or of the other side.
     Units& getTargetArray(bool own) const;
+
+    // Unique for the process: what remembers a fighter without holding it.
+    uint64_t serial() const { return serial_; }
 
     // ---- the record (names used by every battle rule)
     int npcType = 0;
@@ -202,6 +281,48 @@ protected:
     bool initFightNPC(const FIGHT_NPC_INFO& info, int site, engine::Vec2 position, int kind);
 
 private:
+    // ---- the frame's steps and the kinds' state machines
+    void updateBuffs(int ms);
+    void dropFreePoolEntries();
+    void updateHPTrail(int ms);
+    bool actDead(int ms);
+    void endLowHPPassive(int ms);
+    void firePassiveShot(int ms);
+    bool countAttackTimer(int ms);
+    bool isBusy() const;
+    // true: the frame ends here; action receives 1 (strike) or 2 (shot).
+    bool actEnemy(float dt, int ms, bool due, int& action);
+    bool actHero(float dt, int ms, bool due, int& action);
+    bool actDemo(float dt, int ms, bool due, int& action);
+    bool actPet(float dt, int ms, int& action);
+    bool actCaptive(int ms, float dt);
+    bool actOnCave(float dt, int& action);
+    void startAction(int action, bool due);
+    // Shared steps of the state machines.
+    bool switchToContact(Self* contact);
+    void dropTarget();
+    enum class Approach { Act, Failed, Walking };
+    Approach meleeApproach(float dt);
+    void walkLeft(float dt);
+    void siteMove(int site, float dt);
+    void faceRight();
+    bool isChargeUnit() const;
+    bool threatensCaptive() const;
+    void fireSkill();
+
+    // ---- attack helpers
+    void launchProjectile(LongRangeT* projectile, float posx, float posy);
+    void putOnceDH(OnceDHT* effect, Self* unit, int amount);
+    void transform();
+    void comboStepEnded(const std::string& name);
+    void deathEnded();
+    void splash(int damage);
+
+    // ---- movements that are missing or loop
+    void deliverSkippedMovement();
+    bool awaitsLoop(engine::MovementEventType event, const std::string& name);
+    bool logOnce(const std::string& what);
+
     bool initBody();
     void initEffects();
     void initHPBar();
@@ -210,7 +331,10 @@ private:
     // Fills a pool with count objects; a missing animation leaves it short
     // and is logged once.
     template <class Pool, class Make>
-    void fillPool(Pool& pool, int count, Make make);
+    void fillPool(Pool& pool, int count, int missingBit, Make make);
+    // Bits of missingEffects_: family 0 buffs, 1 one-shot effects, 2
+    // projectiles; pool types 0..2.
+    static int effectBit(int family, int poolType) { return 1 << (family * 3 + poolType); }
     engine::Armature* addEffectArmature(const std::string& name, int z);
     // The Bezier jump to a point at speed px/s, then the landing.
     void jumpToward(engine::Vec2 to, float speed);
@@ -218,4 +342,11 @@ private:
     Field* field_ = nullptr;
     // Handed out as the lists of a fighter without a field; always empty.
     mutable Units noUnits_;
+    uint64_t serial_ = 0;
+    // An awaited movement the body lacks: completed at the next frame.
+    std::string skippedMovement_;
+    // What was logged once already (missing or looping movements).
+    std::vector<std::string> logged_;
+    // Effects whose animation is not loaded, by family and pool type.
+    int missingEffects_ = 0;
 };

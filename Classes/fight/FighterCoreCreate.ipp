@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Armature.h"
+#include "Colors.h"
 #include "AutoreleasePool.h"
 #include "Director.h"
 #include "PlatformLog.h"
@@ -13,6 +14,7 @@
 
 #include "data/GameGlobal.h"
 #include "fight/FightGeometry.h"
+#include "fight/FightSerial.h"
 #include "fight/FighterCore.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
@@ -20,6 +22,8 @@
 namespace fightercore {
 
 inline constexpr const char* kTag = "FightNPC";
+// The red tint of a fighter just hit.
+inline const engine::Color3B kHitTint(250, 155, 155);
 
 inline float windowHeight() { return engine::Director::getInstance()->getWinSize().height; }
 
@@ -42,6 +46,7 @@ template <class Self>
 bool FighterCore<Self>::initFightNPC(const FIGHT_NPC_INFO& info, int site, engine::Vec2 position, int kind) {
     if (!Node::init()) return false;
     field_ = Self::currentField();
+    serial_ = FightSerial::next();
     npcInfo = info;
     if (!initBody()) return false;
     npcType = FighterRules::kindOf(kind, npcInfo.npc->camp);
@@ -201,10 +206,14 @@ void FighterCore<Self>::initPro() {
 
 template <class Self>
 template <class Pool, class Make>
-void FighterCore<Self>::fillPool(Pool& pool, int count, Make make) {
+void FighterCore<Self>::fillPool(Pool& pool, int count, int missingBit, Make make) {
     for (int i = 0; i < count; ++i) {
         auto* object = make();
-        if (!object) return;  // the engine logged the missing animation once
+        if (!object) {
+            // The engine logged the missing animation; it is not asked for again.
+            missingEffects_ |= missingBit;
+            return;
+        }
         pool.emplace_back(object);
     }
 }
@@ -221,21 +230,21 @@ void FighterCore<Self>::initRes() {
             break;
         case 1020: case 1023: {
             const int kind = bs->bs_type == 1020 ? 100000 : 100001;
-            fillPool(onceDHPool, n, [&] {
+            fillPool(onceDHPool, n, effectBit(1, 2), [&] {
                 return OnceDHT::createFightOnceDH(me, "Atk_" + std::to_string(bs->pid), kind, 2, false);
             });
             break;
         }
         case 1021: case 1022:
-            if (tx) fillPool(buffPool, n, [&] { return BuffT::createBuff(me, bs->pid, tx->eff, 2, false); });
+            if (tx) fillPool(buffPool, n, effectBit(0, 2), [&] { return BuffT::createBuff(me, bs->pid, tx->eff, 2, false); });
             break;
         case 1050: case 1051: case 1052: case 1060: {
             const int kind = bs->bs_type == 1050 ? 108 : bs->bs_type == 1051 ? 106 : bs->bs_type == 1052 ? 102 : 114;
-            fillPool(buffPool, n, [&] { return BuffT::createBuff(me, bs->pid, kind, 2, false); });
+            fillPool(buffPool, n, effectBit(0, 2), [&] { return BuffT::createBuff(me, bs->pid, kind, 2, false); });
             break;
         }
         case 1100:
-            fillPool(longRangePool, n, [&] { return LongRangeT::createLongRange(me, 2, false); });
+            fillPool(longRangePool, n, effectBit(2, 2), [&] { return LongRangeT::createLongRange(me, 2, false); });
             break;
         default: break;
         }
@@ -245,31 +254,43 @@ void FighterCore<Self>::initRes() {
         const int n = atk->init_res_num;
         if (type->rtype == 0) {
             atkArmature = addEffectArmature("Atk_" + std::to_string(atk->pid), 110);
-            if (atkArmature) atkArmature->setPosition(engine::Vec2(atk->posx, atk->posy));
+            if (atkArmature) {
+                atkArmature->setPosition(engine::Vec2(atk->posx, atk->posy));
+                atkArmature->getAnimation()->setMovementEventCallFunc(
+                    [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+                        atkArmatureCheck(a, e, m);
+                    });
+            }
         } else if (type->rtype == 1) {
-            fillPool(longRangePool, n, [&] { return LongRangeT::createLongRange(me, 0, false); });
+            fillPool(longRangePool, n, effectBit(2, 0), [&] { return LongRangeT::createLongRange(me, 0, false); });
         } else if (type->rtype == 2) {
             if (type->atype == 0 || type->atype == 3 || type->atype == 4) {
-                fillPool(onceDHPool, n, [&] {
+                fillPool(onceDHPool, n, effectBit(1, 0), [&] {
                     return OnceDHT::createFightOnceDH(me, "Atk_" + std::to_string(atk->pid), atk->fz_eff, 0, false);
                 });
             } else if (type->atype == 1 || type->atype == 2) {
-                fillPool(buffPool, n, [&] { return BuffT::createBuff(me, atk->pid, atk->fz_eff, 0, false); });
+                fillPool(buffPool, n, effectBit(0, 0), [&] { return BuffT::createBuff(me, atk->pid, atk->fz_eff, 0, false); });
             }
         }
     }
     if (const FIGHT_TX_INFO* tx = npcInfo.tx_info; tx && tx->pid > 0) {
         const int n = tx->init_res_num;
         if (tx->c_time == 4 || tx->c_time == 9) {
-            fillPool(buffPool, n, [&] { return BuffT::createBuff(me, tx->pid, tx->eff, 1, false); });
+            fillPool(buffPool, n, effectBit(0, 1), [&] { return BuffT::createBuff(me, tx->pid, tx->eff, 1, false); });
         } else if (tx->c_time == 5) {
             txArmature = addEffectArmature("Fight_Tx_" + std::to_string(tx->pid), 75);
+            if (txArmature) {
+                txArmature->getAnimation()->setMovementEventCallFunc(
+                    [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+                        txCheckHPArmatureCheck(a, e, m);
+                    });
+            }
         } else if (tx->c_time == 1 && tx->eff == 600) {
-            fillPool(onceDHPool, n, [&] {
+            fillPool(onceDHPool, n, effectBit(1, 1), [&] {
                 return OnceDHT::createFightOnceDH(me, "Atk_" + std::to_string(tx->pid), 100002, 1, false);
             });
         } else if (tx->c_time == 10 && tx->eff == 700) {
-            fillPool(longRangePool, n, [&] { return LongRangeT::createLongRange(me, 1, false); });
+            fillPool(longRangePool, n, effectBit(2, 1), [&] { return LongRangeT::createLongRange(me, 1, false); });
         }
     }
     if (type->rtype == 1 && type->atype == 1) atkCloud.reset(CloudT::createAtkCloud(me));
@@ -364,6 +385,11 @@ void FighterCore<Self>::removeNPCInfo(bool removeFromParent, bool quiet) {
         bsArmature->removeFromParentAndCleanup(true);
     }
     isHurt = isJump = isJN = false;
+    if (isRed) {
+        isRed = false;
+        redTime = 0;
+        if (npcArmature) Tool::removeColor3B(npcArmature, fightercore::kHitTint);
+    }
     if (removeFromParent) removeFromParentAndCleanup(true);
 }
 

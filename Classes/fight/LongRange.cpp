@@ -1,5 +1,6 @@
 #include "fight/LongRange.h"
 
+#include "fight/CampaignField.h"
 #include "fight/FightNPC.h"
 #include "fight/LongRangeCore.ipp"
 

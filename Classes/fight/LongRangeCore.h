@@ -2,8 +2,10 @@
 // A projectile: the animation "Atk_<n>" that flies straight across the
 // field. Self is the concrete class, Fighter the concrete fighter.
 // Definitions in LongRangeCore.ipp.
+#include <cstdint>
 #include <vector>
 
+#include "Rect.h"
 #include "RefPtr.h"
 #include "data/GameRecords.h"
 #include "fight/FightEffectCore.h"
@@ -17,6 +19,16 @@ public:
     static Self* createLongRange(Fighter* owner, int poolType, bool isAutoRemove);
     const char* typeName() const override { return "LongRange"; }
 
+    // Starts it from where it was put: flying right (dir 1) or left, its hit
+    // band measured from the owner's y.
+    void initLongRange(int dir, float y);
+    // One frame of flight and hits, until it has stopped.
+    void doAct(float dt);
+    void atkNPC(Fighter* target);
+    // The owner's opponents the hit band meets now, in list order; without
+    // all only the first.
+    std::vector<engine::RefPtr<Fighter>> checkBodyRect(bool all) const;
+    engine::Rect getBodyRaidRect() const;
     // Stops it and removes it 0.1 s later.
     void removeThis();
     // Releases the owner (a battle that ends).
@@ -29,7 +41,8 @@ public:
     int atkValue = 0;
     int lrDir = 1;
     float posY = 0.0f;
-    std::vector<engine::RefPtr<Fighter>> atkNPCMap;  // fighters already hit
+    // Serials of the fighters already hit (never their addresses).
+    std::vector<uint64_t> atkNPCMap;
     bool isAtkOver = false;
     bool isHit = false;
     bool isRemove = false;
@@ -37,4 +50,9 @@ public:
 protected:
     LongRangeCore() = default;
     bool initLongRangeCore(Fighter* owner, int pool, bool autoRemove);
+
+private:
+    bool hitBefore(const Fighter* target) const;
+    void playHit();
+    void move(float dt);
 };

@@ -1,16 +1,20 @@
 #include "hero/HeroStart.h"
 
 #include "hero/Scene_HuoBan.h"
+#include "hero/UI_Hunter_Evo.h"
 #include "hero/UI_HuoBan_XF.h"
 #include "scene/Scene_Loading.h"
 #include "tool/UiKitSeams.h"
 
 namespace {
 
-engine::Node* partnerHall() { return Scene_HuoBan::getInstance(); }
+constexpr int kHallScene = 11;
 
-void giveRatingHero() {
-    if (Scene_HuoBan* hall = Scene_HuoBan::getInstance()) hall->insertIntoPJGChangE();
+engine::Node* partnerHall() { return Scene_HuoBan::getRunningInstance(); }
+
+bool giveRatingHero() {
+    Scene_HuoBan* hall = Scene_HuoBan::getRunningInstance();
+    return hall && hall->grantRatingReward();
 }
 
 } // namespace
@@ -20,7 +24,10 @@ void HeroStart::install() {
     kit.partnerHall = &partnerHall;
     kit.giveRatingHero = &giveRatingHero;
     kit.itemDescription = &UI_HuoBan_XF::inputPro;
-    Scene_Loading::registerTarget(11, [](int, int) { return Scene_HuoBan::scene(); });
+    kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
+    Scene_Loading::registerTarget(kHallScene, [](int heroId, int adviceFlag) {
+        return Scene_HuoBan::scene(heroId, adviceFlag);
+    });
 }
 
 // Runs when the game library is loaded; the link keeps this file (the

@@ -1,11 +1,71 @@
 #include "hero/UI_HuoBan_XF.h"
 
+#include "AutoreleasePool.h"
+#include "data/GameGlobal.h"
 #include "data/GameRecords.h"
+#include "data/Game_Unpack.h"
 #include "Label.h"
 #include "LabelAlignment.h"
 #include "Sprite.h"
 #include "data/TextFormat.h"
+#include "hero/HuoBanProHost.h"
 #include "tool/Tool.h"
+
+UI_HuoBan_XF* UI_HuoBan_XF::createHuoBanXF(HuoBanProHost* owner, HuoBanHallHost* host) {
+    return engine::createWith<UI_HuoBan_XF>([owner, host](UI_HuoBan_XF& xf) {
+        if (!xf.engine::Layer::init()) return false;
+        xf.page = owner;
+        xf.hall = host;
+        return xf.initXF();
+    });
+}
+
+bool UI_HuoBan_XF::initXF() {
+    const engine::Color3B white(255, 255, 255);
+    countLabel = Tool::getTxtLableNoShaDow("", 25, engine::Color3B(255, 231, 133), engine::TextHAlignment::RIGHT,
+                                           engine::TextVAlignment::TOP);
+    countLabel->enableOutline(engine::Color4B(255, 0, 0, 255), 2);
+    addChild(countLabel, 10);
+    costLabel = Tool::getTxtLable("", 18, white, engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    addChild(costLabel, 10);
+    shownCoins = Game_Unpack::getMoney();
+    coinLabel = Tool::getTxtLable(Tool::int2str(shownCoins), 26, white, engine::TextHAlignment::LEFT,
+                                  engine::TextVAlignment::TOP);
+    addChild(coinLabel, 11);
+    setVisible(false);
+    return true;
+}
+
+int UI_HuoBan_XF::getCZMoney(int count) {
+    if (count < 5) return 5000;
+    if (count < 10) return 8000;
+    if (count < 15) return 12000;
+    return 20000;
+}
+
+void UI_HuoBan_XF::showUI(FIGHT_NPC_INFO* shown) {
+    if (!shown) return;
+    hero = shown;
+    Tool::playSoundEffect("a_UiTC");
+    shownCoins = Game_Unpack::getMoney();
+    coinLabel->setString(Tool::int2str(shownCoins));
+    updateCZInfo();
+    setVisible(true);
+}
+
+void UI_HuoBan_XF::closeUI() {
+    Tool::playSoundEffect("a_TouchButton");
+    hero = nullptr;
+    setVisible(false);
+}
+
+void UI_HuoBan_XF::updateCZInfo() {
+    countLabel->setString(Tool::int2str(userSetting.xf_num) + "/" + Tool::int2str(MAX_HUOBAN_XF_NUM));
+    costLabel->setString(Tool::int2str(getCZMoney(userSetting.xf_num)));
+    costLabel->setVisible(userSetting.xf_num < MAX_HUOBAN_XF_NUM);
+}
+
+void UI_HuoBan_XF::rollLabels() { Tool::tbNumberData(shownCoins, coinStep, 20, 5, Game_Unpack::getMoney(), coinLabel, -1); }
 
 engine::Color3B UI_HuoBan_XF::getColor(int grade) {
     switch (grade) {

@@ -1,18 +1,19 @@
 #include "shop/ShopStart.h"
 
-#include "net/NetPayload.h"
 #include "net/OfferPopups.h"
+#include "scene/HubRewardOpeners.h"
 #include "scene/Scene_Loading.h"
-#include "scene/WorldPopups.h"
 #include "shop/Scene_Ach.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "shop/Scene_Pay.h"
 #include "shop/UI_CX.h"
 #include "shop/UI_FestivalActivity.h"
+#include "shop/UI_FX.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_MysteryShop.h"
-#include "shop/UI_Vip.h"
 #include "shop/UI_VideoAD.h"
+#include "shop/UI_Vip.h"
+#include "shop/UI_YJ.h"
 
 namespace {
 
@@ -48,44 +49,6 @@ engine::Node* openMonthCard() { return UI_Vip::create(); }
 
 engine::Node* openPromotion(USER_CX_P_INFO* offer) { return UI_CX::createCX(offer); }
 
-// ---- the hub's server-run events: video dialog, festival window, merchant
-
-engine::Node* openVideoAd(int remain, int waitMinutes, int networkId, WorldPopups::Closed closed) {
-    UI_VideoAD* dialog = UI_VideoAD::createUI(remain, waitMinutes, networkId);
-    if (dialog) dialog->setFuncCallback(std::move(closed));
-    return dialog;
-}
-
-// A late answer to a window that has closed opens no new one.
-engine::Node* newFestivalWindow() {
-    return UI_FestivalActivity::answersAClosedWindow() ? nullptr : UI_FestivalActivity::createUI();
-}
-
-void festivalTab(engine::Node* window, int act, bool selected) {
-    if (auto* w = dynamic_cast<UI_FestivalActivity*>(window)) w->createActivityUI(act, selected);
-}
-
-void festivalData(engine::Node* window, int act, const NetPayload& payload) {
-    if (auto* w = dynamic_cast<UI_FestivalActivity*>(window)) w->updateDataByActivityId(act, payload);
-}
-
-void merchantData(engine::Node* shop, const NetPayload& payload) {
-    auto* merchant = dynamic_cast<UI_MysteryShop*>(shop);
-    if (merchant && payload.asJson()) merchant->updateData(*payload.asJson());
-}
-
-void installWorldPopups() {
-    WorldPopups::Factories& f = WorldPopups::factories();
-    f.videoAd = &openVideoAd;
-    f.openFestival = [] { return static_cast<engine::Node*>(UI_FestivalActivity::getInstance()); };
-    f.festival = &newFestivalWindow;
-    f.festivalTab = &festivalTab;
-    f.festivalData = &festivalData;
-    f.openMerchant = [] { return static_cast<engine::Node*>(UI_MysteryShop::getInstance()); };
-    f.merchant = [] { return static_cast<engine::Node*>(UI_MysteryShop::create()); };
-    f.merchantData = &merchantData;
-}
-
 } // namespace
 
 void ShopStart::install() {
@@ -98,9 +61,25 @@ void ShopStart::install() {
     hooks.openMonthCard = &openMonthCard;
     hooks.openPromotion = &openPromotion;
     Scene_Loading::registerTarget(Scene_Pay::kSceneId, [](int page, int backId) { return Scene_Pay::scene(page, backId); });
-    Scene_Loading::registerTarget(14, [](int, int) { return Scene_Ach::scene(); });
+    Scene_Loading::registerTarget(Scene_Ach::kSceneId, [](int, int) { return Scene_Ach::scene(); });
+    HubRewardOpeners::Hooks& hub = HubRewardOpeners::hooks();
+    hub.mailReply = [](engine::Node* world, engine::Node* kept, HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_YJ::showOnHub(world, kept, std::move(onClose)));
+    };
+    hub.shareReply = [](engine::Node* world, const NetPayload& reply, HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_FX::openFromReply(world, reply, std::move(onClose)));
+    };
+    hub.merchantList = [](engine::Node* world, const NetPayload& list) {
+        return static_cast<engine::Node*>(UI_MysteryShop::openFromList(world, list));
+    };
+    hub.videoDialog = [](engine::Node* world, int remain, int waitMinutes, int networkId,
+                         HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_VideoAD::openOnHub(world, remain, waitMinutes, networkId, std::move(onClose)));
+    };
+    hub.festivalReply = [](engine::Node* world, int act, const NetPayload& reply, bool otherRunning) {
+        return static_cast<engine::Node*>(UI_FestivalActivity::openFromReply(world, act, reply, otherRunning));
+    };
     Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
-    installWorldPopups();
 }
 
 // Runs when the game library is loaded; the link keeps this file (the

@@ -58,6 +58,22 @@ bool UI_FestivalActivity::answersAClosedWindow() {
     return closedWindowLayer && CurlHttp::replyingLayer() == closedWindowLayer.get();
 }
 
+UI_FestivalActivity* UI_FestivalActivity::openFromReply(engine::Node* hub, int act, const NetPayload& reply,
+                                                        bool otherRunning) {
+    if (!reply || (act != kEggs && act != kLottery)) return getInstance();
+    UI_FestivalActivity* window = getInstance();
+    if (!window) {
+        if (!hub || answersAClosedWindow()) return nullptr;
+        window = createUI();
+        if (!window) return nullptr;
+        window->createActivityUI(act, true);
+        hub->addChild(window, kPopupZ);
+        if (otherRunning) window->createActivityUI(act == kEggs ? kLottery : kEggs, false);
+    }
+    window->updateDataByActivityId(act, reply);
+    return window;
+}
+
 UI_FestivalActivity::~UI_FestivalActivity() {
     ShopArt::removeListener(touchListener);
     openWindow.clearIf(this);

@@ -18,6 +18,7 @@ class NetPayload;
 
 namespace engine {
 class Event;
+class Node;
 class EventListenerTouchOneByOne;
 class Layer;
 class Menu;
@@ -42,6 +43,12 @@ public:
     // True while the reply being dispatched answers a request of a window
     // that has closed.
     static bool answersAClosedWindow();
+    // What the hub does with a reply to act 122 or 121 (act: the request's):
+    // with no window open, a new one with that activity's tab selected is
+    // added to the hub (z 1000000), with the other activity's tab when
+    // otherRunning; then the reply goes to the open window. A null reply or
+    // a late answer of a closed window opens nothing. The open window, or null.
+    static UI_FestivalActivity* openFromReply(engine::Node* hub, int act, const NetPayload& reply, bool otherRunning);
 
     ~UI_FestivalActivity() override;
     const char* typeName() const override { return "UI_FestivalActivity"; }

@@ -111,6 +111,17 @@ UI_MysteryShop* UI_MysteryShop::create() {
 
 UI_MysteryShop* UI_MysteryShop::getInstance() { return openMerchant.get(); }
 
+UI_MysteryShop* UI_MysteryShop::openFromList(engine::Node* hub, const NetPayload& list) {
+    if (UI_MysteryShop* open = getInstance()) return open;
+    const engine::JsonValue* child = list.asJson();
+    if (!hub || !child) return nullptr;
+    UI_MysteryShop* shop = create();
+    if (!shop) return nullptr;
+    hub->addChild(shop, kPopupZ, kPopupTag);
+    shop->updateData(*child);
+    return shop;
+}
+
 UI_MysteryShop::~UI_MysteryShop() {
     removeListeners();
     openMerchant.clearIf(this);

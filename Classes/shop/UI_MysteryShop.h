@@ -58,6 +58,10 @@ public:
     // cannot be made. The caller adds it and calls updateData.
     static UI_MysteryShop* create();
     static UI_MysteryShop* getInstance();
+    // What the hub does with an offer list (child 131): when no merchant is
+    // open, a new one is added to the hub (z 1000000, tag 118880) and filled;
+    // an open one refills itself. The open merchant, or null.
+    static UI_MysteryShop* openFromList(engine::Node* hub, const NetPayload& list);
 
     ~UI_MysteryShop() override;
     const char* typeName() const override { return "UI_MysteryShop"; }

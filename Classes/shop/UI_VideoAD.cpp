@@ -77,6 +77,16 @@ UI_VideoAD* UI_VideoAD::createUI(int remain, int scapminute, int adid) {
     return engine::createWith<UI_VideoAD>([&](UI_VideoAD& d) { return d.initUI(remain, scapminute, adid); });
 }
 
+UI_VideoAD* UI_VideoAD::openOnHub(engine::Node* hub, int remain, int scapminute, int adid,
+                                  std::function<void(void*)> onClose) {
+    if (!hub) return nullptr;
+    UI_VideoAD* dialog = createUI(remain, scapminute, adid);
+    if (!dialog) return nullptr;
+    if (onClose) dialog->setFuncCallback([onClose] { onClose(nullptr); });
+    hub->addChild(dialog, kPopupZ, kPopupTag);
+    return dialog;
+}
+
 bool UI_VideoAD::initUI(int remain, int scapminute, int adid) {
     winSize = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), winSize.width, winSize.height)) return false;

@@ -23,6 +23,7 @@ class NetPayload;
 
 namespace engine {
 class Event;
+class Node;
 class EventListenerTouchOneByOne;
 class Label;
 class Layer;
@@ -48,6 +49,11 @@ public:
     // A new dialog with the server's views left, wait in minutes and network
     // id; null when the layer cannot be made. The caller adds it.
     static UI_VideoAD* createUI(int remain, int scapminute, int adid);
+    // What the hub does once the player asked for the dialog: a new dialog
+    // whose close runs onClose (with null), added to the hub (z 1000000, tag
+    // 118880). Null when none can be made.
+    static UI_VideoAD* openOnHub(engine::Node* hub, int remain, int scapminute, int adid,
+                                 std::function<void(void*)> onClose);
 
     ~UI_VideoAD() override;
     const char* typeName() const override { return "UI_VideoAD"; }

@@ -2,7 +2,6 @@
 
 #include "AutoreleasePool.h"
 #include "data/GameGlobal.h"
-#include "data/Game_Unpack.h"
 #include "tool/UiKitSeams.h"
 
 UI_MsgBox* UI_MsgBox::createMsgBox() {
@@ -13,9 +12,8 @@ void UI_MsgBox::checkTCAutoPJCallBackMsgBox() {
     if (userSetting.pj_state != 1) return;
     engine::Node* hall = UiKitSeams::partnerHall();
     if (!hall) return;
-    userSetting.pj_state = 2;
-    Game_Unpack::tbUserSetting();
-    UiKitSeams::giveRatingHero();
+    // The hall saves the new state together with the reward hero.
+    if (!UiKitSeams::giveRatingHero()) return;
     if (UI_MsgBox* box = createMsgBox()) {
         box->initPJBox(2);
         hall->addChild(box, 1000000);

@@ -17,9 +17,7 @@ engine::Scene* UiKitSeams::sceneById(int id, int a, int b) {
 
 engine::Node* UiKitSeams::partnerHall() { return hooks().partnerHall ? hooks().partnerHall() : nullptr; }
 
-void UiKitSeams::giveRatingHero() {
-    if (hooks().giveRatingHero) hooks().giveRatingHero();
-}
+bool UiKitSeams::giveRatingHero() { return hooks().giveRatingHero ? hooks().giveRatingHero() : false; }
 
 engine::Layer* UiKitSeams::itemDescription(engine::Layer* layer, NPC_GOODS_INFO* goods) {
     if (hooks().itemDescription) hooks().itemDescription(layer, goods);
@@ -33,6 +31,8 @@ float UiKitSeams::gateBeastBonus(int kind, int grade) {
 engine::Armature* UiKitSeams::gateBeastFigure(int kind, int grade) {
     return hooks().gateBeastFigure ? hooks().gateBeastFigure(kind, grade) : nullptr;
 }
+
+engine::Node* UiKitSeams::evolutionTip() { return hooks().evolutionTip ? hooks().evolutionTip() : nullptr; }
 
 void Tool::userTouchPJ() {
     if (UiKitSeams::hooks().userTouchPJ) UiKitSeams::hooks().userTouchPJ();

@@ -1,9 +1,10 @@
 #pragma once
 // What the UI kit needs of the subsystems above it: the transition scene
-// (scene flow), the partner hall and the item description (heroes), the gate
-// beasts (PVP) and the store page (platform bridge). Each installs its part
-// when the game library starts; with a part missing the kit goes on without
-// it (no scene change, no hall, an empty description, no beast).
+// (scene flow), the partner hall, the item description and the evolution tip
+// (heroes), the gate beasts (PVP) and the store page (platform bridge). Each
+// installs its part when the game library starts; with a part missing the
+// kit goes on without it (no scene change, no hall, an empty description, no
+// tip, no beast).
 #include <functional>
 
 struct NPC_GOODS_INFO;
@@ -22,8 +23,9 @@ public:
         std::function<engine::Scene*(int id, int a, int b)> sceneById;
         // The partner hall while it is the running screen, else null.
         std::function<engine::Node*()> partnerHall;
-        // The shown hall gives the rating-reward hero.
-        std::function<void()> giveRatingHero;
+        // The shown hall saves the rating prompt as rewarded and gives the
+        // reward hero, in one transaction; true when committed.
+        std::function<bool()> giveRatingHero;
         // Writes an item's description into the layer (emptied first).
         std::function<void(engine::Layer* layer, NPC_GOODS_INFO* goods)> itemDescription;
         // A gate beast's bonus fraction, and a new figure of it.
@@ -31,14 +33,17 @@ public:
         std::function<engine::Armature*(int kind, int grade)> gateBeastFigure;
         // Tool::userTouchPJ.
         std::function<void()> userTouchPJ;
+        // A new evolution-tip popup, not yet added to a parent, or null.
+        std::function<engine::Node*()> evolutionTip;
     };
 
     static Hooks& hooks();
 
     static engine::Scene* sceneById(int id, int a, int b);
     static engine::Node* partnerHall();
-    static void giveRatingHero();
+    static bool giveRatingHero();
     static engine::Layer* itemDescription(engine::Layer* layer, NPC_GOODS_INFO* goods);
     static float gateBeastBonus(int kind, int grade);
     static engine::Armature* gateBeastFigure(int kind, int grade);
+    static engine::Node* evolutionTip();
 };

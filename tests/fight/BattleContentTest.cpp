@@ -14,6 +14,7 @@
 #include "ArmatureData.h"
 #include "ArmatureDataManager.h"
 #include "FileUtils.h"
+#include "SpriteFrame.h"
 #include "SpriteFrameCache.h"
 
 #include "BattleHarness.h"
@@ -90,7 +91,7 @@ TEST_F(BattleContentTest, TheScreensAndTheCurtainsAnimations) {
         {"RWXuanDing", {"b"}, {}, {"e"}},
         {"F_NQ", {"b", "e_1"}, {}, {"e"}},
         {"F_ZhuZhan_1", {"b"}, {}, {"e"}},
-        {"F_DaJi", {}, {0}, {}},
+        {"F_DaJi", {}, {0, 1, 2, 3}, {}},  // the hit flash draws one of four
         {"Boss_Ring", {}, {}, {"e"}},
         {"Elit_Ring", {}, {}, {"e"}},
         {"Atk_Cloud", {"chuxian", "xiaoshi", "gongji_b", "gongji_e"}, {}, {"daiji"}},
@@ -233,6 +234,77 @@ TEST_F(BattleContentTest, EverythingAFightersPreloadNamesIsThere) {
             EXPECT_TRUE(ends(*d, "b")) << type.id;
             EXPECT_TRUE(endsAt(*d, 1)) << type.id;
         }
+    }
+}
+
+// A support unit's action kind and its attack's effect belong together, or
+// its normal attack does nothing.
+TEST_F(BattleContentTest, SupportAttacksDoWhatTheirKindSays) {
+    const std::set<int> allyBuffs = {107, 108, 110, 114};
+    const std::set<int> foeBuffs = {101, 102, 103, 104, 105, 106, 109, 112, 113, 115};
+    int supports = 0;
+    std::set<int> kinds;
+    for (const NPC_INFO& type : fightNPCBaseList) {
+        if (type.rtype != 2) continue;
+        SCOPED_TRACE(type.id);
+        FIGHT_NPC_INFO f;
+        f.npc = Game_Unpack::getNPCInfo(type.id);
+        Game_Unpack::initFightNPCInfoPro(f);
+        ASSERT_NE(f.atk, nullptr);
+        ++supports;
+        kinds.insert(type.atype);
+        const int fz = f.atk->fz_eff;
+        switch (type.atype) {
+        case 0: EXPECT_TRUE(fz == 100000 || fz == 100001 || fz == 100003) << fz; break;
+        case 1: EXPECT_EQ(allyBuffs.count(fz), 1u) << fz; break;
+        case 2: EXPECT_EQ(foeBuffs.count(fz), 1u) << fz; break;
+        case 3: EXPECT_EQ(fz, 100002); break;
+        case 4:
+            EXPECT_EQ(fz, 100000);
+            EXPECT_TRUE(f.tx_info && f.tx_info->eff == 600) << "it hurts only with its passive";
+            break;
+        default: ADD_FAILURE() << "support action kind " << type.atype; break;
+        }
+    }
+    ASSERT_GT(supports, 0);
+    EXPECT_TRUE(kinds.count(0) && kinds.count(1) && kinds.count(2));
+}
+
+// One-shot effects act when "b" ends and go when "e" ends: both end.
+TEST_F(BattleContentTest, OneShotEffectsEndBothMovements) {
+    std::set<int> pids;
+    for (const NPC_INFO& type : fightNPCBaseList) {
+        FIGHT_NPC_INFO f;
+        f.npc = Game_Unpack::getNPCInfo(type.id);
+        Game_Unpack::initFightNPCInfoPro(f);
+        if (type.rtype == 2 && (type.atype == 0 || type.atype == 3 || type.atype == 4) && f.atk && f.atk->pid > 0)
+            pids.insert(f.atk->pid);
+        if (f.tx_info && f.tx_info->c_time == 1 && f.tx_info->eff == 600) pids.insert(f.tx_info->pid);
+        if (f.bs && (f.bs->bs_type == 1020 || f.bs->bs_type == 1023)) pids.insert(f.bs->pid);
+    }
+    ASSERT_GE(pids.size(), 4u);
+    for (int pid : pids) {
+        auto d = load("Atk_" + std::to_string(pid));
+        ASSERT_NE(d, nullptr) << pid;
+        EXPECT_TRUE(ends(*d, "b")) << pid;
+        EXPECT_TRUE(ends(*d, "e")) << pid;
+    }
+}
+
+TEST_F(BattleContentTest, FightNumbersAreOnTheBattleSheet) {
+    std::string sheet = "fPlist";
+    Tool::initPlistCache(sheet, -1);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<std::string> names = {"f_hp_a", "f_b_hp_a", "f_hp_d", "f_b_hp_d_bj", "f_b_hp_d_zs", "f_hp_d_miss"};
+    for (const char* digits : {"f_hp_a", "f_b_hp_a", "f_hp_d", "f_b_hp_d"}) {
+        for (int d = 0; d <= 9; ++d) names.push_back(std::string(digits) + "_" + std::to_string(d));
+    }
+    const engine::SpriteFrame* label = frames->getSpriteFrameByName("f_hp_d.png");
+    ASSERT_NE(label, nullptr);
+    for (const std::string& n : names) {
+        const engine::SpriteFrame* f = frames->getSpriteFrameByName(n + ".png");
+        ASSERT_NE(f, nullptr) << n;
+        EXPECT_EQ(f->getTexture(), label->getTexture()) << n << " must share the numbers' texture";
     }
 }
 

@@ -15,7 +15,9 @@
 #include "copy/UI_Copy.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "fight/FightGeometry.h"
 #include "fight/FightNPC.h"
+#include "fight/FightSite.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
 
@@ -81,6 +83,26 @@ protected:
     }
 
     void frames(int n) { harness->frames(n); }
+
+    engine::Vec2 standPoint(int site) const { return screen->getFightSite(site)->standPoint; }
+    engine::Vec2 outPoint(int lane) const { return FightGeometry::Field(screen->winSize).outPoint(lane); }
+    // A hero of that type standing on its site.
+    FightNPC* hero(int typeId, int site) { return make(record(typeId), 1, standPoint(site), site); }
+
+    // The team is confirmed: waits for the start animation and the fight.
+    ::testing::AssertionResult startFight() {
+        screen->readyFight();
+        return harness->waitFor([this] { return screen->gameState == 1; }, 300, "the fight to begin");
+    }
+    // Still in its side's list of the screen.
+    bool listed(const FightNPC* f) const {
+        for (const auto* list : {&screen->myNPCList, &screen->enNPCList}) {
+            for (const auto& u : *list) {
+                if (u.get() == f) return true;
+            }
+        }
+        return false;
+    }
 
     std::unique_ptr<testsupport::BattleHarness> harness;
     UI_Copy* screen = nullptr;

@@ -126,7 +126,7 @@ TEST_F(FighterCreateTest, PoolsHoldTheRecordsObjects) {
     } cases[] = {
         {4, 0, 0, 3 + 5, false, false, false, true},   // arrows and a skill volley; low-HP effect
         {9, 2 + 3 + 1, 0, 0, false, false, false, false},  // debuff attack, slow passive, area skill
-        {5, 2, 1, 0, false, false, false, false},       // buff attack, heal-all skill
+        {5, 0, 2 + 1, 0, false, false, false, false},   // healing attack, heal-all skill
         {12, 0, 2, 3, false, false, false, false},      // bolts and a thunder passive
         {30, 0, 0, 3 + 2, true, false, false, false},   // a charge unit with a periodic shot
         {1, 0, 0, 0, false, true, true, false},         // melee hit effect and skill animation
@@ -154,7 +154,7 @@ TEST_F(FighterCreateTest, PoolsHoldTheRecordsObjects) {
     FightNPC* fox = make(9, -1);
     std::vector<int> kinds;
     for (const auto& b : fox->buffPool) kinds.push_back(b->buffType * 10 + b->poolType);
-    EXPECT_EQ(kinds, (std::vector<int>{1062, 1000020, 1000020, 1011, 1011, 1011}));  // skill, attack, passive
+    EXPECT_EQ(kinds, (std::vector<int>{1062, 1130, 1130, 1011, 1011, 1011}));  // skill, attack, passive
 }
 
 TEST_F(FighterCreateTest, MissingEffectAnimationLeavesItsPoolEmpty) {

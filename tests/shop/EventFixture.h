@@ -13,7 +13,7 @@
 #include "MenuItemSprite.h"
 #include "Scene.h"
 #include "net/NetPayload.h"
-#include "scene/WorldPopups.h"
+#include "scene/HubRewardOpeners.h"
 
 namespace shoptest {
 
@@ -38,15 +38,12 @@ protected:
         ShopFixture::TearDown();
     }
 
-    // The hub's listeners, as the world hub registers them.
+    // The hub's listeners, as the world hub registers them: each does its
+    // own bookkeeping and leaves the popup to the hub's openers.
     void listenAsTheHub() {
         hubListeners_.emplace_back(NetAct::kMerchantList, true,
                                    CurlHttp::addKeyEventListener(NetAct::kMerchantList, [this](const NetPayload& p) {
-                                       if (WorldPopups::openMerchant()) return;
-                                       engine::Node* shop = WorldPopups::merchant();
-                                       if (!shop) return;
-                                       hub_->addChild(shop, kPopupZ, kPopupTag);
-                                       WorldPopups::merchantData(shop, p);
+                                       HubRewardOpeners::merchantList(hub_, p);
                                    }));
         hubListeners_.emplace_back(NetAct::kVideoStatus, false,
                                    CurlHttp::addEventListener(NetAct::kVideoStatus, [this](const NetPayload& p) {
@@ -55,30 +52,17 @@ protected:
                                        adViewNum = engine::JsonReader::getInt(*reply, "remain", 0);
                                        scapMin = engine::JsonReader::getInt(*reply, "scapminute", 1);
                                        if (!videoRequested_) return;
-                                       engine::Node* dialog = WorldPopups::videoAd(
-                                           adViewNum, scapMin, engine::JsonReader::getInt(*reply, "adid", 0),
-                                           [this] { ++videoClosed_; });
-                                       if (dialog) hub_->addChild(dialog, kPopupZ, kPopupTag);
+                                       HubRewardOpeners::videoDialog(hub_, adViewNum, scapMin,
+                                                                     engine::JsonReader::getInt(*reply, "adid", 0),
+                                                                     [this](void*) { ++videoClosed_; });
                                    }));
         for (int act : {NetAct::kEggInfo, NetAct::kLotteryInfo}) {
             hubListeners_.emplace_back(act, false, CurlHttp::addEventListener(act, [this, act](const NetPayload& p) {
-                                           festivalReply(act, p);
+                                           const bool otherRuns =
+                                               act == NetAct::kEggInfo ? userSetting.lottery_on : userSetting.egg_on;
+                                           HubRewardOpeners::festivalReply(hub_, act, p, otherRuns);
                                        }));
         }
-    }
-
-    void festivalReply(int act, const NetPayload& payload) {
-        if (!payload) return;
-        if (!WorldPopups::openFestival()) {
-            engine::Node* window = WorldPopups::festival();
-            if (!window) return;
-            WorldPopups::festivalTab(window, act, true);
-            hub_->addChild(window, kPopupZ);
-            const int other = act == NetAct::kEggInfo ? NetAct::kLotteryInfo : NetAct::kEggInfo;
-            const bool otherRuns = other == NetAct::kEggInfo ? userSetting.egg_on : userSetting.lottery_on;
-            if (otherRuns) WorldPopups::festivalTab(window, other, false);
-        }
-        WorldPopups::festivalData(WorldPopups::openFestival(), act, payload);
     }
 
     void removeHubListeners() {

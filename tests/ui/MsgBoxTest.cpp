@@ -12,9 +12,9 @@
 #include "Label.h"
 #include "Layer.h"
 #include "MenuItemSprite.h"
-#include "hero/Scene_HuoBan.h"
 #include "scene/Scene_Loading.h"
 #include "tool/UI_MsgBox.h"
+#include "tool/UiKitSeams.h"
 
 namespace {
 
@@ -259,7 +259,7 @@ int savedRatingState() {
     return std::stoi(rows[0].value(0));
 }
 
-TEST_F(MsgBoxTest, RatingStepsAreSaved) {
+TEST_F(MsgBoxTest, RatingPromptSavesItsFirstStep) {
     ASSERT_TRUE(Game_Unpack::checkDBFileExist(DB_GAME, true));
     ASSERT_TRUE(Game_Unpack::checkDBFileExist(DB_USER, false));
     Game_Unpack::openDB();
@@ -270,74 +270,80 @@ TEST_F(MsgBoxTest, RatingStepsAreSaved) {
     UI_MsgBox* box = show([](UI_MsgBox* b) { b->initPJBox(1); });
     tapItem(box->getOkItem());
     EXPECT_EQ(savedRatingState(), 1);
-    step(0.3f);
-    engine::Scene* hall = Scene_HuoBan::scene();
-    engine::Director::getInstance()->replaceScene(hall);
-    step(0.0f);
-    ASSERT_NE(Scene_HuoBan::getInstance(), nullptr);
-    UI_MsgBox::checkTCAutoPJCallBackMsgBox();
-    EXPECT_EQ(savedRatingState(), 2);
     Game_Unpack::closeDB();
 }
 
+// The follow-up on a return to the foreground, with the hall's side of the
+// UI kit's seams played by the test: whether a hall is running, and what
+// its reward gives.
 class RatingFollowUpTest : public MsgBoxTest {
 protected:
     void SetUp() override {
         MsgBoxTest::SetUp();
-        change_.id = NPC_CHANGE_ID;
-        change_.camp = 1;
-        change_.init_star = 3;
+        saved_ = UiKitSeams::hooks();
+        hall_ = engine::Layer::create();
+        scene_->addChild(hall_);
+        UiKitSeams::hooks().partnerHall = [this]() -> engine::Node* { return hallRunning_ ? hall_ : nullptr; };
+        UiKitSeams::hooks().giveRatingHero = [this] {
+            ++rewards_;
+            if (rewardCommits_) userSetting.pj_state = 2;
+            return rewardCommits_;
+        };
     }
-    // Runs the partner hall holding hero 34 not owned.
-    Scene_HuoBan* runHall() {
-        engine::Scene* scene = Scene_HuoBan::scene();
-        engine::Director::getInstance()->replaceScene(scene);
-        step(0.0f);
-        Scene_HuoBan* hall = Scene_HuoBan::getInstance();
-        if (!hall) return nullptr;
-        FIGHT_NPC_INFO hero;
-        hero.id = NPC_CHANGE_ID;
-        hero.npc = &change_;
-        hall->getHeroList().push_back(hero);
-        return hall;
+    void TearDown() override {
+        UiKitSeams::hooks() = saved_;
+        MsgBoxTest::TearDown();
     }
     static UI_MsgBox* boxOn(engine::Node* node) {
         for (engine::Node* n : node->getChildren())
             if (auto* box = dynamic_cast<UI_MsgBox*>(n)) return box;
         return nullptr;
     }
-    NPC_INFO change_;
+
+    UiKitSeams::Hooks saved_;
+    engine::Layer* hall_ = nullptr;
+    bool hallRunning_ = true;
+    bool rewardCommits_ = true;
+    int rewards_ = 0;
 };
 
-TEST_F(RatingFollowUpTest, OtherScreensChangeNothing) {
+TEST_F(RatingFollowUpTest, WithoutARunningHallNothingHappens) {
+    hallRunning_ = false;
     userSetting.pj_state = 1;
     UI_MsgBox::checkTCAutoPJCallBackMsgBox();
+    EXPECT_EQ(rewards_, 0);
     EXPECT_EQ(userSetting.pj_state, 1);
-    EXPECT_EQ(boxOn(scene_), nullptr);
+    EXPECT_EQ(boxOn(hall_), nullptr);
 }
 
-TEST_F(RatingFollowUpTest, TheHallGrantsTheRewardOnce) {
+TEST_F(RatingFollowUpTest, TheHallRewardsOnceAndTheBoxThanks) {
     userSetting.pj_state = 1;
-    Scene_HuoBan* hall = runHall();
-    ASSERT_NE(hall, nullptr);
     UI_MsgBox::checkTCAutoPJCallBackMsgBox();
-    EXPECT_EQ(userSetting.pj_state, 2);
-    EXPECT_EQ(hall->getHeroList()[0].owned, 1);
-    EXPECT_EQ(hall->getHeroList()[0].star, 3);
-    UI_MsgBox* box = boxOn(hall);
+    EXPECT_EQ(rewards_, 1);
+    UI_MsgBox* box = boxOn(hall_);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getKind(), UI_MsgBox::KIND_PJ);
     EXPECT_EQ(box->getLocalZOrder(), 1000000);
     // A later return to the foreground does nothing more.
     box->removeFromParent();
     UI_MsgBox::checkTCAutoPJCallBackMsgBox();
-    EXPECT_EQ(boxOn(hall), nullptr);
+    EXPECT_EQ(rewards_, 1);
+    EXPECT_EQ(boxOn(hall_), nullptr);
+}
+
+TEST_F(RatingFollowUpTest, ARewardNotSavedShowsNoBox) {
+    rewardCommits_ = false;
+    userSetting.pj_state = 1;
+    UI_MsgBox::checkTCAutoPJCallBackMsgBox();
+    EXPECT_EQ(rewards_, 1);
+    EXPECT_EQ(userSetting.pj_state, 1);
+    EXPECT_EQ(boxOn(hall_), nullptr);
 }
 
 TEST_F(RatingFollowUpTest, StateZeroWaitsForTheFirstPrompt) {
     userSetting.pj_state = 0;
-    ASSERT_NE(runHall(), nullptr);
     UI_MsgBox::checkTCAutoPJCallBackMsgBox();
+    EXPECT_EQ(rewards_, 0);
     EXPECT_EQ(userSetting.pj_state, 0);
 }
 

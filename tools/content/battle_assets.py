@@ -136,10 +136,10 @@ def write(path, text):
         f.write(data)
 
 
-def save_animation(a, written):
+def save_animation(a, written, languages=None):
     names = [a.name]
     base = a.name
-    if base in LANGUAGE_NAMES:
+    if base in (LANGUAGE_NAMES if languages is None else languages):
         names.append(base + "_en")
     for name in names:
         write(os.path.join(JSN, name + ".xml"), a.xml())
@@ -148,10 +148,21 @@ def save_animation(a, written):
     written.append(a)
 
 
-def save_sheet(name, entries):
-    names = [name] + ([name + "_en"] if name in LANGUAGE_NAMES else [])
+def save_sheet(name, entries, languages=None, picture=False):
+    """With picture, a blank picture of the sheet's size is written beside it."""
+    names = [name] + ([name + "_en"] if name in (LANGUAGE_NAMES if languages is None else languages) else [])
     for n in names:
-        write(os.path.join(PNG, n + ".plist"), plist(entries, n + ".png"))
+        text = plist(entries, n + ".png")
+        write(os.path.join(PNG, n + ".plist"), text)
+        if picture:
+            write(os.path.join(PNG, n + ".png"), sheet_picture(text))
+
+
+def sheet_picture(sheet_text):
+    """A blank picture of the size a sheet written by plist() declares."""
+    width = int(sheet_text.split("<key>textureWidth</key><integer>")[1].split("<")[0])
+    height = int(sheet_text.split("<key>textureHeight</key><integer>")[1].split("<")[0])
+    return png(width, height)
 
 
 # ---------------------------------------------------------------- unit bodies
@@ -243,6 +254,21 @@ def projectile(name):
     return effect(name, 60, 30, [("b", 24, True), ("e", 12)])
 
 
+def fight_numbers():
+    """The floating numbers' pictures: a label, then digits <numbers>_0 .. _9.
+
+    Small heal and damage numbers, big heal and critical numbers, the skill and
+    miss labels (no digits). They live in fPlist, the only texture the battle's
+    number batch takes."""
+    labels = [("f_hp_a.png", 16, 18), ("f_b_hp_a.png", 22, 26), ("f_hp_d.png", 16, 18),
+              ("f_b_hp_d_bj.png", 52, 26), ("f_b_hp_d_zs.png", 64, 30), ("f_hp_d_miss.png", 52, 20)]
+    digits = []
+    for numbers, (w, h) in (("f_hp_a", (14, 18)), ("f_b_hp_a", (20, 26)), ("f_hp_d", (14, 18)),
+                            ("f_b_hp_d", (20, 26))):
+        digits += [("%s_%d.png" % (numbers, d), w, h) for d in range(10)]
+    return labels + digits
+
+
 def main():
     db = load_tables()
     types = rows(db, "select * from fight_npc order by o_lvl, id")
@@ -305,10 +331,11 @@ def main():
                                                  ("gongji_e", 12), ("daiji", 30, True)]), written)
 
     # A fighter's own effect animations.
-    save_animation(effect("F_DaJi", 60, 60, [("b", 9)]), written)
+    # The hit flash plays one of its first four movements at random.
+    save_animation(effect("F_DaJi", 60, 60, [("b", 9), ("b_1", 9), ("b_2", 9), ("b_3", 9)]), written)
     hs_bones = {1: 4, 2: 1, 3: 2, 4: 2, 5: 2, 6: 3}
     for kind in range(1, 7):
-        a = effect("F_HS_%d" % kind, 100, 120, [("b", 24)])
+        a = effect("F_HS_%d" % kind, 100, 120, [("b", 24), ("e", 36)])
         for i in range(1, hs_bones[kind] + 1):
             bone = "L_F_HS_%d_A_%d" % (kind, i)
             a.bone(bone, "F_HS_%d_piece_%d.png" % (kind, i), 30, 30, parent="fx", x=10 * i, z=2)
@@ -351,9 +378,13 @@ def main():
     caves = []
     for i in range(1, 4):
         caves += [("c_map_cave_%d.png" % i, 190, 170), ("c_map_cave_%d_t.png" % i, 190, 170)]
-    save_sheet("fPlist", bar + caves)
-    save_sheet("aPlist", [("menu_back.png", 80, 80), ("menu_back_t.png", 80, 80)])
-    save_sheet("zsPlist", [])
+    save_sheet("fPlist", bar + caves + fight_numbers())
+    # aPlist (with the back button "menu_back"/"menu_back_t") is the shop's sheet, kept by hand.
+    # The unique weapons' skins of the heroes, for the partner hall's figures.
+    skins = []
+    for owner in sorted(o for o in weapon_bones if by_id.get(o, {}).get("camp") == 1):
+        skins += [("Skin_%d_Z_A_%d.png" % (owner, i), 20, 60) for i in range(1, weapon_bones[owner] + 1)]
+    save_sheet("zsPlist", skins)
     save_sheet("loadPlist", [("in_f_loading.png", 600, 640), ("in_f_loading_k.png", 40, 640)])
     for m in maps:
         save_sheet("cm%dPlist" % m["id"], [("c_map_b_%d.png" % m["id"], 1136, 640),
@@ -363,18 +394,18 @@ def main():
     write_content_table(written)
 
 
-def write_content_table(written):
-    lines = [BEGIN_MARK, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
+def write_content_table(written, begin=BEGIN_MARK, end=END_MARK):
+    lines = [begin, "", "| animation | movements (frames at 60 fps; L loops) |", "|---|---|"]
     for a in written:
         moves = ", ".join("%s %d%s" % (n, f, " L" if loop else "") for (n, f, loop) in a.movements)
         lines.append("| `%s` | %s |" % (a.name, moves))
-    lines += ["", END_MARK]
+    lines += ["", end]
     table = "\n".join(lines)
     with open(CONTENT, encoding="utf-8") as f:
         text = f.read()
-    if BEGIN_MARK in text:
-        head = text[:text.index(BEGIN_MARK)]
-        tail = text[text.index(END_MARK) + len(END_MARK):]
+    if begin in text:
+        head = text[:text.index(begin)]
+        tail = text[text.index(end) + len(end):]
         text = head + table + tail
     else:
         text = text.rstrip("\n") + "\n\n" + table + "\n"

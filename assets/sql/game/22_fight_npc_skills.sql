@@ -2,7 +2,8 @@
 -- Normal attacks: pid animation Atk_<pid> (1 slash, 2 arrow, 3 fireball, 4 lightning, 5 healing
 -- light, 7 bone dart, 8 rock smash); st screen shake (-1 none); penet/penet_xz piercing; p_c_t
 -- catch area (0 none, 1 ahead, 2 behind, 3 centred) of p_width x p_height; lsp/lb_width projectile
--- speed and width; fz_eff 100000 heal, 100002 damage, 100003 weaker heal.
+-- speed and width; fz_eff 100000 heal, 100001 rage, 100002 damage, 100003 weaker heal of every
+-- wounded ally in reach, 101-115 the buff kind a buffing (atype 1) or debuffing (2) support puts.
 CREATE TABLE fight_npc_atk(
   id INTEGER PRIMARY KEY,
   pid INTEGER NOT NULL DEFAULT 0,
@@ -27,14 +28,14 @@ INSERT INTO fight_npc_atk(id,pid,st,penet,penet_xz,p_c_t,p_width,p_height,posx,p
 (5,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,100000),
 (6,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0),
 (7,2,-1,0,0,0,0,0,40.0,60.0,3,900.0,50.0,0),
-(9,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,100002),
+(9,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,113),
 (12,4,-1,1,0,3,120,100,40.0,60.0,3,700.0,50.0,100002),
 (13,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0),
 (16,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,100000),
 (19,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0),
 (22,3,-1,0,0,0,0,0,40.0,60.0,3,700.0,50.0,100002),
 (30,2,-1,0,0,0,0,0,40.0,60.0,3,900.0,50.0,0),
-(34,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,100003),
+(34,5,-1,0,0,0,0,0,0.0,80.0,2,0.0,0.0,110),
 (39,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0),
 (103,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0),
 (119,1,-1,0,0,0,0,0,30.0,40.0,1,0.0,0.0,0),
@@ -153,7 +154,7 @@ INSERT INTO fight_npc_tx(id,name,pid,c_time,eff,eff_pos,init_res_num,descr) VALU
 (103,'金刚不坏',0,2,1,1,0,'有几率格挡攻击。'),
 (119,'狂怒',0,0,200,1,0,'攻击提升。'),
 (584,'石肤',0,2,1,1,0,''),
-(603,'毒咒',14,4,104,1,3,''),
+(603,'妖术',0,1,8,1,0,'治疗效果提升。'),
 (610,'蛮力',61,5,300,2,1,''),
 (630,'毒云',63,10,700,1,2,''),
 (640,'熊皮',64,5,301,2,1,''),

@@ -172,7 +172,7 @@ UPDATE fight_npc_tx SET name='Fury',descr='Higher attack.' WHERE id=119;
 
 UPDATE fight_npc_tx SET name='Stone Skin',descr='' WHERE id=584;
 
-UPDATE fight_npc_tx SET name='Poison Curse',descr='' WHERE id=603;
+UPDATE fight_npc_tx SET name='Fox Arts',descr='Stronger healing.' WHERE id=603;
 
 UPDATE fight_npc_tx SET name='Brute Force',descr='' WHERE id=610;
 

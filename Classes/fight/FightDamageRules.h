@@ -1,0 +1,84 @@
+#pragma once
+// Damage, critical hits, evasion and the amounts of attacks, without nodes.
+// Single precision, truncated toward zero where the rules truncate; random
+// draws come from the caller's source in the order the rules make them.
+#include "fight/FightRandom.h"
+
+namespace FightDamageRules {
+
+using FightRandom::Draw;
+
+// ---- a hit on a defender, in the order it is worked out
+// Attack against defence with the spread 0.95 .. 1.05 and a floor of one;
+// a negative attack takes the defender's whole HP.
+int baseDamage(int atk, int def, float ignoreDef, int hp, const Draw& draw);
+struct Crit {
+    int damage = 0;
+    bool critical = false;
+};
+// x1.50 .. 2.00; a result of 1 or less no longer counts as critical.
+Crit criticalHit(int damage, const Draw& draw);
+// A parried hit does 20 %.
+int blockedDamage(int damage);
+// Item effects of the defender's worn items (types 1..6 of the record).
+struct Items {
+    float reflect = 0.0f;     // 1
+    float rangedCut = 0.0f;   // 3
+    float meleeCut = 0.0f;    // 5
+    float dodge = 0.0f;       // 6
+};
+struct ItemStep {
+    int damage = 0;
+    int cutEffect = 0;   // 3 or 5 when a cut applied (its effect plays)
+    bool dodged = false;
+    int reflected = 0;   // damage sent back to the melee attacker
+};
+// Cuts, dodge and reflection with the one draw m (1..1000) of the hit.
+ItemStep itemStep(int damage, int m, int atkType, const Items& items, bool hasAttacker);
+// Hits of 2 or less do 1 to 3.
+int weakHitFloor(int damage, const Draw& draw);
+// The defender's hit reaction: counterShock is the splashing passive.
+bool staggers(int damage, int maxHP, int kind, bool counterShock, const Draw& draw);
+// What the counter-shock passive splashes onto nearby opponents.
+int splashDamage(int damage, float tx);
+// The when-hit passive acts (r in 1..10000 against tx).
+bool passiveActs(float tx, const Draw& draw);
+
+// ---- the attacker's critical roll
+struct CritRoll {
+    bool critical = false;
+    bool byItem = false;  // critical only thanks to the item's bonus
+};
+CritRoll rollCritical(float bj, float txBJ, float itemCrit, const Draw& draw);
+
+// ---- a melee strike
+// The strike of combo hit `combo` hits an area.
+bool areaHit(int penet, int penetXz, int combo);
+struct Strike {
+    int base = 0;
+    int damage = 0;  // -1 kills outright
+};
+// The passive of c_time 1 by its eff, then the kind factors (ranged and
+// support bosses and elites hit harder, ranged and support heroes softer).
+Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int combo, bool area, int kind,
+                    bool bossOrElite, int rtype, const Draw& draw);
+// A strike on a cave; comboPassive is the passive of c_time 1, eff 0.
+int caveDamage(int ap, bool comboPassive, float tx, int combo);
+// The attack variant of an attack: one of 0 .. variants - 1.
+int attackVariant(int variants, const Draw& draw);
+
+// ---- one-shot effects (source 0 normal attack, 1 passive, 2 special skill)
+int healAmount(int ap, int atkFzEff, int source, float bsApBase, int bsMultiple, bool healBoost, float tx);
+int rageAmount(int apIni, int ap, int source, float bsApBase, int bsMultiple);
+int oneShotDamage(int ap, bool passive600, float tx);
+// A critical heal is x1.5.
+int healOf(int amount, bool critical);
+
+// ---- the buff roll of a hit
+struct BuffRoll {
+    bool lands = false;
+    bool showsProtection = false;
+};
+BuffRoll rollBuff(float casterTX, bool boss, bool elite, float resist, const Draw& draw);
+
+} // namespace FightDamageRules

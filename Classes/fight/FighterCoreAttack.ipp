@@ -1,0 +1,380 @@
+// Attacks of FighterCore: the start of an attack, the hit of a strike, the
+// release of a shot or a support action, the effects put on units, the buff
+// roll of a hit, the protection effect and the pools the effects come from.
+// Included by the concrete fighter's .cpp.
+#include <algorithm>
+
+#include "ActionInstant.h"
+#include "ActionTransform.h"
+#include "Director.h"
+#include "Layer.h"
+#include "PlatformLog.h"
+#include "Sequence.h"
+
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/FightDamageRules.h"
+#include "fight/FightRandom.h"
+#include "fight/FightTargetRules.h"
+#include "fight/FighterCore.h"
+#include "fight/FighterRules.h"
+#include "tool/Tool.h"
+
+namespace fightercore {
+
+inline const FightRandom::Draw& gameDraw() { return FightRandom::game(); }
+
+template <class Units, class Unit>
+bool holds(const Units& units, const Unit* unit) {
+    return listHolds(units, unit);
+}
+
+} // namespace fightercore
+
+template <class Self>
+void FighterCore<Self>::fight(int action) {
+    if (dealState != 0 || !npcInfo.npc) return;
+    const NPC_INFO& type = *npcInfo.npc;
+    comboIdx = 0;
+    atkTime = 0;
+    atkVariant = FightDamageRules::attackVariant(type.r_atk_ani, fightercore::gameDraw());
+    if (action == 1) {
+        if (type.rtype != 0) atkVariant = 0;
+        setNPCArmatureID(13, 0);
+    } else if (action == 2) {
+        int combo = 0;
+        Self* t = targetNPC.get();
+        if (type.rtype == 2 && type.atype == 4 && t &&
+            FighterRules::onEnemySide(t->npcType) != FighterRules::onEnemySide(npcType)) {
+            combo = comboIdx = type.atk_n;
+        }
+        setNPCArmatureID(15, combo);
+    }
+}
+
+template <class Self>
+typename FighterCore<Self>::Units FighterCore<Self>::getAtkCatchNpcList(engine::Vec2 p, int& facing,
+                                                                       const FIGHT_ATK_INFO& record,
+                                                                       const Units& units) const {
+    const FightTargetRules::CatchArea area = FightTargetRules::catchArea(
+        p, facing == 1, record.posx, record.posy, static_cast<int>(record.p_c_t), record.p_width, record.p_height);
+    Units caught;
+    for (const auto& u : units) {
+        if (fightercore::standsInField(u.get()) && area.meets(u->getBodyRaidRect())) caught.push_back(u);
+    }
+    return caught;
+}
+
+template <class Self>
+void FighterCore<Self>::pushPTAtk() {
+    engine::RefPtr<Self> keep(&self());
+    const FIGHT_ATK_INFO* atk = npcInfo.atk;
+    const NPC_INFO* type = npcInfo.npc;
+    const int rtype = type ? type->rtype : 0;
+    const bool area = atk && FightDamageRules::areaHit(atk->penet, atk->penet_xz, comboIdx);
+    Self* current = targetNPC.get();
+    const bool currentLive = checkLive(current);
+    Units targets;
+    if (area && rtype != 1 && rtype != 2) {
+        int facing = isRight;
+        const Units opponents = getTargetArray(false);
+        targets = getAtkCatchNpcList(getPosition(), facing, *atk, opponents);
+        if (currentLive && !fightercore::holds(targets, current)) targets.emplace_back(current);
+    } else if (currentLive) {
+        targets.emplace_back(current);
+    }
+    Tool::playSoundEffect(npcInfo.se, 1);
+    const FIGHT_TX_INFO* tx = npcInfo.tx_info;
+    const bool strikePassive = tx && tx->c_time == 1;
+    FightDamageRules::Strike strike = FightDamageRules::strikeDamage(
+        getAP(), tx ? tx->eff : -1, strikePassive, getTX(), comboIdx, area, npcType,
+        npcInfo.isBoss != 0 || npcInfo.isElite != 0, rtype, fightercore::gameDraw());
+    for (const auto& t : targets) {
+        // Bosses and elites are never killed outright: they take the plain attack.
+        if (strike.damage == -1 && (t->npcInfo.isBoss != 0 || t->npcInfo.isElite != 0)) strike.damage = strike.base;
+        const bool critical = checkBJ();
+        const bool killed = t->reduceHp(strike.damage, getIgnoreDef(), isRight, critical, getWindowShock(0), true,
+                                        true, 0.0f, 0, &self());
+        if (killed) addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
+        else if (rtype == 0) t->setBuff(&self(), true, 1);
+    }
+}
+
+template <class Self>
+void FighterCore<Self>::launchProjectile(LongRangeT* projectile, float posx, float posy) {
+    if (!projectile || !field_) return;
+    const engine::Vec2 at = getPosition() + engine::Vec2(isRight == 1 ? posx : -posx, posy);
+    projectile->setPosition(at);
+    projectile->initLongRange(isRight, getPositionY());
+    const float h = field_->getWinSize().height;
+    field_->getFightLayer()->addChild(projectile, static_cast<int>((h - getPositionY() + 1.0f) * 10.0f));
+    field_->getLongRangeList().emplace_back(projectile);
+}
+
+template <class Self>
+void FighterCore<Self>::pushTSAtk() {
+    if (!npcInfo.npc) return;
+    engine::RefPtr<Self> keep(&self());
+    const NPC_INFO& type = *npcInfo.npc;
+    const FIGHT_ATK_INFO* atk = npcInfo.atk;
+    if (type.rtype == 1) {
+        if (type.atype == 1 && atkCloud && !isCloudShow && field_) {
+            field_->getFightLayer()->addChild(atkCloud.get());
+            atkCloud->showCloud();
+            isCloudShow = true;
+        } else if (type.atype == 0 && atk) {
+            launchProjectile(checkLrFull(0), atk->posx, atk->posy);
+        }
+        return;
+    }
+    if (type.rtype != 2 || !atk) return;
+    Self* t = targetNPC.get();
+    if (!checkLive(t)) return;
+    Tool::playSoundEffect(npcInfo.se, 2);
+    switch (type.atype) {
+    case 0:
+        if (atk->fz_eff == 100000) {
+            addNPCHP(t, 0);
+        } else if (atk->fz_eff == 100001) {
+            addNPCNQ(t, 0);
+        } else if (atk->fz_eff == 100003) {
+            const Units allies = getTargetArray(true);
+            for (const auto& a : allies) {
+                if (a->isInFight && a->dealState == 0 && a->getHP() < a->getMaxHP() && checkInRaid(a.get()))
+                    addNPCHP(a.get(), 0);
+            }
+        }
+        break;
+    case 1:
+    case 2: t->setBuff(&self(), false, 0); break;
+    case 3:
+        if (atk->fz_eff == 100002) addNPC_ONCEDH_ATK(t, 0);
+        break;
+    case 4:
+        if (FighterRules::onEnemySide(t->npcType) != FighterRules::onEnemySide(npcType)) {
+            if (npcInfo.tx_info && npcInfo.tx_info->eff == 600) addNPC_ONCEDH_ATK(t, 1);
+        } else if (atk->fz_eff == 100000) {
+            addNPCHP(t, 0);
+        }
+        break;
+    default: break;
+    }
+}
+
+template <class Self>
+void FighterCore<Self>::putOnceDH(OnceDHT* effect, Self* unit, int amount) {
+    if (!effect) return;
+    effect->initOnceDH(unit, amount);
+    effect->setPosition(unit->npcArmature->getPosition());
+    effect->setVisible(true);
+    unit->addChild(effect, 101);
+    nq += 1;
+}
+
+template <class Self>
+void FighterCore<Self>::addNPCHP(Self* unit, int source) {
+    if (!checkLive(unit) || !unit->isInFight || unit->getHP() >= unit->getMaxHP()) return;
+    const int atkFzEff = npcInfo.atk ? npcInfo.atk->fz_eff : 0;
+    const FIGHT_ATK_INFO* bs = npcInfo.bs;
+    const int amount =
+        FightDamageRules::healAmount(getAP(), atkFzEff, source, bs ? bs->ap_base : 1.0f, bsAtkMultiple,
+                                     fightercore::hasPassive(npcInfo, 1, 8), getTX());
+    // The heal-all attack's pool holds effects of its own kind.
+    const int kind = (source == 0 && atkFzEff == 100003) ? 100003 : 100000;
+    putOnceDH(checkOnceDHFull(source, kind), unit, amount);
+}
+
+template <class Self>
+void FighterCore<Self>::addNPCNQ(Self* unit, int source) {
+    if (!checkLive(unit) || !unit->isInFight || unit->nq >= ATK_NPC_NQ_MAX_NUM || !npcInfo.npc) return;
+    const FIGHT_ATK_INFO* bs = npcInfo.bs;
+    const int amount =
+        FightDamageRules::rageAmount(npcInfo.npc->ap_ini, getAP(), source, bs ? bs->ap_base : 1.0f, bsAtkMultiple);
+    putOnceDH(checkOnceDHFull(source, 100001), unit, amount);
+}
+
+template <class Self>
+void FighterCore<Self>::addNPC_ONCEDH_ATK(Self* unit, int source) {
+    if (!checkLive(unit) || !unit->isInFight) return;
+    const bool passive600 = npcInfo.tx_info && npcInfo.tx_info->eff == 600;
+    putOnceDH(checkOnceDHFull(source, 100002), unit, FightDamageRules::oneShotDamage(getAP(), passive600, getTX()));
+}
+
+template <class Self>
+void FighterCore<Self>::setBuff(Self* caster, bool roll, int source) {
+    if (dealState != 0 || !caster) return;
+    const FIGHT_NPC_INFO& c = caster->npcInfo;
+    const FIGHT_TX_INFO* tx = c.tx_info;
+    const FIGHT_ATK_INFO* bs = c.bs;
+    const bool skillNeedsPassive = bs && (bs->bs_type == 1021 || bs->bs_type == 1022);
+    if ((source == 0 && !c.atk) || (source == 1 && !(tx && (tx->c_time == 4 || tx->c_time == 9))) ||
+        (source == 2 && (!bs || (skillNeedsPassive && !tx))) || source < 0 || source > 2)
+        return;
+    if (roll) {
+        const FightDamageRules::BuffRoll r = FightDamageRules::rollBuff(
+            caster->getTX(), npcInfo.isBoss != 0, npcInfo.isElite != 0, npcInfo.eff_2, fightercore::gameDraw());
+        if (!r.lands) {
+            if (r.showsProtection) playHSArmDH(2);
+            return;
+        }
+    }
+    int kind = -1;  // -1: the pooled buff keeps its own
+    int place = 0;
+    if (source == 1) {
+        kind = tx->eff;
+        place = tx->eff_pos;
+    } else if (source == 0) {
+        kind = c.atk->fz_eff;
+    } else if (skillNeedsPassive) {
+        kind = tx->eff;
+        place = tx->eff_pos;
+    } else if (bs->bs_type == 1050) {
+        kind = 108;
+    } else if (bs->bs_type == 1051) {
+        kind = 106;
+    } else if (bs->bs_type == 1052) {
+        kind = 102;
+    }
+    BuffT* fresh = nullptr;
+    if (kind == -1) {
+        fresh = caster->checkBuffFull(source);
+        if (!fresh) return;
+        kind = fresh->buffType;
+    }
+    for (const auto& b : buffList) {
+        if (b->buffType == kind && b->runState == 1) {
+            b->buffTime = 0;  // refreshed, not applied twice
+            return;
+        }
+    }
+    if (!fresh) fresh = caster->checkBuffFull(source);
+    if (!fresh) return;
+    fresh->initBuff(&self());
+    buffList.emplace_back(fresh);
+    if (place == 1) fresh->setPosition(engine::Vec2(0.0f, bodyHeight));
+    else if (place == 2) fresh->setPosition(engine::Vec2(0.0f, bodyHeight / 2));
+    else fresh->setPosition(engine::Vec2(0.0f, 0.0f));
+    fresh->setVisible(true);
+    addChild(fresh, 100);
+}
+
+template <class Self>
+void FighterCore<Self>::playHSArmDH(int effectType) {
+    const USER_GOODS_INFO* worn = npcInfo.hs_goods;
+    if (!worn || !worn->goods_info || !hsArmature || hsArmature->isVisible()) return;
+    if (worn->goods_info->eff_t != effectType) return;
+    changeDirection(hsArmature);
+    hsArmature->setVisible(true);
+    hsArmature->getAnimation()->play("b");
+}
+
+template <class Self>
+typename FighterCore<Self>::BuffT* FighterCore<Self>::checkBuffFull(int poolType) {
+    for (const auto& b : buffPool) {
+        if (!b->isUse && b->poolType == poolType) return b.get();
+    }
+    const int bit = effectBit(0, poolType);
+    if (missingEffects_ & bit) return nullptr;
+    const FIGHT_TX_INFO* tx = npcInfo.tx_info;
+    int animation = 0;
+    int kind = 0;
+    if (poolType == 0 && npcInfo.atk) {
+        animation = npcInfo.atk->pid;
+        kind = npcInfo.atk->fz_eff;
+    } else if (poolType == 1 && tx) {
+        animation = tx->pid;
+        kind = tx->eff;
+    } else if (poolType == 2 && npcInfo.bs) {
+        animation = npcInfo.bs->pid;
+        switch (npcInfo.bs->bs_type) {
+        case 1050: kind = 108; break;
+        case 1051: kind = 106; break;
+        case 1052: kind = 102; break;
+        case 1060: kind = 114; break;
+        case 1021: case 1022: kind = tx ? tx->eff : 0; break;
+        default: kind = 0; break;
+        }
+    }
+    BuffT* made = BuffT::createBuff(&self(), animation, kind, poolType, true);
+    if (!made) {
+        missingEffects_ |= bit;  // the engine named the missing animation
+        return nullptr;
+    }
+    buffPool.emplace_back(made);
+    return made;
+}
+
+template <class Self>
+typename FighterCore<Self>::OnceDHT* FighterCore<Self>::checkOnceDHFull(int poolType, int dhType) {
+    // Only an effect of the kind asked for: the kind is fixed when it is made.
+    for (const auto& e : onceDHPool) {
+        if (!e->isUse && e->poolType == poolType && e->dhType == dhType) return e.get();
+    }
+    const int bit = effectBit(1, poolType);
+    if (missingEffects_ & bit) return nullptr;
+    int animation = 0;
+    if (poolType == 0 && npcInfo.atk) animation = npcInfo.atk->pid;
+    else if (poolType == 1 && npcInfo.tx_info) animation = npcInfo.tx_info->pid;
+    else if (poolType == 2 && npcInfo.bs) animation = npcInfo.bs->pid;
+    OnceDHT* made = OnceDHT::createFightOnceDH(&self(), "Atk_" + std::to_string(animation), dhType, poolType, true);
+    if (!made) {
+        missingEffects_ |= bit;
+        return nullptr;
+    }
+    onceDHPool.emplace_back(made);
+    return made;
+}
+
+template <class Self>
+typename FighterCore<Self>::LongRangeT* FighterCore<Self>::checkLrFull(int poolType) {
+    for (const auto& l : longRangePool) {
+        if (!l->isUse && l->poolType == poolType) return l.get();
+    }
+    const int bit = effectBit(2, poolType);
+    if (missingEffects_ & bit) return nullptr;
+    LongRangeT* made = LongRangeT::createLongRange(&self(), poolType, true);
+    if (!made) {
+        missingEffects_ |= bit;
+        return nullptr;
+    }
+    longRangePool.emplace_back(made);
+    return made;
+}
+
+template <class Self>
+Self* FighterCore<Self>::makeSummon(int typeId, engine::Vec2 at, int facing, int level) {
+    if (!field_) return nullptr;
+    const FIGHT_NPC_INFO* proto = nullptr;
+    for (const FIGHT_NPC_INFO& pet : baobaoList) {
+        if (pet.id == typeId) {
+            proto = &pet;
+            break;
+        }
+    }
+    if (!proto) {
+        PLOG_W(fightercore::kTag, "fighter %d: no summon %d", npcInfo.id, typeId);
+        return nullptr;
+    }
+    FIGHT_NPC_INFO record = *proto;
+    record.hp_lvl = record.atk_lvl = record.def_lvl = record.tx_lvl = level;
+    Game_Unpack::unpackFightNPCPro(record, field_->getMaxProLvl());
+    const bool enemy = npcType == 0;
+    Self* pet = createFightNPC(record, 0, at, enemy ? 0 : -1);
+    if (!pet) return nullptr;
+    pet->npcState = enemy ? 0 : 2;
+    pet->petTime = 0;
+    if (pet->isRight != facing) {
+        pet->isRight = facing;
+        pet->changeDirection(pet->npcArmature);
+    }
+    // It pops in from a fifth of its size, then joins its side.
+    engine::Armature* body = pet->npcArmature;
+    const float sx = body->getScaleX();
+    const float sy = body->getScaleY();
+    body->setScale(sx * 0.2f, sy * 0.2f);
+    body->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, sx, sy),
+                                             engine::CallFunc::create([pet] { pet->npcDelayInGameCallBack(); }),
+                                             nullptr));
+    field_->getFightLayer()->addChild(pet);
+    return pet;
+}

@@ -1,0 +1,149 @@
+// Death, revival, healing, the low-HP passive and the HP bar of
+// FighterCore. Included by the concrete fighter's .cpp.
+#include <algorithm>
+
+#include "ActionTint.h"
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "Repeat.h"
+#include "Sequence.h"
+#include "Sprite.h"
+
+#include "data/GameGlobal.h"
+#include "fight/FightDamageRules.h"
+#include "fight/FightGeometry.h"
+#include "fight/FightTargetRules.h"
+#include "fight/FighterCore.h"
+#include "tool/Tool.h"
+
+template <class Self>
+void FighterCore<Self>::setDeal() {
+    engine::RefPtr<Self> keep(&self());
+    if (hpBg) hpBg->setVisible(false);
+    if (smallHPTS) {
+        smallHPTS->stopAllActions();
+        smallHPTS->setVisible(false);
+    }
+    if (isJump) {
+        isJump = false;
+        stopAllActions();
+        const float h = field_ ? field_->getWinSize().height : fightercore::windowHeight();
+        setLocalZOrder(FightGeometry::groundZ(h, getPositionY()));
+    }
+    if (isJN) JNPauseOver();
+    const FIGHT_TX_INFO* tx = npcInfo.tx_info;
+    if (tx && tx->c_time == 6 && tx->eff == 400 && !isFuHuo) {
+        // Revives once instead of dying: half HP, stronger.
+        removeNPCInfo(false, false);
+        const float f = getTX() * 0.2f + 0.03f;
+        txAP = f;
+        txDef = f;
+        npcInfo.hp = getMaxHP() / 2;
+        dealState = 2;
+        isFuHuo = true;
+        setNPCArmatureID(24, 0);
+        return;
+    }
+    dealState = (tx && tx->c_time == 6 && tx->eff == 402) ? 3 : 1;
+    self().dropGoods();
+    nq = 0;
+    releaseAtkPoint();
+    setNPCArmatureID(23, 0);
+    stopAllActions();
+    if (npcArmature) npcArmature->stopAllActions();
+    if (bsArmature && bsArmature->getParent()) {
+        bsArmature->getAnimation()->stop();
+        bsArmature->removeFromParentAndCleanup(true);
+    }
+    if (npcInfo.isBoss != 0 && field_) field_->setGameToJSScale(600);
+    const NPC_INFO* type = npcInfo.npc;
+    if (type && type->rtype == 1 && type->atype == 1 && atkCloud && isCloudShow) atkCloud->hiddenCloud();
+}
+
+template <class Self>
+void FighterCore<Self>::addHp(int amount, bool isBJ) {
+    amount = FightDamageRules::healOf(amount, isBJ);
+    npcInfo.hp += amount;
+    addFightNum(amount, isBJ ? 1 : 0, 0.0f);
+    npcInfo.hp = std::min(npcInfo.hp, getMaxHP());
+    tbShowHP();
+    txCheckHP(false);
+}
+
+template <class Self>
+void FighterCore<Self>::txCheckHP(bool isHurt) {
+    const FIGHT_TX_INFO* tx = npcInfo.tx_info;
+    if (!tx || tx->c_time != 5) return;
+    const float ratio = FightTargetRules::hpRatio(getHP(), getMaxHP());
+    if (isHurt && txCheckHPState != 1) {
+        if (!(ratio < 0.65f)) return;
+        if (txCheckHPState == 0) {
+            setTxCheckHPPro(getTX());
+            if (txArmature) {
+                txArmature->setVisible(true);
+                txArmature->getAnimation()->play("b");
+            }
+        }
+        txCheckHPTime = 0;
+        txCheckHPState = 1;
+    } else if (!isHurt && txCheckHPState == 1 && ratio > 0.65f) {
+        txCheckHPTime = 0;
+        txCheckHPState = 2;
+    }
+}
+
+template <class Self>
+void FighterCore<Self>::setTxCheckHPPro(float value) {
+    const FIGHT_TX_INFO* tx = npcInfo.tx_info;
+    if (!tx) return;
+    switch (tx->eff) {
+    case 300: txAP = value; break;
+    case 301: txDef = value; break;
+    case 302: txBJ = value; break;
+    case 303: txGS = value; break;
+    default: break;
+    }
+}
+
+template <class Self>
+void FighterCore<Self>::tbShowHP() {
+    const int h = getHP();
+    if (h < showHP) {
+        updateHPSprite(h);
+    } else if (h == showHP) {
+        updateHPSprite(h);
+        updateHPMake();
+    }
+}
+
+template <class Self>
+void FighterCore<Self>::updateHPSprite(int value) {
+    if (!hpSprite) return;
+    const float share = std::min(1.0f, std::max(0.0f, FightTargetRules::hpRatio(value, getMaxHP())));
+    hpSprite->setTextureRect(engine::Rect(hpRect.origin.x, hpRect.origin.y, hpRect.size.width * share,
+                                          hpRect.size.height));
+    hpMakeWait = 0.0f;
+}
+
+template <class Self>
+void FighterCore<Self>::updateHPMake() {
+    if (!hpMakeSprite) return;
+    const float share = std::min(1.0f, std::max(0.0f, FightTargetRules::hpRatio(showHP, getMaxHP())));
+    hpMakeSprite->setTextureRect(engine::Rect(hpMakeRect.origin.x, hpMakeRect.origin.y, hpRect.size.width * share,
+                                              hpMakeRect.size.height));
+}
+
+template <class Self>
+void FighterCore<Self>::checkSmallHPTS() {
+    if (!smallHPTS) return;
+    const float ratio = FightTargetRules::hpRatio(getHP(), getMaxHP());
+    if (ratio <= 0.3f && !smallHPTS->isVisible()) {
+        smallHPTS->setVisible(true);
+        smallHPTS->setOpacity(0);
+        smallHPTS->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::FadeTo::create(0.5f, 255), engine::FadeTo::create(0.5f, 0), nullptr)));
+    } else if (ratio > 0.3f && smallHPTS->isVisible()) {
+        smallHPTS->stopAllActions();
+        smallHPTS->setVisible(false);
+    }
+}

@@ -1,0 +1,337 @@
+// Targets, reach and attack points of FighterCore: whom a fighter fights
+// and where it stands while it does. Included by the concrete fighter's
+// .cpp.
+#include "Director.h"
+
+#include "data/GameGlobal.h"
+#include "fight/FightDoor.h"
+#include "fight/FightDoorRules.h"
+#include "fight/FightTargetRules.h"
+#include "fight/FighterCore.h"
+#include "fight/FighterRules.h"
+#include "tool/Tool.h"
+
+namespace fightercore {
+
+template <class Unit>
+bool standsInField(const Unit* u) {
+    return u->isInFight && u->dealState == 0 && !u->isJump;
+}
+
+inline int rtypeOf(const FIGHT_NPC_INFO& info) { return info.npc ? info.npc->rtype : -1; }
+
+// The candidate of the lowest HP ratio; the first of equal ones wins.
+template <class Unit, class Keep>
+Unit* lowestRatio(const std::vector<engine::RefPtr<Unit>>& units, Keep keep, Unit* best, float& bestRatio) {
+    for (const auto& u : units) {
+        if (!keep(u.get())) continue;
+        const float ratio = FightTargetRules::hpRatio(u->getHP(), u->getMaxHP());
+        if (!best || ratio < bestRatio) {
+            best = u.get();
+            bestRatio = ratio;
+        }
+    }
+    return best;
+}
+
+} // namespace fightercore
+
+template <class Self>
+bool FighterCore<Self>::checkMAtk(Self* unit) const {
+    return unit && unit->npcType != npcType && getBodyRaidRect().intersectsRect(unit->getBodyRaidRect());
+}
+
+template <class Self>
+Self* FighterCore<Self>::getActRaidTarget() {
+    if (!isInFight || !npcInfo.raid) return nullptr;
+    const Units& opponents = getTargetArray(false);
+    for (bool captives : {false, true}) {
+        for (const auto& u : opponents) {
+            if ((u->npcType == 3) != captives) continue;
+            if (fightercore::standsInField(u.get()) && checkMAtk(u.get())) return u.get();
+        }
+    }
+    return nullptr;
+}
+
+template <class Self>
+Self* FighterCore<Self>::getFriendRaidTarget(engine::Vec2 p, const Units& units) {
+    Self* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const auto& u : units) {
+        if (!fightercore::standsInField(u.get())) continue;
+        const float d = Tool::getToPointDistance(p, u->getPosition());
+        if (!best || d < bestDistance) {
+            best = u.get();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+template <class Self>
+bool FighterCore<Self>::checkInRaid(Self* unit) const {
+    if (!unit || !npcInfo.raid) return false;
+    const FIGHT_RAID_INFO& raid = *npcInfo.raid;
+    if (raid.raid_t == 2 || raid.raid_t == 3) return getRaidRect(raid.raid_t).intersectsRect(unit->getBodyRaidRect());
+    const engine::Vec2 centre(getPositionX(), getPositionY() + raid.raid_posy);
+    return isArcRectCollides(centre, raid.raid_w / 2, unit->getBodyRaidRect());
+}
+
+template <class Self>
+Self* FighterCore<Self>::getRaidTarget() {
+    if (!isInFight || !npcInfo.raid || npcInfo.raid->raid_t == 0 || !npcInfo.npc) return nullptr;
+    const Units& opponents = getTargetArray(false);
+    const Units& allies = getTargetArray(true);
+    auto inReach = [this](Self* u) { return fightercore::standsInField(u) && checkInRaid(u); };
+    const int rtype = npcInfo.npc->rtype;
+    if (rtype == 0) {
+        Self* best = nullptr;
+        float bestDistance = 0.0f;
+        for (const auto& u : opponents) {
+            if (!inReach(u.get())) continue;
+            const float d = Tool::getToPointDistance(getPosition(), u->getPosition());
+            if (!best || d < bestDistance) {
+                best = u.get();
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+    if (rtype == 1) {
+        for (const auto& u : opponents) {
+            if (inReach(u.get())) return u.get();
+        }
+        return nullptr;
+    }
+    if (rtype != 2 || !npcInfo.atk) return nullptr;
+
+    const int atype = npcInfo.npc->atype;
+    const int fzEff = npcInfo.atk->fz_eff;
+    // Candidates in two passes (melee first unless told otherwise) or one.
+    auto pick = [&](const Units& units, bool twoPasses, bool meleeFirst, auto keep) {
+        Self* best = nullptr;
+        float ratio = 0.0f;
+        if (!twoPasses) return fightercore::lowestRatio(units, keep, best, ratio);
+        for (bool melee : {meleeFirst, !meleeFirst}) {
+            best = fightercore::lowestRatio(
+                units, [&](Self* u) { return (fightercore::rtypeOf(u->npcInfo) == 0) == melee && keep(u); }, best,
+                ratio);
+        }
+        return best;
+    };
+    auto alive = [this](Self* u) { return u->isInFight && u->dealState == 0 && checkInRaid(u); };
+    auto wounded = [&](Self* u) { return alive(u) && u->getHP() < u->getMaxHP(); };
+    switch (atype) {
+    case 0:
+        if (fzEff == 100000) return pick(allies, true, true, wounded);
+        if (fzEff == 100003) return pick(allies, false, true, wounded);
+        if (fzEff == 100001) {
+            Self* best = nullptr;
+            int bestRage = -1;
+            for (bool melee : {true, false}) {
+                for (const auto& u : allies) {
+                    if ((fightercore::rtypeOf(u->npcInfo) == 0) != melee) continue;
+                    if (!alive(u.get()) || u->nq >= ATK_NPC_NQ_MAX_NUM) continue;
+                    if (u->nq > bestRage) {
+                        best = u.get();
+                        bestRage = u->nq;
+                    }
+                }
+            }
+            return best;
+        }
+        return nullptr;
+    case 1:
+    case 2: {
+        auto unbuffed = [&](Self* u) {
+            if (!alive(u)) return false;
+            for (const auto& b : u->buffList) {
+                if (b->buffType == fzEff) return false;
+            }
+            return true;
+        };
+        return atype == 1 ? pick(allies, true, true, unbuffed) : pick(opponents, true, false, unbuffed);
+    }
+    case 3:
+        return fzEff == 100002 ? pick(opponents, false, true, alive) : nullptr;
+    case 4: {
+        Self* ally = fzEff == 100000 ? pick(allies, true, true, wounded) : nullptr;
+        if (ally && FightTargetRules::hpRatio(ally->getHP(), ally->getMaxHP()) <= 0.6f) return ally;
+        const FIGHT_TX_INFO* tx = npcInfo.tx_info;
+        if (!tx) return nullptr;
+        if (tx->eff == 600) {
+            if (Self* enemy = pick(opponents, false, true, alive)) return enemy;
+            return ally;
+        }
+        return nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+template <class Self>
+void FighterCore<Self>::checkAtkWoundedToChange(bool due) {
+    if (!due || !targetNPC || targetNPC->npcType != 3) return;
+    for (const auto& u : getTargetArray(false)) {
+        if (u->npcType == 3 || u.get() == targetNPC.get()) continue;
+        if (fightercore::standsInField(u.get()) && checkMAtk(u.get())) {
+            targetNPC = u;
+            return;
+        }
+    }
+}
+
+template <class Self>
+bool FighterCore<Self>::checkLKAtk(Self* unit) {
+    if (!unit || (unit->armatureID != 17 && unit->armatureID != 1)) return false;
+    if (unit->targetNPC.get() == &self()) {
+        isAtkPoint = true;
+    } else {
+        isAtkPoint = false;
+        atkPointFx = defPointFx = -1;
+    }
+    return true;
+}
+
+template <class Self>
+int FighterCore<Self>::getFzFx(int id) {
+    return FightTargetRules::opposite(id);
+}
+
+template <class Self>
+engine::Vec2 FighterCore<Self>::getDefPoint(const engine::Rect& attackerBody, int id) const {
+    const FIGHT_RAID_INFO& raid = fightercore::raidOf(npcInfo);
+    return FightTargetRules::attackPoint(getPosition(), raid.b_raid_w, raid.b_raid_h, attackerBody.size.width,
+                                         attackerBody.size.height, id);
+}
+
+template <class Self>
+std::vector<int> FighterCore<Self>::getShortestFX(Self* asking, const std::vector<int>& ids) const {
+    const engine::Rect body = asking->getBodyRaidRect();
+    std::vector<float> distances;
+    distances.reserve(ids.size());
+    for (int id : ids) distances.push_back(Tool::getToPointDistance(asking->getPosition(), getDefPoint(body, id)));
+    return FightDoorRules::byDistance(ids, distances);
+}
+
+template <class Self>
+int FighterCore<Self>::getDefPointIdx(Self* asking, int current) {
+    const bool caveHit = npcState == 11 && isAtkPoint;
+    const std::vector<int> near =
+        getShortestFX(asking, caveHit ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 3, 4, 5});
+    if (current == -1) return near.front();
+    int held = 0;
+    for (const auto& u : getTargetArray(false)) {
+        if (u.get() == asking || u->targetNPC.get() != &self() || u->dealState != 0) continue;
+        const int point = u->isAtkPoint ? u->atkPointFx : u->defPointFx;
+        held |= FightTargetRules::pointBit(point);
+    }
+    // The side where this fighter's own opponent stands stays free for it.
+    int own = -1;
+    if (checkLive(targetNPC.get())) {
+        own = getFzFx(atkPointFx);
+        if (own != -1 && !(held & FightTargetRules::pointBit(own)) && targetNPC.get() != asking &&
+            targetNPC->npcType != 3)
+            held |= FightTargetRules::pointBit(own);
+    }
+    std::vector<int> prefs;
+    if (!caveHit && targetNPC.get() == asking && own != -1) prefs.push_back(own);
+    prefs.push_back(current);
+    prefs.insert(prefs.end(), near.begin(), near.end());
+    return FightTargetRules::freePoint(prefs, held, asking->getPositionX() <= getPositionX() || caveHit);
+}
+
+template <class Self>
+int FighterCore<Self>::initAtkPoint(Self* target, float& dt) {
+    if (isAtkPoint) return 1;
+    if (!target) return 3;
+    if (defPointFx == -1) {
+        defPointFx = target->getDefPointIdx(&self(), -1);
+        if (defPointFx == -1) return 3;
+    }
+    if (checkCanMove()) {
+        choAction(target->getPosition(), 17, 1);
+        const engine::Vec2 point = target->getDefPoint(getBodyRaidRect(), defPointFx);
+        if (moveToTarget(point, target->getPosition(), dt)) {
+            const int again = target->getDefPointIdx(&self(), defPointFx);
+            if (again == defPointFx) {
+                isAtkPoint = true;
+                atkPointFx = defPointFx;
+                defPointFx = -1;
+                setNPCArmatureID(2, 0);
+                // The pair faces each other from opposite points.
+                if (checkLive(target) && target->targetNPC.get() == &self() && target->isAtkPoint)
+                    target->atkPointFx = getFzFx(atkPointFx);
+            } else {
+                setNPCArmatureID(17, 0);
+                defPointFx = again;
+            }
+        }
+    }
+    return 2;
+}
+
+template <class Self>
+int FighterCore<Self>::initAtkDoorPoint(int lane, float& dt) {
+    FightDoor* door = field_ ? field_->getFightDoor(lane) : nullptr;
+    if (!door) return 3;
+    if (isAtkPoint) return 1;
+    if (defPointFx == -1) {
+        defPointFx = door->getDefPointIdx(&self(), -1);
+        if (defPointFx == -1) return 3;
+    }
+    if (checkCanMove()) {
+        const engine::Vec2 point = door->getDefPoint(getBodyRaidRect(), defPointFx);
+        choAction(point, 17, 1);
+        const engine::Vec2 face(field_->getWinSize().width, door->doorRect.getMidY());
+        if (moveToTarget(point, face, dt)) {
+            const int again = door->getDefPointIdx(&self(), defPointFx);
+            if (again == defPointFx) {
+                isAtkPoint = true;
+                atkPointFx = defPointFx;
+                defPointFx = -1;
+                setNPCArmatureID(2, 0);
+            } else {
+                defPointFx = again;
+            }
+        }
+    }
+    return 2;
+}
+
+template <class Self>
+bool FighterCore<Self>::checkContinueAtkNPC(Self* unit) {
+    if (!unit || unit->targetNPC.get() != &self() || unit->npcType == 3) return false;
+    if (!fightercore::standsInField(unit) || !checkMAtk(unit)) return false;
+    const int point = unit->isAtkPoint ? unit->atkPointFx : unit->defPointFx;
+    const int facing = getFzFx(point);
+    if (facing == -1) return false;
+    targetNPC = unit;
+    atkPointFx = facing;
+    return true;
+}
+
+template <class Self>
+bool FighterCore<Self>::continueAtkNPC() {
+    if (!isAtkPoint) return false;
+    const Units opponents = getTargetArray(false);
+    for (bool onPoint : {true, false}) {
+        for (const auto& u : opponents) {
+            if (u->isAtkPoint != onPoint) continue;
+            if (checkContinueAtkNPC(u.get())) return true;
+        }
+    }
+    return false;
+}
+
+template <class Self>
+void FighterCore<Self>::releaseAtkPoint() {
+    isAtkPoint = false;
+    atkPointFx = defPointFx = -1;
+    for (const auto& u : getTargetArray(false)) {
+        if (u->targetNPC.get() != &self()) continue;
+        u->isAtkPoint = false;
+        u->atkPointFx = u->defPointFx = -1;
+    }
+}

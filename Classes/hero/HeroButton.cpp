@@ -1,0 +1,18 @@
+#include "hero/HeroButton.h"
+
+#include "MenuItemSprite.h"
+#include "Sprite.h"
+#include "tool/Tool.h"
+
+engine::MenuItemSprite* HeroButton::make(const std::string& picture, std::function<void(engine::Ref*)> onTap) {
+    engine::MenuItemSprite* item =
+        engine::MenuItemSprite::create(Tool::getPNG(picture), Tool::getPNG(picture + "_t"), std::move(onTap));
+    item->setName(picture);
+    return item;
+}
+
+void HeroButton::showEnabled(engine::MenuItemSprite* item, bool on) {
+    if (!item) return;
+    item->setVisible(on);
+    item->setEnabled(on);
+}
