@@ -5,6 +5,7 @@
 #include "Director.h"
 #include "FileUtils.h"
 #include "Scene.h"
+#include "Sprite.h"
 #include "SpriteFrameCache.h"
 #include "TouchInput.h"
 #include "shop/UI_GuaGuaLe.h"
@@ -17,13 +18,13 @@ using namespace engine;
 
 void BM_ScratchCardDrag(benchmark::State& state) {
     const int moves = static_cast<int>(state.range(0));
-    FileUtils::getInstance()->setSearchPaths({ZAMO_ASSETS_DIR});
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("DUV_QOV_RPG/PNG/lotteryPlist.plist");
     Director* d = Director::getInstance();
     size_t stamps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         d->reset();
+        FileUtils::getInstance()->setSearchPaths({ZAMO_ASSETS_DIR});
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("DUV_QOV_RPG/PNG/lotteryPlist.plist");
         Scene* scene = Scene::create();
         d->runWithScene(scene);
         UI_GuaGuaLe* card = UI_GuaGuaLe::create();
