@@ -204,8 +204,9 @@ TEST_F(HubContentTest, TheHubsAnimationsHaveTheMovementsItWaitsForAndThoseEnd) {
     };
     const Expect expects[] = {
         {"TB_RW", {}, {}, 2},      {"TB_YJ", {}, {}, 2},   {"TB_DL", {}, {}, 2},   {"TB_PAYW", {}, {}, 2},
-        {"TB_HHLB", {}, {}, 2},    {"TB_CZLB", {}, {}, 2}, {"TB_ZGLB", {}, {}, 2}, {"TB_MRFL", {}, {}, 2},
-        {"TB_YK", {}, {}, 2},      {"TB_Event", {}, {}, 2}, {"TB_FHJ", {}, {}, 2}, {"FHJ_Egg", {}, {}, 1},
+        {"TB_HHLB", {}, {"daiji"}, 2}, {"TB_CZLB", {}, {"daiji"}, 2}, {"TB_ZGLB", {}, {"daiji"}, 2},
+        {"TB_MRFL", {}, {}, 2},    {"TB_YK", {}, {}, 2},   {"TB_Event", {}, {}, 1}, {"TB_FHJ", {}, {}, 1},
+        {"FHJ_Egg", {}, {}, 1},
         {"W_FenXiang", {}, {"b", "e"}, 2},
         {"W_CuXiao", {"b", "c"}, {"e"}, 3},
         {"Sr", {"b"}, {"e"}, 2},

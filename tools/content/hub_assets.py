@@ -23,9 +23,8 @@ END_MARK = "<!-- end of hub animations -->"
 
 # Names that take the language suffix in the English edition (Tool's list).
 LANGUAGE_NAMES = {
-    "wgnPlist", "libPlist", "video_awardPlist", "activityPlist", "coloreggPlist", "lotteryPlist",
-    "mysteryPlist", "pawPlist", "TB_YJ", "TB_DL", "TB_PAYW", "TB_HHLB", "TB_CZLB", "W_FenXiang",
-    "TB_MRFL", "TB_YK", "TB_ZGLB", "TB_FHJ", "Sr",
+    "wgnPlist", "libPlist", "pawPlist", "TB_YJ", "TB_DL", "TB_PAYW", "TB_HHLB", "TB_CZLB", "W_FenXiang",
+    "TB_MRFL", "TB_YK", "TB_ZGLB", "Sr",
 }
 
 # ---------------------------------------------------------------- sprite sheets
@@ -41,11 +40,11 @@ WGN_FRAMES = [
     ("w_fx_srk.png", 262, 41),
     # top bar
     ("tb_money_bg.png", 170, 40), ("tb_gold_bg.png", 150, 40), ("tb_tlz_bg.png", 150, 40),
-    ("tb_star_bg.png", 150, 40), ("tb_money.png", 44, 44), ("tb_gold.png", 44, 44), ("tb_tlz.png", 44, 44),
+    ("tb_star_bg.png", 150, 40), ("tb_money.png", 48, 48), ("tb_gold.png", 48, 48), ("tb_tlz.png", 48, 48),
     ("tb_star.png", 44, 44), ("menu_pay.png", 36, 36), ("menu_pay_t.png", 36, 36),
     # fixed entries (transparent plates under the icons have no twin)
     ("w_menu_ptms.png", 110, 50), ("w_menu_ptms_t.png", 110, 50), ("w_menu_knms.png", 110, 50),
-    ("w_menu_knms_t.png", 110, 50), ("menu_back.png", 80, 60), ("menu_back_t.png", 80, 60),
+    ("w_menu_knms_t.png", 110, 50), ("menu_back.png", 80, 80), ("menu_back_t.png", 80, 80),
     ("menu_huoban_t.png", 110, 110), ("menu_tccd_tc.png", 90, 90), ("menu_tccd_tc_t.png", 90, 90),
     ("menu_tccd_sh.png", 90, 90), ("menu_tccd_sh_t.png", 90, 90), ("menu_lb_t.png", 86, 86),
     ("menu_yj_t.png", 86, 86), ("menu_cz_t.png", 86, 86), ("menu_cx_t.png", 86, 86),
@@ -58,19 +57,15 @@ WGN_FRAMES = [
     # hints and red dots
     ("w_menu_ts_bg.png", 500, 70), ("tb_can_ts.png", 24, 24),
     # offer plates
-    ("menu_fx_t.png", 86, 86), ("lib_menu_fhj_bg.png", 90, 90), ("lib_menu_cz_bg.png", 100, 100),
-    ("lib_menu_hh_bg.png", 100, 100), ("w_cx_time_bg.png", 100, 24),
+    ("menu_fx_t.png", 86, 86), ("lib_menu_fhj_bg.png", 90, 90), ("lib_menu_cz_bg.png", 110, 110),
+    ("lib_menu_hh_bg.png", 110, 110), ("w_cx_time_bg.png", 100, 24),
 ]
 
-# The popups' sheets the hub preloads: one frame each until the popups are
-# built (the gift packs' backgrounds are in the shop's aPlist).
+# Sheets the hub preloads that no screen fills yet: one frame each (the gift
+# packs' backgrounds are in the shop's aPlist; the event screens' sheets are
+# written by event_sheets.py).
 SMALL_SHEETS = {
     "libPlist": [("lib_bg.png", 640, 440)],
-    "video_awardPlist": [("video_award_bg.png", 600, 400)],
-    "activityPlist": [("activity_bg.png", 800, 520)],
-    "coloreggPlist": [("coloregg_bg.png", 600, 400)],
-    "lotteryPlist": [("lottery_bg.png", 600, 400)],
-    "mysteryPlist": [("mystery_bg.png", 760, 500)],
     "pawPlist": [("paw_bg.png", 600, 400)],
 }
 
@@ -100,8 +95,7 @@ def pack(name):
 
 ANIMATIONS = [
     icon("TB_RW", 110, 110), icon("TB_YJ"), icon("TB_DL"), icon("TB_PAYW"), pack("TB_HHLB"), pack("TB_CZLB"),
-    pack("TB_ZGLB"), icon("TB_MRFL"), icon("TB_YK"), icon("TB_Event"),
-    icon("TB_FHJ"), icon("FHJ_Egg", 60, 70),
+    pack("TB_ZGLB"), icon("TB_MRFL"), icon("TB_YK"),
     # share: "b" idle, "e" attention
     ("W_FenXiang", 90, 90, [("b", 60, L), ("e", 40, L)]),
     # promotion: the intro "b" then "c", then "e" while it runs
