@@ -114,6 +114,10 @@ ANIMATIONS = [
 ]
 
 
+# Figures whose pictures are in the package (the shop's pack column shows them too).
+PICTURED = {"TB_HHLB", "TB_CZLB", "TB_ZGLB"}
+
+
 def save_animation(name, w, h, movements, written):
     a = ba.Animation(name, w, h)
     a.bone("body", name + "_body.png", w, h, y=h // 2)
@@ -126,30 +130,15 @@ def save_animation(name, w, h, movements, written):
         sheet = ba.plist([(n + "_body.png", w, h)], n + ".png")
         ba.write(os.path.join(ba.JSN, n + ".xml"), xml)
         ba.write(os.path.join(ba.JSN, n + ".plist"), sheet)
+        if name in PICTURED:
+            ba.write(os.path.join(ba.JSN, n + ".png"), ba.sheet_picture(sheet))
     written.append(a)
 
 
-def sheet_height(entries, width=1024):
-    x = y = row_h = 0
-    for (_, w, h) in entries:
-        if x + w > width:
-            x, y, row_h = 0, y + row_h, 0
-        x += w
-        row_h = max(row_h, h)
-    return max(32, y + row_h)
-
-
-def save_sheet(name, entries, with_picture):
-    for n in [name] + ([name + "_en"] if name in LANGUAGE_NAMES else []):
-        ba.write(os.path.join(ba.PNG, n + ".plist"), ba.plist(entries, n + ".png"))
-        if with_picture:
-            ba.write(os.path.join(ba.PNG, n + ".png"), ba.png(1024, sheet_height(entries)))
-
-
 def main():
-    save_sheet("wgnPlist", WGN_FRAMES, True)
+    ba.save_sheet("wgnPlist", WGN_FRAMES, LANGUAGE_NAMES, picture=True)
     for name, entries in SMALL_SHEETS.items():
-        save_sheet(name, entries, False)
+        ba.save_sheet(name, entries, LANGUAGE_NAMES)
     for (picture, w, h) in PICTURES:
         ba.write(os.path.join(ba.PNG, picture + ".size"), "%d %d\n" % (w, h))
     rpg = os.path.dirname(ba.PNG)
