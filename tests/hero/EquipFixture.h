@@ -45,6 +45,10 @@ protected:
                std::to_string(h.xfArm) + ")";
     }
 
+    // Every tutorial done: a free item the hero can wear would start one.
+    static void noTutorials() {
+        for (USER_HELP_INFO& u : userHelpInfoList) u.state = 1;
+    }
     // The hall opened on hero 3's page, its pop-in over.
     Scene_HuoBan* openOnHero(int id = 3) {
         Scene_HuoBan* hall = openHall(id, 0);

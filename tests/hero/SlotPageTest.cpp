@@ -48,6 +48,7 @@ protected:
                      item(kWornPlate, 21, 1), item(kPlateForHp, 22), item(kPlateLocked, 23), item(kLeather, 27),
                      item(kUnique, 68)};
         start(o);
+        noTutorials();
         hall = openOnHero();
         ASSERT_NE(hall, nullptr);
         page = slotPage(hall);
