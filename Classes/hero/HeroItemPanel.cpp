@@ -2,11 +2,15 @@
 
 #include "Colors.h"
 #include "Label.h"
+#include "Layer.h"
+#include "Menu.h"
+#include "MenuItemSprite.h"
 #include "Node.h"
 #include "Sprite.h"
 
 #include "data/GameRecords.h"
 #include "data/TextFormat.h"
+#include "hero/HeroButton.h"
 #include "hero/HeroEquip.h"
 #include "hero/UI_Goods_Content.h"
 #include "tool/Tool.h"
@@ -17,11 +21,6 @@ const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kShort(255, 72, 72);
 const engine::Color3B kDescription(52, 37, 20);
 const float kTierX[4] = {23, 72, 123, 170};
-
-engine::Sprite* frameOrEmpty(const char* name) {
-    engine::Sprite* s = Tool::getPNG(name);
-    return s ? s : engine::Sprite::create();
-}
 
 engine::Label* leftLabel(const std::string& text, float size, const engine::Color3B& colour) {
     engine::Label* label =
@@ -34,7 +33,7 @@ engine::Label* leftLabel(const std::string& text, float size, const engine::Colo
 
 void HeroItemPanel::build(engine::Node* into, const engine::Vec2& at, const engine::Vec2& uniqueOffset) {
     layer = into;
-    background = frameOrEmpty("huoban_goods_bk");
+    background = HeroButton::frame("huoban_goods_bk");
     background->setPosition(at);
     layer->addChild(background, 0);
     for (int i = 0; i < 4; ++i) {
@@ -53,7 +52,7 @@ void HeroItemPanel::build(engine::Node* into, const engine::Vec2& at, const engi
     description->setMaxLineWidth(360);
     description->setPosition(at + engine::Vec2(-175, -100));
     layer->addChild(description, 2);
-    uniqueBadge = frameOrEmpty("huoban_goods_zs");
+    uniqueBadge = HeroButton::frame("huoban_goods_zs");
     uniqueBadge->setPosition(at + uniqueOffset);
     uniqueBadge->setVisible(false);
     layer->addChild(uniqueBadge, 3);
@@ -100,15 +99,41 @@ void HeroItemPanel::clear() {
     if (uniqueBadge) uniqueBadge->setVisible(false);
 }
 
+engine::Layer* HeroItemPanel::topBar(engine::Node* page, const engine::Size& win, int z, engine::Sprite** bar) {
+    engine::Layer* top = engine::Layer::create();
+    top->setPosition(0, 100);
+    page->addChild(top, z);
+    engine::Sprite* title = titleBar(top, win);
+    if (bar) *bar = title;
+    return top;
+}
+
 engine::Sprite* HeroItemPanel::titleBar(engine::Node* layer, const engine::Size& win) {
-    engine::Sprite* bar = frameOrEmpty("huoban_goods_n_name");
+    engine::Sprite* bar = HeroButton::frame("huoban_goods_n_name");
     bar->setPosition(win.width / 2, win.height - 12 - bar->getContentSize().height / 2);
     layer->addChild(bar, 0);
     return bar;
 }
 
+HeroItemPanel::ListPanel HeroItemPanel::listPanel(engine::Node* page, const engine::Size& win,
+                                                 std::function<void(engine::Ref*)> onClose) {
+    ListPanel panel;
+    panel.layer = engine::Layer::create();
+    panel.layer->setPosition(win.width / 2, 0);
+    page->addChild(panel.layer, 1);
+    panel.background = listBackground(panel.layer, win, false);
+    const engine::Size s = panel.background->getContentSize();
+    panel.menu = engine::Menu::create();
+    panel.menu->setPosition(0, 0);
+    panel.layer->addChild(panel.menu, 3);
+    panel.close = HeroButton::make("menu_close", std::move(onClose));
+    panel.close->setPosition(panel.background->getPosition() + engine::Vec2(s.width / 2 - 20, s.height / 2 - 20));
+    panel.menu->addChild(panel.close);
+    return panel;
+}
+
 engine::Sprite* HeroItemPanel::listBackground(engine::Node* layer, const engine::Size& win, bool mirrored) {
-    engine::Sprite* bg = frameOrEmpty("huoban_goods_list_bg");
+    engine::Sprite* bg = HeroButton::frame("huoban_goods_list_bg");
     const engine::Size s = bg->getContentSize();
     const float dx = s.width / 2 + 4;
     bg->setPosition(mirrored ? win.width / 2 - dx : win.width / 2 + dx, win.height - s.height / 2 - 55.5f);
@@ -118,7 +143,7 @@ engine::Sprite* HeroItemPanel::listBackground(engine::Node* layer, const engine:
 }
 
 engine::Label* HeroItemPanel::coinCount(engine::Node* layer, const engine::Sprite* bar, int coins) {
-    engine::Sprite* icon = frameOrEmpty("tb_money");
+    engine::Sprite* icon = HeroButton::frame("tb_money");
     icon->setPosition(bar->getPosition() + engine::Vec2(-68, 2));
     layer->addChild(icon, 1);
     engine::Label* count = leftLabel(Tool::int2str(coins), 26, kWhite);

@@ -6,6 +6,8 @@
 // list background right of the centre, the coin count on the title bar.
 // The nodes are children of the layer the panel is built into; the panel
 // lives as long as its page.
+#include <functional>
+
 #include "Size.h"
 #include "Vec2.h"
 
@@ -13,7 +15,11 @@ struct FIGHT_NPC_INFO;
 struct USER_GOODS_INFO;
 namespace engine {
 class Label;
+class Layer;
+class Menu;
+class MenuItemSprite;
 class Node;
+class Ref;
 class Sprite;
 }
 class UI_Goods_Content;
@@ -41,8 +47,21 @@ public:
     engine::Sprite* getUniqueBadge() const { return uniqueBadge; }
     UI_Goods_Content* getContent() const { return content; }
 
+    // The page's top layer (at z, starting 100 px up) holding the title bar.
+    static engine::Layer* topBar(engine::Node* page, const engine::Size& win, int z, engine::Sprite** bar);
     // "huoban_goods_n_name.png" at the top centre, 12 px below the edge.
     static engine::Sprite* titleBar(engine::Node* layer, const engine::Size& win);
+    // The list side of a page: a layer at z 1 starting W/2 to the right with
+    // the list background and a menu (z 3) holding the close button in the
+    // background's upper right corner, 20 px in.
+    struct ListPanel {
+        engine::Layer* layer = nullptr;
+        engine::Sprite* background = nullptr;
+        engine::Menu* menu = nullptr;
+        engine::MenuItemSprite* close = nullptr;
+    };
+    static ListPanel listPanel(engine::Node* page, const engine::Size& win,
+                               std::function<void(engine::Ref*)> onClose);
     // "huoban_goods_list_bg.png" right of the centre (mirrored: left of it).
     static engine::Sprite* listBackground(engine::Node* layer, const engine::Size& win, bool mirrored);
     // The coin icon on the title bar and the coin count right of it.

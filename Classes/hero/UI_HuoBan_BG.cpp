@@ -76,25 +76,17 @@ bool UI_HuoBan_BG::initHuoBanBG() {
 }
 
 void UI_HuoBan_BG::buildTop() {
-    topLayer = engine::Layer::create();
-    topLayer->setPosition(0, 100);
-    addChild(topLayer, 10);
-    engine::Sprite* bar = HeroItemPanel::titleBar(topLayer, winSize);
+    engine::Sprite* bar = nullptr;
+    topLayer = HeroItemPanel::topBar(this, winSize, 10, &bar);
     coinLabel = HeroItemPanel::coinCount(topLayer, bar, shownCoins);
 }
 
 void UI_HuoBan_BG::buildList() {
-    listLayer = engine::Layer::create();
-    listLayer->setPosition(winSize.width / 2, 0);
-    addChild(listLayer, 1);
-    listBg = HeroItemPanel::listBackground(listLayer, winSize, false);
-    const engine::Size ls = listBg->getContentSize();
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    listLayer->addChild(menu, 3);
-    closeButton = HeroButton::make("menu_close", [this](engine::Ref* s) { closeUI(s); });
-    closeButton->setPosition(listBg->getPosition() + engine::Vec2(ls.width / 2 - 20, ls.height / 2 - 20));
-    menu->addChild(closeButton);
+    const HeroItemPanel::ListPanel list =
+        HeroItemPanel::listPanel(this, winSize, [this](engine::Ref* s) { closeUI(s); });
+    listLayer = list.layer;
+    listBg = list.background;
+    closeButton = list.close;
 }
 
 void UI_HuoBan_BG::buildInfo() {
@@ -105,8 +97,7 @@ void UI_HuoBan_BG::buildInfo() {
     info.build(infoLayer, engine::Vec2(winSize.width / 2 - lw / 2 - 4, listBg->getPositionY()), engine::Vec2(-117, 147));
     const engine::Vec2 bk = info.getBackground()->getPosition();
 
-    engine::Sprite* coin = Tool::getPNG("tb_money");
-    if (!coin) coin = engine::Sprite::create();
+    engine::Sprite* coin = HeroButton::frame("tb_money");
     coin->setScale(0.8f);
     coin->setPosition(bk + engine::Vec2(-148, -180));
     infoLayer->addChild(coin, 2);
@@ -130,8 +121,7 @@ void UI_HuoBan_BG::buildInfo() {
     HeroButton::showEnabled(forgeButton, Game_Unpack::getUserFightMaxProLvl() > 1);
     HeroButton::showEnabled(wearersButton, false);
     sellButton->setEnabled(false);
-    greyed = Tool::getPNG("huoban_goods_nzb");
-    if (!greyed) greyed = engine::Sprite::create();
+    greyed = HeroButton::frame("huoban_goods_nzb");
     greyed->setPosition(wearersButton->getPosition());
     infoLayer->addChild(greyed, 5);
 }

@@ -36,11 +36,6 @@ const engine::Color3B kShort(255, 72, 72);
 const engine::Color3B kHint(233, 72, 52);
 const engine::Color3B kFeedback(0, 255, 34);
 
-engine::Sprite* frameOrEmpty(const char* name) {
-    engine::Sprite* s = Tool::getPNG(name);
-    return s ? s : engine::Sprite::create();
-}
-
 engine::Label* feedbackLabel(const char* key) {
     engine::Label* label = Tool::getTxtLableNoShaDow(Tool::getString(key), 35, kFeedback,
                                                      engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
@@ -87,29 +82,22 @@ bool UI_HuoBan_Goods::initHuoBanGoods() {
 }
 
 void UI_HuoBan_Goods::buildTop() {
-    topLayer = engine::Layer::create();
-    topLayer->setPosition(0, 100);
-    addChild(topLayer, 10);
-    engine::Sprite* bar = HeroItemPanel::titleBar(topLayer, winSize);
+    engine::Sprite* bar = nullptr;
+    topLayer = HeroItemPanel::topBar(this, winSize, 10, &bar);
     titleLabel = Tool::getTxtLable("", 30, kWhite, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
     titleLabel->setPosition(bar->getPosition());
     topLayer->addChild(titleLabel, 1);
 }
 
 void UI_HuoBan_Goods::buildList() {
-    listLayer = engine::Layer::create();
-    listLayer->setPosition(winSize.width / 2, 0);
-    addChild(listLayer, 1);
-    listBg = HeroItemPanel::listBackground(listLayer, winSize, false);
-    const engine::Vec2 lb = listBg->getPosition();
-    const engine::Size ls = listBg->getContentSize();
-    engine::Menu* menu = menuOn(listLayer, 3);
-    closeButton = HeroButton::make("menu_close", [this](engine::Ref* s) { closeUI(s); });
-    closeButton->setPosition(lb.x + ls.width / 2 - 20, lb.y + ls.height / 2 - 20);
+    const HeroItemPanel::ListPanel list =
+        HeroItemPanel::listPanel(this, winSize, [this](engine::Ref* s) { closeUI(s); });
+    listLayer = list.layer;
+    listBg = list.background;
+    closeButton = list.close;
     findButton = HeroButton::make("huoban_find_zb", [this](engine::Ref* s) { findGoods(s); });
-    findButton->setPosition(lb + engine::Vec2(-5, -203));
-    menu->addChild(closeButton);
-    menu->addChild(findButton);
+    findButton->setPosition(listBg->getPosition() + engine::Vec2(-5, -203));
+    list.menu->addChild(findButton);
 }
 
 void UI_HuoBan_Goods::buildFind() {
@@ -130,13 +118,13 @@ void UI_HuoBan_Goods::buildInfo() {
     addChild(infoLayer, 1);
     info.build(infoLayer, findBg->getPosition(), engine::Vec2(128, 200));
     const engine::Vec2 bk = info.getBackground()->getPosition();
-    wornBadge = frameOrEmpty("huoban_goods_e");
+    wornBadge = HeroButton::frame("huoban_goods_e");
     wornBadge->setPosition(bk + engine::Vec2(-107, 152));
     wornBadge->setVisible(false);
     infoLayer->addChild(wornBadge, 3);
 
     const engine::Vec2 button = bk + engine::Vec2(100, -192);
-    greyed = frameOrEmpty("huoban_goods_nzb");
+    greyed = HeroButton::frame("huoban_goods_nzb");
     greyed->setPosition(button);
     greyed->setVisible(false);
     infoLayer->addChild(greyed, 2);

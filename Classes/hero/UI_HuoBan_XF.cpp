@@ -56,12 +56,10 @@ bool UI_HuoBan_XF::initXF() {
     panelLayer = engine::Layer::create();
     panelLayer->setPosition(0, -winSize.height);
     addChild(panelLayer, 10);
-    topLayer = engine::Layer::create();
-    topLayer->setPosition(0, 100);
-    addChild(topLayer, 11);
+    engine::Sprite* bar = nullptr;
+    topLayer = HeroItemPanel::topBar(this, winSize, 11, &bar);
 
-    engine::Sprite* bg = Tool::getPNG("huoban_xf_bg");
-    if (!bg) bg = engine::Sprite::create();
+    engine::Sprite* bg = HeroButton::frame("huoban_xf_bg");
     bg->setPosition(winSize.width / 2, winSize.height / 2 - 10);
     panelLayer->addChild(bg, 0);
     const engine::Vec2 at = bg->getPosition();
@@ -91,8 +89,7 @@ bool UI_HuoBan_XF::initXF() {
     currentLayer = engine::Layer::create();
     currentLayer->setPosition(at + engine::Vec2(-262, 80.5f));
     panelLayer->addChild(currentLayer, 12);
-    flash = Tool::getPNG("huoban_xf_dhsg");
-    if (!flash) flash = engine::Sprite::create();
+    flash = HeroButton::frame("huoban_xf_dhsg");
     flash->setPosition(at + engine::Vec2(-1, 122));
     flash->setVisible(false);
     panelLayer->addChild(flash, 15);
@@ -108,7 +105,6 @@ bool UI_HuoBan_XF::initXF() {
         panelLayer->addChild(catalogue, 10);
     }
 
-    engine::Sprite* bar = HeroItemPanel::titleBar(topLayer, winSize);
     shownCoins = Game_Unpack::getMoney();
     coinStep = 10;
     coinLabel = HeroItemPanel::coinCount(topLayer, bar, shownCoins);

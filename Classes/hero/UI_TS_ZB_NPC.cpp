@@ -20,6 +20,7 @@
 #include "data/GameGlobal.h"
 #include "data/GameRecords.h"
 #include "hero/HeroActions.h"
+#include "hero/HeroButton.h"
 #include "hero/HeroEquip.h"
 #include "tool/Tool.h"
 
@@ -56,8 +57,7 @@ bool UI_TS_ZB_NPC::initZBNPC() {
     winSize = engine::Director::getInstance()->getWinSize();
     stripY = winSize.height / 2 + 100;
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, blackLayerNum), winSize.width, winSize.height), 0);
-    background = Tool::getPNG("huoban_ts_npc_bg");
-    if (!background) background = engine::Sprite::create();
+    background = HeroButton::frame("huoban_ts_npc_bg");
     const float bw = background->getContentSize().width;
     if (bw > 0) background->setScaleX(winSize.width / bw);
     background->setOpacity(0);

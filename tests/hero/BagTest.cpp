@@ -32,11 +32,7 @@ protected:
         o.userSql = {hero(h),          item(kPlate, 26, 0, 5), item(kBlade, 1), item(kRing, 41),
                      item(kPet, 51),   item(kUnique, 68),      item(kWorn, 21, 1)};
         start(o);
-        noTutorials();
-        // The new-unlock-kind box of a first entry was shown before.
-        userSetting.fx_ts = 1;
-        saveSettings();
-        hall = openHall();
+        hall = openQuietHall();
         ASSERT_NE(hall, nullptr);
         bag = hall->getBagPage();
         ASSERT_NE(bag, nullptr);

@@ -49,6 +49,14 @@ protected:
     static void noTutorials() {
         for (USER_HELP_INFO& u : userHelpInfoList) u.state = 1;
     }
+    // The hall opened on its strip with no tutorial step and no first-entry
+    // box over it.
+    Scene_HuoBan* openQuietHall() {
+        noTutorials();
+        userSetting.fx_ts = 1;
+        saveSettings();
+        return openHall();
+    }
     // The hall opened on hero 3's page, its pop-in over.
     Scene_HuoBan* openOnHero(int id = 3) {
         Scene_HuoBan* hall = openHall(id, 0);

@@ -14,7 +14,6 @@
 
 #include "FakeHallHost.h"
 #include "hero/FifthItemRules.h"
-#include "hero/HuoBanProHost.h"
 #include "hero/UI_HuoBan_XF.h"
 #include "net/NetPayload.h"
 #include "net/NetReplyHandlers.h"
@@ -245,14 +244,6 @@ TEST_F(Reroll, WithoutAnyFifthItemNothingIsPaid) {
     EXPECT_EQ(Game_Unpack::getMoney(), 300000);
     EXPECT_EQ(userSetting.xf_num, 0);
 }
-
-class FakeProHost : public HuoBanProHost {
-public:
-    void updatePro(FIGHT_NPC_INFO*, USER_GOODS_INFO*) override {}
-    void changeNPCContent() override { ++redraws; }
-    void checkHelp() override {}
-    int redraws = 0;
-};
 
 TEST_F(EquipTest, ClosingTheRerollPageRedrawsThePropertyPageOnlyAfterAReroll) {
     Options o;

@@ -11,7 +11,6 @@
 #include "Scene.h"
 
 #include "FakeHallHost.h"
-#include "hero/HuoBanProHost.h"
 #include "tool/Tool.h"
 #include "tool/UI_Help.h"
 
@@ -366,15 +365,6 @@ TEST_F(SlotPage, TheItemTutorialPointsAtAWearableItemThenTheEquipButton) {
 }
 
 // ---------------------------------------------------------------- closing, through stand-ins
-
-class FakeProHost : public HuoBanProHost {
-public:
-    void updatePro(FIGHT_NPC_INFO*, USER_GOODS_INFO*) override {}
-    void changeNPCContent() override { ++redraws; }
-    void checkHelp() override { ++helpChecks; }
-    int redraws = 0;
-    int helpChecks = 0;
-};
 
 TEST_F(EquipTest, ClosingAfterAChangeRedrawsTheHallAndThePageOnceAndWithoutOneNothing) {
     Options o;

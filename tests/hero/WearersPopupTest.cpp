@@ -35,10 +35,7 @@ protected:
         h.hp = 10;
         o.userSql = {hero(h), item(kPlate, 21), item(kBlade, 2), item(kUnique, 69)};
         start(o);
-        noTutorials();
-        userSetting.fx_ts = 1;
-        saveSettings();
-        hall = openHall();
+        hall = openQuietHall();
         ASSERT_NE(hall, nullptr);
         bag = hall->getBagPage();
         popup = bag->getPopup();
