@@ -1,6 +1,7 @@
 #include "hero/HeroStart.h"
 
 #include "hero/Scene_HuoBan.h"
+#include "hero/UI_Hunter_Evo.h"
 #include "hero/UI_HuoBan_XF.h"
 #include "scene/Scene_Loading.h"
 #include "tool/UiKitSeams.h"
@@ -23,6 +24,7 @@ void HeroStart::install() {
     kit.partnerHall = &partnerHall;
     kit.giveRatingHero = &giveRatingHero;
     kit.itemDescription = &UI_HuoBan_XF::inputPro;
+    kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
     Scene_Loading::registerTarget(kHallScene, [](int heroId, int adviceFlag) {
         return Scene_HuoBan::scene(heroId, adviceFlag);
     });

@@ -5,6 +5,7 @@
 #include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/RewardMarks.h"
 #include "JsonReader.h"
 #include "net/NetActTable.h"
 #include "PlatformLog.h"
@@ -12,7 +13,9 @@
 #include "net/ToolBridge.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -38,6 +41,25 @@ long long getTextInt64(const JsonValue& v, const char* key, const char* fallback
 int getTextInt(const JsonValue& v, const char* key, const char* fallback) {
     const long long n = getTextInt64(v, key, fallback);
     return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+// A mail's id: the text of a decimal 64-bit number ("0" when missing).
+bool mailId(const JsonValue& entry, int64_t* id) {
+    const JsonValue* member = JsonReader::getMember(entry, "id");
+    if (!member) {
+        *id = 0;
+        return true;
+    }
+    if (!member->IsString()) return false;
+    const std::string text(member->GetString(), member->GetStringLength());
+    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() <= digits || text.size() - digits > 19) return false;
+    if (text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0) return false;
+    *id = value;
+    return true;
 }
 
 std::vector<const JsonValue*> arrayOf(const JsonValue& v, const char* key) {
@@ -168,13 +190,15 @@ void NetReplyHandlers::resetDailyCounters(int day) {
     struct Counter {
         int USER_SETTING::*num;
         int USER_SETTING::*time;
+        bool laterDayOnly;  // an earlier day must not give the free login-bonus shots again
     };
-    static const Counter kCounters[] = {{&USER_SETTING::lb_num, &USER_SETTING::lb_time},
-                                        {&USER_SETTING::xf_num, &USER_SETTING::xf_time},
-                                        {&USER_SETTING::sd_num, &USER_SETTING::sd_time}};
+    static const Counter kCounters[] = {{&USER_SETTING::lb_num, &USER_SETTING::lb_time, true},
+                                        {&USER_SETTING::xf_num, &USER_SETTING::xf_time, false},
+                                        {&USER_SETTING::sd_num, &USER_SETTING::sd_time, false}};
     bool changed = false;
     for (const Counter& c : kCounters) {
         if (userSetting.*c.time == day) continue;
+        if (c.laterDayOnly && day < userSetting.*c.time) continue;
         userSetting.*c.num = 0;
         userSetting.*c.time = day;
         changed = true;
@@ -186,16 +210,21 @@ void NetReplyHandlers::mailList(const JsonValue& child) {
     std::set<int64_t> listed;
     std::vector<USER_YJ_INFO> fresh;
     size_t refused = 0;
+    size_t malformed = 0;
     for (const JsonValue* entry : arrayOf(child, "yjList")) {
         USER_YJ_INFO mail;
-        mail.id = getTextInt64(*entry, "id", "0");
+        if (!mailId(*entry, &mail.id)) {
+            ++malformed;
+            continue;
+        }
         if (!listed.insert(mail.id).second || userYJInfoMap.count(mail.id)) continue;
         if (fresh.size() >= kMaxMailsPerReply) {
             ++refused;
             continue;
         }
         mail.type = getInt(*entry, "type", 0);
-        mail.state = 0;
+        // A mail whose reward was given once comes back read: it never gives again.
+        mail.state = Game_Unpack::isClaimed(RewardMarks::kMailClaim, mail.id) ? 1 : 0;
         mail.btype = getInt(*entry, "btype", 0);
         mail.bnum = getInt(*entry, "bnum", 0);
         mail.stime = 0;
@@ -204,6 +233,7 @@ void NetReplyHandlers::mailList(const JsonValue& child) {
         fresh.push_back(mail);
     }
     if (refused > 0) PLOG_W(kTag, "mail list: %zu mails beyond %zu refused", refused, kMaxMailsPerReply);
+    if (malformed > 0) PLOG_W(kTag, "mail list: %zu mails without a decimal id refused", malformed);
     // One transaction for the reply's rows: one write to the disk, not one per mail.
     std::unique_ptr<DBTransaction> tx(userDB ? new DBTransaction(*userDB) : nullptr);
     for (const USER_YJ_INFO& mail : fresh) Game_Unpack::insertUserYJ(mail);
@@ -343,9 +373,14 @@ void NetReplyHandlers::promotionOffers(const JsonValue& child) {
 }
 
 void NetReplyHandlers::shareCount(const JsonValue& child) {
-    const int status = getInt(child, "status", 0);
-    if (status == userSetting.fx_num) return;
-    userSetting.fx_num = status;
+    const JsonValue* status = JsonReader::getMember(child, "status");
+    if (!status || !status->IsInt64() || !RewardMarks::isInviteCount(status->GetInt64())) {
+        PLOG_W(kTag, "invitation count refused: not a count within its bound");
+        return;
+    }
+    const int count = static_cast<int>(status->GetInt64());
+    if (count == userSetting.fx_num) return;
+    userSetting.fx_num = count;
     Game_Unpack::tbUserSetting();
 }
 

@@ -1,13 +1,16 @@
 #include "shop/ShopStart.h"
 
 #include "net/OfferPopups.h"
+#include "scene/HubRewardOpeners.h"
 #include "scene/Scene_Loading.h"
 #include "shop/Scene_Ach.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "shop/Scene_Pay.h"
 #include "shop/UI_CX.h"
+#include "shop/UI_FX.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"
+#include "shop/UI_YJ.h"
 
 namespace {
 
@@ -55,7 +58,14 @@ void ShopStart::install() {
     hooks.openMonthCard = &openMonthCard;
     hooks.openPromotion = &openPromotion;
     Scene_Loading::registerTarget(Scene_Pay::kSceneId, [](int page, int backId) { return Scene_Pay::scene(page, backId); });
-    Scene_Loading::registerTarget(14, [](int, int) { return Scene_Ach::scene(); });
+    Scene_Loading::registerTarget(Scene_Ach::kSceneId, [](int, int) { return Scene_Ach::scene(); });
+    HubRewardOpeners::Hooks& hub = HubRewardOpeners::hooks();
+    hub.mailReply = [](engine::Node* world, engine::Node* kept, HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_YJ::showOnHub(world, kept, std::move(onClose)));
+    };
+    hub.shareReply = [](engine::Node* world, const NetPayload& reply, HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_FX::openFromReply(world, reply, std::move(onClose)));
+    };
     Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
 }
 

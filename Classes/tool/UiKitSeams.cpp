@@ -32,6 +32,8 @@ engine::Armature* UiKitSeams::gateBeastFigure(int kind, int grade) {
     return hooks().gateBeastFigure ? hooks().gateBeastFigure(kind, grade) : nullptr;
 }
 
+engine::Node* UiKitSeams::evolutionTip() { return hooks().evolutionTip ? hooks().evolutionTip() : nullptr; }
+
 void Tool::userTouchPJ() {
     if (UiKitSeams::hooks().userTouchPJ) UiKitSeams::hooks().userTouchPJ();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the UI kit needs of the subsystems above it: the transition scene
-// (scene flow), the partner hall and the item description (heroes), the gate
-// beasts (PVP) and the store page (platform bridge). Each installs its part
-// when the game library starts; with a part missing the kit goes on without
-// it (no scene change, no hall, an empty description, no beast).
+// (scene flow), the partner hall, the item description and the evolution tip
+// (heroes), the gate beasts (PVP) and the store page (platform bridge). Each
+// installs its part when the game library starts; with a part missing the
+// kit goes on without it (no scene change, no hall, an empty description, no
+// tip, no beast).
 #include <functional>
 
 struct NPC_GOODS_INFO;
@@ -32,6 +33,8 @@ public:
         std::function<engine::Armature*(int kind, int grade)> gateBeastFigure;
         // Tool::userTouchPJ.
         std::function<void()> userTouchPJ;
+        // A new evolution-tip popup, not yet added to a parent, or null.
+        std::function<engine::Node*()> evolutionTip;
     };
 
     static Hooks& hooks();
@@ -42,4 +45,5 @@ public:
     static engine::Layer* itemDescription(engine::Layer* layer, NPC_GOODS_INFO* goods);
     static float gateBeastBonus(int kind, int grade);
     static engine::Armature* gateBeastFigure(int kind, int grade);
+    static engine::Node* evolutionTip();
 };

@@ -23,10 +23,11 @@ CREATE TABLE help_info(
 INSERT INTO help_info(id,scale,cont,s_cont,st,act_ot,type,ptype,pttype,lvl,t_d,ned_save,ts_num) VALUES
 -- 0: the world map points at the current stage (three showings)
 (1,1.0,'点击闪烁的关卡，开始新的冒险！',0,0,0,0,0,-1,1,1,1,3),
--- 1: claim an achievement reward
+-- 1: claim an achievement reward (step 103 does not chain: the screen asks for the box step
+-- once the reward box is open)
 (101,1.0,'有成就可以领取奖励了，先打开菜单。',0,0,0,1,0,0,1,1,0,0),
 (102,1.0,'点击成就，查看已完成的成就。',1,0,0,1,0,-1,2,1,0,0),
-(103,1.2,'点击领取成就奖励。',0,0,0,1,1,1,3,1,0,0),
+(103,1.2,'点击领取成就奖励。',0,0,0,1,1,-1,3,1,0,0),
 (104,1.0,'奖励已经到手，点击确定。',1,0,0,1,1,1,4,1,0,0),
 (105,1.0,'点击关闭，返回世界地图。',1,0,0,1,1,-1,5,1,1,1),
 -- 2: wear an item

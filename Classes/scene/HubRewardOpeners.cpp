@@ -1,0 +1,18 @@
+#include "scene/HubRewardOpeners.h"
+
+#include "GlobalReset.h"
+
+HubRewardOpeners::Hooks& HubRewardOpeners::hooks() {
+    static Hooks installed;
+    return installed;
+}
+
+ZAMO_RESET_KEEP(installed, "the shop installs it when the game library loads");
+
+engine::Node* HubRewardOpeners::mailReply(engine::Node* hub, engine::Node* kept, CloseCallBack onClose) {
+    return hooks().mailReply ? hooks().mailReply(hub, kept, std::move(onClose)) : nullptr;
+}
+
+engine::Node* HubRewardOpeners::shareReply(engine::Node* hub, const NetPayload& reply, CloseCallBack onClose) {
+    return hooks().shareReply ? hooks().shareReply(hub, reply, std::move(onClose)) : nullptr;
+}

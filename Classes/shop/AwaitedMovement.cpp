@@ -1,0 +1,45 @@
+#include "shop/AwaitedMovement.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "PlatformLog.h"
+
+namespace {
+
+bool started(engine::Armature* armature, const std::string& movement, const char* flow) {
+    engine::ArmatureAnimation* animation = armature->getAnimation();
+    if (animation->isLooping()) {
+        PLOG_E(flow, "movement %s of %s loops and would never end; going on", movement.c_str(),
+               armature->getArmatureName().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AwaitedMovement::play(engine::Armature* armature, const std::string& movement, const char* flow) {
+    if (!armature || !armature->getAnimation()) {
+        PLOG_E(flow, "no animation for movement %s; going on", movement.c_str());
+        return false;
+    }
+    const std::vector<std::string> names = armature->getAnimation()->getMovementNames();
+    if (std::find(names.begin(), names.end(), movement) == names.end()) {
+        PLOG_E(flow, "%s has no movement %s; going on", armature->getArmatureName().c_str(), movement.c_str());
+        return false;
+    }
+    armature->getAnimation()->play(movement);
+    return started(armature, movement, flow);
+}
+
+bool AwaitedMovement::playFirst(engine::Armature* armature, const char* flow) {
+    if (!armature || !armature->getAnimation() || armature->getAnimation()->getMovementCount() == 0) {
+        PLOG_E(flow, "no first movement to wait for; going on");
+        return false;
+    }
+    armature->getAnimation()->playWithIndex(0);
+    return started(armature, armature->getAnimation()->getCurrentMovementID(), flow);
+}
