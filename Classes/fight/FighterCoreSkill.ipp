@@ -77,8 +77,8 @@ void FighterCore<Self>::updateVisNodeInBS(bool show) {
             smallHPTS->setVisible(false);
         }
     }
-    // A fighter that fell during its skill keeps its bar hidden.
-    if (hpBg) hpBg->setVisible(show && dealState == 0);
+    // A fighter that falls during its skill keeps its bar hidden.
+    if (hpBg) hpBg->setVisible(show && dealState == 0 && getHP() > 0);
 }
 
 template <class Self>
