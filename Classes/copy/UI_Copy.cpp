@@ -790,6 +790,14 @@ bool UI_Copy::JNResume(int) {
     isJNPause = false;
     setBlack(false, jnNPCMap);
     UI_Fight_Pause::resume(fightLayer, true);
+    // An extra animation paused with its unit (touchJNEnd) is on the other
+    // layer: it runs again too, or its skill would never end.
+    for (const Units* list : {&myNPCList, &enNPCList}) {
+        for (const auto& unit : *list) {
+            engine::Armature* extra = unit->bsArmature.get();
+            if (extra && extra->getParent()) UI_Fight_Pause::resume(extra, true);
+        }
+    }
     return true;
 }
 

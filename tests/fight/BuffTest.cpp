@@ -15,6 +15,7 @@
 #include "fight/FightBuffRules.h"
 #include "tool/ColorTintMap.h"
 #include "tool/MakeFightNumber.h"
+#include "PlatformLog.h"
 
 namespace fighttest {
 namespace {
@@ -275,6 +276,20 @@ TEST_F(BuffTest, AFreezeHoldsTheBodyAndBreaksOnTheNextDirectHit) {
     EXPECT_EQ(ice->runState, 3);
     frames(1);
     EXPECT_EQ(buffOf(t, 105), nullptr);
+}
+
+TEST_F(BuffTest, ABuffWithoutItsAnimationIsNeverPooled) {
+    start();
+    FightNPC* fox = caster(101);
+    atks_.back().pid = 999;
+    harness->allowMissing("Fight_Buff_999");
+    FightNPC* t = target();
+    ASSERT_TRUE(startFight());
+    platform::LogCapture log;
+    for (int i = 0; i < 3; ++i) t->setBuff(fox, false, 0);
+    EXPECT_TRUE(t->buffList.empty());
+    EXPECT_TRUE(fox->buffPool.empty()) << "a null is never pooled";
+    EXPECT_EQ(log.count("'Fight_Buff_999' is not loaded"), 1u) << "one log line, no retries";
 }
 
 TEST_F(BuffTest, NothingEndsAtItsFirstCheck) {

@@ -14,6 +14,7 @@
 #include "Sprite.h"
 
 #include "copy/UI_Copy_DownLayer.h"
+#include "copy/UI_Fight_Pause.h"
 #include "SpriteBatchNode.h"
 
 #include "fight/Buff.h"
@@ -542,6 +543,78 @@ TEST_F(SkillTest, ASkillHitThatKillsTheOtherCasterEndsBoth) {
     frames(10);
     EXPECT_TRUE(fieldIsLight());
     EXPECT_FALSE(bear->hpBg->isVisible()) << "a fallen caster keeps its bar hidden";
+}
+
+// A skill whose pause ends with the main movement while another skill
+// plays waits with its extra animation, and both run again afterwards.
+TEST_F(SkillTest, AnExtraAnimationPausedWithItsUnitRunsAgain) {
+    start();
+    FightNPC* monkey = hero(1, 1);
+    FightNPC* spear = hero(19, 4);
+    surround(monkey);
+    surround(spear);
+    FIGHT_ATK_INFO* bs = recordCopy(*monkey->npcInfo.bs);
+    bs->thread_t = 5;  // timed hits and the extra animation after the main movement
+    bs->pause = 1;
+    monkey->npcInfo.bs = bs;
+    ASSERT_TRUE(startFight());
+    screen->downLayer->initPlayer();
+    monkey->addNQ(100);
+    spear->addNQ(100);
+    frames(1);
+    buttonOf(spear)->touchBS();
+    buttonOf(monkey)->touchBS();
+    ASSERT_TRUE(harness->waitFor([&] { return !screen->isInJNNPCMap(monkey); }, 200, "the monkey's pause to end"));
+    ASSERT_FALSE(screen->jnNPCMap.empty()) << "the spear's skill still plays";
+    ASSERT_NE(monkey->bsArmature->getParent(), nullptr);
+    EXPECT_TRUE(monkey->bsArmature->isPaused()) << "its extra animation waits with it";
+    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the spear's skill to end"));
+    EXPECT_FALSE(monkey->bsArmature->isPaused());
+    ASSERT_TRUE(harness->waitFor([&] { return !monkey->isJN; }, 300, "the monkey's skill to end"));
+    frames(10);
+    EXPECT_TRUE(fieldIsLight());
+}
+
+TEST_F(SkillTest, TheStartHidesTheBarTheHitTintAndTheLowHealthWarning) {
+    start();
+    FightNPC* smith = hero(3, 4);
+    surround(smith);
+    ASSERT_TRUE(startFight());
+    smith->npcInfo.hp = smith->getMaxHP() / 5;
+    frames(2);
+    ASSERT_TRUE(smith->smallHPTS->isVisible());
+    smith->reduceHp(1, 1.0f, 0, false, -1, false, true, 0.0f, 1, nullptr);
+    ASSERT_TRUE(smith->isRed);
+    ASSERT_TRUE(fire(smith));
+    EXPECT_FALSE(smith->isRed);
+    EXPECT_EQ(smith->redTime, 0);
+    EXPECT_FALSE(smith->smallHPTS->isVisible());
+    EXPECT_EQ(smith->smallHPTS->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(smith->hpBg->isVisible());
+    ASSERT_TRUE(harness->waitFor([&] { return !smith->isJN; }, 600, "the skill to end"));
+    EXPECT_TRUE(smith->hpBg->isVisible());
+}
+
+TEST_F(SkillTest, PauseAndResumeANodeAloneOrWithItsDescendants) {
+    start();
+    engine::Node* parent = engine::Node::create();
+    engine::Node* child = engine::Node::create();
+    engine::Node* grandchild = engine::Node::create();
+    parent->addChild(child);
+    child->addChild(grandchild);
+    screen->fightLayer->addChild(parent);
+    UI_Fight_Pause::pause(parent, false);
+    EXPECT_TRUE(parent->isPaused());
+    EXPECT_FALSE(child->isPaused()) << "alone";
+    UI_Fight_Pause::pause(parent, true);
+    EXPECT_TRUE(child->isPaused());
+    EXPECT_TRUE(grandchild->isPaused());
+    UI_Fight_Pause::resume(parent, false);
+    EXPECT_FALSE(parent->isPaused());
+    EXPECT_TRUE(grandchild->isPaused());
+    UI_Fight_Pause::resume(parent, true);
+    EXPECT_FALSE(grandchild->isPaused());
+    parent->removeFromParentAndCleanup(true);
 }
 
 // A unit playing its skill under the pause is neither stunned nor frozen.
