@@ -91,12 +91,14 @@ extern int applictionEditSound;
 extern bool gameSDKLogin;
 extern bool isComplateViewAD;
 extern int64_t lastAdViewTime;
+extern int64_t lastadchecktime;  // seconds: the hub's last re-check of the advert entry
 extern int adViewNum;
 extern int scapMin;
 extern int t_fight_num;
 extern int merchant_state;
 extern double merchant_time;
 extern int fightLoseTSGetLBNum;
+extern int64_t lastcheckadtime;  // seconds: the video dialog's last look for a ready video
 
 // ---------------------------------------------------------------- fixed constants
 

@@ -337,6 +337,8 @@ private:
     void fireSkill();
 
     // ---- skill helpers
+    // The battle is being fought (its state is 1).
+    bool fighting() const;
     void skillWindUpEnded();
     bool bsArmatureOut() const;
     void removeBSArmatureLater();

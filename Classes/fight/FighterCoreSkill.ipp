@@ -101,7 +101,7 @@ Self* FighterCore<Self>::getRandomNPC(const Units& list) {
 
 template <class Self>
 void FighterCore<Self>::skillWindUpEnded() {
-    if (!field_ || field_->getGameState() != 1) return;
+    if (!fighting()) return;
     engine::Armature* flash = field_->getJNFlashArm();
     if (flash && !flash->getParent()) {
         Tool::playSoundEffect("f_BsShanGuang");
@@ -251,7 +251,7 @@ void FighterCore<Self>::bsArmatureEnded(const std::string& name, bool completed)
         if (bs->thread_t == 4 && bs->bs_type == 1010) {
             Tool::playSoundEffect(npcInfo.se, 2);
             Self* t = targetNPC.get();
-            if (checkLive(t)) {
+            if (checkLive(t) && fighting()) {
                 // A kill by this strike gives no rage.
                 t->reduceHp(FightSkillRules::skillDamage(getAP(), bs->ap_base, bsAtkMultiple), getIgnoreDef(),
                             isRight, checkBJ(), -1, true, true, 0.0f, 1, nullptr);
@@ -284,10 +284,16 @@ void FighterCore<Self>::bsArmatureEnded(const std::string& name, bool completed)
 // ---- the hits
 
 template <class Self>
+bool FighterCore<Self>::fighting() const {
+    return field_ && field_->getGameState() == 1;
+}
+
+template <class Self>
 void FighterCore<Self>::fightBS_Atk() {
     bsAtkCount += 1;
     const FIGHT_ATK_INFO* bs = npcInfo.bs;
-    if (!bs || !field_) return;
+    // Once the battle is over a skill still ends, but hits nothing.
+    if (!bs || !fighting()) return;
     engine::RefPtr<Self> keep(&self());
     const int type = bs->bs_type;
     if (FightSkillRules::isDamage(type)) {

@@ -16,3 +16,16 @@ engine::Node* HubRewardOpeners::mailReply(engine::Node* hub, engine::Node* kept,
 engine::Node* HubRewardOpeners::shareReply(engine::Node* hub, const NetPayload& reply, CloseCallBack onClose) {
     return hooks().shareReply ? hooks().shareReply(hub, reply, std::move(onClose)) : nullptr;
 }
+
+engine::Node* HubRewardOpeners::merchantList(engine::Node* hub, const NetPayload& list) {
+    return hooks().merchantList ? hooks().merchantList(hub, list) : nullptr;
+}
+
+engine::Node* HubRewardOpeners::videoDialog(engine::Node* hub, int remain, int waitMinutes, int networkId,
+                                            CloseCallBack onClose) {
+    return hooks().videoDialog ? hooks().videoDialog(hub, remain, waitMinutes, networkId, std::move(onClose)) : nullptr;
+}
+
+engine::Node* HubRewardOpeners::festivalReply(engine::Node* hub, int act, const NetPayload& reply, bool otherRunning) {
+    return hooks().festivalReply ? hooks().festivalReply(hub, act, reply, otherRunning) : nullptr;
+}

@@ -1,8 +1,10 @@
 #pragma once
 // The reward popups the world hub opens from its reply listeners, as the
-// hub sees them: the mailbox after an act-32 reply and the share dialog
-// after an act-1045 reply. The shop installs them when the game library
-// starts; with nothing installed no popup opens.
+// hub sees them: the mailbox after an act-32 reply, the share dialog after
+// an act-1045 reply, the mystery merchant on a reply child 131, the video
+// dialog after an act-110 reply and the festival window after act-122 and
+// act-121 replies. The shop installs them when the game library starts;
+// with nothing installed no popup opens.
 #include <functional>
 
 class NetPayload;
@@ -30,10 +32,32 @@ public:
         // share dialog with onClose is added to the hub (z 1000000, tag
         // 118880). Null when the payload is no share answer.
         std::function<engine::Node*(engine::Node* hub, const NetPayload& reply, CloseCallBack onClose)> shareReply;
+        // The child-131 listener's steps: when no merchant is open, a new one
+        // is added to the hub (z 1000000, tag 118880) and filled with the
+        // offer list; an open one refills itself. Returns the open merchant.
+        std::function<engine::Node*(engine::Node* hub, const NetPayload& list)> merchantList;
+        // The act-110 listener's step once the player asked for the dialog:
+        // a video dialog for the server's views left, wait in minutes and
+        // network, with onClose, added to the hub (z 1000000, tag 118880).
+        std::function<engine::Node*(engine::Node* hub, int remain, int waitMinutes, int networkId,
+                                    CloseCallBack onClose)>
+            videoDialog;
+        // The act-122 and act-121 listeners' steps (act: the request's): with
+        // no festival window open, a new one with that activity's tab
+        // selected is added to the hub (z 1000000), with the other
+        // activity's tab when otherRunning; then the reply goes to the open
+        // window. A null reply, or a late answer of a window that has closed,
+        // opens nothing. Returns the open window.
+        std::function<engine::Node*(engine::Node* hub, int act, const NetPayload& reply, bool otherRunning)>
+            festivalReply;
     };
 
     static Hooks& hooks();
 
     static engine::Node* mailReply(engine::Node* hub, engine::Node* kept, CloseCallBack onClose);
     static engine::Node* shareReply(engine::Node* hub, const NetPayload& reply, CloseCallBack onClose);
+    static engine::Node* merchantList(engine::Node* hub, const NetPayload& list);
+    static engine::Node* videoDialog(engine::Node* hub, int remain, int waitMinutes, int networkId,
+                                     CloseCallBack onClose);
+    static engine::Node* festivalReply(engine::Node* hub, int act, const NetPayload& reply, bool otherRunning);
 };

@@ -23,6 +23,15 @@ protected:
         return b;
     }
     static std::string movement(AtkCloud* c) { return c->getAnimation()->getCurrentMovementID(); }
+    // Hero 7 on site 4, its attack due at once, the fight begun and its
+    // cloud out.
+    FightNPC* bellWithCloudOut() {
+        FightNPC* bell = hero(7, 4);
+        bell->atkTime = 5000;
+        EXPECT_TRUE(startFight());
+        EXPECT_TRUE(harness->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+        return bell;
+    }
 };
 
 TEST_F(CloudTest, AHeroSendsItOutAtFiveSecondsAnEnemyAtOnce) {
@@ -58,13 +67,10 @@ TEST_F(CloudTest, AHeroSendsItOutAtFiveSecondsAnEnemyAtOnce) {
 
 TEST_F(CloudTest, EachStrikeCycleGivesFourAndEachKillTwelve) {
     start();
-    FightNPC* bell = hero(7, 4);
     const Vec2 spot = standPoint(5) + Vec2(200, 0);
     FightNPC* first = banner(spot);
     FightNPC* second = banner(spot + Vec2(10, 0));
-    bell->atkTime = 5000;
-    ASSERT_TRUE(startFight());
-    ASSERT_TRUE(harness->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+    FightNPC* bell = bellWithCloudOut();
     AtkCloud* cloud = bell->atkCloud.get();
     // Strike by strike: both banners lose HP on the same frame.
     int hp1 = first->getHP(), hp2 = second->getHP();
@@ -86,10 +92,7 @@ TEST_F(CloudTest, EachStrikeCycleGivesFourAndEachKillTwelve) {
 
 TEST_F(CloudTest, WithNobodyToStrikeItIdles) {
     start();
-    FightNPC* bell = hero(7, 4);
-    bell->atkTime = 5000;
-    ASSERT_TRUE(startFight());
-    ASSERT_TRUE(harness->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+    FightNPC* bell = bellWithCloudOut();
     AtkCloud* cloud = bell->atkCloud.get();
     ASSERT_TRUE(harness->waitFor([&] { return movement(cloud) == "daiji"; }, 60, "the idle"));
     bool searched = false;
@@ -104,11 +107,8 @@ TEST_F(CloudTest, WithNobodyToStrikeItIdles) {
 
 TEST_F(CloudTest, ATargetThatFallsOnTheWayIsNotFollowed) {
     start();
-    FightNPC* bell = hero(7, 4);
     FightNPC* far = banner(standPoint(2) + Vec2(300, 0));
-    bell->atkTime = 5000;
-    ASSERT_TRUE(startFight());
-    ASSERT_TRUE(harness->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+    FightNPC* bell = bellWithCloudOut();
     AtkCloud* cloud = bell->atkCloud.get();
     ASSERT_TRUE(harness->waitFor([&] { return movement(cloud) == "xiaoshi" && cloud->atkTarget; }, 300,
                                  "the cloud to fly to the banner"));
@@ -122,11 +122,8 @@ TEST_F(CloudTest, ATargetThatFallsOnTheWayIsNotFollowed) {
 
 TEST_F(CloudTest, TheOwnersDeathSendsItAway) {
     start();
-    FightNPC* bell = hero(7, 4);
     banner(standPoint(5) + Vec2(200, 0));
-    bell->atkTime = 5000;
-    ASSERT_TRUE(startFight());
-    ASSERT_TRUE(harness->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+    FightNPC* bell = bellWithCloudOut();
     engine::RefPtr<AtkCloud> cloud(bell->atkCloud.get());
     frames(40);
     bell->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr);
@@ -149,11 +146,8 @@ TEST_F(CloudTest, AChargeUnitThatFallsBeforeItsFirstReleaseLeavesNothing) {
 
 TEST_F(CloudTest, ABattleThatEndsWithACloudOut) {
     start();
-    FightNPC* bell = hero(7, 4);
     banner(standPoint(5) + Vec2(200, 0));
-    bell->atkTime = 5000;
-    ASSERT_TRUE(startFight());
-    ASSERT_TRUE(harness->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+    bellWithCloudOut();
     frames(30);
 }
 

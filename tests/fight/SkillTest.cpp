@@ -617,6 +617,23 @@ TEST_F(SkillTest, PauseAndResumeANodeAloneOrWithItsDescendants) {
     parent->removeFromParentAndCleanup(true);
 }
 
+// Once the battle is over a skill that still plays ends but hits nothing.
+TEST_F(SkillTest, ASkillPlayingWhenTheBattleEndsHitsNothing) {
+    start();
+    FightNPC* spear = hero(19, 4);
+    surround(spear);
+    ASSERT_TRUE(startFight());
+    ASSERT_TRUE(fire(spear));
+    ASSERT_TRUE(harness->waitFor([&] { return spear->bsAtkCount >= 2; }, 300, "the strikes to begin"));
+    screen->gameState = 3;
+    std::vector<int> hp;
+    for (const auto& u : screen->enNPCList) hp.push_back(u->getHP());
+    for (int frame = 0; frame < 400 && spear->isJN; ++frame) frames(1);
+    EXPECT_FALSE(spear->isJN);
+    for (size_t i = 0; i < hp.size(); ++i) EXPECT_EQ(screen->enNPCList[i]->getHP(), hp[i]) << i;
+    screen->gameState = 1;
+}
+
 // A unit playing its skill under the pause is neither stunned nor frozen.
 TEST_F(SkillTest, SkillUnitsIgnoreStunAndFreeze) {
     start();
