@@ -26,11 +26,11 @@ function(zamo_library target)
   endif()
 endfunction()
 
-# zamo_test(<area> [DEPS <targets...>])
+# zamo_test(<area> [DEPS <targets...>] [TIMEOUT <seconds>])
 # One GoogleTest executable per test folder, named tests_<area>; every TEST is
-# registered with CTest.
+# registered with CTest (with its own time-out when TIMEOUT is given).
 function(zamo_test area)
-  cmake_parse_arguments(ZT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ZT "" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -41,5 +41,10 @@ function(zamo_test area)
   add_dependencies(${_exe} package_assets)
   # The paths of the built assets and of the build folder are compiled into
   # testsupport, so the tests need no environment.
-  gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES)
+  if(ZT_TIMEOUT)
+    gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT ${ZT_TIMEOUT})
+  else()
+    gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES)
+  endif()
 endfunction()

@@ -51,6 +51,26 @@ public:
         return found;
     }
 
+    bool rows(const std::string& sql, std::vector<std::vector<std::string>>& out, std::string& error) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const unsigned char* text = sqlite3_column_text(stmt, c);
+                row.push_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            out.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE;
+    }
+
 private:
     sqlite3* db_ = nullptr;
     bool ok_ = false;
@@ -79,6 +99,21 @@ std::string AccountFiles::deviceIdOf(const std::string& folder) {
 
 std::string AccountFiles::keyFor(const std::string& id) {
     return id + "+" + settingOf(assetsDir() + "/settings.json", "keyPiece");
+}
+
+std::string AccountFiles::keyOf(const std::string& folder) {
+    const std::string account = settingOf(folder + "/UserDefault.json", "uniKey");
+    return keyFor(account.empty() ? deviceIdOf(folder) : account);
+}
+
+::testing::AssertionResult AccountFiles::query(const std::string& folder, const std::string& sql,
+                                               std::vector<std::vector<std::string>>& rows, const std::string& key) {
+    UserDb db(folder, key.empty() ? keyOf(folder) : key);
+    std::string error;
+    rows.clear();
+    if (!db.ok() || !db.rows(sql, rows, error))
+        return ::testing::AssertionFailure() << "USER.db of " << folder << " does not answer \"" << sql << "\": " << error;
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult AccountFiles::seed(const std::string& folder, const AccountRows& rows,

@@ -4,6 +4,7 @@
 // the key piece, or a key named outright), read and seeded from outside the
 // game, so tests can check that a start kept every row.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,14 @@ public:
     static std::string deviceIdOf(const std::string& folder);
     // "<id>+<key piece>" of the package settings.
     static std::string keyFor(const std::string& id);
+    // The key the game keeps the folder's USER.db under: the signed-in
+    // account's (its code in the stored settings), else the device key.
+    static std::string keyOf(const std::string& folder);
+    // Every row of a query on the folder's USER.db, opened anew with keyOf
+    // (or key), each column as text ("" for NULL).
+    static ::testing::AssertionResult query(const std::string& folder, const std::string& sql,
+                                            std::vector<std::vector<std::string>>& rows,
+                                            const std::string& key = "");
     // Writes the account into the folder's USER.db (keyed with key, or with
     // the folder's device key when key is empty): the user row's numbers and
     // exactly rows.items owned items.

@@ -1,0 +1,82 @@
+// The whole campaign played the way a player plays it: from a new player's
+// start screen through every stage the map opens, the team pick, the battle
+// and the result, back to the map. It fails on a stage not won within three
+// tries, a fight that runs past its frame limit (frozen), a missing
+// animation or movement, engine objects left alive once the game is put
+// away, a user database that, reopened, differs from what the game showed,
+// and a run that differs when repeated with the same seed.
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CampaignRun.h"
+
+namespace {
+
+using testsupport::CampaignRun;
+using testsupport::StageRow;
+
+// The stages of the first chapter.
+constexpr int kChapterOne = 5;
+
+void print(const char* title, const CampaignRun::Result& r) {
+    std::printf("%s (%ld frames)\n%s", title, r.frames, testsupport::formatTable(r.rows).c_str());
+    std::fflush(stdout);
+}
+
+// What every run must hold, whatever it played.
+void expectSound(const CampaignRun::Result& r) {
+    EXPECT_TRUE(r.allWon()) << testsupport::formatTable(r.rows);
+    EXPECT_TRUE(r.missing.empty()) << "missing: " << ::testing::PrintToString(r.missing);
+    EXPECT_EQ(r.leaked, 0) << "engine objects alive after the game was put away";
+    for (const StageRow& row : r.rows) EXPECT_FALSE(row.frozen) << "stage " << row.stage.id;
+}
+
+CampaignRun::Options withSeed(long seed, int lastStage = 0) {
+    CampaignRun::Options o;
+    o.seed = seed;
+    o.lastStage = lastStage;
+    return o;
+}
+
+// Until the chapter map's stage icons, the team pick and the result screen
+// are in, the player cannot get past the hub.
+constexpr const char* kNotPlayable = "the campaign road (stage icons, team pick, result) is not complete yet";
+
+TEST(Campaign, EveryStageIsWonAndTheSameSeedPlaysItTheSameToTheByte) {
+    GTEST_SKIP() << kNotPlayable;
+    CampaignRun::Result first, second;
+    const ::testing::AssertionResult a = CampaignRun::play(withSeed(7), first);
+    print("campaign, seed 7", first);
+    ASSERT_TRUE(a) << first.log;
+    expectSound(first);
+    // Every stage of the content was played.
+    int normal = 0;
+    for (const StageRow& row : first.rows) normal += row.stage.hard ? 0 : 1;
+    EXPECT_EQ(normal, 30);
+
+    ASSERT_TRUE(CampaignRun::play(withSeed(7), second)) << second.log;
+    EXPECT_EQ(testsupport::formatTable(second.rows), testsupport::formatTable(first.rows));
+    EXPECT_TRUE(second.rows == first.rows);
+    EXPECT_EQ(second.frames, first.frames);
+    EXPECT_TRUE(second.userDatabase == first.userDatabase) << "the user databases of two runs differ";
+}
+
+TEST(Campaign, AnotherSeedPlaysADifferentButWinningRun) {
+    GTEST_SKIP() << kNotPlayable;
+    CampaignRun::Result other, reference;
+    const ::testing::AssertionResult a = CampaignRun::play(withSeed(11), other);
+    print("campaign, seed 11", other);
+    ASSERT_TRUE(a) << other.log;
+    expectSound(other);
+
+    ASSERT_TRUE(CampaignRun::play(withSeed(7, kChapterOne), reference)) << reference.log;
+    ASSERT_EQ(reference.rows.size(), static_cast<size_t>(kChapterOne));
+    ASSERT_GE(other.rows.size(), reference.rows.size());
+    const std::vector<StageRow> otherChapterOne(other.rows.begin(), other.rows.begin() + kChapterOne);
+    EXPECT_FALSE(otherChapterOne == reference.rows) << "seeds 7 and 11 played chapter 1 alike:\n"
+                                                    << testsupport::formatTable(reference.rows);
+}
+
+} // namespace

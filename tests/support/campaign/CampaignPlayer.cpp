@@ -1,0 +1,518 @@
+#include "CampaignPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "Director.h"
+#include "Label.h"
+#include "Node.h"
+#include "NodeDump.h"
+#include "Scene.h"
+#include "Sprite.h"
+#include "SpriteBatchNode.h"
+
+#include "copy/UI_Copy.h"
+#include "copy/UI_Copy_DownLayer.h"
+#include "copy/UI_Copy_Result.h"
+#include "copy/UI_Copy_TopLayer.h"
+#include "copy/UI_Dialog.h"
+#include "copy/UI_Fight_Cho.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/FightBS.h"
+#include "fight/FightNPC.h"
+#include "fight/FightSXGoods.h"
+#include "fight/FightSite.h"
+#include "scene/Scene_World.h"
+#include "scene/UI_Loading.h"
+#include "scene/UI_World.h"
+#include "tool/UI_Help.h"
+#include "tool/UI_TV.h"
+
+namespace testsupport {
+
+namespace {
+
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+// How often the player looks at the battle and acts (frames).
+constexpr long kLookEvery = 6;
+// How often a hero may get a new order (frames).
+constexpr long kOrderEvery = 45;
+// Frames the finger takes for a drag.
+constexpr long kDragFrames = 6;
+
+engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+
+template <typename T>
+std::vector<T*> allOf() {
+    engine::Scene* scene = running();
+    return scene ? engine::NodeDump::findAll<T>(scene) : std::vector<T*>();
+}
+
+// Visible all the way up to the scene.
+bool shown(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+UI_World* hub() { return UI_World::getInstance(); }
+
+bool curtainIdle() {
+    Scene_World* world = Scene_World::getInstance();
+    UI_Loading* curtain = world ? world->getLoading() : nullptr;
+    return curtain && curtain->target == 0 && !curtain->isVisible();
+}
+
+bool hubTakesTouches() {
+    UI_World* w = hub();
+    if (!w || !w->isInitOver || !curtainIdle() || w->isNoTouchLayerOn() || UI_Copy::getInstance()) return false;
+    engine::Node* popup = w->getChildByTag(UI_World::kPopupTag);
+    return !(popup && popup->isVisible());
+}
+
+// The frame name a sprite shows, as the tree dump names it.
+std::string frameOf(const engine::Node* node) {
+    const std::string d = node ? node->describe() : std::string();
+    const std::string key = "frame=\"";
+    const size_t at = d.find(key);
+    if (at == std::string::npos) return "";
+    const size_t end = d.find('"', at + key.size());
+    return d.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+}
+
+engine::Vec2 middle() {
+    const engine::Size w = engine::Director::getInstance()->getWinSize();
+    return engine::Vec2(w.width / 2, w.height / 2);
+}
+
+bool alive(const FightNPC* unit) { return unit && unit->dealState == 0 && unit->isInFight; }
+
+bool heroKind(const FightNPC* unit) { return unit->npcType == 1 || unit->npcType == 4; }
+
+// What a hero brings to a fight, as its card shows it.
+double strengthOf(const FIGHT_NPC_INFO& hero) {
+    return static_cast<double>(std::max(hero.ap, 1)) * static_cast<double>(std::max(hero.hp_max, hero.hp));
+}
+
+int stageStars(const StageRef& s) {
+    const USER_CK_INFO* r = Game_Unpack::getUserCKInfo(s.id);
+    return r ? (s.hard ? r->kstar : r->star) : 0;
+}
+
+std::string stageName(const StageRef& s) { return (s.hard ? "hard " : "") + std::to_string(s.id); }
+
+} // namespace
+
+bool StageRow::operator==(const StageRow& o) const {
+    return stage == o.stage && won == o.won && frozen == o.frozen && tries == o.tries && frames == o.frames &&
+           stars == o.stars && coins == o.coins && premium == o.premium && stamina == o.stamina;
+}
+
+CampaignPlayer::CampaignPlayer(PlayDriver& play) : CampaignPlayer(play, Options()) {}
+
+CampaignPlayer::CampaignPlayer(PlayDriver& play, const Options& options) : play_(play), options_(options) {}
+
+void CampaignPlayer::note(const std::string& line) {
+    log_ += "[frame " + std::to_string(play_.framesRun()) + "] " + line + "\n";
+}
+
+engine::Vec2 CampaignPlayer::centreOf(const engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+}
+
+bool CampaignPlayer::onScreen(engine::Vec2 p) {
+    const engine::Size w = engine::Director::getInstance()->getWinSize();
+    return p.x >= 40 && p.x <= w.width - 40 && p.y >= 40 && p.y <= w.height - 40;
+}
+
+AssertionResult CampaignPlayer::step(long frames) {
+    AssertionResult r = play_.waitFrames(frames);
+    if (options_.watch) options_.watch();
+    return r;
+}
+
+AssertionResult CampaignPlayer::tap(engine::Vec2 at) { return play_.tap(Where(at)); }
+
+AssertionResult CampaignPlayer::waitUntil(const std::function<bool()>& done, long limit, const std::string& what) {
+    for (long i = 0; i < limit; ++i) {
+        if (done()) return AssertionSuccess();
+        AssertionResult r = step(1);
+        if (!r) return r;
+    }
+    if (done()) return AssertionSuccess();
+    return AssertionFailure() << "waited " << limit << " frames for " << what << "\n"
+                              << play::TouchDriver::sceneDump();
+}
+
+// ---- the way in
+
+AssertionResult CampaignPlayer::startNewPlayer() {
+    note("a new player at the start screen");
+    AssertionResult r = play_.runScript(
+        "wait-for type=UI_Login within 900\n"
+        "wait 20\n"
+        "tap name=l_quick\n"
+        "wait 30\n"
+        "tap name=l_menu_in\n"
+        "wait-for type=Scene_PianTou within 60\n"
+        "wait 30\n"
+        "tap name=pt_menu_skip\n"
+        "wait-for type=Scene_World within 60\n");
+    if (!r) return r;
+    return waitForHub();
+}
+
+AssertionResult CampaignPlayer::waitForHub() {
+    // A tutorial step on the hub asks for its touch first: the player does it
+    // when it is the stage the run goes to anyway (the map's pointer).
+    return waitUntil(hubTakesTouches, options_.waitLimit, "the world hub to take touches");
+}
+
+bool CampaignPlayer::hardModeOpen() {
+    UI_World* w = hub();
+    return w && w->getMaxProLvl() >= 5;
+}
+
+StageRef CampaignPlayer::nextStage() {
+    for (const CK_INFO& stage : ckInfoList) {
+        const USER_CK_INFO* r = Game_Unpack::getUserCKInfo(stage.id);
+        if (r && (r->state == 0 || r->state == 1)) return {stage.id, false};
+    }
+    if (!hardModeOpen()) return {};
+    for (const CK_INFO& stage : ckInfoList) {
+        const USER_CK_INFO* r = Game_Unpack::getUserCKInfo(stage.id);
+        if (r && (r->kstate == 0 || r->kstate == 1)) return {stage.id, true};
+    }
+    return {};
+}
+
+// The hub's mode as its mode button shows it.
+bool CampaignPlayer::hubShowsHard() const {
+    const engine::Node* button = play_.find("name=w_menu_knms");
+    return button && shown(button);
+}
+
+AssertionResult CampaignPlayer::switchMode(bool hard) {
+    if (!hub()) return AssertionFailure() << "no hub to switch the mode on";
+    if (hubShowsHard() == hard) return AssertionSuccess();
+    note(std::string("switches to ") + (hard ? "hard" : "normal") + " mode");
+    AssertionResult r = play_.tap(hard ? "name=w_menu_ptms" : "name=w_menu_knms");
+    if (!r) return r;
+    r = waitUntil([this, hard] { return hubTakesTouches() && hubShowsHard() == hard; }, options_.waitLimit,
+                  "the hub in the other mode");
+    return r;
+}
+
+AssertionResult CampaignPlayer::waitForStamina() {
+    const int need = ATK_CK_NED_TLZ;
+    if (Game_Unpack::getTLZ() >= need) return AssertionSuccess();
+    // The player puts the phone away until the stamina is back.
+    const long long perPoint = static_cast<long long>(HF_TLZ_NED_TIME) * 1000;
+    if (perPoint <= 0) return AssertionFailure() << "stamina " << Game_Unpack::getTLZ() << " and no refill";
+    const long long wait = perPoint * (need - Game_Unpack::getTLZ());
+    note("waits " + std::to_string(wait / 1000) + " s for stamina (" + std::to_string(Game_Unpack::getTLZ()) +
+         " of " + std::to_string(need) + ")");
+    waitedMs_ += wait;
+    return waitUntil([need] { return Game_Unpack::getTLZ() >= need; }, options_.waitLimit, "the stamina refill");
+}
+
+AssertionResult CampaignPlayer::bringIntoView(const std::string& query) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        engine::Node* node = play_.find(query);
+        if (!node) return AssertionFailure() << "no " << query << " on the map\n" << play::TouchDriver::sceneDump();
+        const engine::Vec2 at = centreOf(node);
+        if (onScreen(at)) return AssertionSuccess();
+        // Drag the map by the distance, a screen at most.
+        const engine::Size w = engine::Director::getInstance()->getWinSize();
+        const float dx = std::max(-w.width / 2, std::min(w.width / 2, w.width / 2 - at.x));
+        const engine::Vec2 from(w.width / 2 - dx / 2, w.height * 0.45f);
+        AssertionResult r = play_.drag(Where(from), Where(from + engine::Vec2(dx, 0)), 12);
+        if (!r) return r;
+        r = step(40);
+        if (!r) return r;
+    }
+    return AssertionFailure() << query << " stays off the screen";
+}
+
+AssertionResult CampaignPlayer::enterStage(const StageRef& stage) {
+    AssertionResult r = switchMode(stage.hard);
+    if (!r) return r;
+    r = waitForStamina();
+    if (!r) return r;
+    const std::string query = "name=ck_" + std::to_string(stage.id);
+    r = bringIntoView(query);
+    if (!r) return r;
+    note("taps stage " + stageName(stage));
+    r = play_.tap(query);
+    if (!r) return r;
+    return waitUntil([] { return UI_Copy::getInstance() != nullptr && curtainIdle(); }, options_.waitLimit,
+                     "the battle of stage " + stageName(stage));
+}
+
+// ---- the tutorial
+
+bool CampaignPlayer::followTutorial(AssertionResult& result) {
+    for (UI_Help* help : allOf<UI_Help>()) {
+        if (!help->getIsShowing() || !shown(help)) continue;
+        const USER_HELP_INFO* info = help->getShowInfo();
+        const HELP_INFO* asked = info ? info->help : nullptr;
+        // Steps the screen ends (an order in battle) are done by playing on.
+        if (asked && asked->act_ot == 2) return false;
+        const engine::Rect& box = help->getTouchRect();
+        engine::Vec2 at = box.size.width > 0 ? engine::Vec2(box.getMidX(), box.getMidY())
+                                             : middle();
+        note("does what the tutorial asks (step " + std::to_string(info ? info->id : 0) + ")");
+        result = tap(at);
+        if (result) result = step(10);
+        return true;
+    }
+    return false;
+}
+
+// ---- the pick
+
+AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
+    UI_Fight_Cho* pick = battle->fightCho;
+    UI_TV* list = pick ? engine::NodeDump::findAll<UI_TV>(pick).empty() ? nullptr
+                                                                          : engine::NodeDump::findAll<UI_TV>(pick).front()
+                       : nullptr;
+    if (!list || !list->getCellBatch()) return AssertionFailure() << "the team pick shows no hero list";
+    const int cap = userSetting.u_in_f_n == 1 ? MAX_IN_FIGHT_NPC_NUM : MAX_IN_FIGHT_NPC_NUM - 1;
+    auto seated = [battle] {
+        std::vector<int> ids;
+        for (const auto& u : battle->myNPCList)
+            if (u->npcType == 1) ids.push_back(u->npcInfo.id);
+        return ids;
+    };
+    // The cards in the list, strongest first.
+    struct Card {
+        engine::Node* cell;
+        int heroId;
+        double strength;
+    };
+    std::vector<Card> cards;
+    for (engine::Node* cell : list->getCellBatch()->getChildren()) {
+        engine::Node* portrait = cell->getChildByTag(UI_TV::CHILD_PORTRAIT);
+        const std::string frame = frameOf(portrait);
+        for (const FIGHT_NPC_INFO& hero : battle->myNPCInfoList) {
+            if (!hero.npc || hero.npc->pic + "_STH.png" != frame) continue;
+            cards.push_back({cell, hero.id, strengthOf(hero)});
+            break;
+        }
+    }
+    std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) { return a.strength > b.strength; });
+    for (const Card& card : cards) {
+        std::vector<int> ids = seated();
+        if (static_cast<int>(ids.size()) >= cap) break;
+        if (std::find(ids.begin(), ids.end(), card.heroId) != ids.end()) continue;
+        const engine::Vec2 at = centreOf(card.cell);
+        if (!onScreen(at)) continue;
+        note("fields hero " + std::to_string(card.heroId));
+        AssertionResult r = tap(at);
+        if (!r) return r;
+        r = step(4);
+        if (!r) return r;
+    }
+    if (seated().empty()) return AssertionFailure() << "no hero could be fielded\n" << play::TouchDriver::sceneDump();
+    AssertionResult r = waitUntil([this] { return play_.find("name=menu_f_sub") && shown(play_.find("name=menu_f_sub")); },
+                                  120, "the start button");
+    if (!r) return r;
+    note("starts the fight with " + std::to_string(seated().size()) + " heroes");
+    return play_.tap("name=menu_f_sub");
+}
+
+// ---- the fight
+
+AssertionResult CampaignPlayer::orderHeroes(UI_Copy* battle) {
+    std::vector<FightNPC*> enemies;
+    for (const auto& e : battle->enNPCList)
+        if (alive(e.get()) && e->npcType != 3) enemies.push_back(e.get());
+    if (enemies.empty()) return AssertionSuccess();
+    for (const auto& h : battle->myNPCList) {
+        FightNPC* hero = h.get();
+        if (!alive(hero) || !heroKind(hero) || (hero->targetNPC && alive(hero->targetNPC.get()))) continue;
+        FightNPC* nearest = nullptr;
+        float best = 0;
+        for (FightNPC* e : enemies) {
+            const float d = std::fabs(e->getPositionY() - hero->getPositionY()) * 2 +
+                            std::fabs(e->getPositionX() - hero->getPositionX());
+            if (!nearest || d < best) {
+                nearest = e;
+                best = d;
+            }
+        }
+        const engine::Vec2 from = hero->getPosition() + engine::Vec2(0, 20);
+        const engine::Vec2 to = nearest->getPosition() + engine::Vec2(0, 20);
+        if (!onScreen(from) || !onScreen(to)) continue;
+        // One order a look: the field moves on while the finger does.
+        return play_.drag(Where(from), Where(to), kDragFrames);
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult CampaignPlayer::fireReadySkill(UI_Copy* battle, bool& fired) {
+    fired = false;
+    if (!battle->downLayer || !battle->jnNPCMap.empty()) return AssertionSuccess();
+    for (FightBS* button : battle->downLayer->bsList) {
+        if (!button->isNQ || button->isDie || !shown(button)) continue;
+        const engine::Vec2 at = battle->downLayer->convertToWorldSpace(
+            engine::Vec2(button->bsRect.getMidX(), button->bsRect.getMidY()));
+        note("fires a special skill");
+        fired = true;
+        return tap(at);
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult CampaignPlayer::takeGoods(UI_Copy* battle) {
+    for (const auto& g : battle->sxGoodsList) {
+        if (g->goodsState != 1) continue;
+        for (const auto& h : battle->myNPCList) {
+            if (!alive(h.get()) || !heroKind(h.get()) || h->sxGoods) continue;
+            note("sends a hero for the immortal's goods");
+            return play_.drag(Where(h->getPosition() + engine::Vec2(0, 20)),
+                              Where(engine::Vec2(g->goodsRect.getMidX(), g->goodsRect.getMidY())), kDragFrames);
+        }
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
+    long started = -1;
+    long ended = -1;
+    long lastOrder = -1000;
+    bool speeded = false;
+    bool picked = false;
+    long lastTap = -1000;
+    const long begin = play_.framesRun();
+    for (;;) {
+        UI_Copy* battle = UI_Copy::getInstance();
+        const long now = play_.framesRun();
+        if (!battle) {
+            if (ended < 0) return AssertionFailure() << "the battle went without an outcome";
+            break;
+        }
+        if (started < 0 && now - begin > options_.waitLimit)
+            return AssertionFailure() << "the fight never started\n" << play::TouchDriver::sceneDump();
+        if (started >= 0 && ended < 0 && now - started > options_.fightFrameLimit) {
+            note("the fight ran " + std::to_string(now - started) + " frames without an outcome");
+            outcome = Outcome::Frozen;
+            frames = now - started;
+            return AssertionSuccess();
+        }
+        if (ended >= 0 && now - ended > options_.waitLimit)
+            return AssertionFailure() << "the result never led away\n" << play::TouchDriver::sceneDump();
+
+        AssertionResult r = AssertionSuccess();
+        if (followTutorial(r)) {
+            if (!r) return r;
+            continue;
+        }
+        const std::vector<UI_Dialog*> dialogs = engine::NodeDump::findAll<UI_Dialog>(battle);
+        if (!dialogs.empty() && battle->gameState == 0) {
+            // The storyteller: a tap moves the story on.
+            r = tap(middle());
+            if (r) r = step(kLookEvery);
+            if (!r) return r;
+            continue;
+        }
+        if (battle->gameState == 0 && battle->fightCho && !picked && shown(battle->fightCho)) {
+            r = step(20);  // the pick slides in
+            if (r) r = pickTeam(battle);
+            if (!r) return r;
+            picked = true;
+            continue;
+        }
+        if (battle->gameState == 1) {
+            if (started < 0) started = now;
+            if (!speeded && battle->topLayer && battle->topLayer->kjSprite && shown(battle->topLayer->kjSprite)) {
+                note("speeds the battle up");
+                r = tap(centreOf(battle->topLayer->kjSprite));
+                speeded = true;
+            }
+            bool fired = false;
+            if (r) r = fireReadySkill(battle, fired);
+            if (r && !fired) r = takeGoods(battle);
+            if (r && !fired && now - lastOrder >= kOrderEvery) {
+                lastOrder = now;
+                r = orderHeroes(battle);
+            }
+            if (r) r = step(kLookEvery);
+            if (!r) return r;
+            continue;
+        }
+        if (battle->gameState == 3) {
+            if (ended < 0) {
+                ended = now;
+                frames = now - started;
+                outcome = battle->isWin ? Outcome::Won : Outcome::Lost;
+                note(std::string("the fight ends: ") + (battle->isWin ? "won" : "lost") + " after " +
+                     std::to_string(frames) + " frames");
+            }
+            // The result: taps on until it leads back to the map.
+            if (battle->copyResult && shown(battle->copyResult) && now - lastTap >= 30) {
+                lastTap = now;
+                r = tap(middle());
+            }
+        }
+        if (r) r = step(kLookEvery);
+        if (!r) return r;
+    }
+    return waitForHub();
+}
+
+AssertionResult CampaignPlayer::playStage(const StageRef& stage, StageRow& row) {
+    row = StageRow();
+    row.stage = stage;
+    const long coinsBefore = Game_Unpack::getMoney();
+    const long premiumBefore = Game_Unpack::getGold();
+    for (int attempt = 1; attempt <= options_.triesPerStage; ++attempt) {
+        row.tries = attempt;
+        AssertionResult r = enterStage(stage);
+        if (!r) return r;
+        Outcome outcome = Outcome::Lost;
+        r = fight(outcome, row.frames);
+        if (!r) return r;
+        if (outcome == Outcome::Frozen) {
+            row.frozen = true;
+            return AssertionFailure() << "stage " << stageName(stage) << " froze: no outcome after " << row.frames
+                                      << " frames\n"
+                                      << play::TouchDriver::sceneDump();
+        }
+        if (outcome == Outcome::Won) {
+            row.won = true;
+            break;
+        }
+        note("lost stage " + stageName(stage) + " (try " + std::to_string(attempt) + ")");
+    }
+    row.stars = stageStars(stage);
+    row.coins = Game_Unpack::getMoney() - coinsBefore;
+    row.premium = Game_Unpack::getGold() - premiumBefore;
+    row.stamina = Game_Unpack::getTLZ();
+    return AssertionSuccess();
+}
+
+std::string formatTable(const std::vector<StageRow>& rows) {
+    std::ostringstream out;
+    char line[160];
+    std::snprintf(line, sizeof(line), "%-8s %-7s %5s %7s %5s %7s %7s %7s\n", "stage", "outcome", "tries", "frames",
+                  "stars", "coins", "premium", "stamina");
+    out << line;
+    for (const StageRow& r : rows) {
+        const std::string stage = (r.stage.hard ? "H" : "") + std::to_string(r.stage.id);
+        const char* outcome = r.frozen ? "frozen" : r.won ? "won" : "lost";
+        std::snprintf(line, sizeof(line), "%-8s %-7s %5d %7ld %5d %7ld %7ld %7d\n", stage.c_str(), outcome, r.tries,
+                      r.frames, r.stars, r.coins, r.premium, r.stamina);
+        out << line;
+    }
+    return out.str();
+}
+
+} // namespace testsupport

@@ -1,0 +1,117 @@
+#pragma once
+// A player for tests: it plays the campaign the way a person does, only
+// through touches (the in-process touch driver), and decides from what the
+// screens show (the node tree and what it names). It never calls a game
+// function that changes state.
+//
+//   testsupport::PlayDriver play;
+//   testsupport::CampaignPlayer player(play);
+//   ASSERT_TRUE(player.startNewPlayer());
+//   testsupport::StageRow row;
+//   ASSERT_TRUE(player.playStage({1, false}, row));
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Vec2.h"
+
+#include "PlayDriver.h"
+
+namespace engine {
+class Node;
+}
+class FightNPC;
+class UI_Copy;
+
+namespace testsupport {
+
+struct StageRef {
+    int id = 0;
+    bool hard = false;
+    bool operator==(const StageRef& o) const { return id == o.id && hard == o.hard; }
+};
+
+// One stage as the campaign run played it (the last try).
+struct StageRow {
+    StageRef stage;
+    bool won = false;
+    bool frozen = false;  // ran past the frame limit without an outcome
+    int tries = 0;
+    long frames = 0;      // of the last try, from the fight's start to its end
+    int stars = 0;        // the stage's best after the run
+    long coins = 0;       // granted by the stage (all tries)
+    long premium = 0;
+    int stamina = 0;      // left after the stage
+    bool operator==(const StageRow& o) const;
+};
+
+class CampaignPlayer {
+public:
+    struct Options {
+        // Frames of one fight (from its start) before it counts as frozen.
+        long fightFrameLimit = 60L * 60 * 6;
+        // Frames of anything else (a screen change, a result) before the run gives up.
+        long waitLimit = 60L * 60;
+        int triesPerStage = 3;
+        // Called after every stretch of frames the player runs (benchmarks sample there).
+        std::function<void()> watch;
+    };
+
+    explicit CampaignPlayer(PlayDriver& play);
+    CampaignPlayer(PlayDriver& play, const Options& options);
+
+    // From the start screen of a new player to the world hub: sign in,
+    // enter, skip the film.
+    ::testing::AssertionResult startNewPlayer();
+    // Waits until the hub takes touches (nothing moving, nothing covering it).
+    ::testing::AssertionResult waitForHub();
+    // Plays a stage until it is won or its tries are spent, and fills the row.
+    ::testing::AssertionResult playStage(const StageRef& stage, StageRow& row);
+
+    // The stage the map offers next: the first open normal stage, else the
+    // first open hard stage once hard mode is open; id 0 when none.
+    static StageRef nextStage();
+    static bool hardModeOpen();
+
+    // The player waits for stamina when the stage needs more than it has
+    // (the clock moves on by that much); the clock the test gives the game
+    // adds it.
+    long long waitedMs() const { return waitedMs_; }
+    const std::string& log() const { return log_; }
+    long framesRun() const { return play_.framesRun(); }
+
+private:
+    enum class Outcome { Won, Lost, Frozen };
+
+    ::testing::AssertionResult waitUntil(const std::function<bool()>& done, long limit, const std::string& what);
+    ::testing::AssertionResult switchMode(bool hard);
+    bool hubShowsHard() const;
+    ::testing::AssertionResult waitForStamina();
+    ::testing::AssertionResult enterStage(const StageRef& stage);
+    ::testing::AssertionResult bringIntoView(const std::string& query);
+    ::testing::AssertionResult fight(Outcome& outcome, long& frames);
+    ::testing::AssertionResult pickTeam(UI_Copy* battle);
+    ::testing::AssertionResult orderHeroes(UI_Copy* battle);
+    ::testing::AssertionResult fireReadySkill(UI_Copy* battle, bool& fired);
+    ::testing::AssertionResult takeGoods(UI_Copy* battle);
+    // A tutorial step is showing: the touch it asks for. False when none shows.
+    bool followTutorial(::testing::AssertionResult& result);
+    ::testing::AssertionResult tap(engine::Vec2 at);
+    ::testing::AssertionResult step(long frames);
+    void note(const std::string& line);
+
+    static engine::Vec2 centreOf(const engine::Node* node);
+    static bool onScreen(engine::Vec2 p);
+
+    PlayDriver& play_;
+    Options options_;
+    std::string log_;
+    long long waitedMs_ = 0;
+};
+
+// The table the run prints: one line per stage.
+std::string formatTable(const std::vector<StageRow>& rows);
+
+} // namespace testsupport
