@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Armature.h"
 #include "Director.h"
 #include "Label.h"
+#include "MenuItemSprite.h"
 #include "Node.h"
 #include "NodeDump.h"
 #include "Scene.h"
@@ -43,6 +45,8 @@ using ::testing::AssertionSuccess;
 constexpr long kLookEvery = 6;
 // How often a hero may get a new order (frames).
 constexpr long kOrderEvery = 45;
+// Frames a tutorial step is left to settle before its touch.
+constexpr long kTutorialSettle = 30;
 // Frames the finger takes for a drag.
 constexpr long kDragFrames = 6;
 
@@ -151,6 +155,15 @@ AssertionResult CampaignPlayer::waitUntil(const std::function<bool()>& done, lon
                               << play::TouchDriver::sceneDump();
 }
 
+// A popup's close button on the screen, or null.
+engine::Node* CampaignPlayer::closeButton() {
+    for (engine::MenuItemSprite* item : allOf<engine::MenuItemSprite>()) {
+        if (!shown(item) || !item->isEnabled()) continue;
+        if (frameOf(item) == "menu_close.png") return item;
+    }
+    return nullptr;
+}
+
 // ---- the way in
 
 AssertionResult CampaignPlayer::startNewPlayer() {
@@ -170,9 +183,21 @@ AssertionResult CampaignPlayer::startNewPlayer() {
 }
 
 AssertionResult CampaignPlayer::waitForHub() {
-    // A tutorial step on the hub asks for its touch first: the player does it
-    // when it is the stage the run goes to anyway (the map's pointer).
-    return waitUntil(hubTakesTouches, options_.waitLimit, "the world hub to take touches");
+    // A tutorial step on the hub asks for its touch first, except the map's
+    // pointer at the current stage: that is the stage the run taps anyway.
+    const long limit = play_.framesRun() + options_.waitLimit;
+    while (play_.framesRun() < limit) {
+        AssertionResult r = AssertionSuccess();
+        if (followTutorial(r, true)) {
+            if (!r) return r;
+            continue;
+        }
+        if (hubTakesTouches()) return AssertionSuccess();
+        r = step(1);
+        if (!r) return r;
+    }
+    return AssertionFailure() << "waited " << options_.waitLimit << " frames for the world hub to take touches\n"
+                              << play::TouchDriver::sceneDump();
 }
 
 bool CampaignPlayer::hardModeOpen() {
@@ -246,6 +271,15 @@ AssertionResult CampaignPlayer::enterStage(const StageRef& stage) {
     if (!r) return r;
     r = waitForStamina();
     if (!r) return r;
+    // The map shows the stage's opening first; it takes a tap once open.
+    r = waitUntil(
+        [stage] {
+            const USER_CK_INFO* row = Game_Unpack::getUserCKInfo(stage.id);
+            const int state = row ? (stage.hard ? row->kstate : row->state) : -1;
+            return (state == 1 || state == 2) && hubTakesTouches();
+        },
+        options_.waitLimit, "the map to open stage " + stageName(stage));
+    if (!r) return r;
     const std::string query = "name=ck_" + std::to_string(stage.id);
     r = bringIntoView(query);
     if (!r) return r;
@@ -258,22 +292,86 @@ AssertionResult CampaignPlayer::enterStage(const StageRef& stage) {
 
 // ---- the tutorial
 
-bool CampaignPlayer::followTutorial(AssertionResult& result) {
+bool CampaignPlayer::followTutorial(AssertionResult& result, bool onHub) {
     for (UI_Help* help : allOf<UI_Help>()) {
         if (!help->getIsShowing() || !shown(help)) continue;
         const USER_HELP_INFO* info = help->getShowInfo();
         const HELP_INFO* asked = info ? info->help : nullptr;
-        // Steps the screen ends (an order in battle) are done by playing on.
-        if (asked && asked->act_ot == 2) return false;
+        if (onHub && asked && asked->type == 0) return false;
+        // Steps the battle ends: the order the hand shows.
+        if (asked && asked->act_ot == 2) {
+            UI_Copy* battle = UI_Copy::getInstance();
+            if (!battle || battle->gameState != 1) return false;
+            note("gives the order the tutorial asks (step " + std::to_string(asked->id) + ")");
+            result = tutorialOrder(battle, help, asked->type);
+            if (result) result = step(10);
+            return true;
+        }
+        // A step is touched once it has settled (its panel and hand in place).
+        const int shownId = asked ? asked->id : 0;
+        if (shownId != tutorialStep_) {
+            tutorialStep_ = shownId;
+            tutorialSince_ = play_.framesRun();
+        }
+        if (play_.framesRun() - tutorialSince_ < kTutorialSettle) {
+            result = step(1);
+            return true;
+        }
         const engine::Rect& box = help->getTouchRect();
         engine::Vec2 at = box.size.width > 0 ? engine::Vec2(box.getMidX(), box.getMidY())
                                              : middle();
-        note("does what the tutorial asks (step " + std::to_string(info ? info->id : 0) + ")");
+        note("does what the tutorial asks (step " + std::to_string(shownId) + " at " +
+             std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)) + ")");
         result = tap(at);
-        if (result) result = step(10);
+        // The step moves on (or goes) once the screen has taken the touch.
+        const int id = asked ? asked->id : 0;
+        if (result)
+            result = waitUntil(
+                [help, id] {
+                    const USER_HELP_INFO* now = help->getIsShowing() ? help->getShowInfo() : nullptr;
+                    return !now || !now->help || now->help->id != id;
+                },
+                90, "");
+        if (!result) result = AssertionSuccess();  // not taken: the next look tries again
         return true;
     }
     return false;
+}
+
+AssertionResult CampaignPlayer::tutorialOrder(UI_Copy* battle, UI_Help* help, int kind) {
+    // The hero under the hand, else the first that takes orders.
+    const engine::Vec2 hand = help->getHand() ? help->getHand()->getPosition() : middle();
+    FightNPC* hero = nullptr;
+    for (const auto& h : battle->myNPCList) {
+        if (!alive(h.get()) || !heroKind(h.get())) continue;
+        if (!hero || h->getPosition().distance(hand) < hero->getPosition().distance(hand)) hero = h.get();
+    }
+    FightNPC* enemy = nullptr;
+    if (hero) {
+        for (const auto& e : battle->enNPCList) {
+            if (!alive(e.get()) || e->npcType == 3) continue;
+            if (!enemy || e->getPosition().distance(hero->getPosition()) < enemy->getPosition().distance(hero->getPosition()))
+                enemy = e.get();
+        }
+    }
+    if (!hero) return step(kLookEvery);
+    const engine::Vec2 from = hero->getPosition() + engine::Vec2(0, 20);
+    if (kind == 15) {
+        // A lane: the free site nearest to the enemy (or to the hand).
+        const engine::Vec2 towards = enemy ? enemy->getPosition() : hand;
+        FightSite* best = nullptr;
+        for (const auto& entry : battle->siteMap) {
+            FightSite* site = entry.second;
+            bool taken = false;
+            for (const auto& h : battle->myNPCList) taken = taken || (alive(h.get()) && h->siteId == site->siteIdx);
+            if (taken) continue;
+            if (!best || site->standPoint.distance(towards) < best->standPoint.distance(towards)) best = site;
+        }
+        if (!best) return step(kLookEvery);
+        return play_.drag(Where(from), Where(engine::Vec2(best->siteRect.getMidX(), best->siteRect.getMidY())), kDragFrames);
+    }
+    if (!enemy) return step(kLookEvery);
+    return play_.drag(Where(from), Where(enemy->getPosition() + engine::Vec2(0, 20)), kDragFrames);
 }
 
 // ---- the pick
@@ -456,9 +554,19 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
                 note(std::string("the fight ends: ") + (battle->isWin ? "won" : "lost") + " after " +
                      std::to_string(frames) + " frames");
             }
-            // The result: taps on until it leads back to the map.
-            if (battle->copyResult && shown(battle->copyResult) && now - lastTap >= 30) {
+            // An offer over the result: the player closes it.
+            if (engine::Node* close = closeButton()) {
+                note("closes an offer");
+                r = tap(centreOf(close));
+                if (r) r = step(kLookEvery);
+                if (!r) return r;
+                continue;
+            }
+            // The result: once it asks for a tap, one tap leads back to the map.
+            const engine::Node* prompt = play_.find("name=result_continue");
+            if (prompt && shown(prompt) && now - lastTap >= 30) {
                 lastTap = now;
+                note("taps on from the result");
                 r = tap(middle());
             }
         }

@@ -24,6 +24,7 @@ class Node;
 }
 class FightNPC;
 class UI_Copy;
+class UI_Help;
 
 namespace testsupport {
 
@@ -94,21 +95,25 @@ private:
     ::testing::AssertionResult fight(Outcome& outcome, long& frames);
     ::testing::AssertionResult pickTeam(UI_Copy* battle);
     ::testing::AssertionResult orderHeroes(UI_Copy* battle);
+    ::testing::AssertionResult tutorialOrder(UI_Copy* battle, UI_Help* help, int kind);
     ::testing::AssertionResult fireReadySkill(UI_Copy* battle, bool& fired);
     ::testing::AssertionResult takeGoods(UI_Copy* battle);
     // A tutorial step is showing: the touch it asks for. False when none shows.
-    bool followTutorial(::testing::AssertionResult& result);
+    bool followTutorial(::testing::AssertionResult& result, bool onHub = false);
     ::testing::AssertionResult tap(engine::Vec2 at);
     ::testing::AssertionResult step(long frames);
     void note(const std::string& line);
 
     static engine::Vec2 centreOf(const engine::Node* node);
+    static engine::Node* closeButton();
     static bool onScreen(engine::Vec2 p);
 
     PlayDriver& play_;
     Options options_;
     std::string log_;
     long long waitedMs_ = 0;
+    int tutorialStep_ = 0;
+    long tutorialSince_ = 0;
 };
 
 // The table the run prints: one line per stage.

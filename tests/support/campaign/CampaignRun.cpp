@@ -35,6 +35,7 @@ using ::testing::AssertionSuccess;
 constexpr int64_t kStartClock = 1700000000000LL;
 // Nothing listens there: a request fails at once, the same way every run.
 const char* const kNoServer = "http://127.0.0.1:9/none";
+const char* const kDeviceId = "campaign-phone-1";
 
 std::string stageLine(int id, int star, int state, int kstar, int kstate) {
     return std::to_string(id) + " " + std::to_string(star) + " " + std::to_string(state) + " " +
@@ -120,6 +121,8 @@ AssertionResult CampaignRun::play(const Options& options, Result& result) {
     const long baseline = engine::Ref::liveCount();
     TempDir dir;
     const std::string folder = dir.path();
+    // One phone for every run: the same device id keys the user database the same way.
+    writeFile(folder + "/DeviceId.txt", kDeviceId);
     GameDataEnv::useFolders(folder + "/", assetsDir());
     CurlHttp::setServerBaseURL(kNoServer);
     Tool::seedRandom(options.seed);
