@@ -28,6 +28,8 @@ struct Stage {
     std::string armList = "1,25|21,25|41,20|51,20";
     long seed = 7;
     std::vector<std::string> userSql;
+    // Spawn rules of the stage's one wave in place of the two that never fall due.
+    std::vector<std::string> rules;
 };
 
 class ResultTest : public fighttest::FightTest {
@@ -49,6 +51,10 @@ protected:
                      "values(9911,991,0,573,7,100000000,1000,2)",
                      "insert into ck_p_npc(id,pid,type,npcid,siteId,em_time,em_interval,num) "
                      "values(9912,991,0,577,3,100000000,1000,0)"};
+        if (!s.rules.empty()) {
+            o.gameSql.resize(3);
+            for (const std::string& rule : s.rules) o.gameSql.push_back(rule);
+        }
         o.userSql = s.userSql;
         o.userSql.push_back("insert or replace into user_ck(id,star,state,kstar,kstate) values(99,0,1,0,-1)");
         return o;
