@@ -265,35 +265,27 @@ TEST_F(ResultTest, TheWinTimelineBringsThePromptAndTapsBeforeItDoNothing) {
 // The result's awaited pieces missing or looping: the prompt still comes,
 // the rewards are shown and a tap leaves.
 TEST_F(ResultTest, MissingOrLoopingResultAnimationsStillLetThePlayerLeave) {
+    // A changed copy of a result animation in place of the screen's own.
+    const auto changed = [this](const char* source, const std::string& movement, bool loop, bool role) {
+        return [this, source, movement, loop, role](UI_Copy_Result* r) {
+            const std::string name = std::string(source) + (loop ? "_loop" : "_cut");
+            if (!loop) harness->allowMissing(movement);
+            withAnimation(source, name, loop ? looping(movement) : without(movement));
+            engine::ArmatureAnimation::MovementCallback handler =
+                [r, role](engine::Armature* a, engine::MovementEventType e, const std::string& n) {
+                    if (role) r->winRoleArmCheck(a, e, n);
+                    else r->boxArmCheck(a, e, n);
+                };
+            replaceArm(role ? r->roleArm : r->boxArm, name, r, handler);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(UI_Copy_Result*)> change;
     } cases[] = {
-        {"the cheer is missing",
-         [this](UI_Copy_Result* r) {
-             harness->allowMissing("JieSuan_RenWu_b_2");
-             withAnimation("JieSuan_RenWu", "JieSuan_RenWu_cut", without("JieSuan_RenWu_b_2"));
-             replaceArm(r->roleArm, "JieSuan_RenWu_cut", r,
-                           [r](engine::Armature* a, engine::MovementEventType e, const std::string& n) {
-                               r->winRoleArmCheck(a, e, n);
-                           });
-         }},
-        {"the box opening loops",
-         [this](UI_Copy_Result* r) {
-             withAnimation("F_R_Baoxiang", "F_R_Baoxiang_loop", looping("b"));
-             replaceArm(r->boxArm, "F_R_Baoxiang_loop", r,
-                           [r](engine::Armature* a, engine::MovementEventType e, const std::string& n) {
-                               r->boxArmCheck(a, e, n);
-                           });
-         }},
-        {"the cheer loops",
-         [this](UI_Copy_Result* r) {
-             withAnimation("JieSuan_RenWu", "JieSuan_RenWu_loop", looping("JieSuan_RenWu_b_2"));
-             replaceArm(r->roleArm, "JieSuan_RenWu_loop", r,
-                           [r](engine::Armature* a, engine::MovementEventType e, const std::string& n) {
-                               r->winRoleArmCheck(a, e, n);
-                           });
-         }},
+        {"the cheer is missing", changed("JieSuan_RenWu", "JieSuan_RenWu_b_2", false, true)},
+        {"the cheer loops", changed("JieSuan_RenWu", "JieSuan_RenWu_b_2", true, true)},
+        {"the box opening loops", changed("F_R_Baoxiang", "b", true, false)},
         {"no hero, no box, no label",
          [](UI_Copy_Result* r) {
              for (engine::Armature** arm : {&r->roleArm, &r->boxArm}) {
