@@ -45,6 +45,8 @@ using ::testing::AssertionSuccess;
 constexpr long kLookEvery = 6;
 // How often a hero may get a new order (frames).
 constexpr long kOrderEvery = 45;
+// Frames the hub must stay idle before the player counts it as reached.
+constexpr long kHubSettle = 10;
 // Frames a tutorial step is left to settle before its touch.
 constexpr long kTutorialSettle = 30;
 // Frames the finger takes for a drag.
@@ -75,6 +77,8 @@ bool curtainIdle() {
 
 bool hubTakesTouches() {
     UI_World* w = hub();
+    Scene_World* world = Scene_World::getInstance();
+    if (!world || !world->isRunning()) return false;
     if (!w || !w->isInitOver || !curtainIdle() || w->isNoTouchLayerOn() || UI_Copy::getInstance()) return false;
     engine::Node* popup = w->getChildByTag(UI_World::kPopupTag);
     return !(popup && popup->isVisible());
@@ -142,7 +146,44 @@ AssertionResult CampaignPlayer::step(long frames) {
     return r;
 }
 
-AssertionResult CampaignPlayer::tap(engine::Vec2 at) { return play_.tap(Where(at)); }
+namespace {
+
+std::string pointText(engine::Vec2 p) {
+    return std::to_string(static_cast<int>(std::lround(p.x))) + " " + std::to_string(static_cast<int>(std::lround(p.y)));
+}
+
+} // namespace
+
+void CampaignPlayer::record(const std::string& line) {
+    const long now = play_.framesRun();
+    if (now > recordedFrame_) script_ += "wait " + std::to_string(now - recordedFrame_) + "\n";
+    script_ += line + "\n";
+}
+
+AssertionResult CampaignPlayer::tap(engine::Vec2 at) {
+    // Whole design points, as a script writes them.
+    const engine::Vec2 p(static_cast<float>(std::lround(at.x)), static_cast<float>(std::lround(at.y)));
+    record("tap " + pointText(p));
+    AssertionResult r = play_.tap(Where(p));
+    recordedFrame_ = play_.framesRun();
+    return r;
+}
+
+AssertionResult CampaignPlayer::tap(const std::string& query) {
+    record("tap " + query);
+    AssertionResult r = play_.tap(Where(query));
+    recordedFrame_ = play_.framesRun();
+    return r;
+}
+
+AssertionResult CampaignPlayer::drag(engine::Vec2 from, engine::Vec2 to, long frames) {
+    const engine::Vec2 a(static_cast<float>(std::lround(from.x)), static_cast<float>(std::lround(from.y)));
+    const engine::Vec2 b(static_cast<float>(std::lround(to.x)), static_cast<float>(std::lround(to.y)));
+    record("drag " + pointText(a) + " to " + pointText(b) + " frames " + std::to_string(frames));
+    AssertionResult r = play_.drag(Where(a), Where(b), frames);
+    recordedFrame_ = play_.framesRun();
+    return r;
+}
 
 AssertionResult CampaignPlayer::waitUntil(const std::function<bool()>& done, long limit, const std::string& what) {
     for (long i = 0; i < limit; ++i) {
@@ -168,16 +209,22 @@ engine::Node* CampaignPlayer::closeButton() {
 
 AssertionResult CampaignPlayer::startNewPlayer() {
     note("a new player at the start screen");
-    AssertionResult r = play_.runScript(
-        "wait-for type=UI_Login within 900\n"
-        "wait 20\n"
-        "tap name=l_quick\n"
-        "wait 30\n"
-        "tap name=l_menu_in\n"
-        "wait-for type=Scene_PianTou within 60\n"
-        "wait 30\n"
-        "tap name=pt_menu_skip\n"
-        "wait-for type=Scene_World within 60\n");
+    // Sign in (quick start), enter, skip the film.
+    struct Step {
+        const char* waitFor;
+        long settle;
+        const char* touch;
+    } steps[] = {{"type=UI_Login", 20, "name=l_quick"},
+                 {"name=l_menu_in", 30, "name=l_menu_in"},
+                 {"name=pt_menu_skip", 30, "name=pt_menu_skip"}};
+    for (const Step& s : steps) {
+        AssertionResult r = waitUntil([this, &s] { return play_.find(s.waitFor) != nullptr; }, 900,
+                                      std::string("the start screen's ") + s.waitFor);
+        if (r) r = step(s.settle);
+        if (r) r = tap(std::string(s.touch));
+        if (!r) return r;
+    }
+    AssertionResult r = waitUntil([] { return Scene_World::getInstance() != nullptr; }, 120, "the world");
     if (!r) return r;
     return waitForHub();
 }
@@ -186,13 +233,16 @@ AssertionResult CampaignPlayer::waitForHub() {
     // A tutorial step on the hub asks for its touch first, except the map's
     // pointer at the current stage: that is the stage the run taps anyway.
     const long limit = play_.framesRun() + options_.waitLimit;
+    long calm = 0;  // frames the hub has taken touches with no step showing
     while (play_.framesRun() < limit) {
         AssertionResult r = AssertionSuccess();
         if (followTutorial(r, true)) {
             if (!r) return r;
+            calm = 0;
             continue;
         }
-        if (hubTakesTouches()) return AssertionSuccess();
+        calm = hubTakesTouches() ? calm + 1 : 0;
+        if (calm >= kHubSettle) return AssertionSuccess();
         r = step(1);
         if (!r) return r;
     }
@@ -228,7 +278,7 @@ AssertionResult CampaignPlayer::switchMode(bool hard) {
     if (!hub()) return AssertionFailure() << "no hub to switch the mode on";
     if (hubShowsHard() == hard) return AssertionSuccess();
     note(std::string("switches to ") + (hard ? "hard" : "normal") + " mode");
-    AssertionResult r = play_.tap(hard ? "name=w_menu_ptms" : "name=w_menu_knms");
+    AssertionResult r = tap(std::string(hard ? "name=w_menu_ptms" : "name=w_menu_knms"));
     if (!r) return r;
     r = waitUntil([this, hard] { return hubTakesTouches() && hubShowsHard() == hard; }, options_.waitLimit,
                   "the hub in the other mode");
@@ -258,7 +308,7 @@ AssertionResult CampaignPlayer::bringIntoView(const std::string& query) {
         const engine::Size w = engine::Director::getInstance()->getWinSize();
         const float dx = std::max(-w.width / 2, std::min(w.width / 2, w.width / 2 - at.x));
         const engine::Vec2 from(w.width / 2 - dx / 2, w.height * 0.45f);
-        AssertionResult r = play_.drag(Where(from), Where(from + engine::Vec2(dx, 0)), 12);
+        AssertionResult r = drag(from, from + engine::Vec2(dx, 0), 12);
         if (!r) return r;
         r = step(40);
         if (!r) return r;
@@ -284,7 +334,7 @@ AssertionResult CampaignPlayer::enterStage(const StageRef& stage) {
     r = bringIntoView(query);
     if (!r) return r;
     note("taps stage " + stageName(stage));
-    r = play_.tap(query);
+    r = tap(query);
     if (!r) return r;
     return waitUntil([] { return UI_Copy::getInstance() != nullptr && curtainIdle(); }, options_.waitLimit,
                      "the battle of stage " + stageName(stage));
@@ -368,10 +418,10 @@ AssertionResult CampaignPlayer::tutorialOrder(UI_Copy* battle, UI_Help* help, in
             if (!best || site->standPoint.distance(towards) < best->standPoint.distance(towards)) best = site;
         }
         if (!best) return step(kLookEvery);
-        return play_.drag(Where(from), Where(engine::Vec2(best->siteRect.getMidX(), best->siteRect.getMidY())), kDragFrames);
+        return drag(from, engine::Vec2(best->siteRect.getMidX(), best->siteRect.getMidY()), kDragFrames);
     }
     if (!enemy) return step(kLookEvery);
-    return play_.drag(Where(from), Where(enemy->getPosition() + engine::Vec2(0, 20)), kDragFrames);
+    return drag(from, enemy->getPosition() + engine::Vec2(0, 20), kDragFrames);
 }
 
 // ---- the pick
@@ -423,7 +473,7 @@ AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
                                   120, "the start button");
     if (!r) return r;
     note("starts the fight with " + std::to_string(seated().size()) + " heroes");
-    return play_.tap("name=menu_f_sub");
+    return tap(std::string("name=menu_f_sub"));
 }
 
 // ---- the fight
@@ -450,7 +500,7 @@ AssertionResult CampaignPlayer::orderHeroes(UI_Copy* battle) {
         const engine::Vec2 to = nearest->getPosition() + engine::Vec2(0, 20);
         if (!onScreen(from) || !onScreen(to)) continue;
         // One order a look: the field moves on while the finger does.
-        return play_.drag(Where(from), Where(to), kDragFrames);
+        return drag(from, to, kDragFrames);
     }
     return AssertionSuccess();
 }
@@ -475,8 +525,8 @@ AssertionResult CampaignPlayer::takeGoods(UI_Copy* battle) {
         for (const auto& h : battle->myNPCList) {
             if (!alive(h.get()) || !heroKind(h.get()) || h->sxGoods) continue;
             note("sends a hero for the immortal's goods");
-            return play_.drag(Where(h->getPosition() + engine::Vec2(0, 20)),
-                              Where(engine::Vec2(g->goodsRect.getMidX(), g->goodsRect.getMidY())), kDragFrames);
+            return drag(h->getPosition() + engine::Vec2(0, 20),
+                        engine::Vec2(g->goodsRect.getMidX(), g->goodsRect.getMidY()), kDragFrames);
         }
     }
     return AssertionSuccess();
@@ -558,7 +608,8 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             if (engine::Node* close = closeButton()) {
                 note("closes an offer");
                 r = tap(centreOf(close));
-                if (r) r = step(kLookEvery);
+                // It pops out before it goes: one tap, then a wait.
+                if (r) r = waitUntil([close] { return closeButton() != close; }, 120, "the offer to close");
                 if (!r) return r;
                 continue;
             }

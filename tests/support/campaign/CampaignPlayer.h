@@ -81,6 +81,8 @@ public:
     // adds it.
     long long waitedMs() const { return waitedMs_; }
     const std::string& log() const { return log_; }
+    // The touches so far as a script for zamo --script (waits between them).
+    const std::string& script() const { return script_; }
     long framesRun() const { return play_.framesRun(); }
 
 private:
@@ -100,7 +102,11 @@ private:
     ::testing::AssertionResult takeGoods(UI_Copy* battle);
     // A tutorial step is showing: the touch it asks for. False when none shows.
     bool followTutorial(::testing::AssertionResult& result, bool onHub = false);
+    // Every touch goes through these and is written down as a touch script.
     ::testing::AssertionResult tap(engine::Vec2 at);
+    ::testing::AssertionResult tap(const std::string& query);
+    ::testing::AssertionResult drag(engine::Vec2 from, engine::Vec2 to, long frames);
+    void record(const std::string& line);
     ::testing::AssertionResult step(long frames);
     void note(const std::string& line);
 
@@ -111,6 +117,8 @@ private:
     PlayDriver& play_;
     Options options_;
     std::string log_;
+    std::string script_;
+    long recordedFrame_ = 0;
     long long waitedMs_ = 0;
     int tutorialStep_ = 0;
     long tutorialSince_ = 0;

@@ -160,6 +160,7 @@ AssertionResult CampaignRun::play(const Options& options, Result& result) {
         }
         result.frames = play.framesRun();
         result.log = player.log();
+        result.script = player.script();
         putAway();
         app.reset();
     }

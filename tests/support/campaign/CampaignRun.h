@@ -26,6 +26,7 @@ public:
     struct Result {
         std::vector<StageRow> rows;
         std::string log;
+        std::string script;        // the player's touches as a touch script
         std::string userDatabase;  // the bytes of USER.db once the game is put away
         std::vector<std::string> missing;  // animations or movements asked for and missing
         long frames = 0;
