@@ -28,6 +28,7 @@
 #include "scene/UI_Loading.h"
 #include "tool/Countdown_Label.h"
 #include "tool/Tool.h"
+#include "tool/UI_Help.h"
 #include "tool/UI_Show_Help.h"
 
 namespace {
@@ -354,6 +355,8 @@ void UI_World::menuTCCallback(engine::Node*) {
     userSetting.menu_open = 1;
     if (engine::Node* open = getEntry("menu_tccd_tc")) open->removeChildByTag(kRedDotTag, true);
     updateTCMenuRedTS();
+    // A step placed while the drawer slid points at where it was: place it anew.
+    if (helpUI && helpUI->getIsShowing()) helpUI->hiddenHelp();
     checkHelp();
 }
 

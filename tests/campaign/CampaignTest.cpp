@@ -41,11 +41,11 @@ CampaignRun::Options withSeed(long seed, int lastStage = 0) {
 // are in, the player cannot get past the hub.
 constexpr const char* kNotPlayable = "the campaign road (stage icons, team pick, result) is not complete yet";
 
-// The stages a new player can win so far: stage 2 sends enemies down all
-// three lanes, and a new player owns one hero, with no second one before it.
-constexpr int kWinnableStages = 1;
+// The stages the campaign can be won through so far: chapter 1. Stage 6
+// (chapter 2) is lost with the two heroes a player has by then.
+constexpr int kWinnableStages = 5;
 
-TEST(Campaign, ANewPlayersStagesAreWonAndTheSameSeedPlaysThemTheSameToTheByte) {
+TEST(Campaign, ChapterOneIsWonFromANewPlayerAndTheSameSeedPlaysItTheSameToTheByte) {
     GTEST_SKIP() << kNotPlayable;
     CampaignRun::Result first, second;
     const ::testing::AssertionResult a = CampaignRun::play(withSeed(7, kWinnableStages), first);
@@ -70,8 +70,8 @@ TEST(Campaign, ANewPlayersStagesAreWonAndTheSameSeedPlaysThemTheSameToTheByte) {
 }
 
 TEST(Campaign, EveryStageIsWon) {
-    GTEST_SKIP() << "a new player's one hero cannot hold stage 2's three lanes (" << kWinnableStages
-                 << " stage winnable)";
+    GTEST_SKIP() << "stage 6 is lost with the two heroes a player has by then (stages 1-" << kWinnableStages
+                 << " are won)";
     CampaignRun::Result run;
     const ::testing::AssertionResult a = CampaignRun::play(withSeed(7), run);
     print("campaign, seed 7", run);

@@ -44,7 +44,7 @@ using ::testing::AssertionSuccess;
 // How often the player looks at the battle and acts (frames).
 constexpr long kLookEvery = 6;
 // How often a hero may get a new order (frames).
-constexpr long kOrderEvery = 45;
+constexpr long kOrderEvery = 30;
 // Frames the hub must stay idle before the player counts it as reached.
 constexpr long kHubSettle = 10;
 // Frames a tutorial step is left to settle before its touch.
@@ -196,13 +196,14 @@ AssertionResult CampaignPlayer::waitUntil(const std::function<bool()>& done, lon
                               << play::TouchDriver::sceneDump();
 }
 
-// A popup's close button on the screen, or null.
+// The front-most close button on the screen (the last drawn), or null.
 engine::Node* CampaignPlayer::closeButton() {
+    engine::Node* front = nullptr;
     for (engine::MenuItemSprite* item : allOf<engine::MenuItemSprite>()) {
         if (!shown(item) || !item->isEnabled()) continue;
-        if (frameOf(item) == "menu_close.png") return item;
+        if (frameOf(item) == "menu_close.png") front = item;
     }
-    return nullptr;
+    return front;
 }
 
 // ---- the way in
@@ -234,15 +235,30 @@ AssertionResult CampaignPlayer::waitForHub() {
     // pointer at the current stage: that is the stage the run taps anyway.
     const long limit = play_.framesRun() + options_.waitLimit;
     long calm = 0;  // frames the hub has taken touches with no step showing
+    long lastLeave = play_.framesRun();
     while (play_.framesRun() < limit) {
         AssertionResult r = AssertionSuccess();
         if (followTutorial(r, true)) {
             if (!r) return r;
             calm = 0;
+            lastLeave = play_.framesRun();
             continue;
         }
         calm = hubTakesTouches() ? calm + 1 : 0;
         if (calm >= kHubSettle) return AssertionSuccess();
+        // Another screen or an offer, and nothing asked: the player closes it.
+        Scene_World* world = Scene_World::getInstance();
+        const bool away = !world || !world->isRunning();
+        engine::Node* popup = hub() ? hub()->getChildByTag(UI_World::kPopupTag) : nullptr;
+        if ((away || (popup && shown(popup))) && play_.framesRun() - lastLeave >= 120) {
+            lastLeave = play_.framesRun();
+            if (engine::Node* close = closeButton()) {
+                note(away ? "closes the screen" : "closes an offer on the map");
+                r = tap(centreOf(close));
+                if (r) r = waitUntil([close] { return closeButton() != close; }, 120, "");
+                if (!r) r = AssertionSuccess();
+            }
+        }
         r = step(1);
         if (!r) return r;
     }
@@ -322,20 +338,40 @@ AssertionResult CampaignPlayer::enterStage(const StageRef& stage) {
     r = waitForStamina();
     if (!r) return r;
     // The map shows the stage's opening first; it takes a tap once open.
-    r = waitUntil(
-        [stage] {
-            const USER_CK_INFO* row = Game_Unpack::getUserCKInfo(stage.id);
-            const int state = row ? (stage.hard ? row->kstate : row->state) : -1;
-            return (state == 1 || state == 2) && hubTakesTouches();
-        },
-        options_.waitLimit, "the map to open stage " + stageName(stage));
-    if (!r) return r;
+    auto open = [stage] {
+        const USER_CK_INFO* row = Game_Unpack::getUserCKInfo(stage.id);
+        const int state = row ? (stage.hard ? row->kstate : row->state) : -1;
+        return state == 1 || state == 2;
+    };
+    const long limit = play_.framesRun() + options_.waitLimit;
+    for (;;) {
+        r = waitForHub();
+        if (!r) return r;
+        if (open()) break;
+        if (play_.framesRun() >= limit)
+            return AssertionFailure() << "the map never opened stage " << stageName(stage) << "\n"
+                                      << play::TouchDriver::sceneDump();
+        r = step(1);
+        if (!r) return r;
+    }
     const std::string query = "name=ck_" + std::to_string(stage.id);
     r = bringIntoView(query);
     if (!r) return r;
-    note("taps stage " + stageName(stage));
-    r = tap(query);
-    if (!r) return r;
+    // A stage may offer a pack first: the player closes it and taps again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        note("taps stage " + stageName(stage));
+        r = tap(query);
+        if (r) r = waitUntil([] { return UI_Copy::getInstance() != nullptr || closeButton() != nullptr; },
+                             options_.waitLimit, "the battle of stage " + stageName(stage));
+        if (!r) return r;
+        engine::Node* close = UI_Copy::getInstance() ? nullptr : closeButton();
+        if (!close) break;
+        note("closes an offer on the map");
+        r = tap(centreOf(close));
+        if (r) r = waitUntil([close] { return closeButton() != close; }, 120, "the offer to close");
+        if (r) r = waitForHub();
+        if (!r) return r;
+    }
     return waitUntil([] { return UI_Copy::getInstance() != nullptr && curtainIdle(); }, options_.waitLimit,
                      "the battle of stage " + stageName(stage));
 }
@@ -479,30 +515,28 @@ AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
 // ---- the fight
 
 AssertionResult CampaignPlayer::orderHeroes(UI_Copy* battle) {
-    std::vector<FightNPC*> enemies;
-    for (const auto& e : battle->enNPCList)
-        if (alive(e.get()) && e->npcType != 3) enemies.push_back(e.get());
-    if (enemies.empty()) return AssertionSuccess();
+    // The enemy nearest to the left edge is the one that loses the battle:
+    // the hero nearest to it goes for it, unless a hero already does.
+    FightNPC* danger = nullptr;
+    for (const auto& e : battle->enNPCList) {
+        if (!alive(e.get()) || e->npcType == 3 || !onScreen(e->getPosition() + engine::Vec2(0, 20))) continue;
+        if (!danger || e->getPositionX() < danger->getPositionX()) danger = e.get();
+    }
+    if (!danger) return AssertionSuccess();
+    FightNPC* nearest = nullptr;
     for (const auto& h : battle->myNPCList) {
         FightNPC* hero = h.get();
-        if (!alive(hero) || !heroKind(hero) || (hero->targetNPC && alive(hero->targetNPC.get()))) continue;
-        FightNPC* nearest = nullptr;
-        float best = 0;
-        for (FightNPC* e : enemies) {
-            const float d = std::fabs(e->getPositionY() - hero->getPositionY()) * 2 +
-                            std::fabs(e->getPositionX() - hero->getPositionX());
-            if (!nearest || d < best) {
-                nearest = e;
-                best = d;
-            }
-        }
-        const engine::Vec2 from = hero->getPosition() + engine::Vec2(0, 20);
-        const engine::Vec2 to = nearest->getPosition() + engine::Vec2(0, 20);
-        if (!onScreen(from) || !onScreen(to)) continue;
-        // One order a look: the field moves on while the finger does.
-        return drag(from, to, kDragFrames);
+        if (!alive(hero) || !heroKind(hero)) continue;
+        if (hero->targetNPC.get() == danger) return AssertionSuccess();
+        if (!nearest || hero->getPosition().distance(danger->getPosition()) <
+                            nearest->getPosition().distance(danger->getPosition()))
+            nearest = hero;
     }
-    return AssertionSuccess();
+    if (!nearest) return AssertionSuccess();
+    const engine::Vec2 from = nearest->getPosition() + engine::Vec2(0, 20);
+    if (!onScreen(from)) return AssertionSuccess();
+    // One order a look: the field moves on while the finger does.
+    return drag(from, danger->getPosition() + engine::Vec2(0, 20), kDragFrames);
 }
 
 AssertionResult CampaignPlayer::fireReadySkill(UI_Copy* battle, bool& fired) {
@@ -602,7 +636,7 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
                 frames = now - started;
                 outcome = battle->isWin ? Outcome::Won : Outcome::Lost;
                 note(std::string("the fight ends: ") + (battle->isWin ? "won" : "lost") + " after " +
-                     std::to_string(frames) + " frames");
+                     std::to_string(frames) + " frames (" + battle->describe() + ")");
             }
             // An offer over the result: the player closes it.
             if (engine::Node* close = closeButton()) {

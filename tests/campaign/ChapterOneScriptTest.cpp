@@ -1,5 +1,5 @@
-// The host plays the shipped first-stage script from a new player and ends
-// on the world map with stage 1 won; the report names the stages and stars.
+// The host plays the shipped chapter-1 script from a new player and ends on
+// the world map with chapter 1 cleared; the report names the stages and stars.
 #include <string>
 
 #include <rapidjson/document.h>
@@ -19,12 +19,12 @@ bool lastReport(const std::string& out, rapidjson::Document& doc) {
     return !doc.HasParseError() && doc.IsObject();
 }
 
-TEST(FirstStageScript, ANewPlayerWinsStageOneAndIsBackOnTheMap) {
+TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
     GTEST_SKIP() << "the campaign road (stage icons, team pick, result) is not complete yet";
     testsupport::TempDir dir;
     const testsupport::CommandResult r = testsupport::runCommand(
         testsupport::hostProgram(), {"--writable", dir.file("phone"), "--seed", "7", "--script",
-                                     std::string(ZAMO_SCRIPTS_DIR) + "/first_stage.txt", "--report"});
+                                     std::string(ZAMO_SCRIPTS_DIR) + "/chapter1.txt", "--report"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     rapidjson::Document report;
     ASSERT_TRUE(lastReport(r.out, report)) << r.out;
@@ -32,18 +32,20 @@ TEST(FirstStageScript, ANewPlayerWinsStageOneAndIsBackOnTheMap) {
     bool onMap = false;
     for (const auto& layer : report["scene"]["topLayers"].GetArray()) onMap = onMap || std::string(layer.GetString()) == "UI_World";
     EXPECT_TRUE(onMap) << r.out;
-    // Stage 1 cleared with its three stars, stage 2 reached.
+    // Stages 1 to 5 cleared, stage 6 (chapter 2) reached, stars won.
     const rapidjson::Value& progress = report["progress"];
-    EXPECT_EQ(progress["stars"].GetInt(), 3);
+    EXPECT_GE(progress["stars"].GetInt(), 5);
     const rapidjson::Value& stages = progress["stageStates"];
-    ASSERT_GE(stages.Size(), 2u) << r.out;
-    EXPECT_EQ(stages[0][0].GetInt(), 1);
-    EXPECT_EQ(stages[0][1].GetInt(), 2);
-    EXPECT_EQ(stages[1][0].GetInt(), 2);
+    ASSERT_EQ(stages.Size(), 6u) << r.out;
+    for (rapidjson::SizeType i = 0; i < 5; ++i) {
+        EXPECT_EQ(stages[i][0].GetInt(), static_cast<int>(i) + 1);
+        EXPECT_EQ(stages[i][1].GetInt(), 2) << "stage " << i + 1;
+    }
+    EXPECT_EQ(stages[5][0].GetInt(), 6);
+    EXPECT_EQ(progress["userChapters"].GetInt(), 2);
     const rapidjson::Value& battle = report["battle"];
-    EXPECT_EQ(battle["stage"].GetInt(), 1);
+    EXPECT_EQ(battle["stage"].GetInt(), 5);
     EXPECT_STREQ(battle["outcome"].GetString(), "win");
-    EXPECT_EQ(battle["stars"].GetInt(), 3);
 }
 
 } // namespace
