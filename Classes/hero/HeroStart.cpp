@@ -1,6 +1,8 @@
 #include "hero/HeroStart.h"
 
+#include "hero/Scene_DZ.h"
 #include "hero/Scene_HuoBan.h"
+#include "hero/Scene_NPC.h"
 #include "hero/UI_Hunter_Evo.h"
 #include "hero/UI_HuoBan_XF.h"
 #include "scene/Scene_Loading.h"
@@ -27,6 +29,10 @@ void HeroStart::install() {
     kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
     Scene_Loading::registerTarget(kHallScene, [](int heroId, int adviceFlag) {
         return Scene_HuoBan::scene(heroId, adviceFlag);
+    });
+    Scene_Loading::registerTarget(Scene_NPC::kSceneId, [](int heroId, int) { return Scene_NPC::scene(heroId); });
+    Scene_Loading::registerTarget(Scene_DZ::kSceneId, [](int heroId, int goodsId) {
+        return Scene_DZ::scene(heroId, goodsId);
     });
 }
 

@@ -17,6 +17,8 @@ namespace {
 // What the start screen loads for the whole process, and the message boxes' sheet.
 const char* const kSharedSheets[] = {"aPlist", "sthPlist", "gPlist", "loadPlist", "fPlist", "hbGNPlist",
                                      "wgnPlist", "msgPlist"};
+// The start screen's animations a codex preview's figure takes from the battle.
+const char* const kSharedArmatures[] = {"F_DaJi"};
 }
 
 void HallTest::start(const Options& o) {
@@ -36,6 +38,10 @@ void HallTest::start(const Options& o) {
     for (const char* sheet : kSharedSheets) {
         std::string name = Tool::getResNameWithLanguage(sheet);
         Tool::initPlistCache(name, 1);
+    }
+    for (const char* armature : kSharedArmatures) {
+        std::string name = Tool::getResNameWithLanguage(armature);
+        Tool::initXMLCache(name, 1);
     }
     setPurse(o.money, o.gold);
 }
