@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ActionEase.h"
+#include "ActionInstant.h"
 #include "ActionTransform.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
@@ -28,6 +29,7 @@
 #include "copy/UI_Copy_Result.h"
 #include "copy/UI_Copy_TopLayer.h"
 #include "copy/UI_Dialog.h"
+#include "copy/UI_Fight_Pause.h"
 #include "copy/UI_Fight_Cho.h"
 #include "copy/UI_Fight_Drop_Goods.h"
 #include "data/GameGlobal.h"
@@ -509,8 +511,8 @@ int UI_Copy::getEnemyLevel() const {
     return isHard ? ckInfo->kem_n_lvl : ckInfo->em_n_lvl;
 }
 
-void UI_Copy::initPlayer(FightNPC* unit) {
-    if (downLayer) downLayer->initPlayer(unit);
+void UI_Copy::initPlayer(FightNPC*) {
+    if (downLayer) downLayer->initPlayer();
 }
 
 // ---- the fight
@@ -575,11 +577,34 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
 
 void UI_Copy::mainThread(float dt) {
     if (gameState != 1) return;
+    if (!jnNPCMap.empty()) {
+        // Skill pause: only the skill units' timers and timed hits run.
+        runSkillUnits(dt);
+        runCommonTail(dt);
+        return;
+    }
     runPlayerUnits(dt);
     runEnemyUnits(dt);
     runProjectiles(dt);
+    runCommonTail(dt);
+}
+
+// In the order the skills started; a hit that ends another unit's skill
+// takes it out of the map, and it is skipped from then on.
+void UI_Copy::runSkillUnits(float dt) {
+    const int ms = static_cast<int>(dt * 1000.0f);
+    const Units casters = jnNPCMap;
+    for (const auto& unit : casters) {
+        if (!isInJNNPCMap(unit.get())) continue;
+        unit->checkRedTime(ms);
+        unit->doBSAct(ms);
+    }
+}
+
+void UI_Copy::runCommonTail(float dt) {
     runFightNumbers(dt);
     runMarkersAndFurniture(dt);
+    if (downLayer) downLayer->updateJNH(dt);
 }
 
 // Units act in the order they came; what a unit's frame does to the lists
@@ -671,6 +696,170 @@ void UI_Copy::setGameToJSScale(int ms) {
     jsScaleTime = ms;
 }
 
+void UI_Copy::updateGameScaleTime(int) {
+    // The battle speed comes with the stage run.
+}
+
+void UI_Copy::checkHelp(int) {
+    // The tutorial hooks come with the stage run.
+}
+
+// ---- special skills and the skill pause
+
+bool UI_Copy::isInJNNPCMap(const FightNPC* unit) const {
+    for (const auto& u : jnNPCMap) {
+        if (u.get() == unit) return true;
+    }
+    return false;
+}
+
+void UI_Copy::touchJN(FightNPC* unit) {
+    if (!unit || isInJNNPCMap(unit)) return;
+    engine::RefPtr<FightNPC> keep(unit);
+    if (jnFlashArm) {
+        jnFlashArm->removeFromParentAndCleanup(false);  // it plays again on the next caster
+        jnFlashArm->setVisible(false);
+    }
+    unit->nq = 0;
+    unit->comboIdx = 0;
+    jnNPCMap.push_back(keep);
+    JNPause();
+    unit->updateVisNodeInBS(false);
+    if (unit->npcType == 1 || unit->npcType == 4) {
+        if (engine::Armature* body = unit->npcArmature) {
+            const float sx = body->getScaleX() < 0 ? -FightNPCBSScale : FightNPCBSScale;
+            const float sy = body->getScaleY() < 0 ? -FightNPCBSScale : FightNPCBSScale;
+            body->runAction(engine::ScaleTo::create(0.1f, sx, sy));
+        }
+    } else {
+        removeUserActionDH();
+    }
+    unit->isJN = true;
+    unit->setNPCArmatureID(3, 0);
+    updateGameScaleTime(2);
+}
+
+void UI_Copy::touchJNEnd(FightNPC* unit) {
+    if (!isInJNNPCMap(unit)) return;
+    engine::RefPtr<FightNPC> keep(unit);
+    unit->updateVisNodeInBS(true);
+    if (unit->npcType == 1 || unit->npcType == 4) {
+        if (engine::Armature* body = unit->npcArmature) {
+            const float sx = body->getScaleX() < 0 ? -FightNPCScale : FightNPCScale;
+            const float sy = body->getScaleY() < 0 ? -FightNPCScale : FightNPCScale;
+            body->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, sx, sy),
+                                                     engine::CallFunc::create([unit] { unit->bsScaleToCallBack(); }),
+                                                     nullptr));
+        }
+    }
+    jnNPCMap.erase(std::remove(jnNPCMap.begin(), jnNPCMap.end(), keep), jnNPCMap.end());
+    if (JNResume(0)) return;
+    // Another skill still plays: this unit waits, dark and still, with it.
+    const engine::Color3B colour = blackColor();
+    addColor3B(unit, colour, true);
+    UI_Fight_Pause::pause(unit, true);
+    engine::Armature* extra = unit->bsArmature.get();
+    if (unit->isBSTimeAtk && extra && extra->getParent()) {
+        addColor3B(extra, colour, true);
+        UI_Fight_Pause::pause(extra, true);
+    }
+}
+
+void UI_Copy::JNPause() {
+    if (!isJNPause) {
+        setBlack(true, jnNPCMap);
+        isJNPause = true;
+        UI_Fight_Pause::pause(fightLayer, true);
+    }
+    JNResumeNPC();
+}
+
+void UI_Copy::JNResumeNPC() {
+    const engine::Color3B colour = blackColor();
+    const Units casters = jnNPCMap;
+    for (const auto& unit : casters) {
+        const bool dark = std::any_of(colorNodeList.begin(), colorNodeList.end(),
+                                      [&](const engine::RefPtr<engine::Node>& n) { return n.get() == unit.get(); });
+        if (dark) removeColor3BAndClearArray(unit.get(), colour, true);
+        UI_Fight_Pause::resume(unit.get(), true);
+    }
+}
+
+bool UI_Copy::JNResume(int) {
+    if (!jnNPCMap.empty()) return false;
+    isJNPause = false;
+    setBlack(false, jnNPCMap);
+    UI_Fight_Pause::resume(fightLayer, true);
+    // An extra animation paused with its unit (touchJNEnd) is on the other
+    // layer: it runs again too, or its skill would never end.
+    for (const Units* list : {&myNPCList, &enNPCList}) {
+        for (const auto& unit : *list) {
+            engine::Armature* extra = unit->bsArmature.get();
+            if (extra && extra->getParent()) UI_Fight_Pause::resume(extra, true);
+        }
+    }
+    return true;
+}
+
+engine::Color3B UI_Copy::blackColor() const {
+    if (!blackSprite) return engine::Color3B(255, 255, 255);
+    return Tool::getOpaColor3B(blackSprite->getColor(), blackSprite->getOpacity());
+}
+
+void UI_Copy::setBlack(bool on, const Units& keep) {
+    if (!blackSprite || blackSprite->isVisible() == on) return;
+    const engine::Color3B colour = blackColor();
+    if (on) {
+        blackSprite->setVisible(true);
+        const std::vector<engine::Node*>& now = fightLayer->getChildren();
+        const std::vector<engine::RefPtr<engine::Node>> children(now.begin(), now.end());
+        for (const auto& child : children) {
+            const bool kept = std::any_of(keep.begin(), keep.end(),
+                                          [&](const engine::RefPtr<FightNPC>& u) { return u.get() == child.get(); });
+            if (!kept) addColor3B(child.get(), colour, true);
+        }
+        for (auto& entry : doorMap) {
+            FightDoor* door = entry.second;
+            if (door->psArmature) addColor3B(door->psArmature, colour, true);
+            if (door->fyArmature) addColor3B(door->fyArmature.get(), colour, true);
+        }
+        if (mapFront) addColor3B(mapFront, colour, true);
+        return;
+    }
+    blackSprite->setVisible(false);
+    const std::vector<engine::RefPtr<engine::Node>> dark = std::move(colorNodeList);
+    colorNodeList.clear();
+    for (const auto& node : dark) removeColor3B(node.get(), colour, false);
+}
+
+void UI_Copy::addColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive) {
+    if (!node) return;
+    colorNodeList.emplace_back(node);
+    Tool::addColor3B(node, colour);
+    if (!recursive) return;
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) addColor3B(child, colour, true);
+}
+
+void UI_Copy::removeColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive) {
+    if (!node) return;
+    Tool::removeColor3B(node, colour);
+    if (!recursive) return;
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) removeColor3B(child, colour, true);
+}
+
+void UI_Copy::removeColor3BAndClearArray(engine::Node* node, const engine::Color3B& colour, bool recursive) {
+    if (!node) return;
+    auto it = std::find_if(colorNodeList.begin(), colorNodeList.end(),
+                           [node](const engine::RefPtr<engine::Node>& n) { return n.get() == node; });
+    if (it != colorNodeList.end()) colorNodeList.erase(it);
+    Tool::removeColor3B(node, colour);
+    if (!recursive) return;
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) removeColor3BAndClearArray(child, colour, true);
+}
+
 std::string UI_Copy::describe() const {
     char text[96];
     std::snprintf(text, sizeof(text), "stage=%d state=%d units=%zu/%zu%s", ckInfo ? ckInfo->id : 0, gameState,
@@ -755,6 +944,9 @@ void UI_Copy::tearDownUnits() {
 }
 
 UI_Copy::~UI_Copy() {
+    if (downLayer) downLayer->removeButtons();
+    jnNPCMap.clear();
+    colorNodeList.clear();
     tearDownUnits();
     addColorMap.clear();
     unscheduleAllCallbacks();

@@ -14,6 +14,7 @@ class FactoryAccess;
 }
 
 #include "ArmatureAnimation.h"
+#include "Colors.h"
 #include "Layer.h"
 #include "Rect.h"
 #include "RefPtr.h"
@@ -110,6 +111,31 @@ public:
     int getMaxProLvl() const override { return maxProLvl; }
     int getEnemyLevel() const override;
     void initPlayer(FightNPC* unit) override;
+    void touchJN(FightNPC* unit) override;
+    void touchJNEnd(FightNPC* unit) override;
+    bool isInJNNPCMap(const FightNPC* unit) const override;
+    engine::Armature* getJNFlashArm() const override { return jnFlashArm.get(); }
+    // The tutorial hooks of the battle come with the stage run.
+    void checkHelp(int hook) override;
+
+    // ---- the skill pause
+    // Darkens and stops the fight layer but the units playing their skill.
+    void JNPause();
+    // The skill units lose the dark tint and move again.
+    void JNResumeNPC();
+    // Light and running again once no skill plays; false while one does.
+    bool JNResume(int unused);
+    // Darkening of the field: every child of the fight layer that keep does
+    // not hold, the caves' two animations and the map's front picture.
+    void setBlack(bool on, const Units& keep);
+    void addColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive);
+    void removeColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive);
+    void removeColor3BAndClearArray(engine::Node* node, const engine::Color3B& colour, bool recursive);
+    // The dark colour: blackSprite's colour under its opacity.
+    engine::Color3B blackColor() const;
+    // The battle speed (slow motion and speed-up) comes with the stage run;
+    // a skill start asks for the end of slow motion (2).
+    void updateGameScaleTime(int type);
 
     // ---- the fight
     // The team is confirmed: the bars come in and the start animation plays.
@@ -132,6 +158,11 @@ public:
     bool isBonusCut = false;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> maskListener;
+    // Units playing their special skill, in the order they started it.
+    Units jnNPCMap;
+    // Nodes darkened for the skill pause; held, so a node that goes in the
+    // meantime is never touched after its end.
+    std::vector<engine::RefPtr<engine::Node>> colorNodeList;
     std::map<std::string, int> armResMap;
     std::map<std::string, int> effResMap;
     std::map<int, FightSite*> siteMap;  // children of mapLayer
@@ -216,6 +247,8 @@ private:
     void runProjectiles(float dt);
     void runFightNumbers(float dt);
     void runMarkersAndFurniture(float dt);
+    void runSkillUnits(float dt);
+    void runCommonTail(float dt);
     engine::Armature* addHidingArmature(engine::Node* parent, const std::string& name, int z);
 
     // The screen's own copies of the static resource lists, in its language.

@@ -133,9 +133,27 @@ public:
     void playDefArm();
     void atkWounded();
     void addNQ(int n);
+
+    // ---- rage and special skills
     // Whether the special skill may start now.
     bool checkFightNPCCanBS();
+    // The phases: the wind-up, the main movement and the end have ended.
+    void fightBS_XL();
+    void fightBS_B();
+    void fightBS_E();
+    // One hit of the skill by its effect id.
+    void fightBS_Atk();
+    void fightBS_AddOtherBSArm();
+    void bsArmatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    // This fighter's skill pause is over.
     void JNPauseOver();
+    // The HP bar and marks while the skill plays (false) and after (true).
+    void updateVisNodeInBS(bool show);
+    void bsScaleToCallBack();
+    // A unit of the list in the field, alive and not jumping, or null.
+    static Self* getRandomNPC(const Units& list);
+    // Its skill is playing under the battle's skill pause.
+    bool inJNNPCMap() const;
 
     // ---- death, healing and the HP bar
     void setDeal();
@@ -309,6 +327,21 @@ private:
     bool isChargeUnit() const;
     bool threatensCaptive() const;
     void fireSkill();
+
+    // ---- skill helpers
+    // The battle is being fought (its state is 1).
+    bool fighting() const;
+    void skillWindUpEnded();
+    bool bsArmatureOut() const;
+    void removeBSArmatureLater();
+    void takeBSArmatureOff();
+    void playBSArmature(int index);
+    // A movement of the extra animation has ended (completed false: a loop
+    // of it, or one it lacks).
+    void bsArmatureEnded(const std::string& name, bool completed);
+    void skillDamageHit(const FIGHT_ATK_INFO& bs);
+    void summonPets(const FIGHT_ATK_INFO& bs);
+    void strikeRandomEnemy();
 
     // ---- attack helpers
     void launchProjectile(LongRangeT* projectile, float posx, float posy);

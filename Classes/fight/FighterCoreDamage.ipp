@@ -167,22 +167,3 @@ void FighterCore<Self>::addNQ(int n) {
     }
     if (nq > ATK_NPC_NQ_MAX_NUM) nq = ATK_NPC_NQ_MAX_NUM;
 }
-
-template <class Self>
-bool FighterCore<Self>::checkFightNPCCanBS() {
-    // No special skill can start before the skills themselves are built.
-    return false;
-}
-
-template <class Self>
-void FighterCore<Self>::fireSkill() {}
-
-template <class Self>
-void FighterCore<Self>::JNPauseOver() {
-    checkFightBuffPause();
-}
-
-template <class Self>
-void FighterCore<Self>::doBSAct(int) {
-    // Timed special-skill hits run only once a skill has started them.
-}

@@ -51,10 +51,7 @@ void FighterCore<Self>::setDeal() {
     setNPCArmatureID(23, 0);
     stopAllActions();
     if (npcArmature) npcArmature->stopAllActions();
-    if (bsArmature && bsArmature->getParent()) {
-        bsArmature->getAnimation()->stop();
-        bsArmature->removeFromParentAndCleanup(true);
-    }
+    takeBSArmatureOff();
     if (npcInfo.isBoss != 0 && field_) field_->setGameToJSScale(600);
     const NPC_INFO* type = npcInfo.npc;
     if (type && type->rtype == 1 && type->atype == 1 && atkCloud && isCloudShow) atkCloud->hiddenCloud();

@@ -1,5 +1,6 @@
 #include "hero/HeroStart.h"
 
+#include "hero/HeroActions.h"
 #include "hero/Scene_DZ.h"
 #include "hero/Scene_HuoBan.h"
 #include "hero/Scene_NPC.h"
@@ -9,8 +10,6 @@
 #include "tool/UiKitSeams.h"
 
 namespace {
-
-constexpr int kHallScene = 11;
 
 engine::Node* partnerHall() { return Scene_HuoBan::getRunningInstance(); }
 
@@ -27,11 +26,11 @@ void HeroStart::install() {
     kit.giveRatingHero = &giveRatingHero;
     kit.itemDescription = &UI_HuoBan_XF::inputPro;
     kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
-    Scene_Loading::registerTarget(kHallScene, [](int heroId, int adviceFlag) {
+    Scene_Loading::registerTarget(HeroActions::kHallScene, [](int heroId, int adviceFlag) {
         return Scene_HuoBan::scene(heroId, adviceFlag);
     });
-    Scene_Loading::registerTarget(Scene_NPC::kSceneId, [](int heroId, int) { return Scene_NPC::scene(heroId); });
-    Scene_Loading::registerTarget(Scene_DZ::kSceneId, [](int heroId, int goodsId) {
+    Scene_Loading::registerTarget(HeroActions::kCodexScene, [](int heroId, int) { return Scene_NPC::scene(heroId); });
+    Scene_Loading::registerTarget(HeroActions::kForgeScene, [](int heroId, int goodsId) {
         return Scene_DZ::scene(heroId, goodsId);
     });
 }

@@ -609,5 +609,5 @@ void Scene_DZ::touchSceneHelp(engine::Ref*) {
 
 void Scene_DZ::toScene(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(heroId > 0 || goodsId > 0 ? 11 : 10, heroId, 0);
+    HeroActions::travel(heroId > 0 || goodsId > 0 ? HeroActions::kHallScene : HeroActions::kWorldScene, heroId, 0);
 }

@@ -37,7 +37,6 @@ class UI_TV;
 
 class Scene_DZ : public engine::Layer, public ForgeHost {
 public:
-    static constexpr int kSceneId = 17;
     static constexpr int kMaxLevel = 5;
     // Blacksmith movements.
     enum Smith {

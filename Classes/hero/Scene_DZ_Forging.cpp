@@ -16,6 +16,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "hero/HeroActions.h"
 #include "hero/HeroMovement.h"
 #include "hero/UI_DZ_EXP.h"
 #include "hero/UI_Goods_Content.h"
@@ -50,7 +51,7 @@ void Scene_DZ::touchPTDZMenu(engine::Ref*) {
     const int price = ptPrice;
     if (price < 1 || !editGoods || !bar) return;
     if (Game_Unpack::getMoney() < price) {
-        Tool::showQuickPayUI(this, 0, kSceneId, -1, -1);
+        Tool::showQuickPayUI(this, 0, HeroActions::kForgeScene, -1, -1);
         return;
     }
     const int level = bar->getTmpLvl();
@@ -66,7 +67,7 @@ void Scene_DZ::touchPTDZMenu(engine::Ref*) {
     order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
     if (outcome == Game_Unpack::GrantOutcome::Short) {
-        Tool::showQuickPayUI(this, 0, kSceneId, -1, -1);
+        Tool::showQuickPayUI(this, 0, HeroActions::kForgeScene, -1, -1);
         return;
     }
     if (outcome != Game_Unpack::GrantOutcome::Granted) {
@@ -94,7 +95,7 @@ void Scene_DZ::touchDSDZMenu(engine::Ref*) {
     const int price = dsPrice;
     if (price < 1 || !editGoods || !bar || editGoods->lvl >= kMaxLevel) return;
     if (Game_Unpack::getGold() < price) {
-        Tool::showQuickPayUI(this, 1, kSceneId, -1, -1);
+        Tool::showQuickPayUI(this, 1, HeroActions::kForgeScene, -1, -1);
         return;
     }
     const int oldLevel = editGoods->lvl;
@@ -105,7 +106,7 @@ void Scene_DZ::touchDSDZMenu(engine::Ref*) {
     order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
     if (outcome == Game_Unpack::GrantOutcome::Short) {
-        Tool::showQuickPayUI(this, 1, kSceneId, -1, -1);
+        Tool::showQuickPayUI(this, 1, HeroActions::kForgeScene, -1, -1);
         return;
     }
     if (outcome != Game_Unpack::GrantOutcome::Granted) {

@@ -212,7 +212,7 @@ void Scene_NPC::initNPC(int heroId) {
     summonDialog = UI_Unlock_NPC::createUnlockNPC();
     if (summonDialog) {
         summonDialog->setVisible(false);
-        summonDialog->setBackSceneId(kSceneId);
+        summonDialog->setBackSceneId(HeroActions::kCodexScene);
         addChild(summonDialog, kSummonZ);
     }
     cloudMove();
@@ -657,7 +657,7 @@ void Scene_NPC::playBackGroundMusic(float) { Tool::playBackGroundMusic(kMusicBG)
 void Scene_NPC::toWorld(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     if (firstHeroId > 0 && shownId == firstHeroId)
-        HeroActions::travel(11, firstHeroId, 0);
+        HeroActions::travel(HeroActions::kHallScene, firstHeroId, 0);
     else
-        HeroActions::travel(10, 0, 0);
+        HeroActions::travel(HeroActions::kWorldScene, 0, 0);
 }

@@ -38,7 +38,6 @@ class UI_Unlock_NPC;
 
 class Scene_NPC : public engine::Layer {
 public:
-    static constexpr int kSceneId = 12;
     static constexpr int kHeroList = 2;
     static constexpr int kEnemyList = 3;
     static constexpr int kPreviewTag = 102;

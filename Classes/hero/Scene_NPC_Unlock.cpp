@@ -40,18 +40,18 @@ void Scene_NPC::unlockNPC(engine::Ref*) {
         lastSummoned = nullptr;
         summonDialog->setSummonCallBack([this] { return randomUnlockNPC(); });
         summonDialog->setCanSummonCallBack([this] { return checkCanRandomNPC(); });
-        summonDialog->setBackSceneId(kSceneId);
+        summonDialog->setBackSceneId(HeroActions::kCodexScene);
         summonDialog->showUnlockNPC(0, [this] { randomUnlockNPCCallBack(); });
         return;
     case 6:
-        HeroActions::travel(10, 2, 0);
+        HeroActions::travel(HeroActions::kWorldScene, 2, 0);
         return;
     case 2:
     case 3: {
         const bool coins = type.un_t == 2;
         const int purse = coins ? Game_Unpack::getMoney() : Game_Unpack::getGold();
         if (purse < type.un_d) {
-            Tool::showQuickPayUI(this, coins ? 0 : 1, kSceneId, -1, -1);
+            Tool::showQuickPayUI(this, coins ? 0 : 1, HeroActions::kCodexScene, -1, -1);
             return;
         }
         if (!HeroGrant::grant(*shownFighter, coins ? HeroGrant::COINS : HeroGrant::PREMIUM, type.un_d)) {

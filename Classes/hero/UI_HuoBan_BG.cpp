@@ -24,7 +24,6 @@ namespace {
 
 const char* kTag = "UI_HuoBan_BG";
 const char* kFadeKey = "updateGoodsInfoLayerFadeOut";
-constexpr int kForgeScene = 17;
 constexpr int kBoxZ = 1000000;
 constexpr float kSlideTime = 0.2f;
 constexpr float kFadeStep = 1.0f / 30.0f;
@@ -262,7 +261,7 @@ void UI_HuoBan_BG::showCanZBNPC(engine::Ref*) {
 void UI_HuoBan_BG::toDZ(engine::Ref*) {
     if (!selected) return;
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(kForgeScene, 0, selected->id);
+    HeroActions::travel(HeroActions::kForgeScene, 0, selected->id);
 }
 
 void UI_HuoBan_BG::toNPCPro(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {

@@ -26,8 +26,6 @@
 namespace {
 
 const char* kTag = "UI_HuoBan_Goods";
-constexpr int kWorldScene = 10;
-constexpr int kForgeScene = 17;
 constexpr int kPetSlot = 3;
 constexpr float kSlideTime = 0.2f;
 constexpr float kPanelSpeed = 2000.0f;
@@ -321,14 +319,14 @@ bool UI_HuoBan_Goods::touchFindIdx(int row) {
         userSetting.touch_k = entry.is_hard;
         Game_Unpack::tbUserSetting();
     }
-    HeroActions::travel(kWorldScene, 1, entry.ck_info->id);
+    HeroActions::travel(HeroActions::kWorldScene, 1, entry.ck_info->id);
     return true;
 }
 
 void UI_HuoBan_Goods::toDZ(engine::Ref*) {
     if (!hero || !selected) return;
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(kForgeScene, hero->id, selected->id);
+    HeroActions::travel(HeroActions::kForgeScene, hero->id, selected->id);
 }
 
 // ---------------------------------------------------------------- closing

@@ -45,9 +45,6 @@ namespace {
 
 const char* kTag = "UI_HuoBan_Pro";
 constexpr int kHelpTrigger = 3;
-constexpr int kHallScene = 11;
-constexpr int kCodexScene = 12;
-constexpr int kWorldScene = 10;
 constexpr int kBoxZ = 1000000;
 constexpr int kGoodsPageZ = 1000;
 constexpr int kXFPageZ = 1100;
@@ -768,7 +765,7 @@ void UI_HuoBan_Pro::toNetHuoBanXFCallBack(const NetPayload&) {
 void UI_HuoBan_Pro::rwxx(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     if (!shownHero) return;
-    HeroActions::travel(kCodexScene, shownHero->id, 0);
+    HeroActions::travel(HeroActions::kCodexScene, shownHero->id, 0);
 }
 
 void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
@@ -780,7 +777,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
         return;
     }
     if (kind == 6) {
-        HeroActions::travel(kWorldScene, 2, 0);
+        HeroActions::travel(HeroActions::kWorldScene, 2, 0);
         return;
     }
     if (kind != 2 && kind != 3) return;
@@ -788,7 +785,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
     const int price = hero->npc->un_d;
     const int have = currency == HeroGrant::PREMIUM ? Game_Unpack::getGold() : Game_Unpack::getMoney();
     if (have < price) {
-        Tool::showQuickPayUI(this, currency, kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, currency, HeroActions::kHallScene, -1, -1);
         return;
     }
     if (!HeroGrant::grant(*hero, currency, price)) {

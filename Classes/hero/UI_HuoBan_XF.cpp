@@ -32,7 +32,6 @@
 namespace {
 
 const char* kTag = "UI_HuoBan_XF";
-constexpr int kHallScene = 11;
 const engine::Color3B kWhite(255, 255, 255);
 
 } // namespace
@@ -168,7 +167,7 @@ void UI_HuoBan_XF::czXF(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     const int cost = getCZMoney(userSetting.xf_num);
     if (Game_Unpack::getMoney() < cost) {
-        Tool::showQuickPayUI(this, 0, kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
         return;
     }
     NPC_GOODS_INFO* drawn = FifthItemRules::draw();
@@ -186,7 +185,7 @@ void UI_HuoBan_XF::czXF(engine::Ref*) {
     });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
     if (outcome == Game_Unpack::GrantOutcome::Short) {
-        Tool::showQuickPayUI(this, 0, kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
         return;
     }
     if (outcome != Game_Unpack::GrantOutcome::Granted) {

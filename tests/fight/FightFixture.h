@@ -5,10 +5,16 @@
 // every test.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ArmatureDataManager.h"
 
 #include "BattleHarness.h"
 
@@ -28,6 +34,8 @@ protected:
     static constexpr int kStage = 99;
 
     void TearDown() override {
+        for (const std::string& name : animations_)
+            engine::ArmatureDataManager::getInstance()->removeArmatureData(name);
         if (!harness) return;
         screen = nullptr;
         EXPECT_TRUE(harness->tearDown());
@@ -104,8 +112,51 @@ protected:
         return false;
     }
 
+    // ---- changed animations
+    // A copy of the package's animation `source` under a new name, its text
+    // changed by edit, loaded for this test.
+    void withAnimation(const std::string& source, const std::string& name,
+                       const std::function<std::string(const std::string&)>& edit) {
+        std::ifstream in(testsupport::assetsDir() + "/DUV_QOV_RPG/JSN/" + source + ".xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_FALSE(text.str().empty()) << source;
+        const std::string path = harness->folder() + "/" + name + ".xml";
+        std::ofstream(path) << edit(text.str());
+        EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(path));
+        animations_.push_back(name);
+    }
+    // A copy of a unit's body under a new name; the record's type points at it.
+    FIGHT_NPC_INFO withBody(int typeId, const std::string& name,
+                            const std::function<std::string(const std::string&)>& edit) {
+        withAnimation("NPC_" + std::to_string(typeId), name, edit);
+        FIGHT_NPC_INFO info = record(typeId);
+        types_.push_back(std::make_unique<NPC_INFO>(*info.npc));
+        types_.back()->pic = name;
+        info.npc = types_.back().get();
+        preload(record(typeId));
+        return info;
+    }
+    // The edit that drops one movement.
+    static std::function<std::string(const std::string&)> without(const std::string& movement) {
+        return [movement](const std::string& text) {
+            return std::regex_replace(text, std::regex("  <movement name=\"" + movement + "\"[^\n]*\n"), "");
+        };
+    }
+    // The edit that makes one movement loop.
+    static std::function<std::string(const std::string&)> looping(const std::string& movement) {
+        return [movement](const std::string& text) {
+            return std::regex_replace(
+                text, std::regex("(<movement name=\"" + movement + "\" duration=\"[^\"]*\" loop=\")0"), "$011");
+        };
+    }
+
     std::unique_ptr<testsupport::BattleHarness> harness;
     UI_Copy* screen = nullptr;
+
+private:
+    std::vector<std::string> animations_;
+    std::vector<std::unique_ptr<NPC_INFO>> types_;
 };
 
 } // namespace fighttest

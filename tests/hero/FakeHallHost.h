@@ -8,7 +8,6 @@
 
 #include "data/GameRecords.h"
 #include "hero/HuoBanHallHost.h"
-#include "hero/HuoBanProHost.h"
 
 class FakeHallHost : public HuoBanHallHost {
 public:
@@ -43,16 +42,4 @@ public:
 
 private:
     std::vector<std::string> loaded_;
-};
-
-// A stand-in for the property page behind the slot and reroll pages: it
-// counts their redraw requests and tutorial checks.
-class FakeProHost : public HuoBanProHost {
-public:
-    void updatePro(FIGHT_NPC_INFO*, USER_GOODS_INFO*) override {}
-    void changeNPCContent() override { ++redraws; }
-    void checkHelp() override { ++helpChecks; }
-
-    int redraws = 0;
-    int helpChecks = 0;
 };

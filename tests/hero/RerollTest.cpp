@@ -13,6 +13,7 @@
 #include "Scene.h"
 
 #include "FakeHallHost.h"
+#include "FakeProHost.h"
 #include "hero/FifthItemRules.h"
 #include "hero/UI_HuoBan_XF.h"
 #include "net/NetPayload.h"

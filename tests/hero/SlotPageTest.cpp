@@ -11,6 +11,7 @@
 #include "Scene.h"
 
 #include "FakeHallHost.h"
+#include "FakeProHost.h"
 #include "tool/Tool.h"
 #include "tool/UI_Help.h"
 

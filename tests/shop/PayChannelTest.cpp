@@ -159,6 +159,7 @@ TEST_F(PayChannel, TheOrderStartsOnePaymentOnlyForTheProductAskedFor) {
     platform::LogCapture log;
     UI_Android_Cho_Pay* panel = openPanel();
     ASSERT_NE(panel, nullptr);
+    engine::RefPtr<UI_Android_Cho_Pay> held(panel);  // the panel may close while the answer is pumped
     server_->setReply(NetAct::kAlipayOrder, R"({"zev1088":{"pidx":100,"pt":3,"msg":"m","savePOrder":"Z1"}})");
     ASSERT_TRUE(tap(panel->getAlipayButton()));
     ASSERT_TRUE(answered(NetAct::kAlipayOrder, 1));
@@ -170,7 +171,6 @@ TEST_F(PayChannel, TheOrderStartsOnePaymentOnlyForTheProductAskedFor) {
     EXPECT_EQ(sent.front().field("p_str1"), Game_Unpack::getPayInfo(kProduct)->name);
     EXPECT_EQ(log.count("not handed to the store"), 0u);  // another product's order starts nothing
     // The panel closed after asking.
-    engine::RefPtr<UI_Android_Cho_Pay> held(panel);
     step(0.3f);
     EXPECT_EQ(held->getParent(), nullptr);
 
