@@ -33,6 +33,12 @@ void DemoCloud::playMovement(const std::string& movement) {
     if (!HeroMovement::playToEnd(this, movement)) armatureCheck(this, engine::MovementEventType::COMPLETE, movement);
 }
 
+void DemoCloud::onExit() {
+    engine::Armature::onExit();
+    owner.reset();
+    dummy.reset();
+}
+
 void DemoCloud::doAct(float dt) {
     if (!owner || vanishing) return;
     const int step = static_cast<int>(dt * 1000.0f);

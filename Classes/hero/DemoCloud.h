@@ -20,6 +20,8 @@ public:
     // Null when "Atk_Cloud" is not loaded.
     static DemoCloud* createDemoCloud(DemoNPC* owner, engine::Armature* dummy, DemoArmatureLedger::Ptr ledger);
     const char* typeName() const override { return "DemoCloud"; }
+    // Leaving the running scene lets go of the owner and the dummy.
+    void onExit() override;
 
     void doAct(float dt);
     void hiddenCloud();

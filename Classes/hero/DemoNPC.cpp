@@ -57,6 +57,12 @@ DemoNPC* DemoNPC::createDemoNPC(const FIGHT_NPC_INFO* fighter, engine::Armature*
 
 DemoNPC::~DemoNPC() = default;
 
+void DemoNPC::onExit() {
+    FightNPC::onExit();
+    cloud.reset();
+    dummy.reset();
+}
+
 bool DemoNPC::initDemo(engine::Armature* target, DemoArmatureLedger::Ptr shared) {
     leaveField();
     winSize = engine::Director::getInstance()->getWinSize();

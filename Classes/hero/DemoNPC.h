@@ -32,6 +32,8 @@ public:
                                   DemoArmatureLedger::Ptr ledger);
     ~DemoNPC() override;
     const char* typeName() const override { return "DemoNPC"; }
+    // Leaving the running scene lets go of the cloud and the dummy.
+    void onExit() override;
 
     // kind 0 leaps in to the firing line, 1 leaps out and vanishes.
     void jump(int kind);
