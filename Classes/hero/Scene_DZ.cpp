@@ -25,6 +25,7 @@
 #include "data/TextFormat.h"
 #include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
+#include "hero/HeroModal.h"
 #include "hero/UI_Cho_DZ_Goods.h"
 #include "hero/UI_DZ_EXP.h"
 #include "hero/UI_Goods_Content.h"
@@ -103,7 +104,7 @@ Scene_DZ::Scene_DZ() : plists(std::begin(kPlists), std::end(kPlists)), xmls(std:
 }
 
 Scene_DZ::~Scene_DZ() {
-    if (touchListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
+    HeroModal::release(touchListener);
     removeLayerNoTouch();
     Game_Unpack::cleanMarkRemoveUserGoods();
     removeResCache();
@@ -122,19 +123,14 @@ void Scene_DZ::removeResCache() {
 
 void Scene_DZ::onEnter() {
     engine::Layer::onEnter();
-    if (touchListener) return;
-    touchListener = engine::EventListenerTouchOneByOne::create();
+    if (!HeroModal::watch(this, touchListener)) return;
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }
 
 void Scene_DZ::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    HeroModal::release(touchListener);
     engine::Layer::onExit();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/GameRecords.h"
+#include "data/Unpack_Grant.h"
 #include "Layer.h"
 #include "RefPtr.h"
 #include "Size.h"
@@ -157,6 +158,10 @@ private:
     // The notes and prices once an item is chosen and nothing is selected.
     void showRestingPrices();
     std::vector<int> tickedMaterials() const;
+    // Saves the item at that level and experience with the order's rows in
+    // one grant; false (logged; the top-up offered when the purse is short)
+    // when nothing was written.
+    bool forge(Unpack_Grant::GrantOrder& order, int currency, int level, int exp);
     void hiddenChoGoodsInfo(const std::vector<int>& ticked);
     void starArmRunToAction(int index, float delay);
     void addLayerNoTouch();

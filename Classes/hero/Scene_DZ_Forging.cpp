@@ -17,6 +17,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroActions.h"
+#include "hero/HeroModal.h"
 #include "hero/HeroMovement.h"
 #include "hero/UI_DZ_EXP.h"
 #include "hero/UI_Goods_Content.h"
@@ -45,6 +46,16 @@ USER_GOODS_INFO forgedCopy(const USER_GOODS_INFO& item, int level, int exp) {
 
 } // namespace
 
+bool Scene_DZ::forge(Unpack_Grant::GrantOrder& order, int currency, int level, int exp) {
+    USER_GOODS_INFO saved = forgedCopy(*editGoods, level, exp);
+    order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
+    const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
+    if (outcome == Game_Unpack::GrantOutcome::Short) Tool::showQuickPayUI(this, currency, HeroActions::kForgeScene, -1, -1);
+    if (outcome == Game_Unpack::GrantOutcome::Granted) return true;
+    PLOG_E(kTag, "item %i was not forged; nothing changed", editGoods->id);
+    return false;
+}
+
 // ---------------------------------------------------------------- normal forging
 
 void Scene_DZ::touchPTDZMenu(engine::Ref*) {
@@ -63,17 +74,7 @@ void Scene_DZ::touchPTDZMenu(engine::Ref*) {
         const int id = materials[static_cast<size_t>(index)].goods->id;
         order.marker([id] { return Game_Unpack::removeUserGoods(id); });
     }
-    USER_GOODS_INFO saved = forgedCopy(*editGoods, level, exp);
-    order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
-    const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
-    if (outcome == Game_Unpack::GrantOutcome::Short) {
-        Tool::showQuickPayUI(this, 0, HeroActions::kForgeScene, -1, -1);
-        return;
-    }
-    if (outcome != Game_Unpack::GrantOutcome::Granted) {
-        PLOG_E(kTag, "item %i was not forged; nothing changed", editGoods->id);
-        return;
-    }
+    if (!forge(order, 0, level, exp)) return;
     Tool::playSoundEffect("dz_PTDZ");
     editGoods->lvl = level;
     editGoods->exp = exp;
@@ -102,17 +103,7 @@ void Scene_DZ::touchDSDZMenu(engine::Ref*) {
     const int oldExp = editGoods->exp;
     Game_Unpack::GrantOrder order("master forging");
     order.charge(Game_Unpack::GrantPremium, price);
-    USER_GOODS_INFO saved = forgedCopy(*editGoods, oldLevel + 1, 0);
-    order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
-    const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
-    if (outcome == Game_Unpack::GrantOutcome::Short) {
-        Tool::showQuickPayUI(this, 1, HeroActions::kForgeScene, -1, -1);
-        return;
-    }
-    if (outcome != Game_Unpack::GrantOutcome::Granted) {
-        PLOG_E(kTag, "item %i was not forged; nothing changed", editGoods->id);
-        return;
-    }
+    if (!forge(order, 1, oldLevel + 1, 0)) return;
     Tool::playSoundEffect("dz_DSDZ");
     if (materialList) {
         for (int index : tickedMaterials()) materialList->updateDZGoodsCho(materialList->getCell(index), 0);
@@ -176,20 +167,9 @@ void Scene_DZ::starArmCheck(engine::Armature* effect, engine::MovementEventType 
 
 // ---------------------------------------------------------------- input blocker
 
-void Scene_DZ::addLayerNoTouch() {
-    if (blockListener || !blocker) return;
-    blockListener = engine::EventListenerTouchOneByOne::create();
-    blockListener->setSwallowTouches(true);
-    blockListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    blocker->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blockListener.get(), blocker);
-}
+void Scene_DZ::addLayerNoTouch() { HeroModal::claim(blocker, blockListener); }
 
-void Scene_DZ::removeLayerNoTouch() {
-    if (!blockListener) return;
-    if (engine::Director* director = engine::Director::getInstance())
-        director->getEventDispatcher()->removeEventListener(blockListener.get());
-    blockListener.reset();
-}
+void Scene_DZ::removeLayerNoTouch() { HeroModal::release(blockListener); }
 
 // ---------------------------------------------------------------- the blacksmith
 

@@ -29,6 +29,7 @@
 #include "hero/DemoNPC.h"
 #include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
+#include "hero/HeroModal.h"
 #include "hero/UI_Unlock_NPC.h"
 #include "net/UI_Net_Main_Thread.h"
 #include "tool/Tool.h"
@@ -123,7 +124,7 @@ Scene_NPC::Scene_NPC()
 }
 
 Scene_NPC::~Scene_NPC() {
-    if (touchListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
+    HeroModal::release(touchListener);
     removeResCache();
     ledger->releaseAll();
     for (const auto& entry : soundNames) {
@@ -167,19 +168,14 @@ void Scene_NPC::removeResCache() {
 
 void Scene_NPC::onEnter() {
     engine::Layer::onEnter();
-    if (touchListener) return;
-    touchListener = engine::EventListenerTouchOneByOne::create();
+    if (!HeroModal::watch(this, touchListener)) return;
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }
 
 void Scene_NPC::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    HeroModal::release(touchListener);
     engine::Layer::onExit();
 }
 

@@ -92,11 +92,7 @@ void Scene_NPC::unlockNPCCallBack() {
     showNPCPro();
 }
 
-bool Scene_NPC::checkCanRandomNPC() {
-    for (const FIGHT_NPC_INFO& hero : heroes)
-        if (!hero.owned && hero.npc && (hero.npc->un_t == 2 || hero.npc->un_t == 4)) return true;
-    return false;
-}
+bool Scene_NPC::checkCanRandomNPC() { return UI_Unlock_NPC::hasSummonable(heroes); }
 
 int Scene_NPC::randomUnlockNPC() {
     FIGHT_NPC_INFO* hero = summonDialog ? summonDialog->getRandomUnlockNPC(heroes) : nullptr;

@@ -216,6 +216,37 @@ bool UI_DZ_EXP::stepTowardTarget() {
     return done;
 }
 
+float UI_DZ_EXP::fillUpStep(bool& crossed) {
+    const int before = showLvl;
+    const int n = need(showLvl);
+    showExpValue += step;
+    int shown = showExpValue;
+    crossed = showExpValue >= n;
+    if (crossed) {
+        shown = n;
+        showExpValue = 0;
+        showLvl += 1;
+    }
+    step += 1;
+    initExpCountFont(before, shown, n);
+    return percentOf(shown, n);
+}
+
+bool UI_DZ_EXP::lastLevelStep(float& percent) {
+    if (tmpLvl >= kMaxLevel) {
+        if (item->lvl >= kMaxLevel - 1) itemBar->setVisible(true);
+        percent = 100.0f;
+        initExpCountFont(tmpLvl, 0, 0);
+        return true;
+    }
+    const bool done = stepTowardTarget();
+    step += 1;
+    const int n = need(tmpLvl);
+    initExpCountFont(tmpLvl, showExpValue, n);
+    percent = percentOf(showExpValue, n);
+    return done;
+}
+
 void UI_DZ_EXP::tbTmpExp(float) {
     if (!item) {
         unschedule(kPreviewKey);
@@ -235,30 +266,13 @@ void UI_DZ_EXP::tbTmpExp(float) {
         initExpCountFont(before, showExpValue, need(before));
         tmpBar->setPercentage(percentOf(showExpValue, need(before)));
     } else if (showLvl < tmpLvl) {
-        const int before = showLvl;
-        const int n = need(showLvl);
-        showExpValue += step;
-        int shown = showExpValue;
-        if (showExpValue >= n) {
-            shown = n;
-            showExpValue = 0;
-            showLvl += 1;
-            if (host) host->updateTmpEditGoodsInfoStar(item->lvl, showLvl);
-        }
-        step += 1;
-        initExpCountFont(before, shown, n);
-        tmpBar->setPercentage(percentOf(shown, n));
-    } else if (tmpLvl >= kMaxLevel) {
-        if (item->lvl >= kMaxLevel - 1) itemBar->setVisible(true);
-        tmpBar->setPercentage(100.0f);
-        initExpCountFont(tmpLvl, 0, 0);
-        done = true;
+        bool crossed = false;
+        tmpBar->setPercentage(fillUpStep(crossed));
+        if (crossed && host) host->updateTmpEditGoodsInfoStar(item->lvl, showLvl);
     } else {
-        done = stepTowardTarget();
-        step += 1;
-        const int n = need(tmpLvl);
-        initExpCountFont(tmpLvl, showExpValue, n);
-        tmpBar->setPercentage(percentOf(showExpValue, n));
+        float percent = 0.0f;
+        done = lastLevelStep(percent);
+        tmpBar->setPercentage(percent);
     }
     if (done) {
         step = 1;
@@ -283,38 +297,22 @@ void UI_DZ_EXP::tbDSExp(float dt) {
         return;
     }
     bool done = false;
+    float percent = 0.0f;
     if (showLvl < tmpLvl) {
-        const int before = showLvl;
-        const int n = need(showLvl);
-        showExpValue += step;
-        int shown = showExpValue;
-        if (showExpValue >= n) {
-            shown = n;
-            showExpValue = 0;
-            showLvl += 1;
+        bool crossed = false;
+        percent = fillUpStep(crossed);
+        if (crossed) {
             if (showLvl <= kMaxLevel - 1) dsWait = 0;
             if (host) host->showStarCont(showLvl);
             playEffect("b_1");
         }
-        step += 1;
-        initExpCountFont(before, shown, n);
-        const float p = percentOf(shown, n);
-        setBars(p, p);
-    } else if (showLvl == tmpLvl && tmpLvl >= kMaxLevel) {
-        if (item->lvl >= kMaxLevel - 1) itemBar->setVisible(true);
-        setBars(100.0f, 100.0f);
-        initExpCountFont(tmpLvl, 0, 0);
-        done = true;
     } else if (showLvl == tmpLvl) {
-        done = stepTowardTarget();
-        step += 1;
-        const int n = need(tmpLvl);
-        initExpCountFont(tmpLvl, showExpValue, n);
-        const float p = percentOf(showExpValue, n);
-        setBars(p, p);
+        done = lastLevelStep(percent);
     } else {
-        done = true;
+        unschedule(kFillKey);
+        return;
     }
+    setBars(percent, percent);
     if (done) {
         step = 1;
         unschedule(kFillKey);

@@ -91,6 +91,11 @@ private:
     // Moves the shown experience one step toward the preview experience in
     // the last level; true when it got there.
     bool stepTowardTarget();
+    // One frame of a fill rising through the shown level: the percent to
+    // show; crossed when the level was completed.
+    float fillUpStep(bool& crossed);
+    // One frame at the target level: the percent to show; true when done.
+    bool lastLevelStep(float& percent);
 
     ForgeHost* host = nullptr;
     engine::Size winSize;

@@ -85,16 +85,7 @@ protected:
         start(o);
     }
     Scene_NPC* openCodex(int heroId = 0) {
-        engine::Scene* scene = Scene_NPC::scene(heroId);
-        EXPECT_NE(scene, nullptr);
-        if (!scene) return nullptr;
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        frames(1);
-        codex = Scene_NPC::getInstance();
+        codex = runScene(Scene_NPC::scene(heroId)) ? Scene_NPC::getInstance() : nullptr;
         return codex;
     }
     int indexOf(std::vector<FIGHT_NPC_INFO>& list, int id) const {

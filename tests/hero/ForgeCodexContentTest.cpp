@@ -3,7 +3,7 @@
 // end; the dummies have the movements the preview plays; every hero and
 // enemy body has what its preview waits for; the sheets hold the frames the
 // screens name; the texts exist in both editions.
-#include "HallFixture.h"
+#include "ContentChecks.h"
 
 #include <memory>
 
@@ -17,28 +17,8 @@
 
 namespace {
 
-class ForgeCodexContent : public HallTest {
+class ForgeCodexContent : public ContentTest {
 protected:
-    static std::shared_ptr<const engine::ArmatureData> load(const std::string& name) {
-        std::string n = name;
-        Tool::initXMLCache(n, -1);
-        return engine::ArmatureDataManager::getInstance()->getArmatureData(n);
-    }
-    static ::testing::AssertionResult ends(const std::string& animation, const std::string& movement) {
-        auto d = load(animation);
-        if (!d) return ::testing::AssertionFailure() << "no animation " << animation;
-        const engine::MovementData* m = d->findMovement(movement);
-        if (!m) return ::testing::AssertionFailure() << animation << " has no movement " << movement;
-        if (m->loop) return ::testing::AssertionFailure() << animation << "/" << movement << " loops";
-        if (!(m->duration > 0)) return ::testing::AssertionFailure() << animation << "/" << movement << " lasts 0";
-        return ::testing::AssertionSuccess();
-    }
-    static ::testing::AssertionResult has(const std::string& animation, const std::string& movement) {
-        auto d = load(animation);
-        if (!d) return ::testing::AssertionFailure() << "no animation " << animation;
-        if (!d->findMovement(movement)) return ::testing::AssertionFailure() << animation << " has no " << movement;
-        return ::testing::AssertionSuccess();
-    }
     static std::string numbered(const char* base, int n) {
         return n == 0 ? std::string(base) : std::string(base) + "_" + std::to_string(n);
     }

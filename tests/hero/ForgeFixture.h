@@ -3,18 +3,15 @@
 // the player's rows, shared sheets, 1/60 s frames): items of the player
 // written before the game data loads, the forge scene opened with its two
 // ids, and the touches a player makes on it.
-#include <fstream>
-#include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "HallFixture.h"
 
+#include "AnimationEdits.h"
+
 #include "Armature.h"
 #include "ArmatureAnimation.h"
-#include "ArmatureDataManager.h"
 #include "Director.h"
 #include "Label.h"
 #include "MenuItemSprite.h"
@@ -56,16 +53,7 @@ protected:
     }
     // Runs a new forge (replacing the running scene) and one frame.
     Scene_DZ* openForge(int heroId, int goodsId) {
-        engine::Scene* scene = Scene_DZ::scene(heroId, goodsId);
-        EXPECT_NE(scene, nullptr);
-        if (!scene) return nullptr;
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        frames(1);
-        return Scene_DZ::getInstance();
+        return runScene(Scene_DZ::scene(heroId, goodsId)) ? Scene_DZ::getInstance() : nullptr;
     }
 
     // A touch in the material area opens the list.
@@ -113,26 +101,15 @@ protected:
 
     // Replaces the package's animation `name` for this test by a copy whose
     // text `edit` changed; the screens' own loads then find it loaded.
-    void replaceAnimation(const std::string& name, const std::function<std::string(const std::string&)>& edit) {
+    void replaceAnimation(const std::string& name, const testsupport::AnimationEdit& edit) {
         std::string shared = name;
         Tool::initXMLCache(shared, 1);
-        std::ifstream in(testsupport::assetsDir() + "/DUV_QOV_RPG/JSN/" + name + ".xml");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_FALSE(text.str().empty()) << name;
-        const std::string path = harness->folder() + "/" + name + ".xml";
-        std::ofstream(path) << edit(text.str());
-        ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(path));
+        ASSERT_TRUE(testsupport::addEditedAnimation(name, harness->folder(), name, edit)) << name;
     }
-    static std::function<std::string(const std::string&)> without(const std::string& movement) {
-        return [movement](const std::string& text) {
-            return std::regex_replace(text, std::regex("  <movement name=\"" + movement + "\"[^\n]*\n"), "");
-        };
+    static testsupport::AnimationEdit without(const std::string& movement) {
+        return testsupport::withoutMovement(movement);
     }
-    static std::function<std::string(const std::string&)> looping(const std::string& movement) {
-        return [movement](const std::string& text) {
-            return std::regex_replace(
-                text, std::regex("(<movement name=\"" + movement + "\" duration=\"[^\"]*\" loop=\")0"), "$011");
-        };
+    static testsupport::AnimationEdit looping(const std::string& movement) {
+        return testsupport::loopingMovement(movement);
     }
 };

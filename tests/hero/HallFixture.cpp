@@ -51,17 +51,20 @@ void HallTest::TearDown() {
     EXPECT_TRUE(harness->tearDown());
 }
 
-Scene_HuoBan* HallTest::openHall(int heroId, int adviceFlag) {
-    engine::Scene* scene = Scene_HuoBan::scene(heroId, adviceFlag);
+bool HallTest::runScene(engine::Scene* scene) {
     EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
+    if (!scene) return false;
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(scene);
     else
         director->runWithScene(scene);
     frames(1);
-    return Scene_HuoBan::getInstance();
+    return true;
+}
+
+Scene_HuoBan* HallTest::openHall(int heroId, int adviceFlag) {
+    return runScene(Scene_HuoBan::scene(heroId, adviceFlag)) ? Scene_HuoBan::getInstance() : nullptr;
 }
 
 void HallTest::setPurse(int money, int gold) {
