@@ -329,6 +329,76 @@ TEST_F(Codex, AnEnemyWalksInAndLeavesWithItsCloud) {
     ASSERT_TRUE(waitFor([&] { return childrenOf<DemoCloud>().empty(); }, 60, "the cloud to go"));
 }
 
+TEST_F(Codex, SupportTypesPlayTheirEffectOrEndTheirVolleysAtOnce) {
+    // Hero 5 heals with a one-shot effect inside the figure; hero 9's buff
+    // shows nothing and ends the long-range phase at its first shot.
+    startCodex({5, 9});
+    openCodex();
+    ASSERT_TRUE(pick(5));
+    DemoNPC* healer = codex->getPreview();
+    ASSERT_NE(healer, nullptr);
+    engine::Node* effect = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (engine::Node* n : healer->getChildren()) {
+                auto* a = dynamic_cast<engine::Armature*>(n);
+                if (a && a->getArmatureName() == "Atk_5") effect = a;
+            }
+            return effect != nullptr;
+        },
+        900, "the healer's one-shot effect"));
+    engine::RefPtr<engine::Node> held(effect);
+    ASSERT_TRUE(waitFor([&] { return !held->getParent(); }, 120, "the effect to end"));
+    EXPECT_LT(healer->getVolleys(), DemoNPC::kVolleysDone);
+    ASSERT_TRUE(pick(9));
+    DemoNPC* buffer = codex->getPreview();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_TRUE(waitFor([&] { return buffer->getVolleys() > 0; }, 900, "the buffer's first shot"));
+    EXPECT_GE(buffer->getVolleys(), DemoNPC::kVolleysDone);
+}
+
+TEST_F(Codex, ProjectilesFlinchTheDummyOnceAndGo) {
+    // A shot that stops at the dummy and a piercing one that flies on.
+    for (int penet : {0, 2}) {
+        SCOPED_TRACE(penet);
+        blows = 0;
+        startCodex();
+        openCodex();
+        countBlows(codex->getHeroDummy(), 1);
+        FIGHT_ATK_INFO atk = *codex->getHeroes()[static_cast<size_t>(indexOf(codex->getHeroes(), kArcher))].atk;
+        atk.penet = penet;
+        std::string animation = "Atk_" + std::to_string(atk.pid);
+        Tool::initXMLCache(animation, -1);
+        codex->getLedger()->names()[animation] = 0;
+        DemoLongRange* shot =
+            DemoLongRange::createDemoLongRange(1, codex->getHeroDummy(), atk, nullptr, codex->getLedger());
+        ASSERT_NE(shot, nullptr);
+        shot->setPosition(width() / 2 + demoAtkNPCPosx - 60, codex->getHeroDummy()->getPositionY());
+        codex->addChild(shot, 96);
+        shot->initDemoLongRange();
+        engine::RefPtr<DemoLongRange> held(shot);
+        float furthest = 0;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                furthest = std::max(furthest, held->getPositionX());
+                return !held->getParent();
+            },
+            240, "the shot to go"));
+        EXPECT_EQ(blows, 1);
+        // Nothing uses the animation any more: the shot released it.
+        EXPECT_FALSE(codex->getLedger()->holds(animation));
+        if (penet == 2) {
+            EXPECT_TRUE(held->getIsHit());
+            EXPECT_GT(furthest, width() / 2 + demoAtkNPCPosx);
+        } else {
+            EXPECT_LT(furthest, width() / 2 + demoAtkNPCPosx + 20);
+        }
+        held.reset();
+        TearDown();
+        harness.reset();
+    }
+}
+
 // ---------------------------------------------------------------- previews going
 
 TEST_F(Codex, SwitchingTabsSendsThePreviewAwayAndReleasesWhatNoNewerOneUses) {
