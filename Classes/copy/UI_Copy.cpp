@@ -39,6 +39,8 @@
 #include "fight/FightGeometry.h"
 #include "fight/FightLine.h"
 #include "fight/FightNPC.h"
+#include "fight/FightSX.h"
+#include "fight/FightSXGoods.h"
 #include "fight/FightSite.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
@@ -101,6 +103,7 @@ UI_Copy* UI_Copy::create(CK_INFO* stage, bool showPickFirst) {
     return engine::createWith<UI_Copy>([&](UI_Copy& screen) {
         instance.set(&screen);
         CampaignField::setCurrent(&screen);
+        Tool::setCampaignBattlePause([] { return UI_Copy::backgroundPause(); });
         screen.ckInfo = stage;
         screen.isShowCho = showPickFirst;
         return screen.init();
@@ -349,7 +352,7 @@ void UI_Copy::initMapLayer() {
 }
 
 void UI_Copy::initFightLayer() {
-    // The monk of monk stages joins this layer with his escort rules.
+    if (ckInfo->gtype == 1) initOssiv();
     npcInArm = addHidingArmature(fightLayer, "Fight_N_In", 2000);
 }
 
@@ -390,6 +393,10 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
         if (sealArm) {
             sealArm->setPosition(engine::Vec2(w / 2, h / 2));
             sealArm->setVisible(false);
+            sealArm->getAnimation()->setMovementEventCallFunc(
+                [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+                    bonusTimeCheck(a, e, m);
+                });
             uiLayer->addChild(sealArm, 125);
         }
         addSysResCacheMark("ShaZhong");
@@ -397,6 +404,8 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
         if (bonusArm) {
             bonusArm->setPosition(engine::Vec2(w / 2, 0.95f * h));
             bonusArm->setVisible(false);
+            bonusArm->getAnimation()->setMovementEventCallFunc(
+                [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { slCheck(a, e, m); });
             uiLayer->addChild(bonusArm, 105);
             bonusTimeLabel = Tool::getTxtLable("0.00", 32, engine::Color3B(255, 255, 255),
                                                engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
@@ -414,8 +423,12 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
             uiLayer->addChild(bonusMask, 120);
         }
     }
-    // The flying immortal comes with the immortal's rules of the wave driver.
-    (void)hasImmortal;
+    if (hasImmortal) {
+        for (const char* name : {"F_ShenXian", "F_ShenXian_G_1", "F_ShenXian_G_2", "F_ShenXian_G_4"})
+            addSysResCacheMark(name);
+        fightSX = FightSX::createFightShenXian();
+        if (fightSX) uiLayer->addChild(fightSX, 115);
+    }
     if (hasWarning) {
         addSysResCacheMark("LastOne");
         lastOneArm = addHidingArmature(uiLayer, Tool::getResNameWithLanguage("LastOne"), 119);
@@ -457,6 +470,28 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
             decoration->setPosition(engine::Vec2(w / 2 + row.posx, h / 2 + row.posy));
             uiLayer->addChild(decoration, 80);
         }
+    }
+}
+
+void UI_Copy::initOssiv() {
+    const engine::Vec2 at(winSize.width / 2 + fNPCPosx, 0.0f);
+    addSysResCacheMark("F_Ossiv");
+    addSysResCacheMark("F_Ossiv_1");
+    ossivArm = engine::Armature::create("F_Ossiv");
+    if (ossivArm) {
+        ossivArm->setPosition(at);
+        ossivArm->setOpacity(0);
+        ossivArm->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { ossivCheck(a, e, m); });
+        fightLayer->addChild(ossivArm);
+    }
+    ossivTSArm = engine::Armature::create("F_Ossiv_1");
+    if (ossivTSArm) {
+        ossivTSArm->setPosition(at);
+        ossivTSArm->setVisible(false);
+        ossivTSArm->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { ossivTSCheck(a, e, m); });
+        fightLayer->addChild(ossivTSArm);
     }
 }
 
@@ -575,72 +610,6 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
     }
 }
 
-void UI_Copy::mainThread(float dt) {
-    if (gameState != 1) return;
-    if (!jnNPCMap.empty()) {
-        // Skill pause: only the skill units' timers and timed hits run.
-        runSkillUnits(dt);
-        runCommonTail(dt);
-        return;
-    }
-    runPlayerUnits(dt);
-    runEnemyUnits(dt);
-    runProjectiles(dt);
-    runCommonTail(dt);
-}
-
-// In the order the skills started; a hit that ends another unit's skill
-// takes it out of the map, and it is skipped from then on.
-void UI_Copy::runSkillUnits(float dt) {
-    const int ms = static_cast<int>(dt * 1000.0f);
-    const Units casters = jnNPCMap;
-    for (const auto& unit : casters) {
-        if (!isInJNNPCMap(unit.get())) continue;
-        unit->checkRedTime(ms);
-        unit->doBSAct(ms);
-    }
-}
-
-void UI_Copy::runCommonTail(float dt) {
-    runFightNumbers(dt);
-    runMarkersAndFurniture(dt);
-    if (downLayer) downLayer->updateJNH(dt);
-}
-
-// Units act in the order they came; what a unit's frame does to the lists
-// (a kill, a summon, a form taking a dead unit's place) is seen next frame.
-void UI_Copy::runPlayerUnits(float dt) {
-    const Units units = myNPCList;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            myNPCList.erase(std::remove(myNPCList.begin(), myNPCList.end(), unit), myNPCList.end());
-            continue;
-        }
-        if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
-    }
-}
-
-void UI_Copy::runEnemyUnits(float dt) {
-    const Units units = enNPCList;
-    const float right = fightRect.getMaxX();
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            enNPCList.erase(std::remove(enNPCList.begin(), enNPCList.end(), unit), enNPCList.end());
-            continue;
-        }
-        if (unit->isInFight) continue;
-        const float x = unit->getPositionX();
-        if (x <= right) {
-            unit->setOpa(255);
-            unit->isInFight = true;
-        } else {
-            // Fades in from the right as it walks in.
-            const float span = winSize.width / 2 + fNPCPosx - right;
-            unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
-        }
-    }
-}
-
 void UI_Copy::runProjectiles(float dt) {
     const std::vector<engine::RefPtr<LongRange>> flying = longRangeList;
     for (const auto& projectile : flying) {
@@ -682,26 +651,10 @@ void UI_Copy::windowShock(int direction, bool mirror) {
 }
 
 void UI_Copy::atkDoor(int lane, int damage) {
+    if (gameState == 3) return;
     FightDoor* door = getFightDoor(lane);
     if (!door || door->hp <= 0) return;
     if (!door->atkDoor(damage)) checkOssivOut(lane);
-}
-
-void UI_Copy::checkOssivOut(int) {
-    // The monk of monk stages comes out of a broken cave with his escort rules.
-}
-
-void UI_Copy::setGameToJSScale(int ms) {
-    // The battle speed comes with the speed rules; the request is kept.
-    jsScaleTime = ms;
-}
-
-void UI_Copy::updateGameScaleTime(int) {
-    // The battle speed comes with the stage run.
-}
-
-void UI_Copy::checkHelp(int) {
-    // The tutorial hooks come with the stage run.
 }
 
 // ---- special skills and the skill pause
@@ -944,6 +897,12 @@ void UI_Copy::tearDownUnits() {
 }
 
 UI_Copy::~UI_Copy() {
+    if (introListenersOff_) getEventDispatcher()->resumeEventListenersForTarget(this);
+    if (isBonusPause && UI_Fight_Pause::isGamePaused()) UI_Fight_Pause::gameResume();
+    if (instance.get() == this) Tool::setCampaignBattlePause(nullptr);
+    if (fightSX) fightSX->leaveField();
+    for (const auto& goods : sxGoodsList) goods->leaveField();
+    sxGoodsList.clear();
     if (downLayer) downLayer->removeButtons();
     jnNPCMap.clear();
     colorNodeList.clear();
@@ -951,6 +910,7 @@ UI_Copy::~UI_Copy() {
     addColorMap.clear();
     unscheduleAllCallbacks();
     if (ossivSoundId != 0) Tool::stopSoundEffect(ossivSoundId);
+    ossivSoundId = 0;
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
     maskListener.reset();
     jnFlashArm.reset();

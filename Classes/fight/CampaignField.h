@@ -21,10 +21,12 @@ class FightNPC;
 class FightSite;
 class FightDoor;
 class LongRange;
+class FightSXGoods;
 
 class CampaignField {
 public:
     using Units = std::vector<engine::RefPtr<FightNPC>>;
+    using SXGoodsList = std::vector<engine::RefPtr<FightSXGoods>>;
 
     // The field of the battle screen built last, or null.
     static CampaignField* current();
@@ -91,6 +93,12 @@ public:
     virtual engine::Armature* getJNFlashArm() const = 0;
     // A tutorial hook of the battle (8: a hero's skill is ready).
     virtual void checkHelp(int hook) = 0;
+
+    // ---- the flying immortal
+    // Goods items the immortal dropped that are on the field.
+    virtual SXGoodsList& getSXGoodsList() = 0;
+    // Premium currency earned in the battle (a goods item of kind 4).
+    virtual void updateGold(int amount) = 0;
 
 protected:
     CampaignField() = default;

@@ -29,6 +29,8 @@ class Sprite;
 template <class Self>
 struct FighterTypes;
 
+class FightSXGoods;
+
 template <class Self>
 class FighterCore : public engine::Node {
 public:
@@ -164,6 +166,8 @@ public:
     void updateHPSprite(int value);
     void updateHPMake();
     void checkSmallHPTS();
+    // A hero takes an immortal goods item (full HP, full rage or premium).
+    void useShenXianGoods(FightSXGoods* goods);
 
     // ---- body movements and their events
     // Plays only what the body has: a missing movement plays idle instead
@@ -279,6 +283,8 @@ public:
     std::vector<engine::RefPtr<BuffT>> buffList;
     // A counted reference to another fighter: a cycle that removeNPCInfo breaks.
     engine::RefPtr<Self> targetNPC;
+    // The immortal goods item the hero was sent to (state 15).
+    engine::RefPtr<FightSXGoods> sxGoods;
     engine::Vec2 movePoint;
     int showHP = 0;
     engine::Rect hpRect;
@@ -315,6 +321,8 @@ private:
     bool actPet(float dt, int ms, int& action);
     bool actCaptive(int ms, float dt);
     bool actOnCave(float dt, int& action);
+    // State 15: walks to its goods item and takes it, or gives up.
+    void actOnGoods(float dt);
     void startAction(int action, bool due);
     // Shared steps of the state machines.
     bool switchToContact(Self* contact);

@@ -19,6 +19,7 @@
 #include "fight/Buff.h"
 #include "fight/FightMoveRules.h"
 #include "fight/FightOnceDH.h"
+#include "fight/FightSXGoods.h"
 #include "fight/LongRange.h"
 #include "hero/DemoCloud.h"
 #include "hero/DemoLongRange.h"

@@ -1,5 +1,6 @@
 #pragma once
-// A campaign battle screen on a plain fixture stage (one rule of type 0, no
+// A campaign battle screen on a plain fixture stage (one rule of type 0 that
+// never falls due, so waves neither spawn nor end the battle; no
 // bonus, boss or warning), built through the world scene's curtain, where a
 // test makes fighters of any type and kind; the tear-down check runs after
 // every test.
@@ -48,13 +49,15 @@ protected:
                      "values(99,1,'fixture',3,1,1.0,1000,100)",
                      "insert into ck_p(id,ck_id,lvl,sp_num,type) values(991,99,1,0,0)",
                      "insert into ck_p_npc(id,pid,type,npcid,siteId,em_time,em_interval,num) "
-                     "values(9911,991,0,573,2,1000,1000,1)"};
+                     "values(9911,991,0,573,2,100000000,1000,1)"};
         for (std::string& s : extraGameSql) o.gameSql.push_back(s);
         return o;
     }
 
     void start(const testsupport::BattleHarness::Options& options = plainStage()) {
         harness.reset(new testsupport::BattleHarness(options));
+        // The tutorial is not what these tests watch: its steps are done.
+        for (USER_HELP_INFO& u : userHelpInfoList) u.state = 1;
         ASSERT_TRUE(harness->enterStage(kStage, true));
         screen = harness->battle();
         ASSERT_NE(screen, nullptr);
@@ -98,6 +101,13 @@ protected:
     // A hero of that type standing on its site.
     FightNPC* hero(int typeId, int site) { return make(record(typeId), 1, standPoint(site), site); }
 
+    // A stunned hero far left of the window that never enters the field: a
+    // player side for tests of enemies alone, so the battle is not lost.
+    FightNPC* bystander() {
+        FightNPC* f = make(record(3), 1, engine::Vec2(-400, standPoint(0).y));
+        if (f) f->buffState |= 0x1;
+        return f;
+    }
     // The team is confirmed: waits for the start animation and the fight.
     ::testing::AssertionResult startFight() {
         screen->readyFight();

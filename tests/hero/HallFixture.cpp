@@ -14,9 +14,9 @@
 #include "tool/Tool.h"
 
 namespace {
-// What the start screen loads for the whole process, and the message boxes' sheet.
+// What the start screen loads for the whole process (the message boxes' frames included).
 const char* const kSharedSheets[] = {"aPlist", "sthPlist", "gPlist", "loadPlist", "fPlist", "hbGNPlist",
-                                     "wgnPlist", "msgPlist"};
+                                     "wgnPlist"};
 // The start screen's animations a codex preview's figure takes from the battle.
 const char* const kSharedArmatures[] = {"F_DaJi"};
 }

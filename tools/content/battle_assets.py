@@ -92,9 +92,10 @@ class Animation:
 
 
 def plist(entries, texture):
-    """A sprite sheet of frames laid out in rows on a picture of known size."""
+    """A sprite sheet of frames laid out in rows on a picture of known size
+    (1024 wide, or as wide as its widest frame)."""
     x = y = row_h = 0
-    width = 1024
+    width = max([1024] + [w for (_, w, _) in entries])
     lines = []
     for (frame, w, h) in entries:
         if x + w > width:
@@ -404,6 +405,13 @@ def main():
     save_animation(effect("DaJianZhu", 600, 400, [("b", 60)]), written)
     save_animation(effect("ShaZhong", 300, 80, [("b", 30), ("e", 12), ("b_1", 30), ("e_1", 12)]), written)
     save_animation(effect("HuiChen", 600, 400, [("b", 18)]), written)
+    # The flying immortal's goods, the monk and his hint, the pause panel's decorations.
+    for kind in (1, 2, 4):
+        save_animation(effect("F_ShenXian_G_%d" % kind, 55, 55, [("b", 30), ("e", 24)]), written)
+    save_animation(effect("F_Ossiv", 80, 100, [("pao", 24, True), ("shuai_b", 30), ("shuai_e", 30)]), written)
+    save_animation(effect("F_Ossiv_1", 80, 80, [("b", 30), ("e", 18)]), written)
+    save_animation(effect("ZanTing", 160, 160, [("b", 60, True)]), written)
+    save_animation(effect("ZanTing_1", 160, 160, [("b", 60, True)]), written)
     for d in decorations:
         name = "CK_A_%d" % d["pid"]
         if any(a.name == name for a in written):
@@ -420,10 +428,18 @@ def main():
     # The bottom bar: its strip and a portrait button's frame, rage bar and ready tip.
     bottom = [("f_all_npc_nq_bg.png", 760, 100), ("f_npc_bk.png", 110, 110), ("f_npc_nq_bg.png", 100, 14),
               ("f_npc_nq.png", 96, 10), ("f_nq_ts.png", 70, 30)]
+    # The top bar: the stage type's icons, the waves' bar and its icons, the coin
+    # panel; the pause, speed and pause-panel buttons with their pressed twins.
+    top = [("f_ts_nm.png", 60, 60), ("f_ts_ts.png", 60, 60), ("f_ts_nor.png", 60, 60), ("f_jd_bg.png", 420, 30),
+           ("f_jd_ts.png", 400, 16), ("f_jd_head.png", 30, 30), ("f_ts_door.png", 24, 24),
+           ("f_boss_head.png", 28, 28), ("f_elite_head.png", 24, 24), ("f_get_money_bg.png", 160, 44)]
+    for name, w, h in (("menu_stop", 70, 70), ("menu_kj", 70, 70), ("menu_resume", 150, 150),
+                       ("menu_exit_fight", 150, 150), ("menu_resert_f", 150, 150)):
+        top += [(name + ".png", w, h), (name + "_t.png", w, h)]
     caves = []
     for i in range(1, 4):
         caves += [("c_map_cave_%d.png" % i, 190, 170), ("c_map_cave_%d_t.png" % i, 190, 170)]
-    save_sheet("fPlist", bar + bottom + caves + fight_numbers())
+    save_sheet("fPlist", bar + bottom + top + caves + fight_numbers())
     # aPlist (with the back button "menu_back"/"menu_back_t") is the shop's sheet, kept by hand.
     # The unique weapons' skins of the heroes, for the partner hall's figures.
     skins = []

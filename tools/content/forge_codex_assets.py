@@ -34,7 +34,7 @@ def button(name, w, h):
 
 
 def forge_frames():
-    frames = [("dz_bg.png", 1136, 640), ("dz_d_bk.png", 1136, 200), ("dz_g_bg.png", 150, 150),
+    frames = [("dz_bg.png", 1024, 640), ("dz_d_bk.png", 1024, 200), ("dz_g_bg.png", 150, 150),
               ("dz_g_bg_ts.png", 160, 160), ("dz_cho_g_ts.png", 300, 60), ("dz_cho_g_ts_null.png", 300, 60),
               ("dz_g_star.png", 22, 22), ("dz_g_tmp_star.png", 22, 22), ("dz_c_bg.png", 560, 330),
               ("dz_tsj_dz_sg.png", 190, 90), ("dz_exp_bk.png", 400, 24), ("dz_tmp_exp_bk.png", 400, 24),
@@ -45,7 +45,7 @@ def forge_frames():
 
 
 def codex_frames():
-    frames = [("n_bg.png", 1136, 640), ("n_ts_bg.png", 300, 40), ("n_my_f_bg.png", 520, 250),
+    frames = [("n_bg.png", 1024, 640), ("n_ts_bg.png", 300, 40), ("n_my_f_bg.png", 520, 250),
               ("n_en_f_bg.png", 520, 250), ("n_m.png", 170, 60), ("n_m_t.png", 170, 60), ("n_e.png", 170, 60),
               ("n_e_t.png", 170, 60), ("n_pro_data.png", 440, 230), ("n_n_chos_bg.png", 440, 230),
               ("n_unlock_d_bg.png", 400, 40), ("n_cloud_1.png", 260, 90), ("n_cloud_2.png", 220, 80)]
