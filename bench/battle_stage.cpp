@@ -132,7 +132,8 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Microseconds of one frame by unit count, for the ratios printed at the end.
+// Microseconds of one frame by unit count (the least of the repetitions), for
+// the ratios printed at the end.
 std::map<int, double> frameCost;
 
 // Nobody falls and nobody casts: the field keeps its N units fighting.
@@ -198,7 +199,9 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     const double us = total * 1e6 / static_cast<double>(state.iterations());
-    frameCost[units] = us;
+    // With --benchmark_repetitions the least disturbed run counts.
+    auto known = frameCost.find(units);
+    if (known == frameCost.end() || us < known->second) frameCost[units] = us;
     state.counters["units"] = units;
     state.counters["per_unit_us"] = us / units;
     state.counters["wall_us"] = wall * 1e6 / static_cast<double>(state.iterations());
