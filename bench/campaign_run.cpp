@@ -1,4 +1,5 @@
-// The whole campaign played headless by the test player, once: "game_s_per_s"
+// The whole campaign played headless by the test player, once, as far as it
+// can be won (the table goes to standard error): "game_s_per_s"
 // is game seconds (frames at 1/60 s) per wall second, "peak_live" the most
 // engine objects alive at once. In the same run, the cost of a battle frame
 // is sampled with the field full (at least two thirds of the most units ever
@@ -79,11 +80,9 @@ void BM_CampaignRun(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         const ::testing::AssertionResult ok = testsupport::CampaignRun::play(options, result);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("the campaign run stopped");
-            std::fprintf(stderr, "%s\n%s", ok.message(), result.log.c_str());
-            return;
-        }
+        // A run that stops (a stage not won) still measured what it played.
+        if (!ok) std::fprintf(stderr, "the campaign run stopped after %zu stages: %.300s\n", result.rows.size(), ok.message());
+        std::fprintf(stderr, "%s", testsupport::formatTable(result.rows).c_str());
         const double most = samples.mostUnits;
         state.counters["stages"] = static_cast<double>(result.rows.size());
         state.counters["game_s"] = static_cast<double>(result.frames) / 60.0;
