@@ -37,18 +37,14 @@ CampaignRun::Options withSeed(long seed, int lastStage = 0) {
     return o;
 }
 
-// Until the chapter map's stage icons, the team pick and the result screen
-// are in, the player cannot get past the hub.
-constexpr const char* kNotPlayable = "the campaign road (stage icons, team pick, result) is not complete yet";
-
 // The stages the campaign can be won through so far: chapter 1. Stage 6
 // (chapter 2) is lost with the two heroes a player has by then.
 constexpr int kWinnableStages = 5;
 
 TEST(Campaign, ChapterOneIsWonFromANewPlayerAndTheSameSeedPlaysItTheSameToTheByte) {
-    GTEST_SKIP() << kNotPlayable;
     CampaignRun::Result first, second;
     const ::testing::AssertionResult a = CampaignRun::play(withSeed(7, kWinnableStages), first);
+    if (!first.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << first.missingPiece;
     print("campaign, seed 7", first);
     ASSERT_TRUE(a) << first.log;
     expectSound(first);

@@ -20,11 +20,13 @@ bool lastReport(const std::string& out, rapidjson::Document& doc) {
 }
 
 TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
-    GTEST_SKIP() << "the campaign road (stage icons, team pick, result) is not complete yet";
     testsupport::TempDir dir;
     const testsupport::CommandResult r = testsupport::runCommand(
         testsupport::hostProgram(), {"--writable", dir.file("phone"), "--seed", "7", "--script",
                                      std::string(ZAMO_SCRIPTS_DIR) + "/chapter1.txt", "--report"});
+    // A build whose map has no stage icons cannot be played by a script.
+    if (r.exitCode == 3 && r.err.find("no node name=ck_1") != std::string::npos)
+        GTEST_SKIP() << "not playable in this build: the chapter map has no stage icons";
     ASSERT_EQ(r.exitCode, 0) << r.err;
     rapidjson::Document report;
     ASSERT_TRUE(lastReport(r.out, report)) << r.out;

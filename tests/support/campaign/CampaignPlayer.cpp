@@ -317,7 +317,10 @@ AssertionResult CampaignPlayer::waitForStamina() {
 AssertionResult CampaignPlayer::bringIntoView(const std::string& query) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         engine::Node* node = play_.find(query);
-        if (!node) return AssertionFailure() << "no " << query << " on the map\n" << play::TouchDriver::sceneDump();
+        if (!node) {
+            if (!play_.find("name=ck_1")) missingPiece_ = "the chapter map has no stage icons";
+            return AssertionFailure() << "no " << query << " on the map\n" << play::TouchDriver::sceneDump();
+        }
         const engine::Vec2 at = centreOf(node);
         if (onScreen(at)) return AssertionSuccess();
         // Drag the map by the distance, a screen at most.
@@ -467,7 +470,10 @@ AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
     UI_TV* list = pick ? engine::NodeDump::findAll<UI_TV>(pick).empty() ? nullptr
                                                                           : engine::NodeDump::findAll<UI_TV>(pick).front()
                        : nullptr;
-    if (!list || !list->getCellBatch()) return AssertionFailure() << "the team pick shows no hero list";
+    if (!list || !list->getCellBatch()) {
+        missingPiece_ = "the team pick has no hero list";
+        return AssertionFailure() << "the team pick shows no hero list";
+    }
     const int cap = userSetting.u_in_f_n == 1 ? MAX_IN_FIGHT_NPC_NUM : MAX_IN_FIGHT_NPC_NUM - 1;
     auto seated = [battle] {
         std::vector<int> ids;

@@ -83,6 +83,9 @@ public:
     const std::string& log() const { return log_; }
     // The touches so far as a script for zamo --script (waits between them).
     const std::string& script() const { return script_; }
+    // Set when the run stopped because a screen lacks what a player needs
+    // (a build without the campaign road): what is missing.
+    const std::string& missingPiece() const { return missingPiece_; }
     long framesRun() const { return play_.framesRun(); }
 
 private:
@@ -118,6 +121,7 @@ private:
     Options options_;
     std::string log_;
     std::string script_;
+    std::string missingPiece_;
     long recordedFrame_ = 0;
     long long waitedMs_ = 0;
     int tutorialStep_ = 0;

@@ -161,6 +161,7 @@ AssertionResult CampaignRun::play(const Options& options, Result& result) {
         result.frames = play.framesRun();
         result.log = player.log();
         result.script = player.script();
+        result.missingPiece = player.missingPiece();
         putAway();
         app.reset();
     }

@@ -27,6 +27,7 @@ public:
         std::vector<StageRow> rows;
         std::string log;
         std::string script;        // the player's touches as a touch script
+        std::string missingPiece;  // the run met a screen without what a player needs
         std::string userDatabase;  // the bytes of USER.db once the game is put away
         std::vector<std::string> missing;  // animations or movements asked for and missing
         long frames = 0;
