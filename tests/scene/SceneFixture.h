@@ -67,8 +67,12 @@ protected:
         app_.reset();
         useFolder(dir_.path() + "/");
         CurlHttp::setServerBaseURL(server_->baseUrl());
+        beforeRelaunch();
         launch();
     }
+
+    // What a fixture sets again in the new process before the game starts.
+    virtual void beforeRelaunch() {}
 
     static void step(int frames = 1, float dt = kFrame) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);

@@ -32,17 +32,22 @@ protected:
         ASSERT_NE(hub_, nullptr);
         scene_->addChild(hub_);
         hubLayer_ = addLayer(hub_);
-        // The hub's act-32 listener.
-        listener_ = CurlHttp::addEventListener(NetAct::kMailList, [this](const NetPayload&) {
-            kept_ = HubRewardOpeners::mailReply(hub_, kept_, [this](void* arg) {
+        // The hub's own act-32 listener opens the mailbox; its close
+        // callback is watched on the way.
+        original_ = HubRewardOpeners::hooks().mailReply;
+        HubRewardOpeners::hooks().mailReply = [this](engine::Node* hub, engine::Node* kept,
+                                                     HubRewardOpeners::CloseCallBack onClose) {
+            kept_ = original_(hub, kept, [this, onClose](void* arg) {
                 ++closed_;
                 closeArg_ = arg;
+                if (onClose) onClose(arg);
             });
-        });
+            return kept_;
+        };
     }
 
     void TearDown() override {
-        CurlHttp::removeEventListener(NetAct::kMailList, listener_);
+        HubRewardOpeners::hooks().mailReply = original_;
         ShopFixture::TearDown();
     }
 
@@ -84,7 +89,7 @@ protected:
 
     UI_World* hub_ = nullptr;
     CurlHttp* hubLayer_ = nullptr;
-    NetCallBack* listener_ = nullptr;
+    decltype(HubRewardOpeners::Hooks::mailReply) original_;
     engine::Node* kept_ = nullptr;  // a child of the hub
     int closed_ = 0;
     void* closeArg_ = reinterpret_cast<void*>(1);

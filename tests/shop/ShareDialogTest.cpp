@@ -39,17 +39,22 @@ protected:
         ASSERT_NE(hub_, nullptr);
         scene_->addChild(hub_);
         hubLayer_ = addLayer(hub_);
-        // The hub's act-1045 listener.
-        listener_ = CurlHttp::addEventListener(NetAct::kShareInfo, [this](const NetPayload& reply) {
-            engine::Node* dialog = HubRewardOpeners::shareReply(hub_, reply, [this](void* arg) {
+        // The hub's own act-1045 listener opens the dialog; its close
+        // callback is watched on the way.
+        original_ = HubRewardOpeners::hooks().shareReply;
+        HubRewardOpeners::hooks().shareReply = [this](engine::Node* hub, const NetPayload& reply,
+                                                      HubRewardOpeners::CloseCallBack onClose) {
+            engine::Node* dialog = original_(hub, reply, [this, onClose](void* arg) {
                 closeText_ = arg ? *static_cast<std::string*>(arg) : std::string("<null>");
+                if (onClose) onClose(arg);
             });
             if (dialog) ++opened_;
-        });
+            return dialog;
+        };
     }
 
     void TearDown() override {
-        CurlHttp::removeEventListener(NetAct::kShareInfo, listener_);
+        HubRewardOpeners::hooks().shareReply = original_;
         ShopFixture::TearDown();
     }
 
@@ -100,7 +105,7 @@ protected:
 
     UI_World* hub_ = nullptr;
     CurlHttp* hubLayer_ = nullptr;
-    NetCallBack* listener_ = nullptr;
+    decltype(HubRewardOpeners::Hooks::shareReply) original_;
     int opened_ = 0;
     std::string closeText_;
 };

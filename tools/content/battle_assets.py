@@ -92,9 +92,10 @@ class Animation:
 
 
 def plist(entries, texture):
-    """A sprite sheet of frames laid out in rows on a picture of known size."""
+    """A sprite sheet of frames laid out in rows on a picture of known size
+    (1024 wide, or as wide as its widest frame)."""
     x = y = row_h = 0
-    width = 1024
+    width = max([1024] + [w for (_, w, _) in entries])
     lines = []
     for (frame, w, h) in entries:
         if x + w > width:

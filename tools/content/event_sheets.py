@@ -28,8 +28,8 @@ SHEETS = {
         ("mystery_bg", 960, 640), ("mystery_man", 300, 420), ("mystery_shop_bg", 680, 540),
         *pair("mystery_button_refresh", 200, 70), ("mystery_tip_time", 120, 40), ("mystery_tip_price", 110, 34),
         *[("mystery_tip_discount_%d" % d, 130, 36) for d in (50, 70, 80, 90)],
-        ("mystery_item_tips", 120, 80), ("tb_money_bg", 160, 40), ("tb_gold_bg", 160, 40),
-        *pair("menu_pay", 40, 40),
+        ("mystery_item_tips", 120, 80), ("tb_money_bg", 170, 40), ("tb_gold_bg", 150, 40),
+        *pair("menu_pay", 36, 36),
     ]),
     "video_awardPlist": (2048, 1024, [
         ("video_bg", 900, 420), ("video_tip_main", 400, 60), ("video_gold", 120, 120), ("video_tip_or", 60, 40),
@@ -66,8 +66,9 @@ ADDED = {
         ("a_opay_menu_close_t", 446, 2986, 60, 60), ("a_yibao_dh", 508, 2986, 40, 40),
         ("a_menu_exit", 550, 2986, 80, 80), ("a_menu_exit_t", 632, 2986, 80, 80),
     ],
-    # The toast plate of Tool::createMsgLabel (one sheet for both editions).
-    "msgPlist": [("w_tccd_bg", 0, 560, 520, 70)],
+    # The toast plate of Tool::createMsgLabel, beside the message frames in the
+    # shared sheet every screen has loaded (one sheet for both editions).
+    "sthPlist": [("w_tccd_bg", 0, 922, 700, 80)],
     "gPlist": [
         ("gItem_tb_money", 0, 752, 90, 90), ("gItem_tb_gold", 92, 752, 90, 90),
         ("gItem_tb_null", 184, 752, 90, 90), ("gItem_tb_tlz", 276, 752, 90, 90),
