@@ -588,7 +588,8 @@ void UI_Copy::readyFight() {
 }
 
 void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event, const std::string&) {
-    if (gameState != 0) return;
+    // Once, from before the fight: 0, or 2 while the pick hands over.
+    if (gameState == 1 || gameState == 3) return;
     if (event == engine::MovementEventType::LOOP_COMPLETE) {
         // A start animation that loops is taken as ended at its first loop.
         PLOG_W(kTag, "the start animation loops; the fight begins");

@@ -35,7 +35,7 @@ def pick_sheet():
 
 
 def dialog_sheet():
-    frames = [("d_mubu.png", 1136, 220), ("d_zuozi.png", 1000, 460), ("d_book.png", 180, 140),
+    frames = [("d_mubu.png", 1020, 220), ("d_zuozi.png", 1000, 460), ("d_book.png", 180, 140),
               ("d_dh.png", 330, 190), ("d_drop_ts.png", 110, 34)]
     for k in range(1, 4):
         frames += [("d_x_%d.png" % k, 64, 64), ("d_x_t_%d.png" % k, 64, 64)]
