@@ -21,6 +21,7 @@
 #include "Sprite.h"
 #include "Touch.h"
 
+#include "copy/LayerResources.h"
 #include "copy/PickRules.h"
 #include "copy/UI_Copy.h"
 #include "copy/UI_Fight_Cho.h"
@@ -33,15 +34,7 @@ namespace {
 const char* kTag = "UI_Dialog";
 const char* kClosing = "ShuoShuRen_e";
 
-engine::Sprite* picture(const std::string& name) {
-    engine::Sprite* s = Tool::getPNG(name);
-    if (!s) {
-        PLOG_W(kTag, "picture %s is not loaded", name.c_str());
-        s = engine::Sprite::create();
-    }
-    s->setName(name);
-    return s;
-}
+engine::Sprite* picture(const std::string& name) { return LayerResources::picture(kTag, name); }
 
 bool hasMovement(engine::Armature* a, const std::string& name) {
     const std::vector<std::string> names = a->getAnimation()->getMovementNames();
@@ -50,11 +43,7 @@ bool hasMovement(engine::Armature* a, const std::string& name) {
 
 } // namespace
 
-UI_Dialog::UI_Dialog() : plists_{"dPlist"}, xmls_{"ShuoShuRen", "JuQingJiXu", "F_Dialog_Guang"} {
-    Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
-    Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
-    initResCache();
-}
+UI_Dialog::UI_Dialog() : res_({"dPlist"}, {"ShuoShuRen", "JuQingJiXu", "F_Dialog_Guang"}) { res_.load(); }
 
 UI_Dialog* UI_Dialog::createDialog(CK_INFO* stage, bool hard) {
     return engine::createWith<UI_Dialog>([&](UI_Dialog& d) { return d.init(stage, hard); });
@@ -62,19 +51,9 @@ UI_Dialog* UI_Dialog::createDialog(CK_INFO* stage, bool hard) {
 
 UI_Dialog::~UI_Dialog() { removeResCache(); }
 
-void UI_Dialog::initResCache() {
-    if (resLoaded_) return;
-    resLoaded_ = true;
-    for (std::string& name : plists_) Tool::initPlistCache(name, -1);
-    for (std::string& name : xmls_) Tool::initXMLCache(name, -1);
-}
+void UI_Dialog::initResCache() { res_.load(); }
 
-void UI_Dialog::removeResCache() {
-    if (!resLoaded_) return;
-    resLoaded_ = false;
-    for (std::string& name : plists_) Tool::removePlistCache(name, 0);
-    for (std::string& name : xmls_) Tool::removeXMLCache(name, 0);
-}
+void UI_Dialog::removeResCache() { res_.release(); }
 
 std::string UI_Dialog::describe() const {
     char text[64];
@@ -122,7 +101,7 @@ void UI_Dialog::initDialog() {
     djjxLabel->setPosition(engine::Vec2(w / 2, h * 0.1f));
     djjxLabel->setOpacity(0);
     addChild(djjxLabel, 3);
-    if (engine::Armature* glow = engine::Armature::create(xmls_[2])) {
+    if (engine::Armature* glow = engine::Armature::create(res_.xml(2))) {
         glow->setPosition(engine::Vec2(table.width / 2 + 424, table.height / 2 - 178));
         glow->getAnimation()->playWithIndex(0);
         zuoziSprite->addChild(glow, 3);
@@ -134,7 +113,7 @@ void UI_Dialog::initDialog() {
         blink(djjxLabel);
     } else {
         djjxLabel->setVisible(false);
-        shuoShuRenArm = engine::Armature::create(xmls_[0]);
+        shuoShuRenArm = engine::Armature::create(res_.xml(0));
         if (shuoShuRenArm) {
             shuoShuRenArm->setPosition(engine::Vec2(table.width / 2, table.height / 2 - 58));
             shuoShuRenArm->getAnimation()->setMovementEventCallFunc(
@@ -156,7 +135,7 @@ void UI_Dialog::initDialog() {
         }
         dialogIndex = 1;
         if (dialogList.size() > 1) {
-            juQingJiXuArm = engine::Armature::create(xmls_[1]);
+            juQingJiXuArm = engine::Armature::create(res_.xml(1));
             if (juQingJiXuArm) {
                 juQingJiXuArm->setPosition(engine::Vec2(table.width / 2 + 233, table.height / 2 + 65));
                 juQingJiXuArm->getAnimation()->playWithIndex(0);

@@ -14,6 +14,8 @@ class FactoryAccess;
 #include "Layer.h"
 #include "Size.h"
 
+#include "copy/LayerResources.h"
+
 namespace engine {
 class Armature;
 class Event;
@@ -78,9 +80,7 @@ private:
     void removeResCache();
     // The closing chain runs once: a second movement end is ignored.
     bool closingTable_ = false;
-    bool resLoaded_ = false;
-    std::vector<std::string> plists_;
-    std::vector<std::string> xmls_;
+    LayerResources res_;
 
 private:
     friend class engine::FactoryAccess;

@@ -21,6 +21,7 @@
 #include "Sprite.h"
 #include "Touch.h"
 
+#include "copy/LayerResources.h"
 #include "copy/PickRules.h"
 #include "copy/UI_Copy.h"
 #include "copy/UI_Copy_DownLayer.h"
@@ -40,17 +41,7 @@ const char* kTag = "UI_Fight_Cho";
 const engine::Color3B kGold(255, 212, 95);
 const engine::Color3B kWhite(255, 255, 255);
 
-// A picture of a loaded sheet named as its frame (without ".png"); an empty
-// sprite, named the same, when the frame is missing.
-engine::Sprite* picture(const std::string& name) {
-    engine::Sprite* s = Tool::getPNG(name);
-    if (!s) {
-        PLOG_W(kTag, "picture %s is not loaded", name.c_str());
-        s = engine::Sprite::create();
-    }
-    s->setName(name);
-    return s;
-}
+engine::Sprite* picture(const std::string& name) { return LayerResources::picture(kTag, name); }
 
 engine::Label* label(const std::string& text, float size, const engine::Color3B& colour) {
     engine::Label* l = Tool::getTxtLable(text, size, colour, engine::TextHAlignment::CENTER,
@@ -62,11 +53,9 @@ float signOf(float v) { return v < 0 ? -1.0f : 1.0f; }
 
 } // namespace
 
-UI_Fight_Cho::UI_Fight_Cho() : plists_{"choPlist", "jbPlist"}, xmls_{"kaishiguang", "UL_Five"} {
-    for (std::string& name : plists_) name += languageSuffix;
-    Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
-    Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
-    initResCache();
+UI_Fight_Cho::UI_Fight_Cho()
+    : res_({"choPlist" + languageSuffix, "jbPlist" + languageSuffix}, {"kaishiguang", "UL_Five"}) {
+    res_.load();
 }
 
 UI_Fight_Cho* UI_Fight_Cho::createCho() {
@@ -95,19 +84,9 @@ UI_Copy* UI_Fight_Cho::copy() const {
 
 // ---- resources
 
-void UI_Fight_Cho::initResCache() {
-    if (resLoaded_) return;
-    resLoaded_ = true;
-    for (std::string& name : plists_) Tool::initPlistCache(name, -1);
-    for (std::string& name : xmls_) Tool::initXMLCache(name, -1);
-}
+void UI_Fight_Cho::initResCache() { res_.load(); }
 
-void UI_Fight_Cho::removeResCache() {
-    if (!resLoaded_) return;
-    resLoaded_ = false;
-    for (std::string& name : plists_) Tool::removePlistCache(name, 0);
-    for (std::string& name : xmls_) Tool::removeXMLCache(name, 0);
-}
+void UI_Fight_Cho::removeResCache() { res_.release(); }
 
 // ---- construction
 
@@ -165,7 +144,7 @@ void UI_Fight_Cho::buildLayout() {
     beginItem = makeButton("menu_f_sub", &UI_Fight_Cho::touchBeginFight);
     beginItem->setPosition(beginOffSprite->getPosition());
     beginItem->setVisible(false);
-    if (engine::Armature* glow = engine::Armature::create(xmls_[0])) {
+    if (engine::Armature* glow = engine::Armature::create(res_.xml(0))) {
         const engine::Size b = beginItem->getContentSize();
         glow->setPosition(engine::Vec2(b.width / 2, b.height / 2));
         glow->getAnimation()->playWithIndex(0);
@@ -216,7 +195,7 @@ void UI_Fight_Cho::buildLayout() {
     maxNumLabel->setPosition(inNumSprite->getPosition() + engine::Vec2(82, 0));
     addChild(maxNumLabel, 10);
     if (userSetting.u_in_f_n == 0) {
-        unlockArm = engine::Armature::create(xmls_[1]);
+        unlockArm = engine::Armature::create(res_.xml(1));
         if (unlockArm) {
             unlockArm->setPosition(maxNumLabel->getPosition());
             unlockArm->getAnimation()->setMovementEventCallFunc(

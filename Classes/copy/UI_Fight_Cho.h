@@ -20,6 +20,7 @@ class FactoryAccess;
 #include "Layer.h"
 #include "Size.h"
 
+#include "copy/LayerResources.h"
 #include "data/GameRecords.h"
 #include "tool/UI_HelpTarget.h"
 
@@ -175,10 +176,7 @@ private:
 
     bool shown_ = false;
     bool handedOver_ = false;
-    // The resource names, in this language.
-    std::vector<std::string> plists_;
-    std::vector<std::string> xmls_;
-    bool resLoaded_ = false;
+    LayerResources res_;
 
 private:
     friend class engine::FactoryAccess;

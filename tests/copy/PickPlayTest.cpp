@@ -74,7 +74,9 @@ TEST_F(PickPlayTest, AStageIsPlayedFromTheStoryToItsEndByTouch) {
         60 * 60, "an enemy in the field"));
     FightNPC* hero = screen->myNPCList.front().get();
     ASSERT_TRUE(play.drag(hero->getPosition() + Vec2(0, 20), target->getPosition() + Vec2(0, 20), 6));
-    if (target->dealState == 0) EXPECT_EQ(hero->targetNPC.get(), target);
+    if (target->dealState == 0) {
+        EXPECT_EQ(hero->targetNPC.get(), target);
+    }
 
     // Full rage: a portrait is tapped once its hero can strike.
     for (FightBS* b : screen->downLayer->bsList)

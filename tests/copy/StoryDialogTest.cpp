@@ -60,14 +60,18 @@ TEST_F(StoryDialogTest, LinesComeOnePerTapAndTheLastTapCloses) {
         EXPECT_EQ(dialog->shuoShuRenArm != nullptr, c.lines > 0);
         EXPECT_EQ(dialog->juQingJiXuArm != nullptr, c.more);
         EXPECT_EQ(dialog->zuoziSprite->getChildByName("d_book") != nullptr, c.book);
-        if (c.lines > 0) EXPECT_EQ(dialog->dialogLabel->getString(), "line 1");
+        if (c.lines > 0) {
+            EXPECT_EQ(dialog->dialogLabel->getString(), "line 1");
+        }
         for (int k = 2; k <= c.lines; ++k) {
             EXPECT_FALSE(dialog->djjxLabel->isVisible()) << "more lines to come";
             ASSERT_TRUE(tap());
             EXPECT_EQ(dialog->dialogLabel->getString(), "line " + std::to_string(k));
         }
         EXPECT_TRUE(dialog->djjxLabel->isVisible()) << "the prompt shows with the last line";
-        if (c.more) EXPECT_FALSE(dialog->juQingJiXuArm->isVisible());
+        if (c.more) {
+            EXPECT_FALSE(dialog->juQingJiXuArm->isVisible());
+        }
         EXPECT_FALSE(screen->fightCho->isShown());
         ASSERT_TRUE(tap());
         EXPECT_TRUE(dialog->isClose);
