@@ -21,6 +21,7 @@ class FactoryAccess;
 
 #include "data/GameRecords.h"
 #include "fight/CampaignField.h"
+#include "tool/ReadyLayer.h"
 
 namespace engine {
 class Armature;
@@ -44,7 +45,7 @@ class UI_Copy_TopLayer;
 class UI_Fight_Cho;
 class UI_Help;
 
-class UI_Copy : public engine::Layer, public CampaignField {
+class UI_Copy : public ReadyLayer, public CampaignField {
 public:
     static constexpr int kBackMenuTag = 1315;
     static constexpr int kResultZ = 1700;
@@ -123,6 +124,7 @@ public:
 
     // ---- members (names used by every campaign rule)
     bool isInitOver = false;
+    bool isReady() const override { return isInitOver; }
     CurlHttp* curlHttp = nullptr;  // child
     bool isTouchNPC = false;
     engine::Vec2 touchPoint;

@@ -163,7 +163,7 @@ TEST_F(CurtainTest, GoesOnWithoutItsDust) {
     platform::LogCapture log;
     c->loading(1, 1, false);
     EXPECT_TRUE(harness->waitCurtain("the curtain without dust"));
-    EXPECT_TRUE(log.contains("dust animation HuiChen missing"));
+    EXPECT_TRUE(log.contains("no movement 0 to wait for"));
     EXPECT_NE(UI_World::getInstance(), nullptr);
 }
 

@@ -91,10 +91,9 @@ class Animation:
         return plist(entries, self.name + ".png")
 
 
-def plist(entries, texture):
+def plist(entries, texture, width=1024):
     """A sprite sheet of frames laid out in rows on a picture of known size."""
     x = y = row_h = 0
-    width = 1024
     lines = []
     for (frame, w, h) in entries:
         if x + w > width:
