@@ -97,6 +97,10 @@ void UI_Loading::loading(int newTarget, int oldTag, bool pickFirst) {
         PLOG_W(kTag, "a transition to %d is running; the one to %d is ignored", target, newTarget);
         return;
     }
+    if (newTarget != Scene_World::kTargetWorld && newTarget != Scene_World::kTargetBattle) {
+        PLOG_E(kTag, "no layer for target %d; back to the world hub", newTarget);
+        newTarget = Scene_World::kTargetWorld;
+    }
     // The pause menu leaves with the whole scene paused: the curtain runs anyway.
     resumeRecursive();
     isShowCho = pickFirst;
@@ -175,14 +179,10 @@ void UI_Loading::checkLoading(float) {
     if (world->addTargetWhenReady(target)) startOpening();
 }
 
-// A target that cannot be built leads back to a new world hub; when not even
+// A battle that cannot be built leads back to a new world hub; when not even
 // that can be built the doors open on what is left.
 bool UI_Loading::buildTarget(Scene_World* world) {
     Tool::removeRes();
-    if (target != Scene_World::kTargetWorld && target != Scene_World::kTargetBattle) {
-        PLOG_E(kTag, "no layer for target %d; back to the world hub", target);
-        target = Scene_World::kTargetWorld;
-    }
     if (world->buildTarget(target, isShowCho)) return true;
     if (target == Scene_World::kTargetBattle) {
         PLOG_E(kTag, "the battle could not be built; back to the world hub");
