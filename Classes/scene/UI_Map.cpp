@@ -230,15 +230,19 @@ void UI_Map::layStage(CK_INFO* stage) {
     const int stars = row ? (isHard ? row->kstar : row->star) : 0;
     const engine::Vec2 p = getCKPoint(stage);
     const int tag = stage->id + kStageTagBase;
+    // Named for touch scripts: "ck_<id>".
+    const std::string name = format("ck_%i", stage->id);
     if (stage->type >= 0 && stage->type <= 2) {
         engine::Sprite* icon = Tool::getPNG(s == -1 || s == 0 ? "m_ck_ntb" : iconFrame(stage->type));
         if (icon && ckBatchNode) {
             icon->setPosition(p);
+            icon->setName(name);
             ckBatchNode->addChild(icon, 0, tag);
         }
     } else if (stage->type == 20) {
         if (engine::Armature* boss = engine::Armature::create("JD_Boss")) {
             boss->setPosition(p);
+            boss->setName(name);
             boss->getAnimation()->setMovementEventCallFunc(
                 [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { bossCKArmCheck(a, e, m); });
             if (s == 1 || s == 2) boss->getAnimation()->play("e");
