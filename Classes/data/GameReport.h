@@ -7,6 +7,7 @@ class GameReport {
 public:
     // "userVersion", "isNewUser", "initCheckData", "initGameData",
     // "languageType", "stages", "chapters", "currentCK", "currentHardCK",
-    // "stars", "hardStars", "metEnemies". No account data beyond counts.
+    // "stars", "hardStars", "metEnemies", "stageStates". No account data
+    // beyond counts and progress.
     static std::string gameReportJsonMembers();
 };
