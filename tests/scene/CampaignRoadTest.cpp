@@ -4,6 +4,8 @@
 // hub's map presents the stage the win opened.
 #include "HubFixture.h"
 
+#include <algorithm>
+
 #include "copy/UI_Copy.h"
 #include "copy/UI_Dialog.h"
 #include "scene/UI_Loading.h"
@@ -85,6 +87,27 @@ TEST_F(CampaignRoadTest, AStageTappedOnTheHubIsFoughtAndLeftAndTheHubShowsWhatTh
     EXPECT_EQ(firstInt("select state from user_ck where id=1"), 2);
     EXPECT_TRUE(play_.tap("name=ck_2"));
     EXPECT_EQ(curtain()->target, 2);
+}
+
+TEST_F(CampaignRoadTest, AWinThatOpensAChapterMovesTheHubOnAndNamesWhatOpened) {
+    ASSERT_NO_FATAL_FAILURE(enterHub([&] {
+        std::vector<std::pair<int, int>> stages = cleared(6);
+        stages.back().second = 0;  // stage 5 was won: 6, in chapter 2, just opened
+        setProgress(stages, 1);
+        sql("update user_setting set pay_b_lb=1, pay_s_lb=1");  // stage 6 offers no pack then
+    }));
+    EXPECT_TRUE(hub()->isNoTouchLayerOn());  // the cloud is leaving
+    ASSERT_TRUE(pumpUntil([] { return hub()->getMaxProLvl() == 2; }, 600));
+    // The chapter is active, its stage current, the blocker down, the hint afloat.
+    EXPECT_EQ(firstInt("select state from user_map where id=2"), 1);
+    EXPECT_EQ(firstInt("select state from user_map where id=1"), 2);
+    EXPECT_EQ(stateOf(6), 1);
+    EXPECT_FALSE(hub()->isNoTouchLayerOn());
+    std::vector<std::string> texts;
+    for (engine::Node* child : hub()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Tool::getString("WORLD_MENU_TS_1_1")), texts.end());
+    EXPECT_EQ(map()->headArm->getPosition(), map()->getCKPoint(Game_Unpack::getCKInfo(6)));
 }
 
 TEST_F(CampaignRoadTest, WithoutStaminaTheHubPromptsAndTheDoorsStayOpen) {

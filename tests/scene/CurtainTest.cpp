@@ -19,6 +19,9 @@
 
 #include "BattleHarness.h"
 #include "copy/UI_Copy.h"
+#include "copy/UI_Dialog.h"
+#include "copy/UI_Fight_Cho.h"
+#include "NodeDump.h"
 #include "data/Game_Unpack.h"
 #include "scene/Scene_World.h"
 #include "scene/UI_Loading.h"
@@ -335,6 +338,23 @@ TEST_F(CurtainTest, TheDoorsStayClosedUntilTheNewLayerIsReadyAndARemovedOneIsGon
     battle.reset();
     EXPECT_TRUE(gone);
     EXPECT_EQ(host->ui_World.get(), UI_World::getInstance());
+}
+
+TEST_F(CurtainTest, AReplayBuildsANewBattleOnTheSameStageWithThePickOrTheStoryFirst) {
+    ASSERT_TRUE(harness->enterStage(3, true));
+    for (bool pickFirst : {false, true}) {
+        SCOPED_TRACE(pickFirst ? "the result's replay" : "the pause menu's replay");
+        UI_Copy* before = UI_Copy::getInstance();
+        CopyWorldSeam::replayStage(before->ckInfo, pickFirst);
+        ASSERT_TRUE(harness->waitCurtain("the replayed stage"));
+        UI_Copy* again = UI_Copy::getInstance();
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again, before);
+        EXPECT_EQ(again->ckInfo, Game_Unpack::getCKInfo(3));
+        EXPECT_EQ(engine::NodeDump::findAll<UI_Dialog>(again).size(), pickFirst ? 0u : 1u);
+        EXPECT_EQ(again->fightCho->isShown(), pickFirst);
+        EXPECT_EQ(harness->world()->getChildByTag(Scene_World::kWorldTag), nullptr);
+    }
 }
 
 TEST_F(CurtainTest, RoundsToABattleAndBackLeaveNothingBehind) {
