@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ActionEase.h"
+#include "ActionInstant.h"
 #include "ActionTransform.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
@@ -28,6 +29,7 @@
 #include "copy/UI_Copy_Result.h"
 #include "copy/UI_Copy_TopLayer.h"
 #include "copy/UI_Dialog.h"
+#include "copy/UI_Fight_Pause.h"
 #include "copy/UI_Fight_Cho.h"
 #include "copy/UI_Fight_Drop_Goods.h"
 #include "data/GameGlobal.h"
@@ -37,6 +39,8 @@
 #include "fight/FightGeometry.h"
 #include "fight/FightLine.h"
 #include "fight/FightNPC.h"
+#include "fight/FightSX.h"
+#include "fight/FightSXGoods.h"
 #include "fight/FightSite.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
@@ -99,6 +103,7 @@ UI_Copy* UI_Copy::create(CK_INFO* stage, bool showPickFirst) {
     return engine::createWith<UI_Copy>([&](UI_Copy& screen) {
         instance.set(&screen);
         CampaignField::setCurrent(&screen);
+        Tool::setCampaignBattlePause([] { return UI_Copy::backgroundPause(); });
         screen.ckInfo = stage;
         screen.isShowCho = showPickFirst;
         return screen.init();
@@ -347,7 +352,7 @@ void UI_Copy::initMapLayer() {
 }
 
 void UI_Copy::initFightLayer() {
-    // The monk of monk stages joins this layer with his escort rules.
+    if (ckInfo->gtype == 1) initOssiv();
     npcInArm = addHidingArmature(fightLayer, "Fight_N_In", 2000);
 }
 
@@ -388,6 +393,10 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
         if (sealArm) {
             sealArm->setPosition(engine::Vec2(w / 2, h / 2));
             sealArm->setVisible(false);
+            sealArm->getAnimation()->setMovementEventCallFunc(
+                [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+                    bonusTimeCheck(a, e, m);
+                });
             uiLayer->addChild(sealArm, 125);
         }
         addSysResCacheMark("ShaZhong");
@@ -395,6 +404,8 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
         if (bonusArm) {
             bonusArm->setPosition(engine::Vec2(w / 2, 0.95f * h));
             bonusArm->setVisible(false);
+            bonusArm->getAnimation()->setMovementEventCallFunc(
+                [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { slCheck(a, e, m); });
             uiLayer->addChild(bonusArm, 105);
             bonusTimeLabel = Tool::getTxtLable("0.00", 32, engine::Color3B(255, 255, 255),
                                                engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
@@ -412,8 +423,12 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
             uiLayer->addChild(bonusMask, 120);
         }
     }
-    // The flying immortal comes with the immortal's rules of the wave driver.
-    (void)hasImmortal;
+    if (hasImmortal) {
+        for (const char* name : {"F_ShenXian", "F_ShenXian_G_1", "F_ShenXian_G_2", "F_ShenXian_G_4"})
+            addSysResCacheMark(name);
+        fightSX = FightSX::createFightShenXian();
+        if (fightSX) uiLayer->addChild(fightSX, 115);
+    }
     if (hasWarning) {
         addSysResCacheMark("LastOne");
         lastOneArm = addHidingArmature(uiLayer, Tool::getResNameWithLanguage("LastOne"), 119);
@@ -456,6 +471,28 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
             decoration->setPosition(engine::Vec2(w / 2 + row.posx, h / 2 + row.posy));
             uiLayer->addChild(decoration, 80);
         }
+    }
+}
+
+void UI_Copy::initOssiv() {
+    const engine::Vec2 at(winSize.width / 2 + fNPCPosx, 0.0f);
+    addSysResCacheMark("F_Ossiv");
+    addSysResCacheMark("F_Ossiv_1");
+    ossivArm = engine::Armature::create("F_Ossiv");
+    if (ossivArm) {
+        ossivArm->setPosition(at);
+        ossivArm->setOpacity(0);
+        ossivArm->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { ossivCheck(a, e, m); });
+        fightLayer->addChild(ossivArm);
+    }
+    ossivTSArm = engine::Armature::create("F_Ossiv_1");
+    if (ossivTSArm) {
+        ossivTSArm->setPosition(at);
+        ossivTSArm->setVisible(false);
+        ossivTSArm->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { ossivTSCheck(a, e, m); });
+        fightLayer->addChild(ossivTSArm);
     }
 }
 
@@ -510,8 +547,8 @@ int UI_Copy::getEnemyLevel() const {
     return isHard ? ckInfo->kem_n_lvl : ckInfo->em_n_lvl;
 }
 
-void UI_Copy::initPlayer(FightNPC* unit) {
-    if (downLayer) downLayer->initPlayer(unit);
+void UI_Copy::initPlayer(FightNPC*) {
+    if (downLayer) downLayer->initPlayer();
 }
 
 // ---- the fight
@@ -574,49 +611,6 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
     }
 }
 
-void UI_Copy::mainThread(float dt) {
-    if (gameState != 1) return;
-    runPlayerUnits(dt);
-    runEnemyUnits(dt);
-    runProjectiles(dt);
-    runFightNumbers(dt);
-    runMarkersAndFurniture(dt);
-}
-
-// Units act in the order they came; what a unit's frame does to the lists
-// (a kill, a summon, a form taking a dead unit's place) is seen next frame.
-void UI_Copy::runPlayerUnits(float dt) {
-    const Units units = myNPCList;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            myNPCList.erase(std::remove(myNPCList.begin(), myNPCList.end(), unit), myNPCList.end());
-            continue;
-        }
-        if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
-    }
-}
-
-void UI_Copy::runEnemyUnits(float dt) {
-    const Units units = enNPCList;
-    const float right = fightRect.getMaxX();
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            enNPCList.erase(std::remove(enNPCList.begin(), enNPCList.end(), unit), enNPCList.end());
-            continue;
-        }
-        if (unit->isInFight) continue;
-        const float x = unit->getPositionX();
-        if (x <= right) {
-            unit->setOpa(255);
-            unit->isInFight = true;
-        } else {
-            // Fades in from the right as it walks in.
-            const float span = winSize.width / 2 + fNPCPosx - right;
-            unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
-        }
-    }
-}
-
 void UI_Copy::runProjectiles(float dt) {
     const std::vector<engine::RefPtr<LongRange>> flying = longRangeList;
     for (const auto& projectile : flying) {
@@ -658,18 +652,166 @@ void UI_Copy::windowShock(int direction, bool mirror) {
 }
 
 void UI_Copy::atkDoor(int lane, int damage) {
+    if (gameState == 3) return;
     FightDoor* door = getFightDoor(lane);
     if (!door || door->hp <= 0) return;
     if (!door->atkDoor(damage)) checkOssivOut(lane);
 }
 
-void UI_Copy::checkOssivOut(int) {
-    // The monk of monk stages comes out of a broken cave with his escort rules.
+// ---- special skills and the skill pause
+
+bool UI_Copy::isInJNNPCMap(const FightNPC* unit) const {
+    for (const auto& u : jnNPCMap) {
+        if (u.get() == unit) return true;
+    }
+    return false;
 }
 
-void UI_Copy::setGameToJSScale(int ms) {
-    // The battle speed comes with the speed rules; the request is kept.
-    jsScaleTime = ms;
+void UI_Copy::touchJN(FightNPC* unit) {
+    if (!unit || isInJNNPCMap(unit)) return;
+    engine::RefPtr<FightNPC> keep(unit);
+    if (jnFlashArm) {
+        jnFlashArm->removeFromParentAndCleanup(false);  // it plays again on the next caster
+        jnFlashArm->setVisible(false);
+    }
+    unit->nq = 0;
+    unit->comboIdx = 0;
+    jnNPCMap.push_back(keep);
+    JNPause();
+    unit->updateVisNodeInBS(false);
+    if (unit->npcType == 1 || unit->npcType == 4) {
+        if (engine::Armature* body = unit->npcArmature) {
+            const float sx = body->getScaleX() < 0 ? -FightNPCBSScale : FightNPCBSScale;
+            const float sy = body->getScaleY() < 0 ? -FightNPCBSScale : FightNPCBSScale;
+            body->runAction(engine::ScaleTo::create(0.1f, sx, sy));
+        }
+    } else {
+        removeUserActionDH();
+    }
+    unit->isJN = true;
+    unit->setNPCArmatureID(3, 0);
+    updateGameScaleTime(2);
+}
+
+void UI_Copy::touchJNEnd(FightNPC* unit) {
+    if (!isInJNNPCMap(unit)) return;
+    engine::RefPtr<FightNPC> keep(unit);
+    unit->updateVisNodeInBS(true);
+    if (unit->npcType == 1 || unit->npcType == 4) {
+        if (engine::Armature* body = unit->npcArmature) {
+            const float sx = body->getScaleX() < 0 ? -FightNPCScale : FightNPCScale;
+            const float sy = body->getScaleY() < 0 ? -FightNPCScale : FightNPCScale;
+            body->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, sx, sy),
+                                                     engine::CallFunc::create([unit] { unit->bsScaleToCallBack(); }),
+                                                     nullptr));
+        }
+    }
+    jnNPCMap.erase(std::remove(jnNPCMap.begin(), jnNPCMap.end(), keep), jnNPCMap.end());
+    if (JNResume(0)) return;
+    // Another skill still plays: this unit waits, dark and still, with it.
+    const engine::Color3B colour = blackColor();
+    addColor3B(unit, colour, true);
+    UI_Fight_Pause::pause(unit, true);
+    engine::Armature* extra = unit->bsArmature.get();
+    if (unit->isBSTimeAtk && extra && extra->getParent()) {
+        addColor3B(extra, colour, true);
+        UI_Fight_Pause::pause(extra, true);
+    }
+}
+
+void UI_Copy::JNPause() {
+    if (!isJNPause) {
+        setBlack(true, jnNPCMap);
+        isJNPause = true;
+        UI_Fight_Pause::pause(fightLayer, true);
+    }
+    JNResumeNPC();
+}
+
+void UI_Copy::JNResumeNPC() {
+    const engine::Color3B colour = blackColor();
+    const Units casters = jnNPCMap;
+    for (const auto& unit : casters) {
+        const bool dark = std::any_of(colorNodeList.begin(), colorNodeList.end(),
+                                      [&](const engine::RefPtr<engine::Node>& n) { return n.get() == unit.get(); });
+        if (dark) removeColor3BAndClearArray(unit.get(), colour, true);
+        UI_Fight_Pause::resume(unit.get(), true);
+    }
+}
+
+bool UI_Copy::JNResume(int) {
+    if (!jnNPCMap.empty()) return false;
+    isJNPause = false;
+    setBlack(false, jnNPCMap);
+    UI_Fight_Pause::resume(fightLayer, true);
+    // An extra animation paused with its unit (touchJNEnd) is on the other
+    // layer: it runs again too, or its skill would never end.
+    for (const Units* list : {&myNPCList, &enNPCList}) {
+        for (const auto& unit : *list) {
+            engine::Armature* extra = unit->bsArmature.get();
+            if (extra && extra->getParent()) UI_Fight_Pause::resume(extra, true);
+        }
+    }
+    return true;
+}
+
+engine::Color3B UI_Copy::blackColor() const {
+    if (!blackSprite) return engine::Color3B(255, 255, 255);
+    return Tool::getOpaColor3B(blackSprite->getColor(), blackSprite->getOpacity());
+}
+
+void UI_Copy::setBlack(bool on, const Units& keep) {
+    if (!blackSprite || blackSprite->isVisible() == on) return;
+    const engine::Color3B colour = blackColor();
+    if (on) {
+        blackSprite->setVisible(true);
+        const std::vector<engine::Node*>& now = fightLayer->getChildren();
+        const std::vector<engine::RefPtr<engine::Node>> children(now.begin(), now.end());
+        for (const auto& child : children) {
+            const bool kept = std::any_of(keep.begin(), keep.end(),
+                                          [&](const engine::RefPtr<FightNPC>& u) { return u.get() == child.get(); });
+            if (!kept) addColor3B(child.get(), colour, true);
+        }
+        for (auto& entry : doorMap) {
+            FightDoor* door = entry.second;
+            if (door->psArmature) addColor3B(door->psArmature, colour, true);
+            if (door->fyArmature) addColor3B(door->fyArmature.get(), colour, true);
+        }
+        if (mapFront) addColor3B(mapFront, colour, true);
+        return;
+    }
+    blackSprite->setVisible(false);
+    const std::vector<engine::RefPtr<engine::Node>> dark = std::move(colorNodeList);
+    colorNodeList.clear();
+    for (const auto& node : dark) removeColor3B(node.get(), colour, false);
+}
+
+void UI_Copy::addColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive) {
+    if (!node) return;
+    colorNodeList.emplace_back(node);
+    Tool::addColor3B(node, colour);
+    if (!recursive) return;
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) addColor3B(child, colour, true);
+}
+
+void UI_Copy::removeColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive) {
+    if (!node) return;
+    Tool::removeColor3B(node, colour);
+    if (!recursive) return;
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) removeColor3B(child, colour, true);
+}
+
+void UI_Copy::removeColor3BAndClearArray(engine::Node* node, const engine::Color3B& colour, bool recursive) {
+    if (!node) return;
+    auto it = std::find_if(colorNodeList.begin(), colorNodeList.end(),
+                           [node](const engine::RefPtr<engine::Node>& n) { return n.get() == node; });
+    if (it != colorNodeList.end()) colorNodeList.erase(it);
+    Tool::removeColor3B(node, colour);
+    if (!recursive) return;
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) removeColor3BAndClearArray(child, colour, true);
 }
 
 std::string UI_Copy::describe() const {
@@ -756,10 +898,20 @@ void UI_Copy::tearDownUnits() {
 }
 
 UI_Copy::~UI_Copy() {
+    if (introListenersOff_) getEventDispatcher()->resumeEventListenersForTarget(this);
+    if (isBonusPause && UI_Fight_Pause::isGamePaused()) UI_Fight_Pause::gameResume();
+    if (instance.get() == this) Tool::setCampaignBattlePause(nullptr);
+    if (fightSX) fightSX->leaveField();
+    for (const auto& goods : sxGoodsList) goods->leaveField();
+    sxGoodsList.clear();
+    if (downLayer) downLayer->removeButtons();
+    jnNPCMap.clear();
+    colorNodeList.clear();
     tearDownUnits();
     addColorMap.clear();
     unscheduleAllCallbacks();
     if (ossivSoundId != 0) Tool::stopSoundEffect(ossivSoundId);
+    ossivSoundId = 0;
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
     maskListener.reset();
     jnFlashArm.reset();

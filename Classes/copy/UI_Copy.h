@@ -5,7 +5,9 @@
 // of the world scene builds it with create(stage, showPickFirst), waits for
 // isInitOver and adds it to the world host. It is the battle engine's
 // campaign field.
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ class FactoryAccess;
 }
 
 #include "ArmatureAnimation.h"
+#include "Colors.h"
 #include "Layer.h"
 #include "Rect.h"
 #include "RefPtr.h"
@@ -22,6 +25,7 @@ class FactoryAccess;
 #include "data/GameRecords.h"
 #include "fight/CampaignField.h"
 #include "tool/ReadyLayer.h"
+#include "tool/UI_HelpTarget.h"
 
 namespace engine {
 class Armature;
@@ -38,6 +42,8 @@ class NetPayload;
 class FightLine;
 class FightNPC;
 class FightTS;
+class FightSX;
+class FightSXGoods;
 class FightTouchTS;
 class UI_Copy_DownLayer;
 class UI_Copy_Result;
@@ -45,7 +51,7 @@ class UI_Copy_TopLayer;
 class UI_Fight_Cho;
 class UI_Help;
 
-class UI_Copy : public ReadyLayer, public CampaignField {
+class UI_Copy : public ReadyLayer, public CampaignField, public UI_HelpTarget {
 public:
     static constexpr int kBackMenuTag = 1315;
     static constexpr int kResultZ = 1700;
@@ -53,6 +59,8 @@ public:
     static constexpr int kDialogZ = 2000;
     static constexpr int kRequestZ = 1100000;
     static constexpr int kWorkerZ = 1600000;
+    static constexpr int kPauseTag = 12776;
+    static constexpr int kPauseZ = 300000;
 
     // Stores the new screen as the instance, then builds it; null when
     // construction fails.
@@ -111,6 +119,45 @@ public:
     int getMaxProLvl() const override { return maxProLvl; }
     int getEnemyLevel() const override;
     void initPlayer(FightNPC* unit) override;
+    void touchJN(FightNPC* unit) override;
+    void touchJNEnd(FightNPC* unit) override;
+    bool isInJNNPCMap(const FightNPC* unit) const override;
+    engine::Armature* getJNFlashArm() const override { return jnFlashArm.get(); }
+    // Shows the tutorial step due at the hook; while it shows the battle
+    // holds still (isHelpLock).
+    void checkHelp(int hook) override;
+    void updateHelpStateTouch(bool shown);
+    SXGoodsList& getSXGoodsList() override { return sxGoodsList; }
+    void updateGold(int amount) override;
+
+    // ---- what the tutorial sees of the battle
+    std::vector<Unit> helpOwnUnits() override;
+    std::vector<Unit> helpEnemyUnits() override;
+    std::vector<SkillButton> helpSkillButtons() override;
+    std::map<int, Cave> helpCaves() override;
+    engine::Rect helpBattleRect() override { return fightRect; }
+    std::vector<engine::Vec2> helpGoodsPoints() override;
+    int helpOwnedHeroCount() override { return static_cast<int>(myNPCInfoList.size()); }
+    UI_Help* helpLayer() override { return help; }
+
+    // ---- the skill pause
+    // Darkens and stops the fight layer but the units playing their skill.
+    void JNPause();
+    // The skill units lose the dark tint and move again.
+    void JNResumeNPC();
+    // Light and running again once no skill plays; false while one does.
+    bool JNResume(int unused);
+    // Darkening of the field: every child of the fight layer that keep does
+    // not hold, the caves' two animations and the map's front picture.
+    void setBlack(bool on, const Units& keep);
+    void addColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive);
+    void removeColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive);
+    void removeColor3BAndClearArray(engine::Node* node, const engine::Color3B& colour, bool recursive);
+    // The dark colour: blackSprite's colour under its opacity.
+    engine::Color3B blackColor() const;
+    // The battle speed: 1 slow motion on, 2 off, 4 speed-up on, 8 off. The
+    // scale is computed from the bits each time.
+    void updateGameScaleTime(int type);
 
     // ---- the fight
     // The team is confirmed: the bars come in and the start animation plays.
@@ -119,8 +166,52 @@ public:
     // runs every frame from now on.
     void fight(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
     void mainThread(float dt);
+    // The end of the battle: state 3 now, the result 1.5 s later. The
+    // result's outcome is handed to UI_Copy_Result::initResult.
+    void fightOver(bool win);
+    void fightOverDelay(float dt);
+    void updateGameState(int state);
+    // Resumes (true) or pauses (false) the screen node alone.
+    void psNode(bool resume);
+
+    // ---- waves
+    void enemyNPCThread(float dt);
+    bool checkCKPIn(int spNum);
+    void setEnemyNPC(CK_P_NPC& rule);
+    void pushBossOrElite(FightNPC* unit);
+    void outNpcArmature(int lane);
+
+    // ---- bonus time and the enemy warning
+    void bonusTimeBegin(int ms);
+    void fengYinOut(float dt);
+    void bonusTimeCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void slCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void updateBonusTime();
+    void bonusTimeEnd();
+    void nqOut(float dt);
+    void beginEMTS();
+    void stopEMTS();
+
+    // ---- pause
+    // The battle's nodes stop (the screen and all it holds; the curtain and
+    // the rest of the scene run on).
+    void freezeBattle();
+    // Runs the battle again and puts back every hold in force: the bonus
+    // intro, or the skill pause.
+    void thawBattle();
+    // The background pause: when fighting and no pause panel is open, the
+    // panel opens at once. False without a battle screen.
+    static bool backgroundPause();
+
+    // ---- the monk
     // A cave of the lane broke: the monk of monk stages may come out.
-    void checkOssivOut(int lane);
+    bool checkOssivOut(int lane);
+    void ossivRedayRun();
+    void ossivRun(float dt);
+    void ossivDaoOver(engine::Node* node);
+    void ossivTSCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void ossivCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void addDropBox(const engine::Vec2& point);
 
     // ---- members (names used by every campaign rule)
     bool isInitOver = false;
@@ -134,6 +225,11 @@ public:
     bool isBonusCut = false;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> maskListener;
+    // Units playing their special skill, in the order they started it.
+    Units jnNPCMap;
+    // Nodes darkened for the skill pause; held, so a node that goes in the
+    // meantime is never touched after its end.
+    std::vector<engine::RefPtr<engine::Node>> colorNodeList;
     std::map<std::string, int> armResMap;
     std::map<std::string, int> effResMap;
     std::map<int, FightSite*> siteMap;  // children of mapLayer
@@ -197,6 +293,14 @@ public:
     bool isShowCho = false;
     bool isDemo = false;
     int ossivSoundId = 0;
+    engine::Armature* ossivArm = nullptr;    // child of fightLayer
+    engine::Armature* ossivTSArm = nullptr;  // child of fightLayer
+    bool isOssivOut = false;
+    float ossivStopX = 0.0f;
+    bool isOssivFall = false;
+    bool isOssivRun = false;
+    FightSX* fightSX = nullptr;  // child of uiLayer
+    SXGoodsList sxGoodsList;
     int zhuZhanNPCId = -1;
 
 private:
@@ -210,6 +314,7 @@ private:
     WaveFacts resetRulesAndCollectFacts();
     std::vector<FIGHT_NPC_INFO> ownedHeroes() const;
     void placeDemoHeroes();
+    void initOssiv();
     void removeUserActionDH();
     void tearDownUnits();
     // The frame driver's steps.
@@ -218,7 +323,28 @@ private:
     void runProjectiles(float dt);
     void runFightNumbers(float dt);
     void runMarkersAndFurniture(float dt);
+    void runSkillUnits(float dt);
+    void runCommonTail(float dt);
+    void runFighting(float dt);
+    void runOver(float dt);
+    void runHelpLock(float dt);
+    void runGoods(float dt);
+    void runDragLine();
+    void checkEnemyHooks(FightNPC* unit);
+    void endOfWaves();
+    void fadeCaptive(FightNPC* unit);
+    void checkMeleeHurtHook(FightNPC* unit);
+    bool activeForHooks(const FightNPC* unit) const;
+    void fireRule(CK_P_NPC& rule);
+    void restoreSkillPause();
+    void applyTimeScale();
+    void chainMovement(engine::Armature* arm, const std::string& name, const std::function<void()>& ended);
     engine::Armature* addHidingArmature(engine::Node* parent, const std::string& name, int z);
+
+    // Spawn rules without a unit type, logged once each.
+    std::set<int> emptyRuleLogged_;
+    // The curtain's listeners held off during the bonus intro.
+    bool introListenersOff_ = false;
 
     // The screen's own copies of the static resource lists, in its language.
     std::vector<std::string> plists_;

@@ -127,6 +127,7 @@ int t_fight_num = 0;
 int merchant_state = 0;
 double merchant_time = 0.0;
 int fightLoseTSGetLBNum = 2;
+int64_t lastcheckadtime = 0;
 ZAMO_RESET_TO_START(languageSuffix);
 ZAMO_RESET_TO_START(languageType);
 ZAMO_RESET_TO_START(gameNetURL);
@@ -150,6 +151,7 @@ ZAMO_RESET_TO_START(t_fight_num);
 ZAMO_RESET_TO_START(merchant_state);
 ZAMO_RESET_TO_START(merchant_time);
 ZAMO_RESET_TO_START(fightLoseTSGetLBNum);
+ZAMO_RESET_TO_START(lastcheckadtime);
 
 int INIT_USER_TLZ = 0;
 int HF_TLZ_NED_TIME = 0;

@@ -98,6 +98,7 @@ extern int t_fight_num;
 extern int merchant_state;
 extern double merchant_time;
 extern int fightLoseTSGetLBNum;
+extern int64_t lastcheckadtime;  // seconds: the video dialog's last look for a ready video
 
 // ---------------------------------------------------------------- fixed constants
 

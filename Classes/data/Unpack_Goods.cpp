@@ -310,8 +310,9 @@ NPC_GOODS_INFO* Unpack_Goods::getZSGoods(int heroId, int slot) {
 USER_GOODS_INFO* Unpack_Goods::getUserZSGoods(int heroId, int slot) {
     NPC_GOODS_INFO* g = getZSGoods(heroId, slot);
     if (!g) return nullptr;
+    // A removed item (state -1, sold or consumed) is no longer the hero's.
     for (USER_GOODS_INFO& item : userGoodsList) {
-        if (item.gid == g->id && item.goods_info && item.goods_info->type == slot) return &item;
+        if (item.state != -1 && item.gid == g->id && item.goods_info && item.goods_info->type == slot) return &item;
     }
     return nullptr;
 }

@@ -23,6 +23,7 @@ public:
     // False for an exclusive template the player owns already.
     static bool checkGoodsCanAdd(NPC_GOODS_INFO* goods);
     static NPC_GOODS_INFO* getZSGoods(int heroId, int slot);
+    // The owned copy of that template, never a removed one (state -1).
     static USER_GOODS_INFO* getUserZSGoods(int heroId, int slot);
     static std::vector<USER_GOODS_INFO*> unpackUserSellGoodsInfo();
     // The items to show for a slot of a hero, in display order.

@@ -9,6 +9,7 @@
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "Rect.h"
 #include "RefPtr.h"
 
 template <class Self, class Fighter>
@@ -26,6 +27,10 @@ public:
     void endQuietly();
     // The owner drives the cloud every frame while it is out.
     void doAtk(float dt);
+    // The strike rectangle under the cloud.
+    engine::Rect getAtkRect() const;
+    // The first opponent of a live owner standing under the cloud, or null.
+    Fighter* getActRaidTarget() const;
     void removeThis();
     void removeCallBack();
     void armatureCheck(const std::string& name);
@@ -46,5 +51,10 @@ protected:
     bool initCloud(Fighter* owner);
 
 private:
+    // Plays a movement; one the cloud lacks ends at once.
+    void playMovement(const std::string& name);
+    void strike();
+    bool canBeStruck(Fighter* unit) const;
+
     Fighter* holder_ = nullptr;
 };

@@ -4,6 +4,7 @@
 // the concrete fighter. Definitions in BuffCore.ipp.
 #include "Colors.h"
 #include "RefPtr.h"
+#include "fight/FightBuffRules.h"
 #include "fight/FightEffectCore.h"
 
 template <class Self, class Fighter>
@@ -43,4 +44,12 @@ public:
 protected:
     BuffCore() = default;
     bool initBuffCore(Fighter* caster, int armID, int kind, int pool, bool autoRemove);
+
+private:
+    void applyChange(Fighter* target);
+    void giveBack(Fighter* target);
+    void tick();
+
+    // What the start changed on the target, given back exactly at the end.
+    FightBuffRules::Change given_;
 };

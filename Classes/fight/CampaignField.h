@@ -21,10 +21,12 @@ class FightNPC;
 class FightSite;
 class FightDoor;
 class LongRange;
+class FightSXGoods;
 
 class CampaignField {
 public:
     using Units = std::vector<engine::RefPtr<FightNPC>>;
+    using SXGoodsList = std::vector<engine::RefPtr<FightSXGoods>>;
 
     // The field of the battle screen built last, or null.
     static CampaignField* current();
@@ -75,8 +77,28 @@ public:
     // the mode played.
     virtual int getMaxProLvl() const = 0;
     virtual int getEnemyLevel() const = 0;
-    // The bottom bar takes the portrait of an assist hero that has rushed in.
+    // The bottom bar builds its portrait buttons again from the player's
+    // side (an assist hero has rushed in).
     virtual void initPlayer(FightNPC* unit) = 0;
+
+    // ---- special skills
+    // Starts the unit's skill: its rage goes, the rest of the field darkens
+    // and stops, and the unit plays its wind-up.
+    virtual void touchJN(FightNPC* unit) = 0;
+    // The unit's skill pause is over (nothing when it has none).
+    virtual void touchJNEnd(FightNPC* unit) = 0;
+    // The unit's skill is playing under the skill pause.
+    virtual bool isInJNNPCMap(const FightNPC* unit) const = 0;
+    // The flash put on a caster when its wind-up ends.
+    virtual engine::Armature* getJNFlashArm() const = 0;
+    // A tutorial hook of the battle (8: a hero's skill is ready).
+    virtual void checkHelp(int hook) = 0;
+
+    // ---- the flying immortal
+    // Goods items the immortal dropped that are on the field.
+    virtual SXGoodsList& getSXGoodsList() = 0;
+    // Premium currency earned in the battle (a goods item of kind 4).
+    virtual void updateGold(int amount) = 0;
 
 protected:
     CampaignField() = default;

@@ -1,5 +1,7 @@
 #include "fight/FightBuffRules.h"
 
+#include <algorithm>
+
 namespace FightBuffRules {
 
 Spec spec(int kind, int casterTxLevel, float casterTX) {
@@ -25,6 +27,43 @@ Spec spec(int kind, int casterTxLevel, float casterTX) {
     case 115: return {3600, 600, engine::Color3B(219, 219, 219), 1.0f};
     default: return {0, 0, none, 0.0f};
     }
+}
+
+namespace {
+
+int atLeastOne(float v) { return std::max(1, static_cast<int>(v)); }
+
+} // namespace
+
+Change change(int kind, const Caster& caster, const Target& target) {
+    const int tier = caster.txLevel / 10;
+    const float ap = static_cast<float>(caster.ap);
+    Change c;
+    switch (kind) {
+    case 101: c.sp = -std::min(target.baseSP, target.baseSP * std::min(0.9f, caster.tx * 0.5f + 0.4f)); break;
+    case 102: c.stateBit = kRooted; break;
+    case 103: c.stateBit = kStunned; break;
+    case 104: c.tick = static_cast<float>(-atLeastOne(ap * 0.32f)); break;
+    case 105: c.stateBit = kFrozen; break;
+    case 106: c.tick = static_cast<float>(-atLeastOne(ap * 0.26f)); break;
+    case 107: c.def = static_cast<int>(ap * (caster.tx * 0.45f + 0.1f)); break;
+    case 108:
+        c.ap = static_cast<int>(static_cast<float>(target.ap) * (static_cast<float>(tier) * 0.024f + 0.1f));
+        break;
+    case 109: c.tick = static_cast<float>(-atLeastOne(ap * 0.4f)); break;
+    case 110: c.tick = caster.tx * 0.05f + 0.01f; break;
+    case 112: c.def = -static_cast<int>(static_cast<float>(target.def) * (caster.tx * 0.5f + 0.05f)); break;
+    case 113: {
+        const float level = static_cast<float>(caster.txLevel);
+        c.ap = -std::min(target.baseAP, atLeastOne(ap * (level * 0.003f + 0.15f)));
+        c.sp = -std::min(target.baseSP, static_cast<float>(atLeastOne(target.sp * (level * 0.006f + 0.3f))));
+        break;
+    }
+    case 114: c.stateBit = kInvulnerable; break;
+    case 115: c.tick = static_cast<float>(-atLeastOne(ap * 0.25f)); break;
+    default: break;
+    }
+    return c;
 }
 
 } // namespace FightBuffRules

@@ -125,7 +125,8 @@ bool isAwaitedMovement(const std::string& name) {
     if (name.find(ARMATURE_GONGJI_B) != std::string::npos || name.find(ARMATURE_GONGJI_E) != std::string::npos)
         return true;
     for (const char* m : {ARMATURE_DUNXIA_B, ARMATURE_DUNXIA_E, ARMATURE_SHOUJI, ARMATURE_GEDANG, ARMATURE_DEAL,
-                          ARMATURE_FUHUO, ARMATURE_ZHUANHUAN}) {
+                          ARMATURE_FUHUO, ARMATURE_ZHUANHUAN, ARMATURE_GONGJI_JN_XL, ARMATURE_GONGJI_JN_B,
+                          ARMATURE_GONGJI_JN_E}) {
         if (name == m) return true;
     }
     return false;

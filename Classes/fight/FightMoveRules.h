@@ -48,9 +48,9 @@ std::string attackMovementName(const char* base, int variant, int combo);
 // Whether movement id plays at the attack speed (13, 14 only for melee).
 bool usesAttackSpeed(int id, int rtype);
 // A body movement whose end a fighter waits for (strikes and shots, the
-// crouch of a jump and its landing, hit reactions, death, revival and
-// transformation): when it is missing or loops the fighter goes on as if
-// it had ended.
+// crouch of a jump and its landing, hit reactions, death, revival,
+// transformation and the special skill's three phases): when it is missing
+// or loops the fighter goes on as if it had ended.
 bool isAwaitedMovement(const std::string& name);
 
 // The site a fighter coming home to taken site s goes to. occupied[i]:

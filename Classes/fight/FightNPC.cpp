@@ -15,6 +15,7 @@
 #include "fight/FighterCoreAttack.ipp"
 #include "fight/FighterCoreDamage.ipp"
 #include "fight/FighterCoreDeath.ipp"
+#include "fight/FighterCoreSkill.ipp"
 #include "fight/FighterCoreAct.ipp"
 
 #include "fight/FightLifeRules.h"

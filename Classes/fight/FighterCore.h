@@ -29,6 +29,8 @@ class Sprite;
 template <class Self>
 struct FighterTypes;
 
+class FightSXGoods;
+
 template <class Self>
 class FighterCore : public engine::Node {
 public:
@@ -133,9 +135,27 @@ public:
     void playDefArm();
     void atkWounded();
     void addNQ(int n);
+
+    // ---- rage and special skills
     // Whether the special skill may start now.
     bool checkFightNPCCanBS();
+    // The phases: the wind-up, the main movement and the end have ended.
+    void fightBS_XL();
+    void fightBS_B();
+    void fightBS_E();
+    // One hit of the skill by its effect id.
+    void fightBS_Atk();
+    void fightBS_AddOtherBSArm();
+    void bsArmatureCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    // This fighter's skill pause is over.
     void JNPauseOver();
+    // The HP bar and marks while the skill plays (false) and after (true).
+    void updateVisNodeInBS(bool show);
+    void bsScaleToCallBack();
+    // A unit of the list in the field, alive and not jumping, or null.
+    static Self* getRandomNPC(const Units& list);
+    // Its skill is playing under the battle's skill pause.
+    bool inJNNPCMap() const;
 
     // ---- death, healing and the HP bar
     void setDeal();
@@ -146,6 +166,8 @@ public:
     void updateHPSprite(int value);
     void updateHPMake();
     void checkSmallHPTS();
+    // A hero takes an immortal goods item (full HP, full rage or premium).
+    void useShenXianGoods(FightSXGoods* goods);
 
     // ---- body movements and their events
     // Plays only what the body has: a missing movement plays idle instead
@@ -261,6 +283,8 @@ public:
     std::vector<engine::RefPtr<BuffT>> buffList;
     // A counted reference to another fighter: a cycle that removeNPCInfo breaks.
     engine::RefPtr<Self> targetNPC;
+    // The immortal goods item the hero was sent to (state 15).
+    engine::RefPtr<FightSXGoods> sxGoods;
     engine::Vec2 movePoint;
     int showHP = 0;
     engine::Rect hpRect;
@@ -297,6 +321,8 @@ private:
     bool actPet(float dt, int ms, int& action);
     bool actCaptive(int ms, float dt);
     bool actOnCave(float dt, int& action);
+    // State 15: walks to its goods item and takes it, or gives up.
+    void actOnGoods(float dt);
     void startAction(int action, bool due);
     // Shared steps of the state machines.
     bool switchToContact(Self* contact);
@@ -309,6 +335,21 @@ private:
     bool isChargeUnit() const;
     bool threatensCaptive() const;
     void fireSkill();
+
+    // ---- skill helpers
+    // The battle is being fought (its state is 1).
+    bool fighting() const;
+    void skillWindUpEnded();
+    bool bsArmatureOut() const;
+    void removeBSArmatureLater();
+    void takeBSArmatureOff();
+    void playBSArmature(int index);
+    // A movement of the extra animation has ended (completed false: a loop
+    // of it, or one it lacks).
+    void bsArmatureEnded(const std::string& name, bool completed);
+    void skillDamageHit(const FIGHT_ATK_INFO& bs);
+    void summonPets(const FIGHT_ATK_INFO& bs);
+    void strikeRandomEnemy();
 
     // ---- attack helpers
     void launchProjectile(LongRangeT* projectile, float posx, float posy);

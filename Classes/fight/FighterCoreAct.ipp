@@ -9,6 +9,7 @@
 #include "data/GameGlobal.h"
 #include "fight/FightDoor.h"
 #include "fight/FightLifeRules.h"
+#include "fight/FightSXGoods.h"
 #include "fight/FightSite.h"
 #include "fight/FighterCore.h"
 #include "fight/FighterRules.h"
@@ -490,9 +491,25 @@ bool FighterCore<Self>::actHero(float dt, int ms, bool due, int& action) {
             }
         }
         return false;
-    default:
-        // State 15 (the immortal's goods) comes with the immortal.
-        return false;
+    case 15: actOnGoods(dt); return false;
+    default: return false;
+    }
+}
+
+template <class Self>
+void FighterCore<Self>::actOnGoods(float dt) {
+    if (!sxGoods || sxGoods->goodsState != 1) {
+        sxGoods.reset();
+        npcState = 2;
+        return;
+    }
+    if (!checkCanMove()) return;
+    const engine::Vec2 at = sxGoods->getPosition();
+    choAction(at, 17, 1);
+    if (moveToTarget(at, at, dt)) {
+        idleTime = 0;
+        npcState = 2;
+        useShenXianGoods(sxGoods.get());
     }
 }
 

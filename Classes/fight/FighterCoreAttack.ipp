@@ -15,6 +15,7 @@
 #include "data/Game_Unpack.h"
 #include "fight/FightDamageRules.h"
 #include "fight/FightRandom.h"
+#include "fight/FightSkillRules.h"
 #include "fight/FightTargetRules.h"
 #include "fight/FighterCore.h"
 #include "fight/FighterRules.h"
@@ -241,6 +242,9 @@ void FighterCore<Self>::setBuff(Self* caster, bool roll, int source) {
         if (!fresh) return;
         kind = fresh->buffType;
     }
+    // A unit playing its skill under the skill pause is neither stunned nor
+    // frozen: either would stop the phase that ends the pause.
+    if ((kind == 103 || kind == 105) && inJNNPCMap()) return;
     for (const auto& b : buffList) {
         if (b->buffType == kind && b->runState == 1) {
             b->buffTime = 0;  // refreshed, not applied twice
@@ -270,8 +274,10 @@ void FighterCore<Self>::playHSArmDH(int effectType) {
 
 template <class Self>
 typename FighterCore<Self>::BuffT* FighterCore<Self>::checkBuffFull(int poolType) {
+    // Only a buff that has ended: a running one whose picture is done is
+    // free of its node but still acts on its target.
     for (const auto& b : buffPool) {
-        if (!b->isUse && b->poolType == poolType) return b.get();
+        if (!b->isUse && b->isOver && b->poolType == poolType) return b.get();
     }
     const int bit = effectBit(0, poolType);
     if (missingEffects_ & bit) return nullptr;
@@ -286,14 +292,7 @@ typename FighterCore<Self>::BuffT* FighterCore<Self>::checkBuffFull(int poolType
         kind = tx->eff;
     } else if (poolType == 2 && npcInfo.bs) {
         animation = npcInfo.bs->pid;
-        switch (npcInfo.bs->bs_type) {
-        case 1050: kind = 108; break;
-        case 1051: kind = 106; break;
-        case 1052: kind = 102; break;
-        case 1060: kind = 114; break;
-        case 1021: case 1022: kind = tx ? tx->eff : 0; break;
-        default: kind = 0; break;
-        }
+        kind = FightSkillRules::skillBuffKind(npcInfo.bs->bs_type, tx ? tx->eff : 0);
     }
     BuffT* made = BuffT::createBuff(&self(), animation, kind, poolType, true);
     if (!made) {

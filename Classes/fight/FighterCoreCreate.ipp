@@ -15,6 +15,7 @@
 #include "data/GameGlobal.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightSerial.h"
+#include "fight/FightSkillRules.h"
 #include "fight/FighterCore.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
@@ -227,6 +228,13 @@ void FighterCore<Self>::initRes() {
         switch (bs->bs_type) {
         case 1005: case 1006: case 1007: case 1010:
             bsArmature.reset(engine::Armature::create("Atk_" + std::to_string(bs->pid)));
+            if (bsArmature) {
+                bsArmature->setVisible(false);
+                bsArmature->getAnimation()->setMovementEventCallFunc(
+                    [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+                        bsArmatureCheck(a, e, m);
+                    });
+            }
             break;
         case 1020: case 1023: {
             const int kind = bs->bs_type == 1020 ? 100000 : 100001;
@@ -239,7 +247,7 @@ void FighterCore<Self>::initRes() {
             if (tx) fillPool(buffPool, n, effectBit(0, 2), [&] { return BuffT::createBuff(me, bs->pid, tx->eff, 2, false); });
             break;
         case 1050: case 1051: case 1052: case 1060: {
-            const int kind = bs->bs_type == 1050 ? 108 : bs->bs_type == 1051 ? 106 : bs->bs_type == 1052 ? 102 : 114;
+            const int kind = FightSkillRules::skillBuffKind(bs->bs_type, 0);
             fillPool(buffPool, n, effectBit(0, 2), [&] { return BuffT::createBuff(me, bs->pid, kind, 2, false); });
             break;
         }
@@ -380,10 +388,7 @@ void FighterCore<Self>::removeNPCInfo(bool removeFromParent, bool quiet) {
         }
     }
     targetNPC.reset();
-    if (bsArmature && bsArmature->getParent()) {
-        bsArmature->getAnimation()->stop();
-        bsArmature->removeFromParentAndCleanup(true);
-    }
+    takeBSArmatureOff();
     isHurt = isJump = isJN = false;
     if (isRed) {
         isRed = false;
@@ -399,6 +404,11 @@ FighterCore<Self>::~FighterCore() {
     for (const auto& e : onceDHPool) e->forgetPoolOwner();
     for (const auto& l : longRangePool) l->forgetPoolOwner();
     if (atkCloud) atkCloud->forgetHolder();
+    if (bsArmature) {
+        // Its handler is this fighter's.
+        bsArmature->getAnimation()->setMovementEventCallFunc(nullptr);
+        takeBSArmatureOff();
+    }
 }
 
 template <class Self>

@@ -16,6 +16,8 @@ template <class Self>
 bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool isBJ, int shockIdx, bool isPlayDef,
                                  bool isReal, float numDelay, int atkType, Self* atkNPC) {
     if (dealState != 0) return false;
+    // After the end of the battle nothing deals damage.
+    if (field_ && field_->getGameState() == 3) return false;
     engine::RefPtr<Self> keep(&self());
     const FightRandom::Draw& draw = fightercore::gameDraw();
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
@@ -166,23 +168,4 @@ void FighterCore<Self>::addNQ(int n) {
         }
     }
     if (nq > ATK_NPC_NQ_MAX_NUM) nq = ATK_NPC_NQ_MAX_NUM;
-}
-
-template <class Self>
-bool FighterCore<Self>::checkFightNPCCanBS() {
-    // No special skill can start before the skills themselves are built.
-    return false;
-}
-
-template <class Self>
-void FighterCore<Self>::fireSkill() {}
-
-template <class Self>
-void FighterCore<Self>::JNPauseOver() {
-    checkFightBuffPause();
-}
-
-template <class Self>
-void FighterCore<Self>::doBSAct(int) {
-    // Timed special-skill hits run only once a skill has started them.
 }

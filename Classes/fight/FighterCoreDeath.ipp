@@ -12,6 +12,7 @@
 #include "data/GameGlobal.h"
 #include "fight/FightDamageRules.h"
 #include "fight/FightGeometry.h"
+#include "fight/FightSXGoods.h"
 #include "fight/FightTargetRules.h"
 #include "fight/FighterCore.h"
 #include "tool/Tool.h"
@@ -51,10 +52,7 @@ void FighterCore<Self>::setDeal() {
     setNPCArmatureID(23, 0);
     stopAllActions();
     if (npcArmature) npcArmature->stopAllActions();
-    if (bsArmature && bsArmature->getParent()) {
-        bsArmature->getAnimation()->stop();
-        bsArmature->removeFromParentAndCleanup(true);
-    }
+    takeBSArmatureOff();
     if (npcInfo.isBoss != 0 && field_) field_->setGameToJSScale(600);
     const NPC_INFO* type = npcInfo.npc;
     if (type && type->rtype == 1 && type->atype == 1 && atkCloud && isCloudShow) atkCloud->hiddenCloud();
@@ -62,6 +60,7 @@ void FighterCore<Self>::setDeal() {
 
 template <class Self>
 void FighterCore<Self>::addHp(int amount, bool isBJ) {
+    if (field_ && field_->getGameState() == 3) return;
     amount = FightDamageRules::healOf(amount, isBJ);
     npcInfo.hp += amount;
     addFightNum(amount, isBJ ? 1 : 0, 0.0f);
@@ -146,4 +145,30 @@ void FighterCore<Self>::checkSmallHPTS() {
         smallHPTS->stopAllActions();
         smallHPTS->setVisible(false);
     }
+}
+
+template <class Self>
+void FighterCore<Self>::useShenXianGoods(FightSXGoods* goods) {
+    if (!goods || goods->goodsState != 1) return;
+    engine::RefPtr<FightSXGoods> keep(goods);
+    if (goods->goodsKind == 1) {
+        npcInfo.hp = getMaxHP();
+        tbShowHP();
+        txCheckHP(false);
+    } else if (goods->goodsKind == 2) {
+        nq = ATK_NPC_NQ_MAX_NUM;
+    } else if (goods->goodsKind == 4) {
+        if (field_) field_->updateGold(5);
+    }
+    goods->take();
+    // Nobody else walks to goods that are gone.
+    if (!field_) {
+        sxGoods.reset();
+        return;
+    }
+    const Units units = field_->myUnits();
+    for (const auto& unit : units) {
+        if (unit->sxGoods.get() == goods) unit->sxGoods.reset();
+    }
+    sxGoods.reset();
 }

@@ -134,8 +134,13 @@ void FighterCore<Self>::armatureCheck(engine::Armature*, engine::MovementEventTy
         if (npcType == 1 || npcType == 4) jump(jumpSiteId);
         else if (npcType == 3) setNPCArmatureID(18, 0);
         else if (npcType == 7) jumpToPoint(movePoint, 30.0f);
+    } else if (name == ARMATURE_GONGJI_JN_XL) {
+        skillWindUpEnded();
+    } else if (name == ARMATURE_GONGJI_JN_B) {
+        fightBS_B();
+    } else if (name == ARMATURE_GONGJI_JN_E) {
+        fightBS_E();
     } else if (name == ARMATURE_SHOUJI || name == ARMATURE_GEDANG) {
-        // The special skill's phases ("gongji_jn_*") come before these.
         isHurt = false;
         setNPCArmatureID(2, 0);
     } else if (name == ARMATURE_DEAL) {

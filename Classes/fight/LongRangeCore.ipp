@@ -95,6 +95,12 @@ template <class Self, class Fighter>
 void LongRangeCore<Self, Fighter>::doAct(float dt) {
     if (isAtkOver || isRemove || !ownerNPC) return;
     engine::RefPtr<Self> keep(static_cast<Self*>(this));
+    // After the end of the battle projectiles only fly out.
+    auto* field = ownerNPC->fightField();
+    if (field && field->getGameState() == 3) {
+        move(dt);
+        return;
+    }
     const int penet = atkInfo.penet;
     if (penet != 0 && penet != 1) {
         const auto contacts = checkBodyRect(true);

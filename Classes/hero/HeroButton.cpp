@@ -11,6 +11,11 @@ engine::MenuItemSprite* HeroButton::make(const std::string& picture, std::functi
     return item;
 }
 
+engine::Sprite* HeroButton::frame(const std::string& picture) {
+    engine::Sprite* sprite = Tool::getPNG(picture);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
 void HeroButton::showEnabled(engine::MenuItemSprite* item, bool on) {
     if (!item) return;
     item->setVisible(on);

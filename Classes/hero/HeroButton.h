@@ -9,6 +9,7 @@
 namespace engine {
 class MenuItemSprite;
 class Ref;
+class Sprite;
 }
 
 class HeroButton {
@@ -18,4 +19,7 @@ public:
     static engine::MenuItemSprite* make(const std::string& picture, std::function<void(engine::Ref*)> onTap);
     // Shown or hidden, and enabled with it.
     static void showEnabled(engine::MenuItemSprite* item, bool on);
+    // A sprite of the picture's frame (".png" added), or an empty sprite
+    // when no loaded sheet has it.
+    static engine::Sprite* frame(const std::string& picture);
 };

@@ -1,5 +1,6 @@
 #include "hero/HeroStart.h"
 
+#include "hero/HeroActions.h"
 #include "hero/Scene_HuoBan.h"
 #include "hero/UI_Hunter_Evo.h"
 #include "hero/UI_HuoBan_XF.h"
@@ -7,8 +8,6 @@
 #include "tool/UiKitSeams.h"
 
 namespace {
-
-constexpr int kHallScene = 11;
 
 engine::Node* partnerHall() { return Scene_HuoBan::getRunningInstance(); }
 
@@ -25,7 +24,7 @@ void HeroStart::install() {
     kit.giveRatingHero = &giveRatingHero;
     kit.itemDescription = &UI_HuoBan_XF::inputPro;
     kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
-    Scene_Loading::registerTarget(kHallScene, [](int heroId, int adviceFlag) {
+    Scene_Loading::registerTarget(HeroActions::kHallScene, [](int heroId, int adviceFlag) {
         return Scene_HuoBan::scene(heroId, adviceFlag);
     });
 }

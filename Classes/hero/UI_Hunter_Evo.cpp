@@ -1,110 +1,130 @@
 #include "hero/UI_Hunter_Evo.h"
 
+#include "ActionInstant.h"
+#include "ActionTransform.h"
 #include "AutoreleasePool.h"
 #include "Director.h"
-#include "EventDispatcher.h"
 #include "EventListenerTouchOneByOne.h"
+#include "Layer.h"
 #include "Menu.h"
 #include "MenuItemSprite.h"
 #include "PlatformLog.h"
+#include "Sequence.h"
 #include "Sprite.h"
+#include "Touch.h"
+
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "hero/HeroButton.h"
+#include "hero/HeroEquip.h"
 #include "tool/Tool.h"
 
 namespace {
-
 const char* const kTag = "UI_Hunter_Evo";
-const char* const kPicture = "evolution_tip_bg_en.png";
-
-engine::Sprite* frameOrEmpty(const char* name) {
-    engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(name);
-    return s ? s : engine::Sprite::create();
 }
-
-int wornIdOfSlot(const FIGHT_NPC_INFO& hero, int slot) {
-    switch (slot) {
-    case 0: return hero.atk_arm;
-    case 1: return hero.def_arm;
-    case 2: return hero.jz_arm;
-    case 3: return hero.hs_arm;
-    case 4: return hero.xf_arm;
-    default: return 0;
-    }
-}
-
-USER_GOODS_INFO* ownedItem(int id, int state) {
-    for (USER_GOODS_INFO& item : userGoodsList) {
-        if ((id < 0 || item.id == id) && item.state == state) return &item;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 UI_Hunter_Evo* UI_Hunter_Evo::createUI() {
-    return engine::createWith<UI_Hunter_Evo>([](UI_Hunter_Evo& popup) { return popup.initEvo(); });
+    return engine::createWith<UI_Hunter_Evo>([](UI_Hunter_Evo& popup) { return popup.initUI(); });
 }
 
-UI_Hunter_Evo::~UI_Hunter_Evo() {
-    if (touchListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-}
+UI_Hunter_Evo::~UI_Hunter_Evo() { HeroModal::release(touchListener); }
 
-bool UI_Hunter_Evo::initEvo() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (!initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), win.width, win.height)) return false;
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
-                                                                                                 this);
-    picture = frameOrEmpty(kPicture);
-    picture->setPosition(win.width / 2, win.height / 2);
-    addChild(picture, 0);
+bool UI_Hunter_Evo::initUI() {
+    winSize = engine::Director::getInstance()->getWinSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), winSize.width, winSize.height)) return false;
+    used = false;
+    HeroModal::claim(this, touchListener);
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    content = engine::Layer::create();
+    addChild(content);
+    picture = engine::Sprite::create(kPicture);
+    if (!picture) picture = engine::Sprite::create();
+    picture->setPosition(winSize.width / 2, winSize.height / 2);
+    content->addChild(picture, 0);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    addChild(menu, 1);
-    button = engine::MenuItemSprite::create(frameOrEmpty("menu_lib_get.png"), frameOrEmpty("menu_lib_get_t.png"),
-                                            [this](engine::Ref* s) { touchEvolution(s); });
-    button->setName("evolution_tip_button");
-    button->setPosition(win.width / 2, win.height / 2 - picture->getContentSize().height / 2 + 60);
+    picture->addChild(menu, 2);
+    button = HeroButton::make("menu_msg_sub", [this](engine::Ref* s) { touchBtn(s); });
+    button->setPosition(picture->getContentSize().width / 2, 15);
     menu->addChild(button);
+    showUI();
     return true;
 }
 
-bool UI_Hunter_Evo::equipEvolutionItem() {
-    for (const FIGHT_NPC_INFO& hero : Game_Unpack::unpackFightNPCInfoList(1, 0)) {
-        if (hero.id != kHero || !hero.owned) continue;
-        if (hero.hp_lvl <= kLevelAbove || hero.atk_lvl <= kLevelAbove || hero.def_lvl <= kLevelAbove) return false;
-        USER_GOODS_INFO* item = nullptr;
-        for (USER_GOODS_INFO& owned : userGoodsList) {
-            if (owned.gid == kItem && owned.state == 0 && owned.goods_info) {
-                item = &owned;
-                break;
-            }
-        }
-        if (!item) return false;
-        const int worn = wornIdOfSlot(hero, item->goods_info->type);
-        USER_GOODS_INFO* old = worn != 0 ? ownedItem(worn, 1) : nullptr;
-        if (!Game_Unpack::updateUserNPCArming(kHero, item, old)) {
-            PLOG_E(kTag, "the evolution item could not be put on");
-            return false;
-        }
-        if (old) old->state = 0;
-        item->state = 1;
-        return true;
-    }
-    return false;
+void UI_Hunter_Evo::onExit() {
+    HeroModal::release(touchListener);
+    engine::LayerColor::onExit();
 }
 
-void UI_Hunter_Evo::touchEvolution(engine::Ref*) {
-    Tool::playSoundEffect("a_TouchButton", false);
-    equipEvolutionItem();
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
+void UI_Hunter_Evo::showUI() {
+    Tool::playSoundEffect("a_UiTC");
+    content->stopAllActions();
+    content->setPosition(0, winSize.height);
+    content->runAction(engine::Sequence::create(engine::MoveTo::create(0.12f, engine::Vec2(0, -20)),
+                                                engine::MoveTo::create(0.08f, engine::Vec2(0, 0)), nullptr));
+}
+
+bool UI_Hunter_Evo::equipEvolutionItem(std::vector<FIGHT_NPC_INFO>& heroes) {
+    FIGHT_NPC_INFO* hero = nullptr;
+    for (FIGHT_NPC_INFO& h : heroes)
+        if (h.id == kHero && h.owned) hero = &h;
+    if (!hero || hero->hp_lvl < kMinLevel || hero->atk_lvl < kMinLevel || hero->def_lvl < kMinLevel) return false;
+    // Of the free copies the later one in the bag; never a removed one, nor
+    // one another hero wears.
+    USER_GOODS_INFO* item = nullptr;
+    for (USER_GOODS_INFO& owned : userGoodsList)
+        if (owned.gid == kItem && owned.state == 0 && owned.goods_info) item = &owned;
+    if (!item) return false;
+    const USER_GOODS_INFO* worn = HeroEquip::wornItem(*hero, item->goods_info->type);
+    if (worn && worn->gid == kItem) return false;
+    if (!HeroEquip::equip(*hero, item)) {
+        PLOG_E(kTag, "the evolution item was not put on; nothing changed");
+        return false;
     }
-    retain();  // the button's callback runs inside this popup
-    if (getParent()) removeFromParent();
+    Game_Unpack::unpackFightNPCPro(*hero, 0);
+    return true;
+}
+
+void UI_Hunter_Evo::touchBtn(engine::Ref* sender) {
+    if (!used) {
+        used = true;
+        std::vector<FIGHT_NPC_INFO> heroes = Game_Unpack::unpackFightNPCInfoList(1, 0);
+        equipEvolutionItem(heroes);
+    }
+    closeUI(sender);
+}
+
+bool UI_Hunter_Evo::inPicture(engine::Touch* touch) const {
+    return picture->getBoundingBox().containsPoint(content->convertToNodeSpace(touch->getLocation()));
+}
+
+bool UI_Hunter_Evo::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    beganInside = inPicture(touch);
+    return true;
+}
+
+void UI_Hunter_Evo::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    const bool outside = !beganInside && !inPicture(touch);
+    beganInside = false;
+    if (outside) closeUI();
+}
+
+void UI_Hunter_Evo::onTouchCancelled(engine::Touch*, engine::Event*) { beganInside = false; }
+
+void UI_Hunter_Evo::closeUI(engine::Ref*) {
+    Tool::playSoundEffect("a_TouchButton");
+    content->stopAllActions();
+    content->runAction(engine::Sequence::create(engine::MoveTo::create(0.08f, engine::Vec2(0, -20)),
+                                                engine::MoveTo::create(0.1f, engine::Vec2(0, winSize.height)),
+                                                engine::CallFunc::create([this] { closeUICallBack(); }), nullptr));
+}
+
+void UI_Hunter_Evo::closeUICallBack() {
+    // Removed from inside one of its own actions: kept alive to the frame's end.
+    retain();
+    removeFromParentAndCleanup(true);
     autorelease();
 }

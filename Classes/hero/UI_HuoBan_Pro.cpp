@@ -26,6 +26,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
 #include "hero/HeroGrant.h"
 #include "hero/HuoBanHallHost.h"
@@ -36,7 +37,6 @@
 #include "net/NetActTable.h"
 #include "net/NetPayload.h"
 #include "net/QuickPayTool.h"
-#include "scene/Scene_Loading.h"
 #include "tool/Tool.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_MsgBox.h"
@@ -45,9 +45,6 @@ namespace {
 
 const char* kTag = "UI_HuoBan_Pro";
 constexpr int kHelpTrigger = 3;
-constexpr int kHallScene = 11;
-constexpr int kCodexScene = 12;
-constexpr int kWorldScene = 10;
 constexpr int kBoxZ = 1000000;
 constexpr int kGoodsPageZ = 1000;
 constexpr int kXFPageZ = 1100;
@@ -75,11 +72,6 @@ engine::Label* shadowed(const std::string& text, float size, const engine::Color
         Tool::getTxtLableNoShaDow(text, size, colour, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
     label->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(2, -2));
     return label;
-}
-
-void replaceScene(int id, int a, int b) {
-    Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(id, a, b)) engine::Director::getInstance()->replaceScene(next);
 }
 
 } // namespace
@@ -773,7 +765,7 @@ void UI_HuoBan_Pro::toNetHuoBanXFCallBack(const NetPayload&) {
 void UI_HuoBan_Pro::rwxx(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     if (!shownHero) return;
-    replaceScene(kCodexScene, shownHero->id, 0);
+    HeroActions::travel(HeroActions::kCodexScene, shownHero->id, 0);
 }
 
 void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
@@ -785,7 +777,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
         return;
     }
     if (kind == 6) {
-        replaceScene(kWorldScene, 2, 0);
+        HeroActions::travel(HeroActions::kWorldScene, 2, 0);
         return;
     }
     if (kind != 2 && kind != 3) return;
@@ -793,7 +785,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
     const int price = hero->npc->un_d;
     const int have = currency == HeroGrant::PREMIUM ? Game_Unpack::getGold() : Game_Unpack::getMoney();
     if (have < price) {
-        Tool::showQuickPayUI(this, currency, kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, currency, HeroActions::kHallScene, -1, -1);
         return;
     }
     if (!HeroGrant::grant(*hero, currency, price)) {

@@ -24,6 +24,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
 #include "hero/HeroMovement.h"
 #include "net/QuickPayTool.h"
@@ -33,7 +34,6 @@
 namespace {
 
 const char* kTag = "UI_HuoBan_Pro";
-constexpr int kHallScene = 11;
 constexpr int kBoxZ = 1000000;
 constexpr int kRows = 4;
 constexpr int kTiers = 5;
@@ -128,7 +128,7 @@ bool UI_HuoBan_Pro::touchRow(const engine::Vec2& point) {
     return false;
 }
 
-void UI_HuoBan_Pro::shortOf(int currency) { Tool::showQuickPayUI(this, currency, kHallScene, -1, -1); }
+void UI_HuoBan_Pro::shortOf(int currency) { Tool::showQuickPayUI(this, currency, HeroActions::kHallScene, -1, -1); }
 
 // ---------------------------------------------------------------- buying a tier
 

@@ -1,15 +1,40 @@
 #include "hero/UI_HuoBan_XF.h"
 
+#include <algorithm>
+
+#include "ActionInstant.h"
+#include "ActionTint.h"
 #include "AutoreleasePool.h"
+#include "Director.h"
+#include "Label.h"
+#include "LabelAlignment.h"
+#include "LayerColor.h"
+#include "Menu.h"
+#include "MenuItemSprite.h"
+#include "PlatformLog.h"
+#include "Sequence.h"
+#include "Sprite.h"
+
 #include "data/GameGlobal.h"
 #include "data/GameRecords.h"
 #include "data/Game_Unpack.h"
-#include "Label.h"
-#include "LabelAlignment.h"
-#include "Sprite.h"
 #include "data/TextFormat.h"
+#include "hero/FifthItemRules.h"
+#include "hero/HeroActions.h"
+#include "hero/HeroButton.h"
+#include "hero/HeroItemPanel.h"
+#include "hero/HuoBanHallHost.h"
 #include "hero/HuoBanProHost.h"
+#include "net/QuickPayTool.h"
 #include "tool/Tool.h"
+#include "tool/UI_TV.h"
+
+namespace {
+
+const char* kTag = "UI_HuoBan_XF";
+const engine::Color3B kWhite(255, 255, 255);
+
+} // namespace
 
 UI_HuoBan_XF* UI_HuoBan_XF::createHuoBanXF(HuoBanProHost* owner, HuoBanHallHost* host) {
     return engine::createWith<UI_HuoBan_XF>([owner, host](UI_HuoBan_XF& xf) {
@@ -20,18 +45,69 @@ UI_HuoBan_XF* UI_HuoBan_XF::createHuoBanXF(HuoBanProHost* owner, HuoBanHallHost*
     });
 }
 
+UI_HuoBan_XF::~UI_HuoBan_XF() { HeroModal::release(touchListener); }
+
+// ---------------------------------------------------------------- building
+
 bool UI_HuoBan_XF::initXF() {
-    const engine::Color3B white(255, 255, 255);
+    winSize = engine::Director::getInstance()->getWinSize();
+    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, blackLayerNum), winSize.width, winSize.height), 0);
+    panelLayer = engine::Layer::create();
+    panelLayer->setPosition(0, -winSize.height);
+    addChild(panelLayer, 10);
+    engine::Sprite* bar = nullptr;
+    topLayer = HeroItemPanel::topBar(this, winSize, 11, &bar);
+
+    engine::Sprite* bg = HeroButton::frame("huoban_xf_bg");
+    bg->setPosition(winSize.width / 2, winSize.height / 2 - 10);
+    panelLayer->addChild(bg, 0);
+    const engine::Vec2 at = bg->getPosition();
+    const engine::Size bs = bg->getContentSize();
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    panelLayer->addChild(menu, 5);
+    closeButton = HeroButton::make("menu_close", [this](engine::Ref* s) { closeUI(s); });
+    closeButton->setPosition(at + engine::Vec2(bs.width / 2 - 20, bs.height / 2 - 20));
+    rerollButton = HeroButton::make("huoban_xf_cz", [this](engine::Ref* s) { czXF(s); });
+    rerollButton->setPosition(at + engine::Vec2(-170, 203.5f));
+    menu->addChild(closeButton);
+    menu->addChild(rerollButton);
+
+    costLabel = Tool::getTxtLable("", 18, kWhite, engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    costLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    costLabel->setPosition(rerollButton->getPosition() + engine::Vec2(43, -2));
+    panelLayer->addChild(costLabel, 6);
     countLabel = Tool::getTxtLableNoShaDow("", 25, engine::Color3B(255, 231, 133), engine::TextHAlignment::RIGHT,
                                            engine::TextVAlignment::TOP);
     countLabel->enableOutline(engine::Color4B(255, 0, 0, 255), 2);
-    addChild(countLabel, 10);
-    costLabel = Tool::getTxtLable("", 18, white, engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
-    addChild(costLabel, 10);
+    countLabel->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    countLabel->setPosition(at + engine::Vec2(272, 200));
+    panelLayer->addChild(countLabel, 6);
+
+    currentLayer = engine::Layer::create();
+    currentLayer->setPosition(at + engine::Vec2(-262, 80.5f));
+    panelLayer->addChild(currentLayer, 12);
+    flash = HeroButton::frame("huoban_xf_dhsg");
+    flash->setPosition(at + engine::Vec2(-1, 122));
+    flash->setVisible(false);
+    panelLayer->addChild(flash, 15);
+
+    for (auto& entry : npcGoodsInfoMap)
+        if (entry.second.type == FifthItemRules::kFifthItemType) catalogueItems.push_back(&entry.second);
+    std::sort(catalogueItems.begin(), catalogueItems.end(), Game_Unpack::npcGoodsSortByPZAndOtype);
+    catalogue = UI_TV::create(engine::Size(535, 249), engine::Size(535, 72));
+    if (catalogue) {
+        catalogue->initNPCXFList(catalogueItems);
+        catalogue->setPosition(at.x - 267.5f, bs.height / 2 - 202);
+        catalogue->pauseTouch();
+        panelLayer->addChild(catalogue, 10);
+    }
+
     shownCoins = Game_Unpack::getMoney();
-    coinLabel = Tool::getTxtLable(Tool::int2str(shownCoins), 26, white, engine::TextHAlignment::LEFT,
-                                  engine::TextVAlignment::TOP);
-    addChild(coinLabel, 11);
+    coinStep = 10;
+    coinLabel = HeroItemPanel::coinCount(topLayer, bar, shownCoins);
+    HeroButton::showEnabled(rerollButton, false);
     setVisible(false);
     return true;
 }
@@ -43,29 +119,125 @@ int UI_HuoBan_XF::getCZMoney(int count) {
     return 20000;
 }
 
+// ---------------------------------------------------------------- showing
+
 void UI_HuoBan_XF::showUI(FIGHT_NPC_INFO* shown) {
     if (!shown) return;
     hero = shown;
+    changed = false;
+    closing = false;
     Tool::playSoundEffect("a_UiTC");
+    HeroModal::claim(this, touchListener);
     shownCoins = Game_Unpack::getMoney();
     coinLabel->setString(Tool::int2str(shownCoins));
+    flash->stopAllActions();
+    flash->setVisible(false);
     updateCZInfo();
+    if (catalogue) catalogue->resumeTouch();
     setVisible(true);
-}
-
-void UI_HuoBan_XF::closeUI() {
-    Tool::playSoundEffect("a_TouchButton");
-    hero = nullptr;
-    setVisible(false);
+    inputPro(currentLayer, hero->xf_goods);
+    HeroActions::slide(topLayer, engine::Vec2(0, 0), kSlideTime);
+    HeroActions::slide(panelLayer, engine::Vec2(0, 0), kSlideTime);
 }
 
 void UI_HuoBan_XF::updateCZInfo() {
-    countLabel->setString(Tool::int2str(userSetting.xf_num) + "/" + Tool::int2str(MAX_HUOBAN_XF_NUM));
+    countLabel->setString(TextFormat::format("%i/%i", {userSetting.xf_num, MAX_HUOBAN_XF_NUM}));
+    const bool more = userSetting.xf_num < MAX_HUOBAN_XF_NUM;
     costLabel->setString(Tool::int2str(getCZMoney(userSetting.xf_num)));
-    costLabel->setVisible(userSetting.xf_num < MAX_HUOBAN_XF_NUM);
+    costLabel->setVisible(more);
+    HeroButton::showEnabled(rerollButton, more);
 }
 
 void UI_HuoBan_XF::rollLabels() { Tool::tbNumberData(shownCoins, coinStep, 20, 5, Game_Unpack::getMoney(), coinLabel, -1); }
+
+// ---------------------------------------------------------------- rerolling
+
+bool UI_HuoBan_XF::mayReroll() const {
+    if (!hero || userSetting.xf_num >= MAX_HUOBAN_XF_NUM) return false;
+    if (!hall || hall->getLevelCap() <= kChaptersAbove) return false;
+    if (hero->hp_lvl < kTopLevel || hero->atk_lvl < kTopLevel || hero->def_lvl < kTopLevel ||
+        hero->tx_lvl < kTopLevel)
+        return false;
+    // Without any fifth item there is nothing to draw, and nothing is paid.
+    return FifthItemRules::drawRange(FifthItemRules::stockedGrades()) > 0;
+}
+
+void UI_HuoBan_XF::czXF(engine::Ref*) {
+    if (!mayReroll()) return;
+    Tool::playSoundEffect("a_TouchButton");
+    const int cost = getCZMoney(userSetting.xf_num);
+    if (Game_Unpack::getMoney() < cost) {
+        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
+        return;
+    }
+    NPC_GOODS_INFO* drawn = FifthItemRules::draw();
+    if (!drawn) return;
+    Game_Unpack::GrantOrder order("fifth-item reroll");
+    order.charge(Game_Unpack::GrantCoins, cost);
+    order.settings([](USER_SETTING& s) { s.xf_num += 1; });
+    const int heroId = hero->id;
+    const int goodsId = drawn->id;
+    order.marker([heroId, goodsId] { return Game_Unpack::updateUserXF(heroId, goodsId); });
+    FIGHT_NPC_INFO* record = hero;
+    order.onCommit([record, drawn] {
+        record->xf_arm = drawn->id;
+        record->xf_goods = drawn;
+    });
+    const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
+    if (outcome == Game_Unpack::GrantOutcome::Short) {
+        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
+        return;
+    }
+    if (outcome != Game_Unpack::GrantOutcome::Granted) {
+        PLOG_E(kTag, "the reroll of hero %i was not saved; nothing paid", heroId);
+        return;
+    }
+    applyReroll(drawn);
+}
+
+void UI_HuoBan_XF::applyReroll(NPC_GOODS_INFO* drawn) {
+    changed = true;
+    updateCZInfo();
+    inputPro(currentLayer, drawn);
+    playFlash();
+}
+
+void UI_HuoBan_XF::playFlash() {
+    flash->stopAllActions();
+    flash->setVisible(true);
+    flash->setOpacity(255);
+    flash->runAction(engine::Sequence::create(engine::FadeTo::create(kFlashTime, 0),
+                                              engine::CallFuncN::create([this](engine::Node* n) { displayDHSP(n); }),
+                                              nullptr));
+}
+
+void UI_HuoBan_XF::displayDHSP(engine::Node* node) {
+    if (!node) return;
+    node->setVisible(false);
+    node->setOpacity(255);
+}
+
+// ---------------------------------------------------------------- closing
+
+void UI_HuoBan_XF::closeUI(engine::Ref*) {
+    if (!isVisible() || closing) return;
+    closing = true;
+    Tool::playSoundEffect("a_TouchButton");
+    if (catalogue) catalogue->pauseTouch();
+    HeroActions::slide(topLayer, engine::Vec2(0, 100), kSlideTime);
+    HeroActions::slide(panelLayer, engine::Vec2(0, -winSize.height), kSlideTime, [this] { closeUICallBack(); });
+}
+
+void UI_HuoBan_XF::closeUICallBack() {
+    hero = nullptr;
+    HeroModal::release(touchListener);
+    if (changed) {
+        changed = false;
+        if (page) page->changeNPCContent();
+    }
+    setVisible(false);
+    closing = false;
+}
 
 engine::Color3B UI_HuoBan_XF::getColor(int grade) {
     switch (grade) {

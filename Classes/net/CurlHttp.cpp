@@ -39,6 +39,9 @@ const char* const kLeaveKey = "CurlHttp.leaveWhenDone";
 // reach the layer: it is alive while its own parse runs).
 const CurlHttp* replying = nullptr;
 ZAMO_RESET_TO_START(replying);
+// The request act of the reply being dispatched (the act-4444 rule may have made it -1).
+int replyingRequestAct = 0;
+ZAMO_RESET_TO_START(replyingRequestAct);
 
 CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
@@ -341,16 +344,21 @@ void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
         NetReplyHandlers::handle(context.childAct, *child.second, context);
     }
     const CurlHttp* outer = replying;
+    const int outerAct = replyingRequestAct;
     replying = this;
+    replyingRequestAct = context.requestAct;
     NetListenerRegistry::dispatch(gameNetListener, context.requestAct, context.payload());
     for (const auto& child : children) {
         const int childAct = actOfChildName(child.first);
         NetListenerRegistry::dispatch(gameKeyNetListener, childAct, NetPayload::json(childAct, *child.second));
     }
     replying = outer;
+    replyingRequestAct = outerAct;
 }
 
 const CurlHttp* CurlHttp::replyingLayer() { return replying; }
+
+int CurlHttp::replyingAct() { return replying ? replyingRequestAct : 0; }
 
 NetCallBack* CurlHttp::addEventListener(int act, NetCallBack::Callback callback) {
     NetCallBack* handle = NetCallBack::create(std::move(callback));

@@ -80,6 +80,9 @@ public:
     // The layer whose reply the listeners are being called for; null outside
     // a dispatch.
     static const CurlHttp* replyingLayer();
+    // The act of the request whose reply is being dispatched; 0 outside a
+    // dispatch. Key listeners use it to tell the answer to their own request.
+    static int replyingAct();
 
     static NetCallBack* addEventListener(int act, NetCallBack::Callback callback);
     static void removeEventListener(int act, NetCallBack* handle);

@@ -22,12 +22,15 @@
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
 #include "net/UI_Net_Pay_SP.h"
+#include "PlatformLog.h"
 
 #include <algorithm>
 
 #include "GlobalReset.h"
 
 namespace {
+
+const char* const kTag = "UI_Net_Main_Thread";
 
 engine::StaticInstance<UI_Net_Main_Thread> instance;
 
@@ -416,10 +419,27 @@ void UI_Net_Main_Thread::toNetPayBeginCallBack(const NetPayload& payload) {
     if (game_pc.uid > 0 && getInstance() == this) checkUIToPay(engine::JsonReader::getInt(*reply, "pidx", 0));
 }
 
+bool UI_Net_Main_Thread::requestPayOrder(int id, int price, const std::string& name) {
+    if (!requestLayer || requestLayer->hasModalInFlight()) return false;
+    requestLayer->sendData(NetAct::kAlipayOrder, NetMode::kModal, id, 3, price, 0, 0, name.c_str(), "", "");
+    orderPayId = id;
+    return true;
+}
+
 void UI_Net_Main_Thread::toNetPayGetPayOrderCallBack(const NetPayload& payload) {
+    // Only the answer to this worker's own order request, once: a reply to
+    // another layer's request, a second reply or one naming another product
+    // starts nothing.
+    if (orderPayId == 0 || CurlHttp::replyingLayer() != requestLayer.get()) return;
+    const int asked = orderPayId;
+    orderPayId = 0;
     const engine::JsonValue* reply = json(payload);
-    if (!reply || getInstance() != this) return;  // one payment per reply
+    if (!reply || payload.act() != NetAct::kAlipayOrder) return;
     const int pidx = engine::JsonReader::getInt(*reply, "pidx", 0);
+    if (pidx != asked) {
+        PLOG_W(kTag, "an order for another product than the one asked for is ignored");
+        return;
+    }
     const int pt = engine::JsonReader::getInt(*reply, "pt", 0);
     const std::string msg = engine::JsonReader::getString(*reply, "msg", "");
     PAY_INFO* product = Game_Unpack::getPayInfo(pidx);

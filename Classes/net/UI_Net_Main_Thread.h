@@ -76,6 +76,13 @@ public:
     // Starts the purchase of a product through the current worker.
     static void toPay(int payId);
     void checkUIToPay(int payId);
+    // Asks the server for a payment-channel order of the product (act 1088,
+    // modal, pay type 3) through the worker's request layer; its answer
+    // starts one payment, for that product only. False when the request
+    // could not be sent (no layer, another modal request is out).
+    bool requestPayOrder(int payId, int price, const std::string& name);
+    // The product whose payment-channel order is awaited; 0 for none.
+    int getOrderPayId() const { return orderPayId; }
 
     // ---- reply listeners
     void toNetPayBeginCallBack(const NetPayload& payload);
@@ -116,6 +123,7 @@ private:
     void reportActivation();
 
     int payId = 0;
+    int orderPayId = 0;
     std::vector<std::pair<int, NetCallBack*>> listeners;  // act, handle
     engine::RefPtr<engine::EventListenerTouchOneByOne> payBlockListener;
     std::vector<engine::RefPtr<UI_Net_Pay_SP>> noticeQueue;  // oldest first

@@ -17,26 +17,15 @@ engine::Node* HubRewardOpeners::shareReply(engine::Node* hub, const NetPayload& 
     return hooks().shareReply ? hooks().shareReply(hub, reply, std::move(onClose)) : nullptr;
 }
 
-engine::Node* HubRewardOpeners::videoAd(int remain, int waitMinutes, int networkId, CloseCallBack onClose) {
-    return hooks().videoAd ? hooks().videoAd(remain, waitMinutes, networkId, std::move(onClose)) : nullptr;
+engine::Node* HubRewardOpeners::merchantList(engine::Node* hub, const NetPayload& list) {
+    return hooks().merchantList ? hooks().merchantList(hub, list) : nullptr;
 }
 
-engine::Node* HubRewardOpeners::openFestival() { return hooks().openFestival ? hooks().openFestival() : nullptr; }
-
-engine::Node* HubRewardOpeners::festival() { return hooks().festival ? hooks().festival() : nullptr; }
-
-void HubRewardOpeners::festivalTab(engine::Node* window, int act, bool selected) {
-    if (window && hooks().festivalTab) hooks().festivalTab(window, act, selected);
+engine::Node* HubRewardOpeners::videoDialog(engine::Node* hub, int remain, int waitMinutes, int networkId,
+                                            CloseCallBack onClose) {
+    return hooks().videoDialog ? hooks().videoDialog(hub, remain, waitMinutes, networkId, std::move(onClose)) : nullptr;
 }
 
-void HubRewardOpeners::festivalData(engine::Node* window, int act, const NetPayload& reply) {
-    if (window && hooks().festivalData) hooks().festivalData(window, act, reply);
-}
-
-engine::Node* HubRewardOpeners::openMerchant() { return hooks().openMerchant ? hooks().openMerchant() : nullptr; }
-
-engine::Node* HubRewardOpeners::merchant() { return hooks().merchant ? hooks().merchant() : nullptr; }
-
-void HubRewardOpeners::merchantData(engine::Node* shop, const NetPayload& reply) {
-    if (shop && hooks().merchantData) hooks().merchantData(shop, reply);
+engine::Node* HubRewardOpeners::festivalReply(engine::Node* hub, int act, const NetPayload& reply, bool otherRunning) {
+    return hooks().festivalReply ? hooks().festivalReply(hub, act, reply, otherRunning) : nullptr;
 }

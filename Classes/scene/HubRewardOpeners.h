@@ -1,11 +1,10 @@
 #pragma once
-// The popups the world hub opens from its reply listeners, as the hub sees
-// them: the mailbox after an act-32 reply, the share dialog after an
-// act-1045 reply, the video dialog after an act-110 reply the player asked
-// for, the festival window after an act-121 or 122 reply and the merchant's
-// shop after a list of act 131. The shop installs them when the game library
-// starts; with nothing installed no popup opens. (The gift packs, the
-// promotion and the month card are the shop's offers: net/OfferPopups.h.)
+// The reward popups the world hub opens from its reply listeners, as the
+// hub sees them: the mailbox after an act-32 reply, the share dialog after
+// an act-1045 reply, the mystery merchant on a reply child 131, the video
+// dialog after an act-110 reply and the festival window after act-122 and
+// act-121 replies. The shop installs them when the game library starts;
+// with nothing installed no popup opens.
 #include <functional>
 
 class NetPayload;
@@ -33,33 +32,32 @@ public:
         // share dialog with onClose is added to the hub (z 1000000, tag
         // 118880). Null when the payload is no share answer.
         std::function<engine::Node*(engine::Node* hub, const NetPayload& reply, CloseCallBack onClose)> shareReply;
-        // These give a new popup that the hub adds itself, or null when none
-        // is to be added (one is open, it cannot be made).
-        // The video dialog: videos left today, minutes between two, the
-        // advert network; onClose runs when it has closed.
-        std::function<engine::Node*(int remain, int waitMinutes, int networkId, CloseCallBack onClose)> videoAd;
-        // The open festival window, or null; a new one; a tab of an
-        // activity (121 lottery, 122 eggs); an activity's reply for the window.
-        std::function<engine::Node*()> openFestival;
-        std::function<engine::Node*()> festival;
-        std::function<void(engine::Node* window, int act, bool selected)> festivalTab;
-        std::function<void(engine::Node* window, int act, const NetPayload& reply)> festivalData;
-        // The open merchant shop, or null; a new one; the list for it.
-        std::function<engine::Node*()> openMerchant;
-        std::function<engine::Node*()> merchant;
-        std::function<void(engine::Node* shop, const NetPayload& reply)> merchantData;
+        // The child-131 listener's steps: when no merchant is open, a new one
+        // is added to the hub (z 1000000, tag 118880) and filled with the
+        // offer list; an open one refills itself. Returns the open merchant.
+        std::function<engine::Node*(engine::Node* hub, const NetPayload& list)> merchantList;
+        // The act-110 listener's step once the player asked for the dialog:
+        // a video dialog for the server's views left, wait in minutes and
+        // network, with onClose, added to the hub (z 1000000, tag 118880).
+        std::function<engine::Node*(engine::Node* hub, int remain, int waitMinutes, int networkId,
+                                    CloseCallBack onClose)>
+            videoDialog;
+        // The act-122 and act-121 listeners' steps (act: the request's): with
+        // no festival window open, a new one with that activity's tab
+        // selected is added to the hub (z 1000000), with the other
+        // activity's tab when otherRunning; then the reply goes to the open
+        // window. A null reply, or a late answer of a window that has closed,
+        // opens nothing. Returns the open window.
+        std::function<engine::Node*(engine::Node* hub, int act, const NetPayload& reply, bool otherRunning)>
+            festivalReply;
     };
 
     static Hooks& hooks();
 
     static engine::Node* mailReply(engine::Node* hub, engine::Node* kept, CloseCallBack onClose);
     static engine::Node* shareReply(engine::Node* hub, const NetPayload& reply, CloseCallBack onClose);
-    static engine::Node* videoAd(int remain, int waitMinutes, int networkId, CloseCallBack onClose);
-    static engine::Node* openFestival();
-    static engine::Node* festival();
-    static void festivalTab(engine::Node* window, int act, bool selected);
-    static void festivalData(engine::Node* window, int act, const NetPayload& reply);
-    static engine::Node* openMerchant();
-    static engine::Node* merchant();
-    static void merchantData(engine::Node* shop, const NetPayload& reply);
+    static engine::Node* merchantList(engine::Node* hub, const NetPayload& list);
+    static engine::Node* videoDialog(engine::Node* hub, int remain, int waitMinutes, int networkId,
+                                     CloseCallBack onClose);
+    static engine::Node* festivalReply(engine::Node* hub, int act, const NetPayload& reply, bool otherRunning);
 };

@@ -406,43 +406,32 @@ void UI_World::toNetVideoADCallBack(const NetPayload& payload) {
     if (!isVideoADRequested) return;
     // One dialog per tap: a later reply of this act opens nothing by itself.
     isVideoADRequested = false;
-    popup(HubRewardOpeners::videoAd(remain, wait, adid, [](void*) {
+    HubRewardOpeners::videoDialog(this, remain, wait, adid, [](void*) {
         if (UI_World* hub = UI_World::getInstance()) hub->resetDailyGiftsState();
-    }));
+    });
 }
 
 void UI_World::toNetEasterCallBack(const NetPayload& payload) { openFestivalWindow(NetAct::kEggInfo, payload); }
 
 void UI_World::toNetLotteryCallBack(const NetPayload& payload) { openFestivalWindow(NetAct::kLotteryInfo, payload); }
 
+// One window: a new one gets the replying activity's tab selected and the
+// other's when it runs; an open one is handed the reply.
 void UI_World::openFestivalWindow(int act, const NetPayload& payload) {
     if (payload.isNull()) return;
-    engine::Node* window = HubRewardOpeners::openFestival();
-    if (!window) {
-        window = HubRewardOpeners::festival();
-        if (!window) return;
-        HubRewardOpeners::festivalTab(window, act, true);
-        addChild(window, kPopupZ);
-        const bool eggs = act == NetAct::kEggInfo;
-        const bool otherRuns = eggs ? userSetting.lottery_on : userSetting.egg_on;
-        if (otherRuns) HubRewardOpeners::festivalTab(window, eggs ? NetAct::kLotteryInfo : NetAct::kEggInfo, false);
-    }
-    HubRewardOpeners::festivalData(window, act, payload);
+    const bool otherRuns = act == NetAct::kEggInfo ? userSetting.lottery_on : userSetting.egg_on;
+    HubRewardOpeners::festivalReply(this, act, payload, otherRuns);
 }
 
 // The merchant's list opens his shop only when the player asked for it:
 // any later reply carrying a list child would otherwise open a shop unasked.
+// (An open shop takes its later lists itself.)
 void UI_World::toNetGetShopList(const NetPayload& payload) {
-    if (HubRewardOpeners::openMerchant()) return;
     if (!isMerchantRequested) {
         PLOG_D(kTag, "merchant list not asked for; no shop opened");
         return;
     }
-    engine::Node* shop = HubRewardOpeners::merchant();
-    if (!shop) return;
-    isMerchantRequested = false;
-    popup(shop);
-    HubRewardOpeners::merchantData(shop, payload);
+    if (HubRewardOpeners::merchantList(this, payload)) isMerchantRequested = false;
 }
 
 // ---------------------------------------------------------------- shared helpers

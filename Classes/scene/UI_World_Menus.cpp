@@ -20,6 +20,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/LoginBonusRules.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
 #include "scene/Scene_World.h"
@@ -37,10 +38,6 @@ const engine::Color3B kHintColour(114, 255, 255);
 constexpr int kMaxHintCounter = 99;
 // Seconds the merchant's countdown is made with before the first visit sets it.
 constexpr int kMerchantCountdownStart = 600;
-
-// Pay totals at which the login bonus gives three draws a day.
-constexpr int kLoginBonusPayShown = 1000;
-constexpr int kLoginBonusPayHidden = 3000;
 
 const char* kTouchSound = "a_TouchButton";
 const char* kSlideSound = "a_UiTC";
@@ -437,13 +434,9 @@ bool UI_World::checkACHMenuItemTs() {
     return false;
 }
 
-bool UI_World::checkLBMenuItemTs() {
-    const int threshold = gameClnPayShowType == 1 ? kLoginBonusPayShown : kLoginBonusPayHidden;
-    const int limit = Game_Unpack::getUserPayRmb(-1) < threshold ? 1 : 3;
-    if (userSetting.lb_num < limit) return true;
-    const int day = netTimeConfigInfo.serverDay;
-    return day > 0 && userSetting.d7_num <= 6 && userSetting.d7_time != day;
-}
+// The login-bonus screen's own count of free shots decides, so the hint
+// never promises a shot the screen charges for.
+bool UI_World::checkLBMenuItemTs() { return LoginBonusRules::showsHint(); }
 
 bool UI_World::checkYJMenuItemTs() {
     for (const auto& mail : userYJInfoMap)

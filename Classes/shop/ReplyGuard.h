@@ -21,6 +21,9 @@ class NetPayload;
 class ReplyGuard {
 public:
     explicit ReplyGuard(int act);
+    // A request whose answer comes as a reply child of another act (the
+    // server answers the egg opening 124 with the egg record 122).
+    ReplyGuard(int act, int answerAct);
 
     // Sends the guard's act through the layer; true when the layer took the
     // request (a modal one is dropped while another is out), and then one
@@ -33,12 +36,23 @@ public:
     // otherwise. An answer of the guard's layer ends one wait whatever it
     // carries; answers of other layers change nothing.
     const engine::JsonValue* accept(const NetPayload& payload);
+    // For key listeners (answers that are not passed through): the child
+    // when the reply being dispatched answers an awaited request of the
+    // guard's act on the guard's layer and the child is of the answer act;
+    // it ends one wait, so one answer gives at most one child.
+    const engine::JsonValue* acceptChild(const NetPayload& child);
 
     bool isWaiting() const { return waiting_ > 0; }
+    // Answers still awaited (a modal request that failed and was given up stays counted).
+    int waitingCount() const { return waiting_; }
     int act() const { return act_; }
+    int answerAct() const { return answerAct_; }
 
 private:
+    bool answersAwaited() const;
+
     int act_;
+    int answerAct_;
     int waiting_ = 0;
     engine::RefPtr<CurlHttp> layer_;
 };

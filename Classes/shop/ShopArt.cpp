@@ -64,4 +64,18 @@ void popOut(engine::Node* content, std::function<void()> done) {
                                                 engine::CallFunc::create(std::move(done)), nullptr));
 }
 
+void slideIn(engine::Node* panel, float windowHeight) {
+    panel->stopAllActions();
+    panel->setPosition(0, windowHeight);
+    panel->runAction(engine::Sequence::create(engine::MoveTo::create(0.12f, engine::Vec2(0, 10)),
+                                              engine::MoveTo::create(0.08f, engine::Vec2(0, 30)), nullptr));
+}
+
+void slideOut(engine::Node* panel, float windowHeight, std::function<void()> done) {
+    panel->stopAllActions();
+    panel->runAction(engine::Sequence::create(engine::MoveTo::create(0.08f, engine::Vec2(0, 10)),
+                                              engine::MoveTo::create(0.1f, engine::Vec2(0, windowHeight)),
+                                              engine::CallFunc::create(std::move(done)), nullptr));
+}
+
 } // namespace ShopArt

@@ -38,11 +38,25 @@ using TouchMoved = std::function<void(engine::Touch*, engine::Event*)>;
 engine::RefPtr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node, TouchBegan began = nullptr,
                                                                   TouchMoved moved = nullptr,
                                                                   TouchMoved ended = nullptr);
+// A swallowing listener bound to the node's own onTouchBegan, onTouchMoved
+// and onTouchEnded.
+template <typename T>
+engine::RefPtr<engine::EventListenerTouchOneByOne> swallowOwnTouches(T* node) {
+    return swallowTouches(
+        node, [node](engine::Touch* t, engine::Event* e) { return node->onTouchBegan(t, e); },
+        [node](engine::Touch* t, engine::Event* e) { node->onTouchMoved(t, e); },
+        [node](engine::Touch* t, engine::Event* e) { node->onTouchEnded(t, e); });
+}
 // Removes a listener made by swallowTouches (none: nothing) and forgets it.
 void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener);
 // The scale-in every popup plays: to 1.15 in 0.15 s, then to 1 in 0.08 s.
 void popIn(engine::Node* content);
 // The scale-out: to 1.15 in 0.08 s, to 0 in 0.15 s, then done().
 void popOut(engine::Node* content, std::function<void()> done);
+// A dialog's panel drops in from above the window: to 10 in 0.12 s, then
+// to 30 in 0.08 s (heights of its bottom).
+void slideIn(engine::Node* panel, float windowHeight);
+// And leaves: down to 10 in 0.08 s, up out of the window in 0.1 s, then done().
+void slideOut(engine::Node* panel, float windowHeight, std::function<void()> done);
 
 } // namespace ShopArt

@@ -6,10 +6,12 @@
 #include "shop/Scene_Ach.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "shop/Scene_Pay.h"
-#include "shop/ShopHubPopups.h"
 #include "shop/UI_CX.h"
+#include "shop/UI_FestivalActivity.h"
 #include "shop/UI_FX.h"
 #include "shop/UI_LiBao.h"
+#include "shop/UI_MysteryShop.h"
+#include "shop/UI_VideoAD.h"
 #include "shop/UI_Vip.h"
 #include "shop/UI_YJ.h"
 
@@ -67,7 +69,16 @@ void ShopStart::install() {
     hub.shareReply = [](engine::Node* world, const NetPayload& reply, HubRewardOpeners::CloseCallBack onClose) {
         return static_cast<engine::Node*>(UI_FX::openFromReply(world, reply, std::move(onClose)));
     };
-    ShopHubPopups::install();
+    hub.merchantList = [](engine::Node* world, const NetPayload& list) {
+        return static_cast<engine::Node*>(UI_MysteryShop::openFromList(world, list));
+    };
+    hub.videoDialog = [](engine::Node* world, int remain, int waitMinutes, int networkId,
+                         HubRewardOpeners::CloseCallBack onClose) {
+        return static_cast<engine::Node*>(UI_VideoAD::openOnHub(world, remain, waitMinutes, networkId, std::move(onClose)));
+    };
+    hub.festivalReply = [](engine::Node* world, int act, const NetPayload& reply, bool otherRunning) {
+        return static_cast<engine::Node*>(UI_FestivalActivity::openFromReply(world, act, reply, otherRunning));
+    };
     Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
 }
 

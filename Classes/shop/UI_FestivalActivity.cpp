@@ -1,46 +1,186 @@
 #include "shop/UI_FestivalActivity.h"
 
-#include "AutoreleasePool.h"
-#include "GlobalReset.h"
-#include "StaticInstance.h"
+#include <cmath>
 
+#include "ActionInstant.h"
+#include "ActionTransform.h"
+#include "AutoreleasePool.h"
+#include "Director.h"
+#include "EventListenerTouchOneByOne.h"
+#include "GlobalReset.h"
+#include "Layer.h"
+#include "Menu.h"
+#include "MenuItemSprite.h"
+#include "Sequence.h"
+#include "Sprite.h"
+#include "StaticInstance.h"
+#include "data/GameGlobal.h"
+#include "net/CurlHttp.h"
 #include "net/NetPayload.h"
+#include "shop/ShopArt.h"
+#include "shop/UI_Egg.h"
+#include "shop/UI_Lottery.h"
+#include "tool/Tool.h"
 
 namespace {
-engine::StaticInstance<UI_FestivalActivity> instance;
+
+engine::StaticInstance<UI_FestivalActivity> openWindow;
+ZAMO_RESET_TO_START(openWindow);
+
+// The request layer of the window closed last: its late answers open nothing.
+engine::RefPtr<CurlHttp> closedWindowLayer;
+ZAMO_RESET_TO_START(closedWindowLayer);
+
+const char* const kEggTabName = "eggs";
+const char* const kLotteryTabName = "lottery";
+
+void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
+    child->setPosition(x, y);
+    parent->addChild(child, z);
 }
 
-ZAMO_RESET_TO_START(instance);
+} // namespace
 
-UI_FestivalActivity* UI_FestivalActivity::getInstance() { return instance.get(); }
+UI_FestivalActivity* UI_FestivalActivity::getInstance() { return openWindow.get(); }
 
 UI_FestivalActivity* UI_FestivalActivity::createUI() {
-    if (instance.get()) return nullptr;
-    UI_FestivalActivity* window = engine::createAutoreleased<UI_FestivalActivity>();
-    if (window) instance.set(window);
+    openWindow.set(nullptr);
+    UI_FestivalActivity* window = engine::createWith<UI_FestivalActivity>([](UI_FestivalActivity& w) {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        if (!w.initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), win.width, win.height)) return false;
+        return w.initUI();
+    });
+    if (window) openWindow.set(window);
     return window;
 }
 
-UI_FestivalActivity::~UI_FestivalActivity() { instance.clearIf(this); }
-
-void UI_FestivalActivity::createActivityUI(int act, bool selected) {
-    if (act != kEggs && act != kLottery) return;
-    for (const auto& tab : tabs_)
-        if (tab.first == act) return;
-    tabs_.emplace_back(act, selected);
+bool UI_FestivalActivity::answersAClosedWindow() {
+    return closedWindowLayer && CurlHttp::replyingLayer() == closedWindowLayer.get();
 }
 
-void UI_FestivalActivity::updateDataByActivityId(int act, const NetPayload& payload) {
-    if (payload.isNull()) return;
-    updates_[act] += 1;
+UI_FestivalActivity* UI_FestivalActivity::openFromReply(engine::Node* hub, int act, const NetPayload& reply,
+                                                        bool otherRunning) {
+    if (!reply || (act != kEggs && act != kLottery)) return getInstance();
+    UI_FestivalActivity* window = getInstance();
+    if (!window) {
+        if (!hub || answersAClosedWindow()) return nullptr;
+        window = createUI();
+        if (!window) return nullptr;
+        window->createActivityUI(act, true);
+        hub->addChild(window, kPopupZ);
+        if (otherRunning) window->createActivityUI(act == kEggs ? kLottery : kEggs, false);
+    }
+    window->updateDataByActivityId(act, reply);
+    return window;
 }
 
-int UI_FestivalActivity::getUpdates(int act) const {
-    auto it = updates_.find(act);
-    return it == updates_.end() ? 0 : it->second;
+UI_FestivalActivity::~UI_FestivalActivity() {
+    ShopArt::removeListener(touchListener);
+    openWindow.clearIf(this);
 }
 
-void UI_FestivalActivity::closeUI() {
-    instance.clearIf(this);
-    if (getParent()) removeFromParent();
+bool UI_FestivalActivity::initUI() {
+    highlight = nullptr;
+    eggContainer = lotteryContainer = nullptr;
+    nextTabOffset = kFirstTabOffset;
+    containers.clear();
+    winSize = engine::Director::getInstance()->getWinSize();
+    touchListener = ShopArt::swallowOwnTouches(this);
+    contentLayer = engine::Layer::create();
+    addChild(contentLayer);
+    curlHttp = CurlHttp::createCurlHttp();
+    if (curlHttp) contentLayer->addChild(curlHttp, CurlHttp::kLayerZ);
+    frame = ShopArt::frame("activity_bg.png");
+    addAt(contentLayer, frame, winSize.width / 2, winSize.height / 2);
+    const engine::Size f = frame->getContentSize();
+    addAt(frame, ShopArt::frame("activity_title.png"), f.width / 2 + 80, f.height - 33);
+    menu = engine::Menu::create();
+    addAt(frame, menu, 0, 0, 10);
+    closeItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeUI(s); });
+    addAt(menu, closeItem, frame->getPositionX() + 380, frame->getPositionY() + 132);
+    showUI();
+    return true;
+}
+
+void UI_FestivalActivity::onEnter() { engine::LayerColor::onEnter(); }
+
+void UI_FestivalActivity::onExit() {
+    engine::LayerColor::onExit();
+    ShopArt::removeListener(touchListener);
+}
+
+bool UI_FestivalActivity::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+void UI_FestivalActivity::onTouchMoved(engine::Touch*, engine::Event*) {}
+void UI_FestivalActivity::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+// ---------------------------------------------------------------- tabs
+
+void UI_FestivalActivity::createActivityUI(int id, bool selected) {
+    if (id != kEggs && id != kLottery) return;
+    const bool eggs = id == kEggs;
+    engine::MenuItemSprite*& tab = eggs ? eggTab : lotteryTab;
+    engine::Layer*& container = eggs ? eggContainer : lotteryContainer;
+    const engine::Size f = frame->getContentSize();
+    if (!tab) {
+        const std::string art = eggs ? "activity_egg_tip" : "activity_lottery_tip";
+        tab = ShopArt::button(art + ".png", art + "_t.png", [this](engine::Ref* s) { selMenuItem(s); });
+        const engine::Size t = tab->getContentSize();
+        tab->setPosition(t.width, f.height - t.height - static_cast<float>(nextTabOffset));
+        menu->addChild(tab, 1, eggs ? kEggTabName : kLotteryTabName);
+        nextTabOffset += kTabStep;
+        addAt(frame, ShopArt::frame("activity_tab.png"), tab->getPositionX() + 14, tab->getPositionY(), 0);
+        container = engine::Layer::create();
+        contentLayer->addChild(container, 2);
+        engine::Node* panel = eggs ? static_cast<engine::Node*>(UI_Egg::create()) : UI_Lottery::create();
+        if (panel) addAt(container, panel, (winSize.width - f.width) / 2, (winSize.height - f.height) / 2);
+        containers.push_back(container);
+    }
+    container->setVisible(selected);
+    const engine::Vec2 mark(tab->getPositionX() + 14, tab->getPositionY());
+    if (!highlight) {
+        highlight = ShopArt::frame("activity_tab_selected.png");
+        addAt(frame, highlight, mark.x, mark.y, 1);
+    } else if (selected) {
+        highlight->setPosition(mark);
+    }
+}
+
+void UI_FestivalActivity::selMenuItem(engine::Ref* sender) {
+    auto* tab = dynamic_cast<engine::MenuItemSprite*>(sender);
+    if (!tab) return;
+    if (highlight) highlight->setPositionY(std::trunc(tab->getPositionY()));
+    for (engine::Layer* c : containers) c->setVisible(false);
+    const bool eggs = tab->getName() == kEggTabName;
+    if (!eggs && tab->getName() != kLotteryTabName) return;
+    if (curlHttp) curlHttp->sendData(eggs ? NetAct::kEggInfo : NetAct::kLotteryInfo, NetMode::kSilent);
+    if (engine::Layer* c = eggs ? eggContainer : lotteryContainer) c->setVisible(true);
+}
+
+void UI_FestivalActivity::updateDataByActivityId(int id, const NetPayload& payload) {
+    const engine::JsonValue* record = payload.act() == id ? payload.asJson() : nullptr;
+    if (id == kEggs) {
+        if (UI_Egg* egg = UI_Egg::getInstance()) egg->updateData(record);
+    } else if (id == kLottery) {
+        if (UI_Lottery* lottery = UI_Lottery::getInstance()) lottery->updateData(record);
+    }
+}
+
+// ---------------------------------------------------------------- in and out
+
+void UI_FestivalActivity::showUI() {
+    Tool::playSoundEffect("a_UiTC", false);
+    ShopArt::slideIn(contentLayer, winSize.height);
+}
+
+void UI_FestivalActivity::closeUI(engine::Ref*) {
+    Tool::playSoundEffect("a_TouchButton", false);
+    ShopArt::slideOut(contentLayer, winSize.height, [this] { closeUICallBack(); });
+}
+
+void UI_FestivalActivity::closeUICallBack() {
+    closedWindowLayer = curlHttp;
+    openWindow.clearIf(this);
+    retain();  // runs inside its own child's action
+    if (getParent()) removeFromParentAndCleanup(true);
+    autorelease();
 }

@@ -27,6 +27,7 @@ struct Transfer {
     std::vector<char>* body;
     std::vector<std::string>* headers;
     bool tooLarge = false;
+    size_t maxBody = HttpClient::kMaxBodyBytes;
     CURL* curl = nullptr;
     curl_off_t readLimitUs = 0;
     bool overDeadline = false;
@@ -35,7 +36,7 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     Transfer* t = static_cast<Transfer*>(user);
     size_t n = size * count;
-    if (t->body->size() + n > HttpClient::kMaxBodyBytes) {
+    if (t->body->size() + n > t->maxBody) {
         t->tooLarge = true;
         return 0;
     }
@@ -143,6 +144,8 @@ void HttpClient::send(HttpRequest* request) {
     job.headers = request->getHeaders();
     job.connectTimeout = connectTimeout_;
     job.readTimeout = readTimeout_;
+    job.followRedirects = request->getFollowRedirects();
+    job.maxBodyBytes = request->getMaxResponseBytes();
     inFlight_[job.serial] = request;
     startWorker();
     {
@@ -187,6 +190,7 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     Transfer t{&r.body, &r.headers};
     t.curl = curl;
+    if (job.maxBodyBytes > 0 && job.maxBodyBytes < kMaxBodyBytes) t.maxBody = job.maxBodyBytes;
     t.readLimitUs = static_cast<curl_off_t>(job.readTimeout) * 1000000;
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -214,6 +218,7 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     const auto type = static_cast<HttpRequest::Type>(job.method);
     switch (type) {
     case HttpRequest::Type::Get:
+        if (!job.followRedirects) break;
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

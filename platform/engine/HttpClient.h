@@ -50,6 +50,8 @@ public:
         std::vector<std::string> headers;
         int connectTimeout = 0;
         int readTimeout = 0;
+        bool followRedirects = true;
+        size_t maxBodyBytes = 0;  // 0: kMaxBodyBytes
     };
     struct Result {
         uint64_t serial = 0;

@@ -36,6 +36,14 @@ public:
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
+    // A GET follows redirects unless told not to (then a redirect is the reply).
+    void setFollowRedirects(bool follow) { followRedirects_ = follow; }
+    bool getFollowRedirects() const { return followRedirects_; }
+    // A reply body longer than this fails the transfer; 0 (and anything
+    // above it) means the client's own limit.
+    void setMaxResponseBytes(size_t bytes) { maxResponseBytes_ = bytes; }
+    size_t getMaxResponseBytes() const { return maxResponseBytes_; }
+
     // The target (may be null) is retained while the request lives.
     void setResponseCallback(Ref* target, Callback callback);
     Ref* getTarget() const { return target_; }
@@ -47,6 +55,8 @@ private:
     std::vector<char> data_;
     std::vector<std::string> headers_;
     std::string tag_;
+    bool followRedirects_ = true;
+    size_t maxResponseBytes_ = 0;
     Ref* target_ = nullptr;
     Callback callback_;
 };

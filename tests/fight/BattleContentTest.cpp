@@ -21,6 +21,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "fight/FightMoveRules.h"
+#include "fight/FightSkillRules.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -95,6 +96,8 @@ TEST_F(BattleContentTest, TheScreensAndTheCurtainsAnimations) {
         {"Boss_Ring", {}, {}, {"e"}},
         {"Elit_Ring", {}, {}, {"e"}},
         {"Atk_Cloud", {"chuxian", "xiaoshi", "gongji_b", "gongji_e"}, {}, {"daiji"}},
+        // A portrait button's glow: the ready glow stays, the firing flash "e" ends.
+        {"F_TXBS_Guang", {"e"}, {1}, {"b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +173,16 @@ TEST_F(BattleContentTest, EveryUnitTypeHasTheBodyItsKindPlays) {
         }
         if (f.bs) {
             for (const char* m : {"gongji_jn_xl", "gongji_jn_b", "gongji_jn_e"}) EXPECT_TRUE(ends(*d, m));
+            // Timed hits land before the end movement clears them (a battle
+            // timer counts 16 ms a 1/60 s frame).
+            const FIGHT_ATK_INFO& bs = *f.bs;
+            const int last = FightSkillRules::timedHitAt(bs.atk_num - 1, bs.atk_num, bs.b_time, bs.n_time, bs.en_time);
+            float window = 0.0f;
+            if (bs.thread_t == 2 || bs.thread_t == 6) window = seconds(*d, "gongji_jn_b") + seconds(*d, "gongji_jn_e");
+            if (bs.thread_t == 3 || bs.thread_t == 5) window = seconds(*d, "gongji_jn_e");
+            if (window > 0.0f) {
+                EXPECT_GE(static_cast<int>(window * 60.0f + 0.5f) * 16, last + 16) << "skill " << bs.id;
+            }
         }
         const FIGHT_TX_INFO* tx = f.tx_info;
         const bool blocks = tx && tx->c_time == 2 && tx->eff == 1;
@@ -208,7 +221,7 @@ TEST_F(BattleContentTest, EverythingAFightersPreloadNamesIsThere) {
             EXPECT_TRUE(loops(*d, "b_1"));
             EXPECT_TRUE(ends(*d, "e_1"));
         } else if (n.rfind("Atk_", 0) == 0 && n != "Atk_Cloud") {
-            EXPECT_TRUE(ends(*d, "e"));
+            EXPECT_NE(d->findMovement("e"), nullptr);
             EXPECT_NE(d->findMovement("b"), nullptr);
         }
     }
@@ -229,11 +242,54 @@ TEST_F(BattleContentTest, EverythingAFightersPreloadNamesIsThere) {
         if (t == 1100) {
             EXPECT_TRUE(loops(*load("Atk_" + std::to_string(f.bs->pid)), "b")) << type.id;
         }
+        // The extra animation of 1005 and 1006 hits again at each loop of
+        // its second movement; 1010's second movement leads to the next strike.
         if (t == 1005 || t == 1006 || t == 1007 || t == 1010) {
             auto d = load("Atk_" + std::to_string(f.bs->pid));
             EXPECT_TRUE(ends(*d, "b")) << type.id;
-            EXPECT_TRUE(endsAt(*d, 1)) << type.id;
+            ASSERT_GE(d->movements.size(), 2u) << type.id;
+            if (t == 1005 || t == 1006) {
+                EXPECT_TRUE(loops(*d, d->movements[1].name)) << type.id;
+            } else {
+                EXPECT_TRUE(endsAt(*d, 1)) << type.id;
+            }
         }
+    }
+    // What else ends: one-shot effects, buffs, and projectiles' hits.
+    for (const auto& entry : names) {
+        const std::string& n = entry.first;
+        if (n.rfind("Atk_", 0) != 0 || n == "Atk_Cloud") continue;
+        auto d = load(n);
+        if (d->movements.size() >= 2 && d->movements[1].name == "e" && d->movements[1].loop) continue;
+        EXPECT_TRUE(ends(*d, "e")) << n;
+    }
+}
+
+// Every skill record's flow reaches its end movement and the movement that
+// ends its pause: an extra animation only where its effect id has one.
+TEST_F(BattleContentTest, SkillFlowsEndWithTheirAnimations) {
+    ASSERT_FALSE(fightInfoBSS.empty());
+    for (const auto& entry : fightInfoBSS) {
+        const FIGHT_ATK_INFO& bs = entry.second;
+        SCOPED_TRACE("skill " + std::to_string(bs.id));
+        if (bs.thread_t == 1 || bs.thread_t == 5) {
+            EXPECT_TRUE(FightSkillRules::usesExtraAnimation(bs.bs_type));
+        }
+        EXPECT_EQ(bs.thread_t == 4, bs.bs_type == 1010);
+        EXPECT_GE(bs.pause, 0);
+        EXPECT_LE(bs.pause, 2);
+        EXPECT_GE(bs.atk_num, 1);
+    }
+}
+
+TEST_F(BattleContentTest, TheBottomBarsPictures) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (std::string sheet : {"fPlist", "sthPlist"}) Tool::initPlistCache(sheet, -1);
+    for (const char* f : {"f_all_npc_nq_bg.png", "f_npc_bk.png", "f_npc_nq_bg.png", "f_npc_nq.png", "f_nq_ts.png"})
+        EXPECT_TRUE(frames->hasSpriteFrame(f)) << f;
+    for (const NPC_INFO& type : fightNPCBaseList) {
+        if (type.camp != 1) continue;
+        EXPECT_TRUE(frames->hasSpriteFrame(type.pic + "_STH.png")) << type.pic;
     }
 }
 

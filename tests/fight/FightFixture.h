@@ -1,14 +1,21 @@
 #pragma once
-// A campaign battle screen on a plain fixture stage (one rule of type 0, no
+// A campaign battle screen on a plain fixture stage (one rule of type 0 that
+// never falls due, so waves neither spawn nor end the battle; no
 // bonus, boss or warning), built through the world scene's curtain, where a
 // test makes fighters of any type and kind; the tear-down check runs after
 // every test.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ArmatureDataManager.h"
 
 #include "BattleHarness.h"
 
@@ -28,6 +35,8 @@ protected:
     static constexpr int kStage = 99;
 
     void TearDown() override {
+        for (const std::string& name : animations_)
+            engine::ArmatureDataManager::getInstance()->removeArmatureData(name);
         if (!harness) return;
         screen = nullptr;
         EXPECT_TRUE(harness->tearDown());
@@ -39,13 +48,15 @@ protected:
                      "values(99,1,'fixture',3,1,1.0,1000,100)",
                      "insert into ck_p(id,ck_id,lvl,sp_num,type) values(991,99,1,0,0)",
                      "insert into ck_p_npc(id,pid,type,npcid,siteId,em_time,em_interval,num) "
-                     "values(9911,991,0,573,2,1000,1000,1)"};
+                     "values(9911,991,0,573,2,100000000,1000,1)"};
         for (std::string& s : extraGameSql) o.gameSql.push_back(s);
         return o;
     }
 
     void start(const testsupport::BattleHarness::Options& options = plainStage()) {
         harness.reset(new testsupport::BattleHarness(options));
+        // The tutorial is not what these tests watch: its steps are done.
+        for (USER_HELP_INFO& u : userHelpInfoList) u.state = 1;
         ASSERT_TRUE(harness->enterStage(kStage, true));
         screen = harness->battle();
         ASSERT_NE(screen, nullptr);
@@ -89,6 +100,13 @@ protected:
     // A hero of that type standing on its site.
     FightNPC* hero(int typeId, int site) { return make(record(typeId), 1, standPoint(site), site); }
 
+    // A stunned hero far left of the window that never enters the field: a
+    // player side for tests of enemies alone, so the battle is not lost.
+    FightNPC* bystander() {
+        FightNPC* f = make(record(3), 1, engine::Vec2(-400, standPoint(0).y));
+        if (f) f->buffState |= 0x1;
+        return f;
+    }
     // The team is confirmed: waits for the start animation and the fight.
     ::testing::AssertionResult startFight() {
         screen->readyFight();
@@ -104,8 +122,51 @@ protected:
         return false;
     }
 
+    // ---- changed animations
+    // A copy of the package's animation `source` under a new name, its text
+    // changed by edit, loaded for this test.
+    void withAnimation(const std::string& source, const std::string& name,
+                       const std::function<std::string(const std::string&)>& edit) {
+        std::ifstream in(testsupport::assetsDir() + "/DUV_QOV_RPG/JSN/" + source + ".xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_FALSE(text.str().empty()) << source;
+        const std::string path = harness->folder() + "/" + name + ".xml";
+        std::ofstream(path) << edit(text.str());
+        EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(path));
+        animations_.push_back(name);
+    }
+    // A copy of a unit's body under a new name; the record's type points at it.
+    FIGHT_NPC_INFO withBody(int typeId, const std::string& name,
+                            const std::function<std::string(const std::string&)>& edit) {
+        withAnimation("NPC_" + std::to_string(typeId), name, edit);
+        FIGHT_NPC_INFO info = record(typeId);
+        types_.push_back(std::make_unique<NPC_INFO>(*info.npc));
+        types_.back()->pic = name;
+        info.npc = types_.back().get();
+        preload(record(typeId));
+        return info;
+    }
+    // The edit that drops one movement.
+    static std::function<std::string(const std::string&)> without(const std::string& movement) {
+        return [movement](const std::string& text) {
+            return std::regex_replace(text, std::regex("  <movement name=\"" + movement + "\"[^\n]*\n"), "");
+        };
+    }
+    // The edit that makes one movement loop.
+    static std::function<std::string(const std::string&)> looping(const std::string& movement) {
+        return [movement](const std::string& text) {
+            return std::regex_replace(
+                text, std::regex("(<movement name=\"" + movement + "\" duration=\"[^\"]*\" loop=\")0"), "$011");
+        };
+    }
+
     std::unique_ptr<testsupport::BattleHarness> harness;
     UI_Copy* screen = nullptr;
+
+private:
+    std::vector<std::string> animations_;
+    std::vector<std::unique_ptr<NPC_INFO>> types_;
 };
 
 } // namespace fighttest

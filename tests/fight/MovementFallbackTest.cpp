@@ -4,14 +4,9 @@
 // of the team pick.
 #include "FightFixture.h"
 
-#include <fstream>
-#include <regex>
-#include <sstream>
-
 #include "ActionInstant.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
-#include "ArmatureDataManager.h"
 #include "PlatformLog.h"
 
 #include "fight/LongRange.h"
@@ -23,34 +18,6 @@ using engine::Vec2;
 
 class MovementFallbackTest : public FightTest {
 protected:
-    void TearDown() override {
-        for (const std::string& name : bodies_) engine::ArmatureDataManager::getInstance()->removeArmatureData(name);
-        FightTest::TearDown();
-    }
-    // A copy of a unit's body under a new name, its text changed by edit;
-    // the record's type points at it.
-    FIGHT_NPC_INFO withBody(int typeId, const std::string& name,
-                            const std::function<std::string(const std::string&)>& edit) {
-        std::ifstream in(testsupport::assetsDir() + "/DUV_QOV_RPG/JSN/NPC_" + std::to_string(typeId) + ".xml");
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_FALSE(text.str().empty());
-        const std::string path = harness->folder() + "/" + name + ".xml";
-        std::ofstream(path) << edit(text.str());
-        EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(path));
-        bodies_.push_back(name);
-        FIGHT_NPC_INFO info = record(typeId);
-        types_.push_back(std::make_unique<NPC_INFO>(*info.npc));
-        types_.back()->pic = name;
-        info.npc = types_.back().get();
-        preload(record(typeId));
-        return info;
-    }
-    static std::function<std::string(const std::string&)> without(const std::string& movement) {
-        return [movement](const std::string& text) {
-            return std::regex_replace(text, std::regex("  <movement name=\"" + movement + "\"[^\n]*\n"), "");
-        };
-    }
     // Hero 3 on a site with a body that lacks one movement, the fight begun.
     FightNPC* smithWithout(const std::string& movement, const std::string& body, int site) {
         harness->allowMissing(movement);
@@ -63,9 +30,6 @@ protected:
         for (const std::string& m : harness->missing()) n += m == what ? 1 : 0;
         return n;
     }
-
-    std::vector<std::string> bodies_;
-    std::vector<std::unique_ptr<NPC_INFO>> types_;
 };
 
 TEST_F(MovementFallbackTest, AJumpWithoutItsLandingStillLands) {

@@ -42,6 +42,7 @@ TEST_F(StageDriverTest, TheStartBringsTheBarsInAndFieldsTheTeam) {
 
 TEST_F(StageDriverTest, EnemiesFadeInFromTheRightAndWaitTheirFirstSecondAndAHalf) {
     start();
+    bystander();
     ASSERT_TRUE(startFight());
     FightNPC* wolf = make(577, -1, outPoint(1));
     const Vec2 from = wolf->getPosition();

@@ -123,7 +123,12 @@ TEST_F(HeroContentTest, EveryFrameTheScreensNameIsOnTheirSheets) {
                                            "huoban_pro_lvl_max.png", "huoban_c_jj.png", "huoban_pro_lock.png",
                                            "huoban_fx.png", "tb_gold_bg.png", "tb_money_bg.png", "huoban_limit_sp.png",
                                            "huoban_small_limit_touch.png", "menu_close.png", "tb_gold.png",
-                                           "tb_money.png"};
+                                           "tb_money.png", "huoban_goods_n_name.png", "huoban_goods_list_bg.png",
+                                           "huoban_goods_bk.png", "huoban_goods_zs.png", "huoban_goods_e.png",
+                                           "huoban_goods_nzb.png", "huoban_ts_npc_bg.png", "huoban_xf_bg.png",
+                                           "huoban_xf_dhsg.png", "huoban_xf_ld.png", "huoban_xf_p_bg.png",
+                                           "huoban_find_zb_bg.png", "STH_BK.png", "STH_Lock.png",
+                                           "menu_msg_sub.png", "menu_msg_sub_t.png"};
         for (int i = 1; i <= 5; ++i) {
             frames.push_back("huoban_pro_lvl_" + std::to_string(i) + ".png");
             frames.push_back("huoban_npc_star_" + std::to_string(i) + ".png");
@@ -131,7 +136,9 @@ TEST_F(HeroContentTest, EveryFrameTheScreensNameIsOnTheirSheets) {
         }
         for (const char* button : {"huoban_menu_shj", "menu_bonds", "menu_hb_bg", "menu_zh_ran", "menu_zh_back",
                                    "huoban_unlock", "huoban_ckxf", "huoban_rwxx", "huoban_rwbb", "huoban_add_wuqi",
-                                   "huoban_add_fangju", "huoban_add_jiezhi", "huoban_max_lvl", "menu_close"}) {
+                                   "huoban_add_fangju", "huoban_add_jiezhi", "huoban_max_lvl", "menu_close",
+                                   "huoban_menu_dz", "huoban_goods_sell", "huoban_goods_zb", "huoban_goods_xx",
+                                   "huoban_find_zb", "huoban_xf_cz"}) {
             frames.push_back(std::string(button) + ".png");
             frames.push_back(std::string(button) + "_t.png");
         }
@@ -160,7 +167,8 @@ TEST_F(HeroContentTest, ThePicturesAreThereAtTheirSizes) {
         if (type.camp == 1 && type.base_id == 0) lastPose = std::max(lastPose, type.hb_posx);
     EXPECT_GE(lastPose, 2530);
     EXPECT_GE(strip, lastPose + 57) << "the last figure's tap box fits the strip";
-    for (const char* picture : {"bondslist", "bondslist_en", "huoban_lose_bg", "huoban_lose_bg_en"}) {
+    for (const char* picture :
+         {"bondslist", "bondslist_en", "huoban_lose_bg", "huoban_lose_bg_en", "evolution_tip_bg_en"}) {
         const std::string file = std::string("DUV_QOV_RPG/PNG/") + picture + ".png";
         EXPECT_FALSE(testsupport::readFile(testsupport::assetsDir() + "/" + file).empty()) << picture;
     }
@@ -206,6 +214,39 @@ TEST_F(HeroContentTest, TheHallsTextsAreInBothTablesAndTakeTheirArguments) {
         {"STR_QOV_UNLOCK_TYPE_6", {2, 5}},
         {"STR_QOV_UNLOCK_TYPE_6_1", {}},
         {"STR_QOV_UNLOCK_END", {"x"}},
+        {"SELL_STR", {}},
+        {"MONEY_STR", {}},
+        {"TS_JIEZHI_EDIT_NO_XZ", {"\n"}},
+        {"TS_BAOBAO_EDIT_NO_XZ", {"\n"}},
+        {"NPC_CAN_ZB", {}},
+        {"NPC_NCANT_ZB", {}},
+        {"GOODS_INFO_TS_ZB", {}},
+        {"GOODS_INFO_TS_XX", {}},
+        {"STR_TS_FIND_JZ", {"\n\n"}},
+        {"STR_TS_FIND_BB", {"\n\n"}},
+        {"STR_TS_CAN_ZB_NZB", {}},
+        {"STR_TS_CAN_ZB_CZB", {}},
+        {"STR_TS_CAN_ZB_LOCK", {}},
+        {"GOODS_INFO_TS_EFF_1", {"5.0"}},
+        {"GOODS_INFO_TS_EFF_2", {"+5.0"}},
+        {"GOODS_INFO_TS_EFF_3", {"5.0"}},
+        {"GOODS_INFO_TS_EFF_4", {"+5.0"}},
+        {"GOODS_INFO_TS_EFF_5", {"5.0"}},
+        {"GOODS_INFO_TS_EFF_6", {"+5.0"}},
+        {"GOODS_INFO_TS_HP_CZL", {}},
+        {"GOODS_INFO_TS_AP_CZL", {}},
+        {"GOODS_INFO_TS_DEF_CZL", {}},
+        {"GOODS_INFO_TS_TX_CZL", {}},
+        {"GOODS_INFO_TS_HP_B", {}},
+        {"GOODS_INFO_TS_AP_B", {}},
+        {"GOODS_INFO_TS_DEF_B", {}},
+        {"GOODS_INFO_TS_TX_B", {}},
+        {"GOODS_INFO_TS_AHP", {}},
+        {"GOODS_INFO_TS_AAP", {}},
+        {"GOODS_INFO_TS_ADEF", {}},
+        {"GOODS_INFO_TS_ATX", {}},
+        {"GOODS_INFO_TS_JJ", {}},
+        {"STR_TS_XF_NULL", {}},
     };
     for (int language = 0; language <= 1; ++language) {
         Options o;
@@ -221,6 +262,40 @@ TEST_F(HeroContentTest, TheHallsTextsAreInBothTablesAndTakeTheirArguments) {
         }
         TearDown();
         harness.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroContentTest, EveryItemEffectHasItsLineAndEveryItemAnIconFrame) {
+    start();
+    std::string sheet = "gPlist";
+    Tool::initPlistCache(sheet, -1);
+    for (const auto& entry : npcGoodsInfoMap) {
+        const NPC_GOODS_INFO& g = entry.second;
+        SCOPED_TRACE(g.id);
+        if (g.eff_t != 0) {
+            ASSERT_GE(g.eff_t, 1);
+            ASSERT_LE(g.eff_t, 6);
+            const std::string key = "GOODS_INFO_TS_EFF_" + std::to_string(g.eff_t);
+            EXPECT_TRUE(TextFormat::fits(Tool::getString(key.c_str()), {"x"})) << key;
+        }
+        if (g.type != 3 && g.type != 4) {
+            EXPECT_TRUE(hasFrame("gItem_tb_" + std::to_string(g.pid) + ".png"));
+        }
+    }
+    // The evolution item is an armour hero 3 can wear.
+    const NPC_GOODS_INFO& evolution = npcGoodsInfoMap.at(68);
+    EXPECT_EQ(evolution.type, 1);
+    EXPECT_EQ(evolution.zs_nid, 3);
+    EXPECT_EQ(Game_Unpack::getNPCInfo(3)->def_arm, evolution.otype);
+    // Every grade of fifth item has a template.
+    for (int grade = 0; grade <= 5; ++grade) {
+        bool found = false;
+        for (const auto& entry : npcGoodsInfoMap) found = found || (entry.second.type == 4 && entry.second.pz == grade);
+        EXPECT_TRUE(found) << grade;
     }
 }
 

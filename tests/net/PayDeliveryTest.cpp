@@ -451,10 +451,13 @@ TEST_F(PayDelivery, OneReplyStartsOnePurchaseWithTwoWorkersAlive) {
     EXPECT_EQ(log.count("purchase of pay id 110 not handed to the store"), 1u);
     EXPECT_EQ(second->getPayId(), 110);
     EXPECT_EQ(worker_->getPayId(), 0);
-    // The payment-channel order reply as well.
+    // The payment-channel order reply as well: only the worker that asked
+    // for the order starts its payment.
     log.clear();
+    ASSERT_TRUE(second->requestPayOrder(110, 30, "coins"));
     parse(second->getRequestLayer(), 1088, "{\"zev1088\":{\"pidx\":110,\"pt\":3,\"msg\":\"m\"}}");
     EXPECT_EQ(log.count("purchase of pay id 110 not handed to the store"), 1u);
+    ASSERT_TRUE(pumpIdle());
 }
 
 TEST_F(PayDelivery, ToPayWithoutAWorkerDoesNothing) {

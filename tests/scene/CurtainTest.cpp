@@ -3,7 +3,9 @@
 // when its dust is missing or would never end.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <memory>
 
 #include "Armature.h"
@@ -12,6 +14,7 @@
 #include "ArmatureDataManager.h"
 #include "AudioEngine.h"
 #include "Director.h"
+#include "HttpClient.h"
 #include "PlatformLog.h"
 #include "Scene.h"
 #include "Sprite.h"
@@ -358,11 +361,19 @@ TEST_F(CurtainTest, AReplayBuildsANewBattleOnTheSameStageWithThePickOrTheStoryFi
 }
 
 TEST_F(CurtainTest, RoundsToABattleAndBackLeaveNothingBehind) {
+    // Requests the screens sent are objects too until their answers are in.
+    auto settle = [&] {
+        for (int i = 0; i < 3000 && engine::HttpClient::getInstance()->pendingCount() > 0; ++i) {
+            harness->frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        harness->frames(2);
+    };
     auto round = [&] {
         EXPECT_TRUE(harness->enterStage(2, false));
         UI_Copy::getInstance()->backToWorld(nullptr);
         EXPECT_TRUE(harness->waitCurtain("the hub"));
-        harness->frames(2);
+        settle();
     };
     round();
     const long afterOne = engine::Ref::liveCount();

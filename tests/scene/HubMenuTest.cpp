@@ -288,6 +288,9 @@ const RedDotCase kRedDotCases[] = {
     {"ShareFirstRewardClaimed", 3, "W_FenXiang", {"update user_setting set fx_num=1, fx_state=1"}, false},
     {"LoginBonusDrawLeft", 4, "TB_DL", {"update user_setting set lb_num=0"}, true},
     {"LoginBonusDrawUsed", 4, "TB_DL", {"update user_setting set lb_num=1"}, false},
+    // The screen's free shots decide: three once unlocked.
+    {"LoginBonusThirdShotLeft", 4, "TB_DL", {"update user_setting set lb_num=2, monkey_num=3"}, true},
+    {"LoginBonusAllThreeUsed", 4, "TB_DL", {"update user_setting set lb_num=3, monkey_num=3"}, false},
 };
 
 TEST_P(HubRedDotTest, FollowsItsRule) {

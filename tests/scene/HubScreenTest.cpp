@@ -194,11 +194,13 @@ TEST_F(HubScreenTest, TheVideoReplyOpensTheDialogOnlyForTheTap) {
     step(2);
     auto* dialog = popupOf<UI_VideoAD>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getRemain(), 1);
+    EXPECT_EQ(dialog->getLocalZOrder(), UI_World::kPopupZ);
+    EXPECT_EQ(dialog->getViewsLeft(), 1);
     EXPECT_EQ(dialog->getWaitMinutes(), 5);
     EXPECT_EQ(dialog->getNetworkId(), 2);
     EXPECT_EQ(scapMin, 5);
-    dialog->closeUI();
+    dialog->closeUI(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return first<UI_VideoAD>() == nullptr; }, 120));
     EXPECT_EQ(movementOf("TB_MRFL"), "b");
     EXPECT_FALSE(hub()->getIsDailyGlow());
     // A later reply of the act by itself opens nothing.
@@ -216,21 +218,17 @@ TEST_F(HubScreenTest, FestivalRepliesOpenOneWindowWithTheRunningTabsAndFeedIt) {
     passes(1);
     ASSERT_TRUE(shown("lib_menu_fhj_bg"));
     ASSERT_TRUE(play_.tap("name=lib_menu_fhj_bg"));
-    ASSERT_TRUE(pumpIdle());
-    step(2);
+    ASSERT_TRUE(pumpUntil([] { return first<UI_FestivalActivity>() != nullptr; }));
     EXPECT_EQ(server_->requestsOf(NetAct::kLotteryInfo).size(), 0u);  // the eggs come first
     auto* window = first<UI_FestivalActivity>();
-    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getParent(), hub());
     EXPECT_EQ(window->getLocalZOrder(), UI_World::kPopupZ);
-    const std::vector<std::pair<int, bool>> tabs = {{122, true}, {121, false}};
-    EXPECT_EQ(window->getTabs(), tabs);
-    EXPECT_EQ(window->getUpdates(122), 1);
+    EXPECT_NE(window->getEggTab(), nullptr);
+    EXPECT_NE(window->getLotteryTab(), nullptr);  // the lottery runs too
     // The lottery's reply goes to the open window.
     ASSERT_NO_FATAL_FAILURE(sendFromHub(NetAct::kLotteryInfo));
     EXPECT_EQ(all<UI_FestivalActivity>().size(), 1u);
-    EXPECT_EQ(window->getUpdates(121), 1);
-    EXPECT_EQ(window->getTabs(), tabs);
+    EXPECT_EQ(first<UI_FestivalActivity>(), window);
 }
 
 TEST_F(HubScreenTest, TheMerchantListOpensOneShopAndOnlyWhenAskedFor) {
@@ -248,10 +246,10 @@ TEST_F(HubScreenTest, TheMerchantListOpensOneShopAndOnlyWhenAskedFor) {
     auto* shop = popupOf<UI_MysteryShop>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getLocalZOrder(), UI_World::kPopupZ);
-    ASSERT_EQ(shop->getOffers().size(), 3u);  // a text entry is skipped, a text id reads 0
-    EXPECT_EQ(shop->getOffers()[0].gid, 12);
-    EXPECT_EQ(shop->getOffers()[2].gid, 0);
-    EXPECT_EQ(shop->getUpdates(), 1);
+    // The asked-for list reached the new shop's shelf.
+    ASSERT_EQ(shop->getGoods().size(), 9u);
+    EXPECT_EQ(shop->getGoods()[0].productid, 68);
+    EXPECT_EQ(shop->getGoods()[1].productnum, 5000);
     // Two more replies while it is open: no second shop.
     for (int i = 0; i < 2; ++i) {
         const size_t asked = server_->requestsOf(NetAct::kMerchantList).size();
@@ -261,8 +259,8 @@ TEST_F(HubScreenTest, TheMerchantListOpensOneShopAndOnlyWhenAskedFor) {
         step(3);
     }
     EXPECT_EQ(all<UI_MysteryShop>().size(), 1u);
-    shop->closeUI();
-    step(1);
+    shop->removeAction();
+    ASSERT_TRUE(pumpUntil([] { return first<UI_MysteryShop>() == nullptr; }, 120));
     hub()->menuCallBack_To_SMShop(nullptr);
     ASSERT_TRUE(pumpUntil([] { return popupOf<UI_MysteryShop>() != nullptr; }));
     EXPECT_EQ(all<UI_MysteryShop>().size(), 1u);

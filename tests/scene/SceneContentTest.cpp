@@ -3,12 +3,16 @@
 // and film movements that exist and end.
 #include "SceneFixture.h"
 
+#include <filesystem>
+#include <map>
+
 #include "Armature.h"
 #include "ArmatureData.h"
 #include "ArmatureDataManager.h"
 #include "SpriteFrameCache.h"
 #include "Texture2D.h"
 #include "TextureCache.h"
+#include "PListReader.h"
 #include "data/TextFormat.h"
 #include "scene/Scene_PianTou.h"
 
@@ -121,6 +125,85 @@ TEST_F(SceneContentTest, TheFilmMovementsExistAndEnd) {
 
 namespace {
 
+// A sheet's frames as rectangles, and the size of the picture they lie on.
+struct Sheet {
+    struct Rect {
+        int x, y, w, h;
+    };
+    int width = 0, height = 0;
+    std::map<std::string, Rect> frames;
+    bool hasFrames = false;
+};
+
+Sheet readSheet(const std::string& path) {
+    Sheet sheet;
+    const engine::ValueMap root = engine::PListReader::readMapFile(path);
+    auto number = [&root](const char* key) {
+        auto it = root.find(key);
+        return it == root.end() ? 0 : it->second.asInt();
+    };
+    sheet.width = number("textureWidth");
+    sheet.height = number("textureHeight");
+    auto frames = root.find("frames");
+    if (frames == root.end() || frames->second.getType() != engine::Value::Type::Map) return sheet;
+    sheet.hasFrames = true;
+    for (const auto& [name, value] : frames->second.asValueMap()) {
+        const engine::ValueMap& f = value.asValueMap();
+        auto at = [&f](const char* key) {
+            auto it = f.find(key);
+            return it == f.end() ? -1 : it->second.asInt();
+        };
+        Sheet::Rect r{at("x"), at("y"), at("w"), at("h")};
+        auto rotated = f.find("rotated");
+        if (rotated != f.end() && rotated->second.asBool()) std::swap(r.w, r.h);
+        sheet.frames[name] = r;
+    }
+    return sheet;
+}
+
+// Width and height from a PNG file's header; (0, 0) when it is none.
+std::pair<int, int> pngSize(const std::string& path) {
+    const std::string data = testsupport::readFile(path);
+    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&data](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(data[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST_F(SceneContentTest, EveryFrameOfEverySheetLiesInsideItsPicture) {
+    int sheets = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(testsupport::assetsDir() + "/DUV_QOV_RPG")) {
+        if (entry.path().extension() != ".plist") continue;
+        const Sheet sheet = readSheet(entry.path().string());
+        if (!sheet.hasFrames) continue;
+        ++sheets;
+        SCOPED_TRACE(entry.path().filename().string());
+        ASSERT_GT(sheet.width, 0);
+        ASSERT_GT(sheet.height, 0);
+        for (const auto& [name, r] : sheet.frames) {
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w >= 0 && r.h >= 0) << name;
+            EXPECT_LE(r.x + r.w, sheet.width) << name;
+            EXPECT_LE(r.y + r.h, sheet.height) << name;
+        }
+        // A picture in the package has the size its sheet declares.
+        const std::string texture = engine::PListReader::readMapFile(entry.path().string())["texture"].asString();
+        const std::filesystem::path picture = entry.path().parent_path() / texture;
+        if (!texture.empty() && std::filesystem::exists(picture)) {
+            EXPECT_EQ(pngSize(picture.string()), std::make_pair(sheet.width, sheet.height)) << texture;
+        }
+    }
+    EXPECT_GT(sheets, 50);
+}
+
+// The sheets the hub loads, in its order (a later sheet's frame replaces an
+// earlier one of the same name), and the message sheet loaded at start.
+const char* const kHubSheets[] = {"aPlist", "wgnPlist", "sthPlist", "userloginPlist", "logoPlist", "video_awardPlist",
+                                  "libPlist", "activityPlist", "coloreggPlist", "lotteryPlist", "gPlist",
+                                  "mysteryPlist", "pawPlist"};
+
 class HubContentTest : public SceneContentTest {
 protected:
     static std::shared_ptr<const engine::ArmatureData> animation(std::string name) {
@@ -172,14 +255,11 @@ TEST_F(HubContentTest, EveryFrameTheHubNamesIsInItsSheets) {
         frames.push_back(std::string(button) + ".png");
         frames.push_back(std::string(button) + "_t.png");
     }
-    const char* const sheets[] = {"aPlist", "wgnPlist", "sthPlist", "userloginPlist", "logoPlist", "video_awardPlist",
-                                  "libPlist", "activityPlist", "coloreggPlist", "lotteryPlist", "gPlist",
-                                  "mysteryPlist", "pawPlist"};
     forEachEdition([&](const std::string&) {
         engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
         cache->removeSpriteFrames();
         mainPlistCache.clear();
-        for (std::string sheet : sheets) {
+        for (std::string sheet : kHubSheets) {
             Tool::setArrayLanguage(&sheet, 1);
             const size_t before = cache->frameCount();
             Tool::initPlistCache(sheet, -1);
@@ -194,6 +274,28 @@ TEST_F(HubContentTest, EveryFrameTheHubNamesIsInItsSheets) {
     });
 }
 
+// Which sheet's frame wins depends on what was loaded last, so a name two
+// of these sheets share must be one picture of one size.
+TEST_F(HubContentTest, AFrameTheHubsSheetsShareHasOneSize) {
+    forEachEdition([&](const std::string&) {
+        std::map<std::string, std::pair<std::string, Sheet::Rect>> seen;
+        std::vector<std::string> names(std::begin(kHubSheets), std::end(kHubSheets));
+        names.push_back("msgPlist");
+        for (std::string name : names) {
+            Tool::setArrayLanguage(&name, 1);
+            const Sheet sheet = readSheet(testsupport::assetsDir() + "/DUV_QOV_RPG/PNG/" + name + ".plist");
+            ASSERT_TRUE(sheet.hasFrames) << name;
+            for (const auto& [frame, r] : sheet.frames) {
+                auto [it, added] = seen.emplace(frame, std::make_pair(name, r));
+                if (added) continue;
+                EXPECT_TRUE(it->second.second.w == r.w && it->second.second.h == r.h)
+                    << frame << " is " << r.w << "x" << r.h << " in " << name << " but " << it->second.second.w << "x"
+                    << it->second.second.h << " in " << it->second.first;
+            }
+        }
+    });
+}
+
 TEST_F(HubContentTest, TheHubsAnimationsHaveTheMovementsItWaitsForAndThoseEnd) {
     // (animation, movements that must end, movements that must loop, least movement count)
     struct Expect {
@@ -204,8 +306,9 @@ TEST_F(HubContentTest, TheHubsAnimationsHaveTheMovementsItWaitsForAndThoseEnd) {
     };
     const Expect expects[] = {
         {"TB_RW", {}, {}, 2},      {"TB_YJ", {}, {}, 2},   {"TB_DL", {}, {}, 2},   {"TB_PAYW", {}, {}, 2},
-        {"TB_HHLB", {}, {}, 2},    {"TB_CZLB", {}, {}, 2}, {"TB_ZGLB", {}, {}, 2}, {"TB_MRFL", {}, {}, 2},
-        {"TB_YK", {}, {}, 2},      {"TB_Event", {}, {}, 2}, {"TB_FHJ", {}, {}, 2}, {"FHJ_Egg", {}, {}, 1},
+        {"TB_HHLB", {}, {"daiji"}, 2}, {"TB_CZLB", {}, {"daiji"}, 2}, {"TB_ZGLB", {}, {"daiji"}, 2},
+        {"TB_MRFL", {}, {}, 2},    {"TB_YK", {}, {}, 2},   {"TB_Event", {}, {}, 1}, {"TB_FHJ", {}, {}, 1},
+        {"FHJ_Egg", {}, {}, 1},
         {"W_FenXiang", {}, {"b", "e"}, 2},
         {"W_CuXiao", {"b", "c"}, {"e"}, 3},
         {"Sr", {"b"}, {"e"}, 2},

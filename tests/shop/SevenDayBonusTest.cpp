@@ -237,7 +237,7 @@ TEST_F(SevenDayBonus, TheEvolutionTipFollowsTheItemRewardOnlyInTheInternationalE
         if (tip) {
             EXPECT_EQ(tip->getLocalZOrder(), UI_7D::kEvolutionTipZ);
             ASSERT_TRUE(tap(tip->getButton()));  // hero 3 is not ready: the tip only closes
-            step(kFrame, 2);
+            step(kFrame, 15);                    // its slide out (0.18 s)
             for (engine::Node* child : popup()->getChildren()) EXPECT_EQ(dynamic_cast<UI_Hunter_Evo*>(child), nullptr);
         }
         userDB->insertData("delete from user_goods");

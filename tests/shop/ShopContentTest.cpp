@@ -60,27 +60,16 @@ TEST_F(ShopContent, PicturesAndMusicArePackaged) {
 }
 
 TEST_F(ShopContent, BothTextTablesHoldTheKeysWithTheirPlaceholders) {
-    struct Key {
-        const char* key;
-        std::vector<TextFormat::Arg> args;
-    };
-    const std::vector<Key> keys = {
-        {"FRIST_GOLD_STR", {}},       {"PAY_CX_TITLE", {300, 300}},        {"STR_QOV_DH_OK_GXNHD", {}},
-        {"STR_SPD_GOLD_LIBAO", {}},   {"STR_SPD_MONEY_LIBAO", {}},         {"STR_SPD_TS_PAY_GOLD", {330, 30}},
-        {"STR_SPD_TS_PAY_MONEY", {84600, 30}}, {"STR_TS_DHM_WUXIAO", {}}, {"STR_TS_OUTPUT_DHM", {}},
-        {"STR_TS_SAVE_FAILED", {}}};
-    for (const char* suffix : {"", "_en"}) {
-        languageSuffix = suffix;
-        Tool::resetStringsForTest();
-        for (const Key& k : keys) {
-            const std::string text = Tool::getString(k.key);
-            EXPECT_FALSE(text.empty()) << suffix << " " << k.key;
-            EXPECT_NE(text, k.key) << suffix << " " << k.key;
-            EXPECT_TRUE(TextFormat::fits(text, k.args)) << suffix << " " << k.key;
-        }
-    }
-    languageSuffix.clear();
-    Tool::resetStringsForTest();
+    expectKeysInBothTables({{"FRIST_GOLD_STR", {}},
+                            {"PAY_CX_TITLE", {300, 300}},
+                            {"STR_QOV_DH_OK_GXNHD", {}},
+                            {"STR_SPD_GOLD_LIBAO", {}},
+                            {"STR_SPD_MONEY_LIBAO", {}},
+                            {"STR_SPD_TS_PAY_GOLD", {330, 30}},
+                            {"STR_SPD_TS_PAY_MONEY", {84600, 30}},
+                            {"STR_TS_DHM_WUXIAO", {}},
+                            {"STR_TS_OUTPUT_DHM", {}},
+                            {"STR_TS_SAVE_FAILED", {}}});
 }
 
 } // namespace

@@ -123,6 +123,29 @@ protected:
         return out.empty() ? std::string("<no row>") : out.front().value(0);
     }
 
+    // A text key and the arguments its placeholders must take.
+    struct TextKey {
+        std::string key;
+        std::vector<TextFormat::Arg> args;
+    };
+
+    // Every key is in both text tables, with a text of its own whose
+    // placeholders take the arguments.
+    static void expectKeysInBothTables(const std::vector<TextKey>& keys) {
+        for (const char* suffix : {"", "_en"}) {
+            languageSuffix = suffix;
+            Tool::resetStringsForTest();
+            for (const TextKey& k : keys) {
+                const std::string text = Tool::getString(k.key.c_str());
+                EXPECT_FALSE(text.empty()) << suffix << " " << k.key;
+                EXPECT_NE(text, k.key) << suffix << " " << k.key;
+                EXPECT_TRUE(TextFormat::fits(text, k.args)) << suffix << " " << k.key;
+            }
+        }
+        languageSuffix.clear();
+        Tool::resetStringsForTest();
+    }
+
     CurlHttp* screenLayer_ = nullptr;  // the request layer of addScreen()
 };
 

@@ -91,9 +91,11 @@ class Animation:
         return plist(entries, self.name + ".png")
 
 
-def plist(entries, texture, width=1024):
-    """A sprite sheet of frames laid out in rows on a picture of known size."""
+def plist(entries, texture):
+    """A sprite sheet of frames laid out in rows on a picture of known size
+    (1024 wide, or as wide as its widest frame)."""
     x = y = row_h = 0
+    width = max([1024] + [w for (_, w, _) in entries])
     lines = []
     for (frame, w, h) in entries:
         if x + w > width:
@@ -192,6 +194,31 @@ def body_size(t):
     return (200, 240) if t["id"] >= 640 and t["id"] < 700 else (110, 140)
 
 
+MS_PER_FRAME = 16  # a battle timer counts int(1000 / 60) ms a frame
+HIT_MARGIN = 6    # frames between the last timed hit and the skill's end
+
+
+def last_timed_hit(bs):
+    """ms after the start of the timed hits at which the last one falls."""
+    n = bs["atk_num"]
+    if n >= 2:
+        return bs["b_time"] + (n - 2) * bs["n_time"] + bs["en_time"]
+    return bs["b_time"]
+
+
+def skill_phases(bs):
+    """Frames of "gongji_jn_b" and "gongji_jn_e": long enough that every
+    timed hit lands before the end movement clears them. Timed hits start
+    when the wind-up ends (thread_t 2, 6) or the main movement (3, 5)."""
+    main, end = 30, 18
+    need = -(-last_timed_hit(bs) // MS_PER_FRAME) + HIT_MARGIN
+    if bs["thread_t"] in (2, 6):
+        main = max(main, need - end)
+    elif bs["thread_t"] in (3, 5):
+        end = max(end, need)
+    return main, end
+
+
 def unit_body(t, atk, bs, tx, weapon_bones, transformed_into):
     w, h = body_size(t)
     name = t["pic"]
@@ -224,7 +251,8 @@ def unit_body(t, atk, bs, tx, weapon_bones, transformed_into):
     if rtype == 1 and atype == 1:
         a.move("xuli_b", 18).move("xuli_e", 12).move("xuli", 18)
     if bs:
-        a.move("gongji_jn_xl", 24).move("gongji_jn_b", 30).move("gongji_jn_e", 18)
+        main, end = skill_phases(bs)
+        a.move("gongji_jn_xl", 24).move("gongji_jn_b", main).move("gongji_jn_e", end)
     if tx and tx["c_time"] == 2 and tx["eff"] == 1:
         a.move("gedang", 18)
     if tx and tx["c_time"] == 6 and tx["eff"] == 400:
@@ -251,6 +279,14 @@ def opening_then_end(name, w=80, h=80):
 
 def projectile(name):
     return effect(name, 60, 30, [("b", 24, True), ("e", 12)])
+
+
+def skill_extra(name, bs_type):
+    """A skill's extra animation: "b", then a second movement. Effect ids 1005
+    and 1006 hit again at each finished loop of the second movement until the
+    skill's hits are done; 1010 strikes at the end of "b" and moves on to the
+    next enemy at the end of its second movement."""
+    return effect(name, 200, 160, [("b", 12), ("e", 12, bs_type in (1005, 1006))])
 
 
 def fight_numbers():
@@ -297,7 +333,7 @@ def main():
                                  weapon_bones.get(t["id"], 0), transformed_into), written)
 
     # Attack, buff and passive animations the preload walk names.
-    atk_names, buff_names, tx_names = {}, set(), set()
+    atk_names, buff_names, tx_names, extra_names = {}, set(), set(), {}
     for t in types:
         atk, bs, tx = atks.get(t["id"]), bss.get(t["id"]), txs.get(t["id"])
         if atk and atk["pid"] > 0:
@@ -309,6 +345,8 @@ def main():
         if bs and bs["bs_type"] > 1000 and bs["pid"] > 0:
             if bs["bs_type"] in (1021, 1022, 1050, 1051, 1052, 1060):
                 buff_names.add(bs["pid"])
+            elif bs["bs_type"] in (1005, 1006, 1010):
+                extra_names[bs["pid"]] = bs["bs_type"]
             else:
                 atk_names[bs["pid"]] = atk_names.get(bs["pid"], False) or bs["bs_type"] == 1100
         if tx and tx["pid"] > 0:
@@ -321,7 +359,11 @@ def main():
             elif tx["c_time"] == 10 and tx["eff"] == 700:
                 atk_names[tx["pid"]] = True
     for pid in sorted(atk_names):
+        if pid in extra_names:
+            continue
         save_animation(projectile("Atk_%d" % pid) if atk_names[pid] else opening_then_end("Atk_%d" % pid), written)
+    for pid in sorted(extra_names):
+        save_animation(skill_extra("Atk_%d" % pid, extra_names[pid]), written)
     for pid in sorted(buff_names):
         save_animation(opening_then_end("Fight_Buff_%d" % pid, 60, 60), written)
     for pid in sorted(tx_names):
@@ -356,11 +398,20 @@ def main():
     save_animation(effect("KaiShi", 400, 200, [("b", 60)]), written)
     save_animation(effect("F_DiXian", 900, 40, [("b", 24)]), written)
     save_animation(effect("ShanGuang_jn", 200, 200, [("b", 18)]), written)
+    # A portrait button's glow: the ready glow (looping), then the firing flash "e".
+    save_animation(effect("F_TXBS_Guang", 130, 130, [("b", 30, True), ("e", 18)]), written)
     save_animation(effect("GuaiChuXian", 400, 200, [("b", 60), ("e", 48)]), written)
     save_animation(effect("LastOne", 400, 200, [("b", 60)]), written)
     save_animation(effect("DaJianZhu", 600, 400, [("b", 60)]), written)
     save_animation(effect("ShaZhong", 300, 80, [("b", 30), ("e", 12), ("b_1", 30), ("e_1", 12)]), written)
     save_animation(effect("HuiChen", 600, 400, [("b", 18)]), written)
+    # The flying immortal's goods, the monk and his hint, the pause panel's decorations.
+    for kind in (1, 2, 4):
+        save_animation(effect("F_ShenXian_G_%d" % kind, 55, 55, [("b", 30), ("e", 24)]), written)
+    save_animation(effect("F_Ossiv", 80, 100, [("pao", 24, True), ("shuai_b", 30), ("shuai_e", 30)]), written)
+    save_animation(effect("F_Ossiv_1", 80, 80, [("b", 30), ("e", 18)]), written)
+    save_animation(effect("ZanTing", 160, 160, [("b", 60, True)]), written)
+    save_animation(effect("ZanTing_1", 160, 160, [("b", 60, True)]), written)
     for d in decorations:
         name = "CK_A_%d" % d["pid"]
         if any(a.name == name for a in written):
@@ -374,10 +425,21 @@ def main():
            ("f_n_hp_b.png", 108, 8), ("f_n_hp_b_m.png", 108, 8), ("f_n_hp_e_e.png", 82, 7),
            ("f_n_hp_e_m.png", 82, 7), ("f_n_hp_ts.png", 24, 24), ("f_site_bg.png", 138, 121),
            ("f_em_ts.png", 128, 128)]
+    # The bottom bar: its strip and a portrait button's frame, rage bar and ready tip.
+    bottom = [("f_all_npc_nq_bg.png", 760, 100), ("f_npc_bk.png", 110, 110), ("f_npc_nq_bg.png", 100, 14),
+              ("f_npc_nq.png", 96, 10), ("f_nq_ts.png", 70, 30)]
+    # The top bar: the stage type's icons, the waves' bar and its icons, the coin
+    # panel; the pause, speed and pause-panel buttons with their pressed twins.
+    top = [("f_ts_nm.png", 60, 60), ("f_ts_ts.png", 60, 60), ("f_ts_nor.png", 60, 60), ("f_jd_bg.png", 420, 30),
+           ("f_jd_ts.png", 400, 16), ("f_jd_head.png", 30, 30), ("f_ts_door.png", 24, 24),
+           ("f_boss_head.png", 28, 28), ("f_elite_head.png", 24, 24), ("f_get_money_bg.png", 160, 44)]
+    for name, w, h in (("menu_stop", 70, 70), ("menu_kj", 70, 70), ("menu_resume", 150, 150),
+                       ("menu_exit_fight", 150, 150), ("menu_resert_f", 150, 150)):
+        top += [(name + ".png", w, h), (name + "_t.png", w, h)]
     caves = []
     for i in range(1, 4):
         caves += [("c_map_cave_%d.png" % i, 190, 170), ("c_map_cave_%d_t.png" % i, 190, 170)]
-    save_sheet("fPlist", bar + caves + fight_numbers())
+    save_sheet("fPlist", bar + bottom + top + caves + fight_numbers())
     # aPlist (with the back button "menu_back"/"menu_back_t") is the shop's sheet, kept by hand.
     # The unique weapons' skins of the heroes, for the partner hall's figures.
     skins = []

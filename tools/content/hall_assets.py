@@ -8,8 +8,9 @@ re-skins with the frames Skin_<id>_Z_A_<i>.png of zsPlist (the battle
 generator writes that sheet). Then the hall's own animations (the summon door
 and the summoning, the flashes, the tier-up burst, the celebration), its
 sprite sheets with every frame the hall, the summon dialog, the bonds picture,
-the property page and the level-limit notice show, and its pictures (the
-strip's two backgrounds, the bonds list, the advice picture). Durations are
+the property page, the level-limit notice and the equipment pages show,
+and its pictures (the strip's two backgrounds, the bonds list, the advice
+picture, the evolution tip). Durations are
 whole frames at 60 fps. The table in assets/CONTENT.md between the hall
 markers is rewritten too.
 
@@ -84,7 +85,19 @@ def page_frames():
                        ("huoban_add_jiezhi", 150, 60), ("huoban_max_lvl", 150, 60)):
         page += button(name, w, h)
     notice = [("huoban_limit_sp.png", 700, 300), ("huoban_small_limit_touch.png", 60, 40)]
-    return kept + page + notice
+    return kept + page + notice + equipment_frames()
+
+
+def equipment_frames():
+    """The bag, the slot page, the who-can-wear popup and the reroll page."""
+    frames = [("huoban_goods_n_name.png", 400, 60), ("huoban_goods_list_bg.png", 420, 540),
+              ("huoban_goods_bk.png", 420, 540), ("huoban_goods_zs.png", 60, 30), ("huoban_goods_e.png", 40, 40),
+              ("huoban_goods_nzb.png", 150, 56), ("huoban_ts_npc_bg.png", 960, 200), ("huoban_xf_bg.png", 600, 560),
+              ("huoban_xf_dhsg.png", 540, 80)]
+    for name, w, h in (("huoban_menu_dz", 90, 60), ("huoban_goods_sell", 150, 56), ("huoban_goods_zb", 150, 56),
+                       ("huoban_goods_xx", 150, 56), ("huoban_find_zb", 150, 56), ("huoban_xf_cz", 90, 50)):
+        frames += button(name, w, h)
+    return frames
 
 
 def summon_frames():
@@ -133,6 +146,8 @@ def main():
     save_picture("huoban_bg_2", *STRIP_BACKGROUND)
     save_picture("bondslist", 720, 1400, languages=True)
     save_picture("huoban_lose_bg", 800, 480, languages=True)
+    # The evolution tip is shown in the international edition only.
+    save_picture("evolution_tip_bg_en", 700, 460)
 
     ba.write_content_table(written, BEGIN_MARK, END_MARK)
 

@@ -23,9 +23,8 @@ END_MARK = "<!-- end of hub animations -->"
 
 # Names that take the language suffix in the English edition (Tool's list).
 LANGUAGE_NAMES = {
-    "wgnPlist", "libPlist", "video_awardPlist", "activityPlist", "coloreggPlist", "lotteryPlist",
-    "mysteryPlist", "pawPlist", "TB_YJ", "TB_DL", "TB_PAYW", "TB_HHLB", "TB_CZLB", "W_FenXiang",
-    "TB_MRFL", "TB_YK", "TB_ZGLB", "TB_FHJ", "Sr",
+    "wgnPlist", "libPlist", "pawPlist", "TB_YJ", "TB_DL", "TB_PAYW", "TB_HHLB", "TB_CZLB", "W_FenXiang",
+    "TB_MRFL", "TB_YK", "TB_ZGLB", "Sr",
 }
 
 # ---------------------------------------------------------------- sprite sheets
@@ -41,11 +40,11 @@ WGN_FRAMES = [
     ("w_fx_srk.png", 262, 41),
     # top bar
     ("tb_money_bg.png", 170, 40), ("tb_gold_bg.png", 150, 40), ("tb_tlz_bg.png", 150, 40),
-    ("tb_star_bg.png", 150, 40), ("tb_money.png", 44, 44), ("tb_gold.png", 44, 44), ("tb_tlz.png", 44, 44),
+    ("tb_star_bg.png", 150, 40), ("tb_money.png", 48, 48), ("tb_gold.png", 48, 48), ("tb_tlz.png", 48, 48),
     ("tb_star.png", 44, 44), ("menu_pay.png", 36, 36), ("menu_pay_t.png", 36, 36),
     # fixed entries (transparent plates under the icons have no twin)
     ("w_menu_ptms.png", 110, 50), ("w_menu_ptms_t.png", 110, 50), ("w_menu_knms.png", 110, 50),
-    ("w_menu_knms_t.png", 110, 50), ("menu_back.png", 80, 60), ("menu_back_t.png", 80, 60),
+    ("w_menu_knms_t.png", 110, 50), ("menu_back.png", 80, 80), ("menu_back_t.png", 80, 80),
     ("menu_huoban_t.png", 110, 110), ("menu_tccd_tc.png", 90, 90), ("menu_tccd_tc_t.png", 90, 90),
     ("menu_tccd_sh.png", 90, 90), ("menu_tccd_sh_t.png", 90, 90), ("menu_lb_t.png", 86, 86),
     ("menu_yj_t.png", 86, 86), ("menu_cz_t.png", 86, 86), ("menu_cx_t.png", 86, 86),
@@ -58,8 +57,8 @@ WGN_FRAMES = [
     # hints and red dots
     ("w_menu_ts_bg.png", 500, 70), ("tb_can_ts.png", 24, 24),
     # offer plates
-    ("menu_fx_t.png", 86, 86), ("lib_menu_fhj_bg.png", 90, 90), ("lib_menu_cz_bg.png", 100, 100),
-    ("lib_menu_hh_bg.png", 100, 100), ("w_cx_time_bg.png", 100, 24),
+    ("menu_fx_t.png", 86, 86), ("lib_menu_fhj_bg.png", 90, 90), ("lib_menu_cz_bg.png", 110, 110),
+    ("lib_menu_hh_bg.png", 110, 110), ("w_cx_time_bg.png", 100, 24),
     # the chapter map: stage icons (locked, plain, rescue, escort), stars, and the
     # backgrounds behind the strip (normal 0, hard 1), wider than any window
     ("m_ck_ntb.png", 96, 96), ("m_ck_nor_tb.png", 96, 96), ("m_ck_ts_tb.png", 96, 96), ("m_ck_w_tb.png", 96, 96),
@@ -68,18 +67,11 @@ WGN_FRAMES = [
     ("map_yj_2_0.png", 1400, 640), ("map_yj_2_1.png", 1400, 640),
 ]
 
-# wgnPlist's picture is this wide: the map's backgrounds do not fit a narrower one.
-WGN_WIDTH = 2048
-
-# The popups' sheets the hub preloads: one frame each until the popups are
-# built (the gift packs' backgrounds are in the shop's aPlist).
+# Sheets the hub preloads that no screen fills yet: one frame each (the gift
+# packs' backgrounds are in the shop's aPlist; the event screens' sheets are
+# written by event_sheets.py).
 SMALL_SHEETS = {
     "libPlist": [("lib_bg.png", 640, 440)],
-    "video_awardPlist": [("video_award_bg.png", 600, 400)],
-    "activityPlist": [("activity_bg.png", 800, 520)],
-    "coloreggPlist": [("coloregg_bg.png", 600, 400)],
-    "lotteryPlist": [("lottery_bg.png", 600, 400)],
-    "mysteryPlist": [("mystery_bg.png", 760, 500)],
     "pawPlist": [("paw_bg.png", 600, 400)],
 }
 
@@ -109,8 +101,7 @@ def pack(name):
 
 ANIMATIONS = [
     icon("TB_RW", 110, 110), icon("TB_YJ"), icon("TB_DL"), icon("TB_PAYW"), pack("TB_HHLB"), pack("TB_CZLB"),
-    pack("TB_ZGLB"), icon("TB_MRFL"), icon("TB_YK"), icon("TB_Event"),
-    icon("TB_FHJ"), icon("FHJ_Egg", 60, 70),
+    pack("TB_ZGLB"), icon("TB_MRFL"), icon("TB_YK"),
     # share: "b" idle, "e" attention
     ("W_FenXiang", 90, 90, [("b", 60, L), ("e", 40, L)]),
     # promotion: the intro "b" then "c", then "e" while it runs
@@ -133,6 +124,10 @@ ANIMATIONS = [
 ]
 
 
+# Figures whose pictures are in the package (the shop's pack column shows them too).
+PICTURED = {"TB_HHLB", "TB_CZLB", "TB_ZGLB"}
+
+
 def save_animation(name, w, h, movements, written):
     a = ba.Animation(name, w, h)
     a.bone("body", name + "_body.png", w, h, y=h // 2)
@@ -145,30 +140,15 @@ def save_animation(name, w, h, movements, written):
         sheet = ba.plist([(n + "_body.png", w, h)], n + ".png")
         ba.write(os.path.join(ba.JSN, n + ".xml"), xml)
         ba.write(os.path.join(ba.JSN, n + ".plist"), sheet)
+        if name in PICTURED:
+            ba.write(os.path.join(ba.JSN, n + ".png"), ba.sheet_picture(sheet))
     written.append(a)
 
 
-def sheet_height(entries, width=1024):
-    x = y = row_h = 0
-    for (_, w, h) in entries:
-        if x + w > width:
-            x, y, row_h = 0, y + row_h, 0
-        x += w
-        row_h = max(row_h, h)
-    return max(32, y + row_h)
-
-
-def save_sheet(name, entries, with_picture, width=1024):
-    for n in [name] + ([name + "_en"] if name in LANGUAGE_NAMES else []):
-        ba.write(os.path.join(ba.PNG, n + ".plist"), ba.plist(entries, n + ".png", width))
-        if with_picture:
-            ba.write(os.path.join(ba.PNG, n + ".png"), ba.png(width, sheet_height(entries, width)))
-
-
 def main():
-    save_sheet("wgnPlist", WGN_FRAMES, True, WGN_WIDTH)
+    ba.save_sheet("wgnPlist", WGN_FRAMES, LANGUAGE_NAMES, picture=True)
     for name, entries in SMALL_SHEETS.items():
-        save_sheet(name, entries, False)
+        ba.save_sheet(name, entries, LANGUAGE_NAMES)
     for (picture, w, h) in PICTURES:
         ba.write(os.path.join(ba.PNG, picture + ".size"), "%d %d\n" % (w, h))
     rpg = os.path.dirname(ba.PNG)

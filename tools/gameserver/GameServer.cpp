@@ -216,6 +216,19 @@ void GameServer::installRoutes() {
         }
         res.set_content(it->second, "application/octet-stream");
     });
+    server_->Get(std::string(kBasePath) + R"(/picture/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = pictures_.find(req.matches[1]);
+        if (it == pictures_.end()) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        res.set_content(it->second, "image/png");
+    });
+    server_->Get(std::string(kBasePath) + R"(/picture-moved/(.+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(std::string(kBasePath) + "/picture/" + req.matches[1].str());
+    });
 }
 
 void GameServer::respond(httplib::Response& res, Fault fault, const std::string& body, const std::string& child) {
@@ -366,6 +379,11 @@ void GameServer::setDuplicatePayRecord(const std::string& id, int pidx) {
 void GameServer::setBackupFile(const std::string& name, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     backups_[name] = bytes;
+}
+
+void GameServer::setPicture(const std::string& name, const std::string& bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pictures_[name] = bytes;
 }
 
 std::vector<ServerRequest> GameServer::requests() const {

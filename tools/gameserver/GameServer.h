@@ -8,6 +8,8 @@
 //   POST /VelmorServer/uploadfile  multipart upload; the parts are recorded.
 //   GET  /VelmorServer/backup/<n>  a stored backup file, 404 when unknown.
 //   GET  /VelmorServer/to-file     302 to a file:// address.
+//   GET  /VelmorServer/picture/<n> a stored picture, 404 when unknown;
+//        /picture-moved/<n> redirects there.
 // Faults can be injected per act: a held reply, HTTP 500, a body that is not
 // JSON, an empty object, a 4444 notice child, duplicate pay ids, a reply
 // trickled a byte at a time, a redirect to a file address, a deeply nested
@@ -102,6 +104,7 @@ public:
     bool reopen();
 
     void setBackupFile(const std::string& name, const std::string& bytes);
+    void setPicture(const std::string& name, const std::string& bytes);
 
     std::vector<ServerRequest> requests() const;
     std::vector<ServerRequest> requestsOf(int act) const;
@@ -148,6 +151,7 @@ private:
     std::string duplicatePayId_ = "9001";
     int duplicatePayIdx_ = 0;
     std::map<std::string, std::string> backups_;
+    std::map<std::string, std::string> pictures_;
     std::vector<ServerRequest> requests_;
     std::vector<UploadPart> uploads_;
 };

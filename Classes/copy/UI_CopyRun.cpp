@@ -1,0 +1,521 @@
+// The campaign battle's frame driver, its end rules, the battle speed and
+// the wave driver: the members of UI_Copy that run a stage to its end.
+#include <algorithm>
+#include <cstdio>
+
+#include "ActionInstant.h"
+#include "ActionTransform.h"
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "Director.h"
+#include "PlatformLog.h"
+#include "Scheduler.h"
+#include "Sprite.h"
+#include "SpriteBatchNode.h"
+
+#include "copy/UI_Copy.h"
+#include "copy/UI_Copy_DownLayer.h"
+#include "copy/UI_Copy_Result.h"
+#include "copy/UI_Copy_TopLayer.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/FightDoor.h"
+#include "fight/FightGeometry.h"
+#include "fight/FightLine.h"
+#include "fight/FightNPC.h"
+#include "fight/FightRandom.h"
+#include "fight/FightSX.h"
+#include "fight/FightSXGoods.h"
+#include "fight/FightSite.h"
+#include "fight/FightStageRules.h"
+#include "fight/FightTS.h"
+#include "fight/FightTouchTS.h"
+#include "tool/MakeNumArmature.h"
+#include "tool/Tool.h"
+
+namespace {
+
+const char* kTag = "UI_Copy";
+constexpr float kFadeOutPerPx = 4.6363635f;  // 255 / 55
+constexpr float kDefeatMargin = 50.0f;
+constexpr int kBonusCutMs = 1500;
+
+template <class List, class Item>
+void eraseFrom(List& list, const Item& item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+} // namespace
+
+// ---- the frame driver
+
+void UI_Copy::mainThread(float dt) {
+    if (gameState == 0) return;
+    if (jsScaleTime > 0) {
+        jsScaleTime -= static_cast<int>(dt * 1000.0f);
+        if (jsScaleTime <= 0) {
+            jsScaleTime = 0;
+            updateGameScaleTime(FightStageRules::kSlowOff);
+        }
+    }
+    if (gameState == 3) {
+        runOver(dt);
+        return;
+    }
+    if (isBonusPause) return;
+    if (isHelpLock) {
+        runHelpLock(dt);
+        return;
+    }
+    if (!jnNPCMap.empty()) {
+        runSkillUnits(dt);
+        runCommonTail(dt);
+        return;
+    }
+    runFighting(dt);
+}
+
+// After the end only the monk, projectiles flying out, numbers, the touch
+// marker and the money roll move.
+void UI_Copy::runOver(float dt) {
+    if (isOssivRun) ossivRun(dt);
+    runProjectiles(dt);
+    runFightNumbers(dt);
+    if (touchTS) touchTS->checkFollow(dt);
+    if (topLayer) topLayer->updateMoneyThread(dt);
+}
+
+void UI_Copy::runHelpLock(float dt) {
+    const Units enemies = enNPCList;
+    for (const auto& unit : enemies) {
+        if (unit->armatureID == 17) unit->setNPCArmatureID(2, 0);
+    }
+    runDragLine();
+    runCommonTail(dt);
+}
+
+void UI_Copy::runFighting(float dt) {
+    if (isOssivRun) ossivRun(dt);
+    enemyNPCThread(dt);
+    runPlayerUnits(dt);
+    if (gameState == 1 && myNPCList.empty()) fightOver(false);
+    if (gameState == 1) runEnemyUnits(dt);
+    runProjectiles(dt);
+    if (gameState != 1) return;
+    runGoods(dt);
+    runDragLine();
+    runCommonTail(dt);
+}
+
+// In the order the skills started; a hit that ends another unit's skill
+// takes it out of the map, and it is skipped from then on.
+void UI_Copy::runSkillUnits(float dt) {
+    const int ms = static_cast<int>(dt * 1000.0f);
+    const Units casters = jnNPCMap;
+    for (const auto& unit : casters) {
+        if (!isInJNNPCMap(unit.get())) continue;
+        unit->checkRedTime(ms);
+        unit->doBSAct(ms);
+    }
+}
+
+void UI_Copy::runCommonTail(float dt) {
+    runFightNumbers(dt);
+    runMarkersAndFurniture(dt);
+    if (topLayer) topLayer->updateMoneyThread(dt);
+    if (downLayer) downLayer->updateJNH(dt);
+}
+
+// Units act in the order they came; what a unit's frame does to the lists
+// (a kill, a summon, a form taking a dead unit's place) is seen next frame.
+void UI_Copy::runPlayerUnits(float dt) {
+    const Units units = myNPCList;
+    for (const auto& unit : units) {
+        if (!unit->doAct(dt)) {
+            eraseFrom(myNPCList, unit);
+            continue;
+        }
+        if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
+        if (unit->npcType == 3) {
+            fadeCaptive(unit.get());
+        } else if (unit->npcType == 4 && !unit->isInFight) {
+            const float left = fightRect.getMinX();
+            const float x = unit->getPositionX();
+            unit->setOpa(x >= left ? 255 : std::max(0, static_cast<int>(255.0f - (left - x) * kFadeOutPerPx)));
+        } else {
+            checkMeleeHurtHook(unit.get());
+        }
+    }
+}
+
+void UI_Copy::fadeCaptive(FightNPC* unit) {
+    const float x = unit->getPositionX();
+    const float right = fightRect.getMaxX();
+    const float left = fightRect.getMinX();
+    if (!unit->isInFight) {
+        if (x <= right) {
+            unit->setOpa(255);
+            unit->isInFight = true;
+            checkHelp(11);
+        } else {
+            const float span = winSize.width / 2 + fNPCPosx - right;
+            unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
+        }
+        return;
+    }
+    if (x >= left) return;
+    const int opacity = static_cast<int>(255.0f - (left - x) * kFadeOutPerPx);
+    if (opacity > 0) {
+        unit->setOpa(opacity);
+        return;
+    }
+    // Rescued: nobody keeps it as target or attack point.
+    engine::RefPtr<FightNPC> keep(unit);
+    if (topLayer) topLayer->addHelpNum(unit->getPosition());
+    unit->removeNPCInfo(true, false);
+    eraseFrom(myNPCList, keep);
+}
+
+void UI_Copy::checkMeleeHurtHook(FightNPC* unit) {
+    if (!unit->isInFight || unit->dealState != 0 || unit->isJump || unit->isJN) return;
+    if (!unit->npcInfo.npc || unit->npcInfo.npc->rtype != 0) return;
+    if (unit->npcInfo.hp_max - unit->npcInfo.hp >= 20) checkHelp(15);
+}
+
+bool UI_Copy::activeForHooks(const FightNPC* unit) const {
+    return unit->isInFight && unit->dealState == 0 && !unit->isJump && !isInJNNPCMap(unit);
+}
+
+void UI_Copy::checkEnemyHooks(FightNPC* unit) {
+    if (!activeForHooks(unit)) return;
+    if (isDemo) checkHelp(9);
+    else if (ckInfo->id == 2) checkHelp(14);
+    else if (ckInfo->id == 4 && unit->npcInfo.npc && unit->npcInfo.npc->id == 535) checkHelp(16);
+}
+
+void UI_Copy::runEnemyUnits(float dt) {
+    const Units units = enNPCList;
+    const float right = fightRect.getMaxX();
+    bool warn = false;
+    bool crossed = false;
+    for (const auto& unit : units) {
+        if (!unit->doAct(dt)) {
+            eraseFrom(enNPCList, unit);
+            continue;
+        }
+        const float x = unit->getPositionX();
+        if (!unit->isInFight) {
+            if (x <= right) {
+                unit->setOpa(255);
+                unit->isInFight = true;
+            } else {
+                // Fades in from the right as it walks in.
+                const float span = winSize.width / 2 + fNPCPosx - right;
+                unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
+            }
+        }
+        checkEnemyHooks(unit.get());
+        if (x <= emWarnPosx) warn = true;
+        if (x <= fightRect.getMinX() - kDefeatMargin) crossed = true;
+    }
+    if (emTSSprite) {
+        if (warn && !emTSSprite->isVisible()) beginEMTS();
+        else if (!warn && emTSSprite->isVisible()) stopEMTS();
+    }
+    if (crossed) {
+        fightOver(false);
+        return;
+    }
+    if (enNPCList.empty()) endOfWaves();
+}
+
+// No enemy is left: a win once every wave is spent; otherwise, in the last
+// rule's bonus time with every cave broken, the rest is cut to 1.5 s once.
+void UI_Copy::endOfWaves() {
+    if (isCKPOver) {
+        int captives = 0;
+        for (const auto& unit : myNPCList) {
+            if (unit->npcType == 3) ++captives;
+        }
+        for (int i = 0; i < captives && topLayer; ++i)
+            topLayer->addHelpNum(engine::Vec2(winSize.width / 2, winSize.height / 2));
+        fightOver(true);
+        return;
+    }
+    if (!isLastRule || !isBonusTime || isBonusCut) return;
+    for (const auto& entry : doorMap) {
+        if (entry.second->hp > 0) return;
+    }
+    isBonusCut = true;
+    if (bonusRule && bonusRule->d_time < bonusRule->em_interval - kBonusCutMs) {
+        bonusRule->d_time = bonusRule->em_interval - kBonusCutMs;
+        bonusTime = static_cast<float>(kBonusCutMs);
+        updateBonusTime();
+    }
+}
+
+void UI_Copy::runGoods(float dt) {
+    if (fightSX) fightSX->checkGoods(dt);
+    const SXGoodsList goods = sxGoodsList;
+    for (const auto& item : goods) {
+        if (!item->checkGoods(dt)) eraseFrom(sxGoodsList, item);
+    }
+}
+
+void UI_Copy::runDragLine() {
+    FightNPC* unit = fightLine ? fightLine->lineNPC.get() : nullptr;
+    if (!unit) return;
+    if (unit->dealState != 0) {
+        removeUserActionDH();
+        return;
+    }
+    fightLine->updatePoint(touchPoint);
+}
+
+// ---- the end
+
+void UI_Copy::fightOver(bool win) {
+    if (gameState == 3) return;
+    updateGameState(3);
+    isWin = win;
+    // Slow motion ends with the battle.
+    jsScaleTime = 0;
+    scaleFlag = FightStageRules::kScaleStart;
+    applyTimeScale();
+    scheduleOnce([this](float d) { fightOverDelay(d); }, 1.5f, "fightOverDelay");
+}
+
+void UI_Copy::updateGameState(int state) {
+    gameState = state;
+    if (state != 3) return;
+    for (Units* list : {&myNPCList, &enNPCList}) {
+        const Units units = *list;
+        for (const auto& unit : units) {
+            if (unit->dealState != 0) continue;
+            if (unit->isJump) {
+                unit->isJump = false;
+                unit->stopAllActions();
+            }
+            unit->setNPCArmatureID(2, 0);
+        }
+    }
+    removeUserActionDH();
+    if (emTSSprite) {
+        emTSSprite->stopAllActions();
+        emTSSprite->setVisible(false);
+    }
+}
+
+void UI_Copy::fightOverDelay(float) {
+    engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
+    if (topLayer) topLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0.0f, 150.0f)));
+    if (downLayer) downLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0.0f, -200.0f)));
+    if (copyResult) {
+        copyResult->setVisible(true);
+        copyResult->initResult(isWin);
+    }
+}
+
+void UI_Copy::psNode(bool resume) {
+    if (resume) this->resume();
+    else pause();
+}
+
+// ---- battle speed
+
+void UI_Copy::updateGameScaleTime(int type) {
+    const int next = FightStageRules::nextScaleFlag(scaleFlag, type);
+    if (next == scaleFlag) return;
+    scaleFlag = next;
+    applyTimeScale();
+}
+
+void UI_Copy::applyTimeScale() {
+    engine::Director::getInstance()->getScheduler()->setTimeScale(FightStageRules::timeScale(scaleFlag));
+}
+
+void UI_Copy::setGameToJSScale(int ms) {
+    if (gameState == 3) return;
+    jsScaleTime = ms;
+    updateGameScaleTime(FightStageRules::kSlowOn);
+}
+
+// ---- waves
+
+bool UI_Copy::checkCKPIn(int spNum) {
+    return FightStageRules::checkCKPIn(spNum, static_cast<int>(enNPCList.size()), ckpList);
+}
+
+void UI_Copy::enemyNPCThread(float dt) {
+    if (isCKPOver) return;
+    const int ms = static_cast<int>(dt * 1000.0f);
+    if (isBonusTime) {
+        bonusTime = std::max(0.0f, bonusTime - static_cast<float>(ms));
+        updateBonusTime();
+    }
+    const size_t waves = ckpList.size();
+    int lastWave = -1;
+    long lastTime = 0;
+    for (size_t i = 0; i < waves; ++i) {
+        CK_P_INFO& wave = ckpList[i];
+        if (wave.state == 2) continue;
+        if (wave.state == 0) {
+            if (i != 0 && !checkCKPIn(wave.sp_num)) break;
+            wave.state = 1;
+            wave.e_time = 0;
+        }
+        lastWave = static_cast<int>(i);
+        wave.e_time += ms;
+        lastTime = wave.e_time;
+        size_t spent = 0;
+        const size_t rules = wave.rules.size();
+        for (size_t k = 0; k < rules; ++k) {
+            CK_P_NPC& rule = wave.rules[k];
+            if (rule.state == 2) {
+                ++spent;
+                continue;
+            }
+            if (rule.em_time > wave.e_time) continue;
+            if (rule.state == 0) {
+                if (!isLastRule && k + 1 >= rules && i + 1 >= waves) isLastRule = true;
+                rule.state = 1;
+                if (rule.type == 1 && !isBonusTime) {
+                    bonusRule = &rule;
+                    bonusTimeBegin(rule.em_interval);
+                }
+            }
+            if (rule.type == 1) {
+                rule.d_time += ms;
+                if (rule.d_time >= rule.em_interval) {
+                    rule.d_time = 0;
+                    rule.state = 2;
+                    if (isBonusTime) {
+                        bonusRule = nullptr;
+                        bonusTimeEnd();
+                    }
+                }
+                continue;
+            }
+            if (rule.out_num > 0 && rule.d_time < rule.em_interval) {
+                rule.d_time += ms;
+                continue;
+            }
+            fireRule(rule);
+            rule.out_num += 1;
+            rule.d_time = 0;
+            if (rule.out_num >= rule.num) rule.state = 2;
+        }
+        if (spent >= rules) wave.state = 2;
+    }
+    // Over only when every wave is spent: an earlier wave still owing rules
+    // keeps the driver going.
+    isCKPOver = std::all_of(ckpList.begin(), ckpList.end(), [](const CK_P_INFO& w) { return w.state == 2; });
+    if (lastWave >= 0 && topLayer) topLayer->updateTsPosx(lastWave, lastTime);
+}
+
+void UI_Copy::fireRule(CK_P_NPC& rule) {
+    switch (rule.type) {
+    case 0:
+    case 3:
+    case 5: setEnemyNPC(rule); return;
+    case 2:
+    case 10:
+    case 11:
+    case 12:
+        if (fightSX) fightSX->showShenXian(rule.type);
+        return;
+    case 4:
+        if (!lastOneArm) return;
+        Tool::playBackGroundMusic("fightBG_J");
+        Tool::playSoundEffect("f_TSDiRen");
+        lastOneArm->setVisible(true);
+        lastOneArm->getAnimation()->playWithIndex(0);
+        return;
+    default: return;
+    }
+}
+
+void UI_Copy::setEnemyNPC(CK_P_NPC& rule) {
+    if (rule.type == 3) {
+        if (rule.zz_npcid < 1 || FightRandom::draw(100) > rule.dmoney_ran) return;
+        int lane = 1;
+        for (int bit = 0; bit < 3; ++bit) {
+            if (rule.siteId & (1 << bit)) {
+                lane = bit;
+                break;
+            }
+        }
+        const int rtype = rule.info.npc ? rule.info.npc->rtype : 0;
+        const int column = rtype == 0 ? 2 : (rtype == 2 ? 1 : 0);
+        const int site = lane * 3 + column;
+        FightSite* fightSite = getFightSite(site);
+        if (!fightSite) return;
+        FightNPC* unit = FightNPC::createFightNPC(
+            rule.info, -1, engine::Vec2(winSize.width / 2 - 568.0f, fightSite->standPoint.y), 4);
+        if (!unit) return;
+        unit->isInFight = false;
+        unit->orderId = site;
+        unit->npcState = 16;
+        unit->setOpa(0);
+        unit->setNPCArmatureID(1, 0);
+        fightLayer->addChild(unit);
+        myNPCList.emplace_back(unit);
+        return;
+    }
+    if (rule.npcid < 1 || !rule.info.npc) {
+        if (emptyRuleLogged_.insert(rule.id).second)
+            PLOG_W(kTag, "spawn rule %d names no unit type; nothing comes", rule.id);
+        return;
+    }
+    int money = rule.dmoney;
+    if (isHard && rule.dmoney > 0) money = ckInfo->k_copy_d_money + rule.dmoney;
+    std::vector<int> lanes;
+    for (int bit = 0; bit < 3; ++bit) {
+        if (rule.siteId & (1 << bit)) lanes.push_back(bit);
+    }
+    if (rule.siteId == 0) lanes.push_back(FightRandom::draw(3));
+    const FightGeometry::Field field(winSize);
+    for (int lane : lanes) {
+        const engine::Vec2 out = field.outPoint(lane);
+        FightNPC* unit = nullptr;
+        if (rule.type == 5) {
+            unit = FightNPC::createFightNPC(
+                rule.info, lane,
+                engine::Vec2(static_cast<float>(static_cast<int>(winSize.width + rule.em_interval)), out.y + 240.0f), 7);
+            if (!unit) continue;
+            unit->isInFight = true;
+            unit->movePoint = engine::Vec2(winSize.width / 2 + rule.em_interval, out.y);
+            unit->orderId = 0;
+            unit->isJump = true;
+            unit->nq = rule.init_nq;
+            unit->bsAtkMultiple = rule.bs_rate;
+            unit->checkChangeDirection(unit->movePoint);
+            unit->setNPCArmatureID(20, 0);
+        } else {
+            unit = FightNPC::createFightNPC(rule.info, lane, out, -1);
+            if (!unit) continue;
+            unit->setOpa(0);
+        }
+        unit->initDropGoodsPro(money, rule.dmoney_ran);
+        fightLayer->addChild(unit);
+        if (rule.info.npc->camp == 3) {
+            myNPCList.emplace_back(unit);
+        } else {
+            enNPCList.emplace_back(unit);
+            pushBossOrElite(unit);
+        }
+        outNpcArmature(lane);
+    }
+}
+
+void UI_Copy::pushBossOrElite(FightNPC* unit) {
+    if (!unit || unit->npcInfo.isBoss == 0 || !bossInArm) return;
+    Tool::playSoundEffect("f_BossInFight");
+    bossInArm->setVisible(true);
+    bossInArm->getAnimation()->playWithIndex(0);
+}
+
+void UI_Copy::outNpcArmature(int lane) {
+    FightDoor* door = getFightDoor(lane);
+    if (door && door->jtArmature) door->jtArmature->appear();
+}

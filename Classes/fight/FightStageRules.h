@@ -1,0 +1,41 @@
+#pragma once
+// Rules of a stage's run that need no node: when a wave may start, how long
+// a wave lasts on the top bar, the battle speed from its bits, the goods the
+// flying immortal drops and the monk's chance to come out of a broken cave.
+#include <vector>
+
+#include "data/GameRecords.h"
+
+namespace FightStageRules {
+
+// Speed bits of the battle (`scaleFlag`).
+constexpr int kSlowOn = 1;
+constexpr int kSlowOff = 2;
+constexpr int kFastOn = 4;
+constexpr int kFastOff = 8;
+constexpr int kScaleStart = kSlowOff | kFastOff;
+constexpr float kSlowFactor = 3.2f;
+constexpr float kFastFactor = 1.5f;
+
+// A rule that brings units (types 0 and 5) and counts against sp_num.
+bool bringsUnits(const CK_P_NPC& rule);
+// The events a running wave still owes, each counted 1 plus its lanes.
+int dueCount(const std::vector<CK_P_INFO>& waves);
+// A waiting wave with this sp_num may start with `enemies` on the field.
+bool checkCKPIn(int spNum, int enemies, const std::vector<CK_P_INFO>& waves);
+// The wave's length on the top bar in ms (0: no rule repeats or waits).
+int waveLength(const CK_P_INFO& wave);
+// The new bit set after asking for `type` (1, 2, 4, 8); unchanged when that
+// state is already on.
+int nextScaleFlag(int scaleFlag, int type);
+// The time scale the bits stand for, computed afresh (never drifted).
+float timeScale(int scaleFlag);
+// Immortal goods kind (1 full HP, 2 full rage, 4 five premium) for a rule
+// type and a draw r in 1..100.
+int goodsKind(int ruleType, int r);
+// The drop column's x for a draw d in 0..4.
+int dropColumn(float fieldLeft, int d);
+// The monk's chance in % when `standing` caves still have HP.
+int ossivChance(int standing);
+
+} // namespace FightStageRules

@@ -1,0 +1,21 @@
+#include "hero/HeroModal.h"
+
+#include "Director.h"
+#include "EventDispatcher.h"
+#include "EventListenerTouchOneByOne.h"
+#include "Node.h"
+
+void HeroModal::claim(engine::Node* page, Listener& listener) {
+    if (listener || !page) return;
+    listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
+                                                                                                 page);
+}
+
+void HeroModal::release(Listener& listener) {
+    if (!listener) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+    listener.reset();
+}

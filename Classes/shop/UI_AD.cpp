@@ -1,0 +1,74 @@
+#include "shop/UI_AD.h"
+
+#include "ActionInstant.h"
+#include "ActionTransform.h"
+#include "AutoreleasePool.h"
+#include "Director.h"
+#include "EventListenerTouchOneByOne.h"
+#include "Menu.h"
+#include "MenuItemSprite.h"
+#include "Sequence.h"
+#include "Sprite.h"
+#include "Texture2D.h"
+#include "Touch.h"
+#include "data/GameGlobal.h"
+#include "net/ToolBridge.h"
+#include "shop/ShopArt.h"
+
+UI_AD* UI_AD::createADLayer(engine::Texture2D* texture, const std::string& link) {
+    return engine::createWith<UI_AD>([&](UI_AD& ad) {
+        ad.winSize = engine::Director::getInstance()->getWinSize();
+        if (!ad.initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), ad.winSize.width, ad.winSize.height)) return false;
+        ad.link = link;
+        ad.initADLayer(texture);
+        return true;
+    });
+}
+
+UI_AD::~UI_AD() { ShopArt::removeListener(touchListener); }
+
+void UI_AD::initADLayer(engine::Texture2D* texture) {
+    const float w = winSize.width, h = winSize.height;
+    touchListener = ShopArt::swallowOwnTouches(this);
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu, 100);
+    closeItem = ShopArt::button("a_menu_exit.png", "a_menu_exit_t.png", [this](engine::Ref* s) { closeUI(s); });
+    const engine::Size c = closeItem->getContentSize();
+    closeItem->setPosition(w / 2, h - c.height / 2 - 10);
+    menu->addChild(closeItem);
+    picture = texture ? engine::Sprite::createWithTexture(texture) : engine::Sprite::create();
+    const engine::Size p = picture->getContentSize();
+    picture->setPosition(w / 2, closeItem->getPositionY() - c.height / 2 - 10 - p.height / 2);
+    addChild(picture, 1);
+}
+
+void UI_AD::onEnter() { engine::LayerColor::onEnter(); }
+void UI_AD::onExit() { engine::LayerColor::onExit(); }
+
+bool UI_AD::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+void UI_AD::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void UI_AD::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (!touch || !picture) return;
+    const engine::Vec2 at = convertTouchToNodeSpace(touch);
+    if (picture->getBoundingBox().containsPoint(at)) Tool::appSendRedirect(link);
+}
+
+void UI_AD::closeUI(engine::Ref*) {
+    if (!touchListener) return;
+    ShopArt::removeListener(touchListener);
+    closeItem->setEnabled(false);
+    const float h = winSize.height;
+    closeItem->runAction(engine::MoveTo::create(
+        0.08f, engine::Vec2(closeItem->getPositionX(), h + closeItem->getContentSize().height / 2)));
+    picture->runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.15f, engine::Vec2(picture->getPositionX(), -picture->getContentSize().height / 2)),
+        engine::CallFunc::create([this] { closeUICallBack(); }), nullptr));
+}
+
+void UI_AD::closeUICallBack() {
+    retain();  // runs inside its own child's action
+    if (getParent()) removeFromParent();
+    autorelease();
+}

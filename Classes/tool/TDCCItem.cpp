@@ -1,0 +1,7 @@
+#include "tool/TDCCItem.h"
+
+#include "AnalyticsService.h"
+
+void TDCCItem::onPurchase(const std::string& item, int number, double price) {
+    sdk::AnalyticsService::current().itemPurchase(item, number, price);
+}
