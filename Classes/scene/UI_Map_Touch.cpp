@@ -27,6 +27,7 @@
 #include "tool/AnimatePacker.h"
 #include "tool/AwaitedMovement.h"
 #include "tool/DragNode.h"
+#include "tool/OwnTouchListener.h"
 #include "tool/Singleton.h"
 #include "tool/Tool.h"
 
@@ -47,14 +48,7 @@ bool nodeHit(const engine::Node* node, const engine::Vec2& p) {
 
 void UI_Map::onEnter() {
     engine::Layer::onEnter();
-    if (touchListener) return;
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    if (!touchListener) touchListener = addOwnTouchListener(this, true);
 }
 
 void UI_Map::onExit() {
