@@ -36,8 +36,12 @@ bool AwaitedMovement::play(engine::Armature* armature, const std::string& moveme
 }
 
 bool AwaitedMovement::playIndex(engine::Armature* armature, int index, const char* flow) {
-    if (!armature || !armature->getAnimation() || index < 0 || index >= armature->getAnimation()->getMovementCount()) {
-        PLOG_E(flow, "no movement %d to wait for; going on", index);
+    if (!armature || !armature->getAnimation()) {
+        PLOG_E(flow, "no animation for movement %d; going on", index);
+        return false;
+    }
+    if (index < 0 || index >= armature->getAnimation()->getMovementCount()) {
+        PLOG_E(flow, "%s has no movement %d; going on", armature->getArmatureName().c_str(), index);
         return false;
     }
     armature->getAnimation()->playWithIndex(index);

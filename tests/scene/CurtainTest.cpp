@@ -199,7 +199,7 @@ TEST_F(CurtainTest, GoesOnWithoutItsDust) {
     platform::LogCapture log;
     c->loading(1, 1, false);
     EXPECT_TRUE(harness->waitCurtain("the curtain without dust"));
-    EXPECT_TRUE(log.contains("no movement 0 to wait for"));
+    EXPECT_TRUE(log.contains("no animation for movement 0"));
     EXPECT_NE(UI_World::getInstance(), nullptr);
 }
 
