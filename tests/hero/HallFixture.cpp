@@ -14,9 +14,9 @@
 #include "tool/Tool.h"
 
 namespace {
-// What the start screen loads for the whole process, and the message boxes' sheet.
+// What the start screen loads for the whole process (the message boxes' frames included).
 const char* const kSharedSheets[] = {"aPlist", "sthPlist", "gPlist", "loadPlist", "fPlist", "hbGNPlist",
-                                     "wgnPlist", "msgPlist"};
+                                     "wgnPlist"};
 }
 
 void HallTest::start(const Options& o) {

@@ -130,7 +130,7 @@ protected:
     void reply(int act, const std::string& fixtureName) { server_->setReply(act, fixture(fixtureName)); }
 
     static void loadBoxSheet() {
-        std::string sheet = "msgPlist";
+        std::string sheet = "sthPlist";
         Tool::initPlistCache(sheet, -1);
     }
 

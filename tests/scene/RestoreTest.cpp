@@ -28,8 +28,6 @@ protected:
         SceneTest::SetUp();
         launch();
         ASSERT_TRUE(finishLoader());
-        std::string sheet = "msgPlist";
-        Tool::initPlistCache(sheet, 1);
         game_pc.uniquetype = 1;
         game_pc.uniqueno = kCode;
         game_pc.gold = 5;

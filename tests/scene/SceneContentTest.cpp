@@ -97,6 +97,27 @@ TEST_F(SceneContentTest, EveryFrameTheScreensNameIsInTheirSheets) {
     });
 }
 
+// Message boxes open over every screen, so their frames come with a sheet
+// the start screen loads for the whole process.
+TEST_F(SceneContentTest, TheMessageBoxFramesAreInASharedSheet) {
+    const char* const shared[] = {"aPlist", "sthPlist", "gPlist", "dPlist", "loadPlist", "fPlist",
+                                  "hbGNPlist", "wgnPlist", "choPlist", "jbPlist", "libPlist", "hsPlist"};
+    forEachEdition([&](const std::string&) {
+        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+        frames->removeSpriteFrames();
+        mainPlistCache.clear();
+        for (std::string sheet : shared) {
+            Tool::setArrayLanguage(&sheet, 1);
+            Tool::initPlistCache(sheet, -1);
+        }
+        for (const char* name : {"msg_bg.png", "l_file_bg.png", "l_file_download.png", "l_file_upload.png",
+                                 "menu_close.png", "menu_close_t.png", "menu_msg_sub.png", "menu_msg_sub_t.png",
+                                 "menu_msg_cancel.png", "menu_msg_cancel_t.png", "help_bg.png", "help_header.png",
+                                 "help_ts_quan.png", "w_tccd_bg.png"})
+            EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
+    });
+}
+
 TEST_F(SceneContentTest, TheFilmMovementsExistAndEnd) {
     const std::pair<const char*, int> films[] = {{"PianTou", 9}, {"PianTou_1", 7}, {"PianTou_2", 5}};
     forEachEdition([&](const std::string& suffix) {
@@ -280,7 +301,6 @@ TEST_F(HubContentTest, AFrameTheHubsSheetsShareHasOneSize) {
     forEachEdition([&](const std::string&) {
         std::map<std::string, std::pair<std::string, Sheet::Rect>> seen;
         std::vector<std::string> names(std::begin(kHubSheets), std::end(kHubSheets));
-        names.push_back("msgPlist");
         for (std::string name : names) {
             Tool::setArrayLanguage(&name, 1);
             const Sheet sheet = readSheet(testsupport::assetsDir() + "/DUV_QOV_RPG/PNG/" + name + ".plist");

@@ -61,7 +61,7 @@ TEST_F(EventContent, BothEditionsSheetsHoldEveryFrameTheEventScreensName) {
         }
     }
     frames->removeSpriteFrames();
-    ASSERT_TRUE(frames->addSpriteFramesWithFile("DUV_QOV_RPG/PNG/msgPlist.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("DUV_QOV_RPG/PNG/sthPlist.plist"));
     for (const char* frame : {"w_tccd_bg.png", "tb_gold.png", "tb_money.png", "menu_close.png", "menu_close_t.png"})
         EXPECT_TRUE(frames->hasSpriteFrame(frame)) << frame;
 }

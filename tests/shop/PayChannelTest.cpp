@@ -72,6 +72,7 @@ TEST_F(PayChannel, TheCardTypeSetsTheLengthsAndPopsItsTick) {
 TEST_F(PayChannel, AnAcceptedCardLogsOnePayOfTypeTwoWithTheServersOrder) {
     UI_Android_Cho_Pay* panel = openCardPanel();
     ASSERT_NE(panel, nullptr);
+    engine::RefPtr<UI_Android_Cho_Pay> held(panel);  // the panel may close while the answer is pumped
     ASSERT_TRUE(payByCard(panel, fixture("1061.json")));
     const auto sent = server_->requestsOf(NetAct::kCardPay);
     ASSERT_EQ(sent.size(), 1u);
@@ -87,7 +88,6 @@ TEST_F(PayChannel, AnAcceptedCardLogsOnePayOfTypeTwoWithTheServersOrder) {
     EXPECT_EQ(payLogs(), 1);
     // The card panel closes; its buttons are off at once.
     EXPECT_FALSE(panel->getCardPayButton()->isEnabled());
-    engine::RefPtr<UI_Android_Cho_Pay> held(panel);
     step(0.3f);
     EXPECT_EQ(held->getParent(), nullptr);
 }

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         NetFixture::SetUp();
         loadHeroTables();
-        for (std::string sheet : {"msgPlist", "gPlist", "aPlist", "payPlist"}) Tool::initPlistCache(sheet, 1);
+        for (std::string sheet : {"sthPlist", "gPlist", "aPlist", "payPlist"}) Tool::initPlistCache(sheet, 1);
         Tool::stopBackGroundMusic();  // forgets the music an earlier test played
         engine::AudioEngine::getInstance()->reset();
         userSetting.op_s = 1;  // sound on, so the button sounds are recorded

@@ -25,7 +25,7 @@ protected:
         Game_Unpack::openDB();
         Game_Unpack::unpackNPCGoodsInfo();
         Game_Unpack::unpackNPCInfo();
-        for (std::string sheet : {"msgPlist", "sthPlist", "gPlist"}) Tool::initPlistCache(sheet, -1);
+        for (std::string sheet : {"sthPlist", "gPlist"}) Tool::initPlistCache(sheet, -1);
         std::string monk = "HeShang";
         Tool::initXMLCache(monk, -1);
     }

@@ -66,8 +66,9 @@ ADDED = {
         ("a_opay_menu_close_t", 446, 2986, 60, 60), ("a_yibao_dh", 508, 2986, 40, 40),
         ("a_menu_exit", 550, 2986, 80, 80), ("a_menu_exit_t", 632, 2986, 80, 80),
     ],
-    # The toast plate of Tool::createMsgLabel (one sheet for both editions).
-    "msgPlist": [("w_tccd_bg", 0, 560, 700, 80)],
+    # The toast plate of Tool::createMsgLabel, beside the message frames in the
+    # shared sheet every screen has loaded (one sheet for both editions).
+    "sthPlist": [("w_tccd_bg", 0, 922, 700, 80)],
     "gPlist": [
         ("gItem_tb_money", 0, 752, 90, 90), ("gItem_tb_gold", 92, 752, 90, 90),
         ("gItem_tb_null", 184, 752, 90, 90), ("gItem_tb_tlz", 276, 752, 90, 90),
