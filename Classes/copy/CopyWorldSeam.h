@@ -6,6 +6,9 @@
 #include <functional>
 
 struct CK_INFO;
+namespace engine {
+class Node;
+}
 
 class CopyWorldSeam {
 public:
@@ -15,7 +18,11 @@ public:
         std::function<void(int target, int oldTag, bool pickFirst)> loading;
         // The stage the host builds its next battle on.
         std::function<void(CK_INFO* stage)> setNextStage;
+        // Replaces the running scene by the partner hall.
+        std::function<void()> openPartnerHall;
     };
+
+    static constexpr int kNoticeZ = 1000000;
 
     CopyWorldSeam() = delete;
 
@@ -25,4 +32,8 @@ public:
 
     static void leaveToWorld();
     static void replayStage(CK_INFO* stage, bool pickFirst);
+    static void openPartnerHall();
+    // A replay needs the stamina a stage entry needs on the map: true when
+    // there is enough, else a notice opens on `parent` (at the top).
+    static bool checkReplayStamina(engine::Node* parent);
 };

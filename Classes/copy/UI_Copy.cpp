@@ -586,10 +586,13 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
         npcInArm = nullptr;
     }
     gameState = 1;
+    fightBeginFrame = engine::Director::getInstance()->getTotalFrames();
     int heroes = 0;
+    fieldedTeam.clear();
     for (const auto& unit : myNPCList) {
         if (unit->npcType == 1) {
             ++heroes;
+            fieldedTeam.emplace_back(unit->npcInfo.id, unit->homeSiteId);
             if (isDemo) {
                 unit->npcInfo.hp_max *= 50;
                 unit->npcInfo.ap *= 2;

@@ -302,6 +302,12 @@ public:
     FightSX* fightSX = nullptr;  // child of uiLayer
     SXGoodsList sxGoodsList;
     int zhuZhanNPCId = -1;
+    // The heroes fielded when the fight began (type id, home site), in list
+    // order: the formation the result saves.
+    std::vector<std::pair<int, int>> fieldedTeam;
+    // Director frames at the fight's start and at its end.
+    unsigned long fightBeginFrame = 0;
+    unsigned long fightEndFrame = 0;
 
 private:
     struct WaveFacts {

@@ -278,6 +278,7 @@ void UI_Copy::fightOver(bool win) {
     if (gameState == 3) return;
     updateGameState(3);
     isWin = win;
+    fightEndFrame = engine::Director::getInstance()->getTotalFrames();
     // Slow motion ends with the battle.
     jsScaleTime = 0;
     scaleFlag = FightStageRules::kScaleStart;

@@ -171,6 +171,8 @@ void UI_Fight_Pause::fightExitGame(engine::Ref*) {
 
 void UI_Fight_Pause::fightResertGame(engine::Ref*) {
     if (isClosing_) return;
+    // A restart needs the stamina of a stage entry, like a replay from the result.
+    if (!CopyWorldSeam::checkReplayStamina(this)) return;
     isClosing_ = true;
     engine::RefPtr<UI_Fight_Pause> keep(this);
     freezeOnlyBattle();

@@ -2,6 +2,7 @@
 
 #include "Director.h"
 #include "GLView.h"
+#include "GlobalReset.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 
@@ -11,6 +12,54 @@
 namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// The last battle's outcome (none before one has ended).
+bool battleRecorded = false;
+ZAMO_RESET_TO_START(battleRecorded);
+GameReport::Battle lastBattleRecord;
+ZAMO_RESET_TO_START(lastBattleRecord);
+
+void writeBattle(Writer& w) {
+    if (!battleRecorded) return;
+    const GameReport::Battle& b = lastBattleRecord;
+    w.Key("battle");
+    w.StartObject();
+    w.Key("stage");
+    w.Int(b.stage);
+    w.Key("hard");
+    w.Bool(b.hard);
+    w.Key("outcome");
+    w.String(b.win ? "win" : "lose");
+    w.Key("frames");
+    w.Int64(b.frames);
+    w.Key("stars");
+    w.Int(b.stars);
+    w.Key("saved");
+    w.Bool(b.saved);
+    w.Key("granted");
+    w.StartObject();
+    w.Key("coins");
+    w.Int(b.coins);
+    w.Key("premium");
+    w.Int(b.premium);
+    w.Key("staminaSpent");
+    w.Int(b.staminaSpent);
+    w.Key("staminaGiven");
+    w.Int(b.staminaGiven);
+    w.Key("items");
+    w.StartArray();
+    for (const auto& item : b.items) {
+        w.StartObject();
+        w.Key("id");
+        w.Int(item.first);
+        w.Key("level");
+        w.Int(item.second);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    w.EndObject();
+}
 
 void writeAccount(Writer& w) {
     w.Key("account");
@@ -145,8 +194,16 @@ std::string GameReport::gameReportJsonMembers() {
     writeScreen(w);
     writeContainers(w);
     writeProgress(w);
+    writeBattle(w);
     w.EndObject();
     // The members only: the host adds them to its own object.
     std::string json = buf.GetString();
     return json.substr(1, json.size() - 2);
 }
+
+void GameReport::recordBattle(const Battle& battle) {
+    lastBattleRecord = battle;
+    battleRecorded = true;
+}
+
+const GameReport::Battle* GameReport::lastBattle() { return battleRecorded ? &lastBattleRecord : nullptr; }

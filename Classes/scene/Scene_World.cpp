@@ -1,6 +1,7 @@
 #include "scene/Scene_World.h"
 
 #include "AutoreleasePool.h"
+#include "Director.h"
 #include "GlobalReset.h"
 #include "PlatformLog.h"
 #include "Scene.h"
@@ -8,6 +9,7 @@
 
 #include "copy/CopyWorldSeam.h"
 #include "copy/UI_Copy.h"
+#include "scene/Scene_Loading.h"
 #include "scene/UI_Loading.h"
 #include "scene/UI_World.h"
 
@@ -35,6 +37,9 @@ void installBattleExits() {
     };
     calls.setNextStage = [](CK_INFO* stage) {
         if (Scene_World* world = Scene_World::getInstance()) world->nextCK = stage;
+    };
+    calls.openPartnerHall = [] {
+        if (engine::Scene* hall = Scene_Loading::scene(11, 0, 1)) engine::Director::getInstance()->replaceScene(hall);
     };
     CopyWorldSeam::install(calls);
 }

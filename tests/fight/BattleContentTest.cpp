@@ -282,6 +282,42 @@ TEST_F(BattleContentTest, SkillFlowsEndWithTheirAnimations) {
     }
 }
 
+// The result waits for the cheer, the box's opening, a star, a reward's
+// sparkle and the defeat; the light's movements and the box's rest go on.
+TEST_F(BattleContentTest, TheResultScreensAnimationsAndPictures) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> ending;
+        std::vector<std::string> looping;
+    } cases[] = {
+        {"JieSuan_RenWu", {"JieSuan_RenWu_b_1", "JieSuan_RenWu_b_2"}, {"JieSuan_RenWu_e_1"}},
+        {"JieSuan_ShengLi_1", {"JieSuan_ShengLi_1"}, {}},
+        {"JieSuan_ShengLi_2", {"JieSuan_ShengLi_2_b", "JieSuan_ShengLi_2_e"}, {}},
+        {"JXingXing", {"b"}, {}},
+        {"ZhanDouShiBai", {"ZhanDouShiBai"}, {}},
+        {"ZhanDouShiBai_1", {"ZhanDouShiBai_1"}, {}},
+        {"F_R_Baoxiang", {"b"}, {"e"}},
+        {"F_R_G_Xing", {"b"}, {}},
+        {"ZengQiang", {}, {"b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = load(c.name);
+        ASSERT_NE(d, nullptr);
+        for (const std::string& m : c.ending) EXPECT_TRUE(ends(*d, m));
+        for (const std::string& m : c.looping) EXPECT_TRUE(loops(*d, m));
+    }
+    EXPECT_EQ(load("F_R_Baoxiang")->movements[0].name, "b") << "the box opens with its first movement";
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (std::string sheet : {"fPlist", "aPlist", "gPlist"}) Tool::initPlistCache(sheet, -1);
+    for (const char* f : {"f_over_bg.png", "f_xing_bg.png", "menu_fo_bq.png", "menu_fo_bq_t.png", "menu_fo_jx.png",
+                          "menu_fo_jx_t.png", "gItem_tb_tlz.png", "gItem_tb_gold.png", "gItem_tb_money.png",
+                          "gItem_tb_null.png", "lib_hh_bg.png", "lib_cz_bg.png"})
+        EXPECT_TRUE(frames->hasSpriteFrame(f)) << f;
+    const std::string prompt = Tool::getString("STR_DJJX");
+    EXPECT_TRUE(!prompt.empty() && prompt != "STR_DJJX") << prompt;
+}
+
 TEST_F(BattleContentTest, TheBottomBarsPictures) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (std::string sheet : {"fPlist", "sthPlist"}) Tool::initPlistCache(sheet, -1);

@@ -412,6 +412,20 @@ def main():
     save_animation(effect("F_Ossiv_1", 80, 80, [("b", 30), ("e", 18)]), written)
     save_animation(effect("ZanTing", 160, 160, [("b", 60, True)]), written)
     save_animation(effect("ZanTing_1", 160, 160, [("b", 60, True)]), written)
+    # The result screen: title, light, the cheering hero, stars, the box and its rewards,
+    # the defeat, and the heroes button's face. None the result waits for loops.
+    save_animation(effect("JieSuan_ShengLi_1", 500, 200, [("JieSuan_ShengLi_1", 60)]), written)
+    save_animation(effect("JieSuan_ShengLi_2", 600, 600,
+                          [("JieSuan_ShengLi_2_b", 30), ("JieSuan_ShengLi_2_e", 120)]), written)
+    save_animation(effect("JieSuan_RenWu", 300, 300,
+                          [("JieSuan_RenWu_b_1", 30), ("JieSuan_RenWu_b_2", 48), ("JieSuan_RenWu_e_1", 60, True)]),
+                   written)
+    save_animation(effect("JXingXing", 120, 120, [("b", 18)]), written)
+    save_animation(effect("ZhanDouShiBai", 500, 200, [("ZhanDouShiBai", 60)]), written)
+    save_animation(effect("ZhanDouShiBai_1", 900, 500, [("ZhanDouShiBai_1", 60)]), written)
+    save_animation(effect("F_R_Baoxiang", 200, 200, [("b", 30), ("e", 60, True)]), written)
+    save_animation(effect("F_R_G_Xing", 120, 120, [("b", 18)]), written)
+    save_animation(effect("ZengQiang", 150, 150, [("b", 60, True)]), written)
     for d in decorations:
         name = "CK_A_%d" % d["pid"]
         if any(a.name == name for a in written):
@@ -433,6 +447,8 @@ def main():
     top = [("f_ts_nm.png", 60, 60), ("f_ts_ts.png", 60, 60), ("f_ts_nor.png", 60, 60), ("f_jd_bg.png", 420, 30),
            ("f_jd_ts.png", 400, 16), ("f_jd_head.png", 30, 30), ("f_ts_door.png", 24, 24),
            ("f_boss_head.png", 28, 28), ("f_elite_head.png", 24, 24), ("f_get_money_bg.png", 160, 44)]
+    # The result panel and its star slots.
+    top += [("f_over_bg.png", 520, 260), ("f_xing_bg.png", 110, 110)]
     for name, w, h in (("menu_stop", 70, 70), ("menu_kj", 70, 70), ("menu_resume", 150, 150),
                        ("menu_exit_fight", 150, 150), ("menu_resert_f", 150, 150)):
         top += [(name + ".png", w, h), (name + "_t.png", w, h)]
