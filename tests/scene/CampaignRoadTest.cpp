@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "copy/UI_Copy.h"
+#include "copy/UI_Copy_Result.h"
 #include "copy/UI_Dialog.h"
 #include "scene/UI_Loading.h"
 #include "scene/UI_Map.h"
@@ -24,12 +25,6 @@ protected:
     static int stateOf(int id) {
         const USER_CK_INFO* r = Game_Unpack::getUserCKInfo(id);
         return r ? r->state : -1;
-    }
-    // The battle's back button, where a finger taps it.
-    static Vec2 backButton() {
-        engine::Node* menu = UI_Copy::getInstance()->getChildByTag(UI_Copy::kBackMenuTag);
-        engine::Node* item = menu ? menu->getChildren().front() : nullptr;
-        return item ? item->getParent()->convertToWorldSpace(item->getPosition()) : Vec2(-1, -1);
     }
     // A player with stamina and stages 1..n (the last current) in chapter 1.
     void enterWith(int stages, int stamina) {
@@ -67,11 +62,16 @@ TEST_F(CampaignRoadTest, AStageTappedOnTheHubIsFoughtAndLeftAndTheHubShowsWhatTh
     EXPECT_EQ(engine::NodeDump::findAll<UI_Dialog>(battle).size(), 1u);  // the storyteller first
     ASSERT_TRUE(pumpUntil(curtainIdle, 120));
 
-    // The win, as the result screen records it; then the storyteller, then the way out.
-    Game_Unpack::updateUserCKEnd(Game_Unpack::getCKInfo(1), false);
+    // The storyteller, the team confirmed, the fight; it ends in a win, which the
+    // result saves; its prompt leads back.
     ASSERT_TRUE(play_.tap(Vec2(568, 320)));
     step(2);
-    ASSERT_TRUE(play_.tap(backButton()));
+    battle->readyFight();
+    ASSERT_TRUE(pumpUntil([battle] { return battle->gameState == 1; }, 600));
+    battle->fightOver(true);
+    ASSERT_TRUE(pumpUntil([battle] { return battle->copyResult->isTouchContinue; }, 60 * 30));
+    EXPECT_EQ(firstInt("select state from user_ck where id=1"), 2);
+    ASSERT_TRUE(play_.tap("name=result_continue"));
     ASSERT_TRUE(pumpUntil([] { return hub() && hub()->isInitOver && curtainIdle(); }, 240));
     EXPECT_EQ(UI_Copy::getInstance(), nullptr);
     EXPECT_EQ(hub()->worldKind, 0);
@@ -87,6 +87,22 @@ TEST_F(CampaignRoadTest, AStageTappedOnTheHubIsFoughtAndLeftAndTheHubShowsWhatTh
     EXPECT_EQ(firstInt("select state from user_ck where id=1"), 2);
     EXPECT_TRUE(play_.tap("name=ck_2"));
     EXPECT_EQ(curtain()->target, 2);
+}
+
+TEST_F(CampaignRoadTest, TheBattlesBackButtonLeadsToANewHubWithNothingCleared) {
+    ASSERT_NO_FATAL_FAILURE(enterWith(1, 30));
+    ASSERT_TRUE(play_.tap("name=ck_1"));
+    ASSERT_TRUE(play_.waitForNode("type=UI_Copy", 120));
+    ASSERT_TRUE(pumpUntil(curtainIdle, 120));
+    ASSERT_TRUE(play_.tap(Vec2(568, 320)));  // the storyteller
+    step(2);
+    ASSERT_TRUE(play_.tap("name=menu_back"));
+    ASSERT_TRUE(pumpUntil([] { return hub() && hub()->isInitOver && curtainIdle(); }, 240));
+    EXPECT_EQ(UI_Copy::getInstance(), nullptr);
+    passes(20);
+    EXPECT_EQ(stateOf(1), 1);
+    EXPECT_EQ(Game_Unpack::getUserCKInfo(2), nullptr);
+    EXPECT_EQ(map()->headArm->getPosition(), Vec2(150, 220));
 }
 
 TEST_F(CampaignRoadTest, AWinThatOpensAChapterMovesTheHubOnAndNamesWhatOpened) {
