@@ -32,7 +32,7 @@ namespace fighttest {
 
 class FightTest : public ::testing::Test {
 protected:
-    static constexpr int kStage = 99;
+    static constexpr int kStage = testsupport::StageSession::kPlainStage;
 
     void TearDown() override {
         for (const std::string& name : animations_)
@@ -43,12 +43,7 @@ protected:
     }
 
     static testsupport::BattleHarness::Options plainStage(std::vector<std::string> extraGameSql = {}) {
-        testsupport::BattleHarness::Options o;
-        o.gameSql = {"insert into ck(id,map_id,name,max_star,em_n_lvl,nl_base,door_num,max_d_money) "
-                     "values(99,1,'fixture',3,1,1.0,1000,100)",
-                     "insert into ck_p(id,ck_id,lvl,sp_num,type) values(991,99,1,0,0)",
-                     "insert into ck_p_npc(id,pid,type,npcid,siteId,em_time,em_interval,num) "
-                     "values(9911,991,0,573,2,100000000,1000,1)"};
+        testsupport::BattleHarness::Options o = testsupport::StageSession::plainStage();
         for (std::string& s : extraGameSql) o.gameSql.push_back(s);
         return o;
     }
@@ -56,38 +51,23 @@ protected:
     void start(const testsupport::BattleHarness::Options& options = plainStage()) {
         harness.reset(new testsupport::BattleHarness(options));
         // The tutorial is not what these tests watch: its steps are done.
-        for (USER_HELP_INFO& u : userHelpInfoList) u.state = 1;
+        testsupport::StageSession::skipTutorial();
         ASSERT_TRUE(harness->enterStage(kStage, true));
         screen = harness->battle();
         ASSERT_NE(screen, nullptr);
     }
 
     static FIGHT_NPC_INFO record(int typeId, bool boss = false, bool elite = false, int level = 1) {
-        FIGHT_NPC_INFO f;
-        f.npc = Game_Unpack::getNPCInfo(typeId);
+        FIGHT_NPC_INFO f = testsupport::StageSession::record(typeId, boss, elite, level);
         EXPECT_NE(f.npc, nullptr) << "no unit type " << typeId;
-        if (!f.npc) return f;
-        Game_Unpack::initFightNPCInfoPro(f);
-        f.hp_lvl = f.atk_lvl = f.def_lvl = f.tx_lvl = level;
-        Game_Unpack::unpackFightNPCPro(f, 0);
-        f.isBoss = boss ? 1 : 0;
-        f.isElite = elite ? 1 : 0;
         return f;
     }
 
     // Preloads the record's resources for the screen, makes the fighter,
     // puts it on the fight layer and in its side's list.
-    void preload(const FIGHT_NPC_INFO& info) {
-        FIGHT_NPC_INFO copy = info;
-        Tool::initFightNPCResCache(&copy, screen->armResMap, std::map<std::string, int>(), true, 0, true, 0);
-    }
+    void preload(const FIGHT_NPC_INFO& info) { harness->session().preload(info); }
     FightNPC* make(const FIGHT_NPC_INFO& info, int kind, engine::Vec2 pos = engine::Vec2(500, 250), int site = -1) {
-        preload(info);
-        FightNPC* f = FightNPC::createFightNPC(info, site, pos, kind);
-        if (!f) return nullptr;
-        screen->fightLayer->addChild(f);
-        (FighterRules::onEnemySide(f->npcType) ? screen->enNPCList : screen->myNPCList).emplace_back(f);
-        return f;
+        return harness->session().field(info, kind, pos, site);
     }
     FightNPC* make(int typeId, int kind, engine::Vec2 pos = engine::Vec2(500, 250), int site = -1) {
         return make(record(typeId), kind, pos, site);
@@ -109,8 +89,8 @@ protected:
     }
     // The team is confirmed: waits for the start animation and the fight.
     ::testing::AssertionResult startFight() {
-        screen->readyFight();
-        return harness->waitFor([this] { return screen->gameState == 1; }, 300, "the fight to begin");
+        if (harness->session().startFight()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "waited 300 frames for the fight to begin";
     }
     // Still in its side's list of the screen.
     bool listed(const FightNPC* f) const {

@@ -1,21 +1,17 @@
 #include "GameDataEnv.h"
 
 #include "data/DBTool.h"
-#include "FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "StageSession.h"
 #include "TestSupport.h"
-#include "UserDefault.h"
 
 namespace testsupport {
 
 void GameDataEnv::resetGlobals() { testsupport::resetGlobals(); }
 
 void GameDataEnv::useFolders(const std::string& writable, const std::string& assets) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(writable);
-    files->setSearchPaths({assets});
-    engine::UserDefault::getInstance()->reload();
+    StageSession::useFolders(writable, assets);
 }
 
 ::testing::AssertionResult GameDataEnv::copyPackageAsset(const std::string& name, const std::string& folder) {
