@@ -41,7 +41,9 @@ public:
     // other unit takes the stage's enemy level.
     FIGHT_NPC_INFO bianShenRecord(NPC_INFO* form) const;
 
-private:
+protected:
+    // Concrete kinds of the campaign unit (the codex's preview figure)
+    // construct through it; creation is the factory's.
     friend class engine::FactoryAccess;
     FightNPC() = default;
 };

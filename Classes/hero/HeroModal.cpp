@@ -19,3 +19,14 @@ void HeroModal::release(Listener& listener) {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
     listener.reset();
 }
+
+bool HeroModal::watch(engine::Node* screen, Listener& listener) {
+    if (listener || !screen) return false;
+    listener = engine::EventListenerTouchOneByOne::create();
+    // The dispatcher takes only a listener that answers a touch's start;
+    // the screen sets its own handlers next.
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return false; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
+                                                                                                 screen);
+    return true;
+}

@@ -18,6 +18,10 @@ public:
 
     // Registers a claiming listener on the page unless `listener` holds one.
     static void claim(engine::Node* page, Listener& listener);
+    // Registers a screen's own listener (scene-graph priority, not
+    // swallowing) unless `listener` holds one; true when it is new, and the
+    // screen then sets its handlers.
+    static bool watch(engine::Node* screen, Listener& listener);
     // Removes it (when registered) and forgets it.
     static void release(Listener& listener);
 };

@@ -1,7 +1,9 @@
 #include "hero/HeroStart.h"
 
 #include "hero/HeroActions.h"
+#include "hero/Scene_DZ.h"
 #include "hero/Scene_HuoBan.h"
+#include "hero/Scene_NPC.h"
 #include "hero/UI_Hunter_Evo.h"
 #include "hero/UI_HuoBan_XF.h"
 #include "scene/Scene_Loading.h"
@@ -26,6 +28,10 @@ void HeroStart::install() {
     kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
     Scene_Loading::registerTarget(HeroActions::kHallScene, [](int heroId, int adviceFlag) {
         return Scene_HuoBan::scene(heroId, adviceFlag);
+    });
+    Scene_Loading::registerTarget(HeroActions::kCodexScene, [](int heroId, int) { return Scene_NPC::scene(heroId); });
+    Scene_Loading::registerTarget(HeroActions::kForgeScene, [](int heroId, int goodsId) {
+        return Scene_DZ::scene(heroId, goodsId);
     });
 }
 

@@ -21,6 +21,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroButton.h"
+#include "hero/HeroModal.h"
 #include "hero/HeroGrant.h"
 #include "hero/UI_HuoBan_BG.h"
 #include "hero/UI_HuoBan_Goods.h"
@@ -120,7 +121,7 @@ Scene_HuoBan::Scene_HuoBan()
 }
 
 Scene_HuoBan::~Scene_HuoBan() {
-    if (touchListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
+    HeroModal::release(touchListener);
     removeResCache();
     for (auto& entry : hallFigureFiles) {
         std::string name = entry.first;
@@ -301,20 +302,15 @@ bool Scene_HuoBan::goToShowNPC_YUDI(void*) {
 
 void Scene_HuoBan::onEnter() {
     engine::Layer::onEnter();
-    if (touchListener) return;
-    touchListener = engine::EventListenerTouchOneByOne::create();
+    if (!HeroModal::watch(this, touchListener)) return;
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }
 
 void Scene_HuoBan::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    HeroModal::release(touchListener);
     engine::Layer::onExit();
 }
 
@@ -496,11 +492,7 @@ void Scene_HuoBan::toRandomUnlock() {
     summonDialog->showUnlockNPC(0, [this] { randomUnlockNPCCallBack(); });
 }
 
-bool Scene_HuoBan::checkCanRandomNPC() {
-    for (const FIGHT_NPC_INFO& hero : heroList)
-        if (!hero.owned && hero.npc && (hero.npc->un_t == 2 || hero.npc->un_t == 4)) return true;
-    return false;
-}
+bool Scene_HuoBan::checkCanRandomNPC() { return UI_Unlock_NPC::hasSummonable(heroList); }
 
 int Scene_HuoBan::randomUnlockNPC() {
     FIGHT_NPC_INFO* hero = summonDialog ? summonDialog->getRandomUnlockNPC(heroList) : nullptr;

@@ -356,3 +356,9 @@ bool UI_Unlock_NPC::helpSummonArea(engine::Rect* out) {
 engine::Node* UI_Unlock_NPC::helpRandomSummonButton() { return againButton; }
 
 engine::Node* UI_Unlock_NPC::helpBackButton() { return backButton; }
+
+bool UI_Unlock_NPC::hasSummonable(const std::vector<FIGHT_NPC_INFO>& heroes) {
+    for (const FIGHT_NPC_INFO& hero : heroes)
+        if (!hero.owned && hero.npc && (hero.npc->un_t == 2 || hero.npc->un_t == 4)) return true;
+    return false;
+}

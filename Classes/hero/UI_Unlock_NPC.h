@@ -59,6 +59,9 @@ public:
     // Nothing is charged here: the owner's summon callback charges and gives
     // the hero together.
     FIGHT_NPC_INFO* getRandomUnlockNPC(std::vector<FIGHT_NPC_INFO>& heroes);
+    // Whether some hero of the list is not owned and is bought with coins
+    // or summoned (an owner's summon check).
+    static bool hasSummonable(const std::vector<FIGHT_NPC_INFO>& heroes);
 
     // ---- buttons, touches and the animation
     void touchRandomUnlockNPC(engine::Ref* sender);

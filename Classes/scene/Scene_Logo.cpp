@@ -389,7 +389,8 @@ bool Scene_Logo::runStage() {
         if (index_ < static_cast<int>(formationIds_.size())) {
             for (FIGHT_NPC_INFO& hero : ownedHeroes_) {
                 if (hero.id == formationIds_[index_])
-                    Tool::initFightNPCResCache(&hero, heroArmatures_, heroSounds_, true, 0, true, 0);
+                    Tool::initFightNPCResCache(&hero, heroArmatures_, std::map<std::string, int>(heroSounds_), true, 0,
+                                               true, 0);
             }
             ++index_;
             ++progress_;

@@ -45,13 +45,16 @@ void FightResWalk::takeXml(const std::string& name) {
     takeXml(copy);
 }
 
-void FightResWalk::takeSound(const std::string& name, const std::map<std::string, int>& soundNames) {
-    if (!load_ || soundNames.count(name) != 0) return;
-    std::string copy = name;
-    Tool::initMusicEffCache(copy, owner_);
+void FightResWalk::takeSound(const std::string& name, std::map<std::string, int>& soundNames) {
+    if (soundNames.count(name) != 0) return;
+    if (load_) {
+        std::string copy = name;
+        Tool::initMusicEffCache(copy, owner_);
+    }
+    soundNames[name] = value_;
 }
 
-void FightResWalk::walk(FIGHT_NPC_INFO* fighter, const std::map<std::string, int>& soundNames) {
+void FightResWalk::walk(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& soundNames) {
     if (!fighter) return;
     NPC_INFO* type = fighter->npc;
     if (type) chain_.push_back(type->id);
@@ -64,16 +67,15 @@ void FightResWalk::walk(FIGHT_NPC_INFO* fighter, const std::map<std::string, int
     if (type) chain_.pop_back();
 }
 
-void FightResWalk::walkNested(FIGHT_NPC_INFO* fighter, const std::map<std::string, int>& soundNames) {
+void FightResWalk::walkNested(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& soundNames) {
     if (fighter->npc && onChain(fighter->npc->id)) {
         PLOG_W("Tool", "preload walk: type %d leads back to itself, not walked again", fighter->npc->id);
         return;
     }
-    std::map<std::string, int> soundCopy = soundNames;
-    walk(fighter, soundCopy);
+    walk(fighter, soundNames);
 }
 
-void FightResWalk::walkEffect(FIGHT_NPC_INFO* fighter, const std::map<std::string, int>& soundNames) {
+void FightResWalk::walkEffect(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& soundNames) {
     FIGHT_TX_INFO* tx = fighter->tx_info;
     if (!tx || tx->pid <= 0) return;
     switch (tx->c_time) {
@@ -118,7 +120,7 @@ void FightResWalk::walkAttack(FIGHT_NPC_INFO* fighter) {
     takeXml(numbered(buff ? "Fight_Buff_" : "Atk_", atk->pid));
 }
 
-void FightResWalk::walkSkill(FIGHT_NPC_INFO* fighter, const std::map<std::string, int>& soundNames) {
+void FightResWalk::walkSkill(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& soundNames) {
     FIGHT_ATK_INFO* bs = fighter->bs;
     if (!bs) return;
     if (bs->bs_type <= 1000) {
@@ -133,7 +135,7 @@ void FightResWalk::walkSkill(FIGHT_NPC_INFO* fighter, const std::map<std::string
     if (bs->pid > 0) takeXml(numbered(isBuffSkill(bs->bs_type) ? "Fight_Buff_" : "Atk_", bs->pid));
 }
 
-void FightResWalk::walkSounds(FIGHT_NPC_INFO* fighter, const std::map<std::string, int>& soundNames) {
+void FightResWalk::walkSounds(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& soundNames) {
     FIGHT_SE_INFO* se = fighter->se;
     if (!se) return;
     const struct {

@@ -839,10 +839,16 @@ bool Tool::judgeMerchantTrigger() {
 }
 
 void Tool::initFightNPCResCache(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& xmlNames,
-                                std::map<std::string, int> soundNames, bool load, int value,
+                                std::map<std::string, int>& soundNames, bool load, int value,
                                 bool withSkills, int owner) {
     FightResWalk walk(xmlNames, load, value, withSkills, owner);
     walk.walk(fighter, soundNames);
+}
+
+void Tool::initFightNPCResCache(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& xmlNames,
+                                std::map<std::string, int>&& soundNames, bool load, int value,
+                                bool withSkills, int owner) {
+    initFightNPCResCache(fighter, xmlNames, soundNames, load, value, withSkills, owner);
 }
 
 // ---- labels ----

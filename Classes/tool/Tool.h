@@ -99,9 +99,14 @@ namespace Tool {
                                 std::map<std::string, int>& keepXml,
                                 std::map<std::string, int>& keepSounds, int owner, int bit);
     // Preloads what one fighter needs in battle and enters its skeletal
-    // animations in xmlNames with value; soundNames is only read.
+    // animations in xmlNames and its sound effects in soundNames with value,
+    // so the caller can release them by name.
     void initFightNPCResCache(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& xmlNames,
-                              std::map<std::string, int> soundNames, bool load, int value,
+                              std::map<std::string, int>& soundNames, bool load, int value,
+                              bool withSkills, int owner);
+    // The same with a sound map the caller does not keep (a copy).
+    void initFightNPCResCache(FIGHT_NPC_INFO* fighter, std::map<std::string, int>& xmlNames,
+                              std::map<std::string, int>&& soundNames, bool load, int value,
                               bool withSkills, int owner);
     void removeRes();
     // Writes text to a file of that bare name in the writable folder.

@@ -17,6 +17,7 @@
 
 #include "ArmatureDataManager.h"
 
+#include "AnimationEdits.h"
 #include "BattleHarness.h"
 
 #include "copy/UI_Copy.h"
@@ -107,13 +108,7 @@ protected:
     // changed by edit, loaded for this test.
     void withAnimation(const std::string& source, const std::string& name,
                        const std::function<std::string(const std::string&)>& edit) {
-        std::ifstream in(testsupport::assetsDir() + "/DUV_QOV_RPG/JSN/" + source + ".xml");
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_FALSE(text.str().empty()) << source;
-        const std::string path = harness->folder() + "/" + name + ".xml";
-        std::ofstream(path) << edit(text.str());
-        EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(path));
+        EXPECT_TRUE(testsupport::addEditedAnimation(source, harness->folder(), name, edit)) << source;
         animations_.push_back(name);
     }
     // A copy of a unit's body under a new name; the record's type points at it.
@@ -128,17 +123,12 @@ protected:
         return info;
     }
     // The edit that drops one movement.
-    static std::function<std::string(const std::string&)> without(const std::string& movement) {
-        return [movement](const std::string& text) {
-            return std::regex_replace(text, std::regex("  <movement name=\"" + movement + "\"[^\n]*\n"), "");
-        };
+    static testsupport::AnimationEdit without(const std::string& movement) {
+        return testsupport::withoutMovement(movement);
     }
     // The edit that makes one movement loop.
-    static std::function<std::string(const std::string&)> looping(const std::string& movement) {
-        return [movement](const std::string& text) {
-            return std::regex_replace(
-                text, std::regex("(<movement name=\"" + movement + "\" duration=\"[^\"]*\" loop=\")0"), "$011");
-        };
+    static testsupport::AnimationEdit looping(const std::string& movement) {
+        return testsupport::loopingMovement(movement);
     }
 
     std::unique_ptr<testsupport::BattleHarness> harness;

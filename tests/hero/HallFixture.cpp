@@ -17,6 +17,8 @@ namespace {
 // What the start screen loads for the whole process (the message boxes' frames included).
 const char* const kSharedSheets[] = {"aPlist", "sthPlist", "gPlist", "loadPlist", "fPlist", "hbGNPlist",
                                      "wgnPlist"};
+// The start screen's animations a codex preview's figure takes from the battle.
+const char* const kSharedArmatures[] = {"F_DaJi"};
 }
 
 void HallTest::start(const Options& o) {
@@ -37,6 +39,10 @@ void HallTest::start(const Options& o) {
         std::string name = Tool::getResNameWithLanguage(sheet);
         Tool::initPlistCache(name, 1);
     }
+    for (const char* armature : kSharedArmatures) {
+        std::string name = Tool::getResNameWithLanguage(armature);
+        Tool::initXMLCache(name, 1);
+    }
     setPurse(o.money, o.gold);
 }
 
@@ -45,17 +51,20 @@ void HallTest::TearDown() {
     EXPECT_TRUE(harness->tearDown());
 }
 
-Scene_HuoBan* HallTest::openHall(int heroId, int adviceFlag) {
-    engine::Scene* scene = Scene_HuoBan::scene(heroId, adviceFlag);
+bool HallTest::runScene(engine::Scene* scene) {
     EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
+    if (!scene) return false;
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(scene);
     else
         director->runWithScene(scene);
     frames(1);
-    return Scene_HuoBan::getInstance();
+    return true;
+}
+
+Scene_HuoBan* HallTest::openHall(int heroId, int adviceFlag) {
+    return runScene(Scene_HuoBan::scene(heroId, adviceFlag)) ? Scene_HuoBan::getInstance() : nullptr;
 }
 
 void HallTest::setPurse(int money, int gold) {

@@ -20,6 +20,7 @@
 
 namespace engine {
 class Node;
+class Scene;
 }
 class Scene_HuoBan;
 
@@ -46,6 +47,8 @@ protected:
     void start() { start(Options()); }
     // Runs a new hall (replacing the running scene) and one frame.
     Scene_HuoBan* openHall(int heroId = 0, int adviceFlag = 0);
+    // Runs a scene (replacing the running one) and one frame; false without one.
+    bool runScene(engine::Scene* scene);
     void frames(int n) { harness->frames(n); }
     void seconds(float s) { harness->frames(static_cast<int>(s * 60.0f + 0.5f)); }
 

@@ -3,7 +3,7 @@
 // flashes end, the loops loop; the figures, weapon bones and skins; every
 // frame the screens name on the sheets they load; the pictures; the texts;
 // and every hero's price list.
-#include "HallFixture.h"
+#include "ContentChecks.h"
 
 #include <memory>
 
@@ -20,35 +20,8 @@
 
 namespace {
 
-class HeroContentTest : public HallTest {
+class HeroContentTest : public ContentTest {
 protected:
-    static std::shared_ptr<const engine::ArmatureData> load(const std::string& name) {
-        std::string n = name;
-        Tool::initXMLCache(n, -1);
-        return engine::ArmatureDataManager::getInstance()->getArmatureData(n);
-    }
-    static ::testing::AssertionResult ends(const std::string& animation, const std::string& movement) {
-        auto d = load(animation);
-        if (!d) return ::testing::AssertionFailure() << "no animation " << animation;
-        const engine::MovementData* m = d->findMovement(movement);
-        if (!m) return ::testing::AssertionFailure() << animation << " has no movement " << movement;
-        if (m->loop) return ::testing::AssertionFailure() << animation << "/" << movement << " loops";
-        if (!(m->duration > 0)) return ::testing::AssertionFailure() << animation << "/" << movement << " lasts 0";
-        return ::testing::AssertionSuccess();
-    }
-    static ::testing::AssertionResult endsAt(const std::string& animation, size_t index) {
-        auto d = load(animation);
-        if (!d) return ::testing::AssertionFailure() << "no animation " << animation;
-        if (index >= d->movements.size()) return ::testing::AssertionFailure() << animation << " has no #" << index;
-        return ends(animation, d->movements[index].name);
-    }
-    static ::testing::AssertionResult loopsAt(const std::string& animation, size_t index) {
-        auto d = load(animation);
-        if (!d) return ::testing::AssertionFailure() << "no animation " << animation;
-        if (index >= d->movements.size()) return ::testing::AssertionFailure() << animation << " has no #" << index;
-        if (!d->movements[index].loop) return ::testing::AssertionFailure() << animation << " #" << index << " ends";
-        return ::testing::AssertionSuccess();
-    }
     static bool hasFrame(const std::string& frame) {
         return engine::SpriteFrameCache::getInstance()->hasSpriteFrame(frame);
     }

@@ -1,0 +1,381 @@
+#include "hero/DemoNPC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ActionInstant.h"
+#include "ActionInterval.h"
+#include "ActionTransform.h"
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+#include "AutoreleasePool.h"
+#include "Director.h"
+#include "PlatformLog.h"
+#include "Sequence.h"
+#include "Sprite.h"
+
+#include "data/GameGlobal.h"
+#include "fight/AtkCloud.h"
+#include "fight/Buff.h"
+#include "fight/FightMoveRules.h"
+#include "fight/FightOnceDH.h"
+#include "fight/FightSXGoods.h"
+#include "fight/LongRange.h"
+#include "hero/DemoCloud.h"
+#include "hero/DemoLongRange.h"
+#include "tool/Tool.h"
+
+namespace {
+
+const char* kTag = "DemoNPC";
+// The kind of a demonstration unit: it faces right and stands on no side
+// of a battle.
+constexpr int kDemoKind = 6;
+const char* const kSkipKey = "skippedMovement";
+const char* const kActKey = "doAct";
+
+bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
+bool hasMovement(engine::Armature* a, const std::string& name) {
+    if (!a) return false;
+    for (const std::string& m : a->getAnimation()->getMovementNames())
+        if (m == name) return true;
+    return false;
+}
+
+} // namespace
+
+DemoNPC* DemoNPC::createDemoNPC(const FIGHT_NPC_INFO* fighter, engine::Armature* dummy,
+                                DemoArmatureLedger::Ptr ledger) {
+    if (!fighter || !fighter->npc) return nullptr;
+    // The preview shows no special skill: its animations are not loaded.
+    FIGHT_NPC_INFO shown = *fighter;
+    shown.bs = nullptr;
+    return engine::createWith<DemoNPC>([&](DemoNPC& figure) {
+        return figure.initFightNPC(shown, -1, engine::Vec2(0, 0), kDemoKind) && figure.initDemo(dummy, ledger);
+    });
+}
+
+DemoNPC::~DemoNPC() = default;
+
+void DemoNPC::onExit() {
+    FightNPC::onExit();
+    cloud.reset();
+    dummy.reset();
+}
+
+bool DemoNPC::initDemo(engine::Armature* target, DemoArmatureLedger::Ptr shared) {
+    leaveField();
+    winSize = engine::Director::getInstance()->getWinSize();
+    dummy = target;
+    ledger = std::move(shared);
+    npcArmature->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { armatureCheck(a, e, m); });
+    // The whole figure is drawn at the codex's scale; its effects inside it
+    // keep their battle places.
+    npcArmature->setScale(1.0f);
+    setScale(FightNPCChoScale);
+    if (hpBg) hpBg->setVisible(false);
+    armatureID = -1;
+    initAtkArm();
+    initPro();
+    return true;
+}
+
+void DemoNPC::initAtkArm() {
+    // The engine made the melee effect of a front-line type hidden at its
+    // offset; the preview never shows it (see atkArmatureCheck).
+    if (atkArmature)
+        atkArmature->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { atkArmatureCheck(a, e, m); });
+}
+
+void DemoNPC::initPro() {
+    attackInterval = npcInfo.gs;
+    walkSpeed = npcInfo.npc->sp;
+    comboIdx = 0;
+    atkTime = static_cast<int>(npcInfo.gs);
+    isLeave = false;
+    startX = getPositionX();
+    jumpKind = -1;
+    cloudUp = false;
+    volleyCount = 0;
+}
+
+int DemoNPC::camp() const { return npcInfo.npc ? npcInfo.npc->camp : 0; }
+
+bool DemoNPC::isChargeType() const { return npcInfo.npc->rtype == 1 && npcInfo.npc->atype == 1; }
+
+int DemoNPC::currentInterval() const {
+    if (isChargeType() && !cloudUp) return kChargeMs;
+    return static_cast<int>(attackInterval);
+}
+
+void DemoNPC::flinch(engine::Armature* target, int fromCamp) {
+    if (!target) return;
+    const int index = fromCamp != 0 ? 1 : 0;
+    if (index < target->getAnimation()->getMovementCount()) target->getAnimation()->playWithIndex(index);
+}
+
+// ---------------------------------------------------------------- movements
+
+void DemoNPC::setNPCArmatureID(int id, int n) {
+    if (id == armatureID || !npcArmature) return;
+    int recorded = 2;
+    const int number = (id == 14 || id == 16) ? comboIdx : n;
+    std::string name = FightMoveRules::movementName(id, 0, number, &recorded);
+    armatureID = recorded;
+    movementName = name;
+    unschedule(kSkipKey);
+    if (!hasMovement(npcArmature, name)) {
+        PLOG_W(kTag, "figure %d has no movement %s", npcInfo.id, name.c_str());
+        if (FightMoveRules::isAwaitedMovement(name) || name == ARMATURE_XULI_B) deliverLater(name);
+        if (hasMovement(npcArmature, ARMATURE_DAIJI)) npcArmature->getAnimation()->play(ARMATURE_DAIJI);
+        return;
+    }
+    npcArmature->getAnimation()->play(name);
+}
+
+void DemoNPC::deliverLater(const std::string& movement) {
+    scheduleOnce([this, movement](float) { armatureCheck(npcArmature, engine::MovementEventType::COMPLETE, movement); },
+                 0.0f, kSkipKey);
+}
+
+void DemoNPC::armatureCheck(engine::Armature*, engine::MovementEventType event, const std::string& movement) {
+    if (removed) return;
+    // A movement the figure waits for that loops is taken as ended once.
+    const bool looped = event == engine::MovementEventType::LOOP_COMPLETE &&
+                        (FightMoveRules::isAwaitedMovement(movement) || movement == ARMATURE_XULI_B);
+    if (event != engine::MovementEventType::COMPLETE && !looped) return;
+    if (looped) {
+        PLOG_W(kTag, "figure %d: movement %s loops; taken as ended", npcInfo.id, movement.c_str());
+        npcArmature->getAnimation()->stop();
+    }
+    engine::RefPtr<DemoNPC> keep(this);
+    if (contains(movement, ARMATURE_L_GONGJI_B)) {
+        pushTSAtk();
+        setNPCArmatureID(16, comboIdx);
+    } else if (contains(movement, ARMATURE_GONGJI_B)) {
+        flinch(dummy.get(), camp());
+        setNPCArmatureID(14, comboIdx);
+    } else if (contains(movement, ARMATURE_GONGJI_E)) {
+        comboStepEnded(movement);
+    } else if (movement == ARMATURE_DUNXIA_E) {
+        landed();
+    } else if (movement == ARMATURE_DUNXIA_B) {
+        nowJump(jumpKind);
+    } else if (movement == ARMATURE_XULI_B) {
+        setNPCArmatureID(11, 0);
+    }
+}
+
+void DemoNPC::comboStepEnded(const std::string& movement) {
+    comboIdx += 1;
+    const bool shot = contains(movement, ARMATURE_L_GONGJI_E);
+    const int needed = (npcInfo.npc->rtype != 0 && !shot) ? 1 : npcInfo.npc->atk_n;
+    if (comboIdx >= needed) {
+        comboIdx = 0;
+        atkTime = 0;
+        setNPCArmatureID(2, 0);
+        if (shot) volleyCount += 1;
+        return;
+    }
+    setNPCArmatureID(shot ? 15 : 13, comboIdx);
+}
+
+void DemoNPC::atkArmatureCheck(engine::Armature* a, engine::MovementEventType event, const std::string& movement) {
+    if (event != engine::MovementEventType::COMPLETE || !a) return;
+    if (movement == "b") {
+        flinch(dummy.get(), camp());
+        a->getAnimation()->play("e");
+    } else if (movement == "e") {
+        a->setVisible(false);
+    }
+}
+
+// ---------------------------------------------------------------- entering and leaving
+
+void DemoNPC::jump(int kind) {
+    jumpKind = kind;
+    if (atkArmature) atkArmature->setVisible(false);
+    setNPCArmatureID(20, 0);
+}
+
+void DemoNPC::nowJump(int kind) {
+    stopAllActions();
+    const engine::Vec2 p = getPosition();
+    const engine::Vec2 to = kind == 1 ? engine::Vec2(startX, demoNPCPosy)
+                                      : engine::Vec2(winSize.width / 2 + demoNPCPosx, winSize.height / 2 + demoNPCPosy);
+    const float h = npcInfo.npc->jump_h;
+    engine::BezierConfig curve;
+    curve.endPosition = to;
+    curve.controlPoint_1 = p + engine::Vec2((to.x - p.x) * 0.25f, h);
+    curve.controlPoint_2 = p + engine::Vec2((to.x - p.x) * 0.75f, h);
+    if (kind == 1 && cloud) {
+        cloud->hiddenCloud();
+        cloud.reset();
+    }
+    setNPCArmatureID(22, 0);
+    engine::FiniteTimeAction* after = kind == 1 ? engine::CallFunc::create([this] { removeThis(); })
+                                                : engine::CallFunc::create([this] { setNPCArmatureID(21, 0); });
+    runAction(engine::Sequence::create(engine::BezierTo::create(0.3f, curve), after, nullptr));
+}
+
+void DemoNPC::landed() {
+    if (camp() != 0) flinch(dummy.get(), 0);
+    if (jumpKind == 1) {
+        nowJump(1);
+        return;
+    }
+    setNPCArmatureID(2, 0);
+    runAction(engine::Sequence::create(engine::DelayTime::create(1.2f), engine::CallFunc::create([this] { beginAct(); }),
+                                       nullptr));
+}
+
+void DemoNPC::beginAct() {
+    if (isScheduled(kActKey)) return;
+    schedule([this](float dt) { doAct(dt); }, kActKey);
+}
+
+void DemoNPC::removeThis() {
+    if (removed) return;
+    removed = true;
+    engine::RefPtr<DemoNPC> keep(this);
+    if (cloud) {
+        cloud->hiddenCloud();
+        cloud.reset();
+    }
+    if (ledger && npcInfo.npc) ledger->releaseIfUnused(npcInfo.npc->pic);
+    unscheduleAllCallbacks();
+    stopAllActions();
+    dummy.reset();
+    removeFromParentAndCleanup(true);
+}
+
+// ---------------------------------------------------------------- the act step
+
+bool DemoNPC::inReach() const {
+    if (npcInfo.npc->rtype != 0 && volleyCount < 3) return true;
+    const float reach = npcInfo.raid ? npcInfo.raid->b_raid_w / 2 : 0.0f;
+    const float dummyHalf = dummy ? dummy->getBoundingBox().size.width / 2 : 0.0f;
+    return getPositionX() + reach >= winSize.width / 2 + demoAtkNPCPosx - dummyHalf;
+}
+
+void DemoNPC::doAct(float dt) {
+    if (jumpKind == 1 || removed) return;
+    const int step = static_cast<int>(dt * 1000.0f);
+    const int interval = currentInterval();
+    if (static_cast<float>(atkTime) < static_cast<float>(interval)) atkTime += step;
+    if (contains(movementName, "gongji")) return;
+    bool walk = true;
+    if (!isLeave && inReach()) {
+        walk = false;
+        startAttackOrIdle(walk);
+    }
+    if (!walk) return;
+    if (armatureID != 17) setNPCArmatureID(17, 0);
+    setPositionX(getPositionX() + walkSpeed * dt);
+    if (isLeave) {
+        removeThis();
+        return;
+    }
+    setPositionX(std::min(getPositionX(), winSize.width / 2 + demoAtkNPCPosx));
+}
+
+void DemoNPC::startAttackOrIdle(bool& walk) {
+    const int interval = currentInterval();
+    if (atkTime >= interval) {
+        if (npcInfo.npc->rtype == 0 || volleyCount >= 3)
+            setNPCArmatureID(13, 0);
+        else if (getPositionX() >= winSize.width / 2 + demoNPCPosx)
+            setNPCArmatureID(15, 0);
+        else
+            walk = true;
+        return;
+    }
+    if (isChargeType() && !cloudUp) {
+        if (!contains(movementName, "xuli")) setNPCArmatureID(10, 0);
+        return;
+    }
+    if (armatureID != 2) setNPCArmatureID(2, 0);
+}
+
+// ---------------------------------------------------------------- special attacks
+
+void DemoNPC::pushTSAtk() {
+    const NPC_INFO& type = *npcInfo.npc;
+    if (type.rtype == 1 && type.atype == 1) {
+        summonCloud();
+    } else if (type.rtype == 1) {
+        fireProjectile();
+    } else if (type.rtype == 2 && (type.atype == 0 || type.atype == 3)) {
+        playOnceEffect();
+    } else if (type.rtype == 2 && (type.atype == 1 || type.atype == 2)) {
+        if (npcInfo.atk) volleyCount = kVolleysDone;
+    }
+}
+
+void DemoNPC::summonCloud() {
+    engine::Node* parent = getParent();
+    if (parent && !parent->getChildByTag(DemoCloud::kTag) && dummy) {
+        if (DemoCloud* made = DemoCloud::createDemoCloud(this, dummy.get(), ledger)) {
+            made->setPosition(dummy->getPosition());
+            made->setScale(FightNPCChoScale / FightNPCScale);
+            parent->addChild(made, dummy->getLocalZOrder() + 1, DemoCloud::kTag);
+            cloud = made;
+        }
+    }
+    cloudUp = true;
+    volleyCount = kVolleysDone;
+}
+
+void DemoNPC::fireProjectile() {
+    const FIGHT_ATK_INFO* atk = npcInfo.atk;
+    engine::Node* parent = getParent();
+    if (!atk || !parent || !dummy) return;
+    DemoLongRange* shot = DemoLongRange::createDemoLongRange(camp(), dummy.get(), *atk, npcInfo.tx_info, ledger);
+    if (!shot) return;
+    shot->setPosition(getPosition() + engine::Vec2(atk->posx, atk->posy));
+    shot->setScale(FightNPCChoScale / FightNPCScale);
+    parent->addChild(shot, 96);
+    shot->initDemoLongRange();
+}
+
+void DemoNPC::playOnceEffect() {
+    const FIGHT_ATK_INFO* atk = npcInfo.atk;
+    if (!atk || atk->pid <= 0) return;
+    engine::Armature* effect = engine::Armature::create("Atk_" + std::to_string(atk->pid));
+    if (!effect) return;
+    effect->setPosition(atk->posx, atk->posy);
+    effect->setScale(FightNPCScale / FightNPCChoScale);
+    effect->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+            FightOnceDHArmatureCheck(a, e, m);
+        });
+    addChild(effect, npcArmature->getLocalZOrder() + 1);
+    if (effect->getAnimation()->getMovementCount() == 0) {
+        FightOnceDHArmatureCheck(effect, engine::MovementEventType::COMPLETE, "e");
+        return;
+    }
+    effect->getAnimation()->playWithIndex(0);
+    if (effect->getAnimation()->isLooping()) {
+        PLOG_W(kTag, "one-shot effect %s loops; removed", effect->getArmatureName().c_str());
+        FightOnceDHArmatureCheck(effect, engine::MovementEventType::COMPLETE, "e");
+    }
+}
+
+void DemoNPC::FightOnceDHArmatureCheck(engine::Armature* a, engine::MovementEventType event,
+                                       const std::string& movement) {
+    if (event != engine::MovementEventType::COMPLETE || !a) return;
+    if (movement == "b") {
+        if (hasMovement(a, "e")) {
+            a->getAnimation()->play("e");
+            if (!a->getAnimation()->isLooping()) return;
+        }
+    } else if (movement != "e") {
+        return;
+    }
+    const std::string name = a->getArmatureName();
+    Tool::removePlayingArmature(a);
+    if (ledger) ledger->releaseIfUnused(name);
+}
