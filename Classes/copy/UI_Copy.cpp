@@ -52,6 +52,7 @@
 #include "tool/ColorTintMap.h"
 #include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
+#include "tool/UI_TV.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ UI_Copy* UI_Copy::create(CK_INFO* stage, bool showPickFirst) {
         instance.set(&screen);
         CampaignField::setCurrent(&screen);
         Tool::setCampaignBattlePause([] { return UI_Copy::backgroundPause(); });
+        UI_TV::setFieldHeroSource(UI_TV::FIELD_CAMPAIGN, [] { return UI_Copy::fieldHeroIds(); });
         screen.ckInfo = stage;
         screen.isShowCho = showPickFirst;
         return screen.init();
@@ -122,6 +124,14 @@ CampaignField::Units& UI_Copy::getEnNPC() {
     if (UI_Copy* s = instance.get()) return s->enNPCList;
     noUnits.clear();
     return noUnits;
+}
+
+std::vector<int> UI_Copy::fieldHeroIds() {
+    std::vector<int> ids;
+    for (const auto& unit : getMyNPC()) {
+        if (unit->npcType == 1) ids.push_back(unit->npcInfo.id);
+    }
+    return ids;
 }
 
 // ---- construction
@@ -554,6 +564,12 @@ void UI_Copy::initPlayer(FightNPC*) {
 // ---- the fight
 
 void UI_Copy::readyFight() {
+    // The pick hands over before this; a fight started without it (tests,
+    // tools) takes it away so that it holds no touch during the fight.
+    if (fightCho) {
+        fightCho->removeFromParentAndCleanup(true);
+        fightCho = nullptr;
+    }
     for (auto& entry : armResMap) entry.second = 1;
     Tool::playSoundEffect("f_BeginFight");
     Tool::playBackGroundMusic("fightBG");
@@ -573,7 +589,8 @@ void UI_Copy::readyFight() {
 }
 
 void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event, const std::string&) {
-    if (gameState != 0) return;
+    // Once, from before the fight: 0, or 2 while the pick hands over.
+    if (gameState == 1 || gameState == 3) return;
     if (event == engine::MovementEventType::LOOP_COMPLETE) {
         // A start animation that loops is taken as ended at its first loop.
         PLOG_W(kTag, "the start animation loops; the fight begins");
@@ -832,7 +849,7 @@ void UI_Copy::onEnter() {
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
     Layer::onEnter();
 }
@@ -845,19 +862,6 @@ void UI_Copy::onExit() {
     Layer::onExit();
 }
 
-bool UI_Copy::onTouchBegan(engine::Touch*, engine::Event*) {
-    // Orders are taken only while the battle is fought.
-    return gameState == 1;
-}
-
-void UI_Copy::onTouchMoved(engine::Touch*, engine::Event*) {}
-
-void UI_Copy::onTouchEnded(engine::Touch*, engine::Event*) {
-    isTouchNPC = false;
-    selSiteId = -1;
-    selDoorId = -1;
-}
-
 void UI_Copy::backToWorld(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     Tool::stopBackGroundMusic();
@@ -865,24 +869,20 @@ void UI_Copy::backToWorld(engine::Ref*) {
 }
 
 void UI_Copy::autoNetThreadCallBack(int event, const NetPayload&) {
-    if (event != 1 || !fightCho) return;
+    // Only a purchase delivered while the pick is still on the screen: once it
+    // has handed over, fightCho is null.
+    if (event != 1 || !fightCho || fightCho->getParent() != this) return;
+    if (fightCho->unlockArm && userSetting.u_in_f_n == 1) {
+        Tool::playSoundEffect("f_InFightNumUp");
+        fightCho->unlockArm->getAnimation()->playWithIndex(1);
+    }
     std::vector<FIGHT_NPC_INFO> owned = ownedHeroes();
-    if (owned.size() != myNPCInfoList.size()) myNPCInfoList = owned;
+    if (owned.size() == myNPCInfoList.size()) return;
+    myNPCInfoList = owned;
+    fightCho->initChoNPCByIdx(fightCho->tvIdx);
 }
 
 // ---- tear-down
-
-void UI_Copy::removeUserActionDH() {
-    if (fightLine) fightLine->closeLine();
-    for (FightTS* marker : {myTS, enTS, goodsTS}) {
-        if (!marker) continue;
-        marker->hidden();
-        marker->removeNode();
-        marker->lastNode.reset();
-    }
-    for (auto& entry : siteMap) entry.second->releaseWalker();
-    isTouchNPC = false;
-}
 
 void UI_Copy::tearDownUnits() {
     for (const auto& projectile : longRangeList) projectile->endQuietly();
@@ -903,7 +903,10 @@ void UI_Copy::tearDownUnits() {
 UI_Copy::~UI_Copy() {
     if (introListenersOff_) getEventDispatcher()->resumeEventListenersForTarget(this);
     if (isBonusPause && UI_Fight_Pause::isGamePaused()) UI_Fight_Pause::gameResume();
-    if (instance.get() == this) Tool::setCampaignBattlePause(nullptr);
+    if (instance.get() == this) {
+        Tool::setCampaignBattlePause(nullptr);
+        UI_TV::setFieldHeroSource(UI_TV::FIELD_CAMPAIGN, nullptr);
+    }
     if (fightSX) fightSX->leaveField();
     for (const auto& goods : sxGoodsList) goods->leaveField();
     sxGoodsList.clear();

@@ -70,6 +70,8 @@ public:
     // The instance's player-side and enemy-side units (empty without one).
     static Units& getMyNPC();
     static Units& getEnNPC();
+    // The ids of the heroes (kind 1) on the instance's field, for the grid lists.
+    static std::vector<int> fieldHeroIds();
 
     ~UI_Copy() override;
     const char* typeName() const override { return "UI_Copy"; }
@@ -81,6 +83,44 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A touch the system took back: what its press set is undone.
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    // ---- touch orders (hit tests and marker feedback)
+    // What lies under the finger: 1 enemy, 2 hero, 3 site, 4 cave, 5 goods.
+    static constexpr int kTouchEnemy = 1;
+    static constexpr int kTouchHero = 2;
+    static constexpr int kTouchSite = 3;
+    static constexpr int kTouchCave = 4;
+    static constexpr int kTouchGoods = 5;
+    // At most one entry: kind 0 and no node when nothing is there.
+    struct TouchHit {
+        int kind = 0;
+        engine::Node* node = nullptr;
+    };
+    static engine::Rect getTouchRect(const engine::Vec2& point);
+    // The live unit in the field under rect nearest to its centre (the earlier
+    // one on equal distance); kinds, when given, filters before choosing.
+    static FightNPC* checkTouchNPC(const Units& list, const engine::Rect& rect,
+                                   const std::function<bool(const FightNPC*)>& kinds = nullptr);
+    FightSite* checkFightSite(const engine::Vec2& point) const;
+    // Only in bonus time: a cave with HP under the point.
+    FightDoor* checkFightDoor(const engine::Vec2& point) const;
+    FightSXGoods* checkFightShenXianGoods(const engine::Rect& rect) const;
+    TouchHit checkTouch(const engine::Vec2& point);
+    void checkTouchTS(const engine::Vec2& point);
+    // Hides the feedback of every kind but keep (0 hides all).
+    void hiddenTouchTS(int keep);
+    // Closes the drag line, hides and detaches the markers, lets go of the
+    // sites' walkers and clears isTouchNPC.
+    void removeUserActionDH();
+
+    // ---- the assist hero
+    // Gives the stage's assist rule its hero for this battle (once, at the
+    // start button of the pick).
+    void initShenXianNPC();
+    // Brings an assist hero at once.
+    void addShenXianZhuZhan();
 
     FightSite* getFightSite(int siteIndex) const override;
     void addSysResCacheMark(std::string name);
@@ -321,7 +361,18 @@ private:
     std::vector<FIGHT_NPC_INFO> ownedHeroes() const;
     void placeDemoHeroes();
     void initOssiv();
-    void removeUserActionDH();
+    // Touch handling's steps.
+    void endTouch(bool dropFeedback);
+    bool touchButtons(const engine::Vec2& at);
+    void tapOrder(FightNPC* selected, const TouchHit& hit);
+    void dropOrder(FightNPC* dragged, const TouchHit& hit);
+    void swapHeroes(FightNPC* dragged, FightNPC* other);
+    void orderToCave(FightNPC* unit, FightDoor* door, bool tap);
+    void orderToGoods(FightNPC* unit, FightSXGoods* goods);
+    void endHelpStep(int stepType);
+    // The assist's steps.
+    int drawAssistHero(int hero) const;
+    void assignAssist(int hero, bool onlyUnset, int preloadValue);
     void tearDownUnits();
     // The frame driver's steps.
     void runPlayerUnits(float dt);
@@ -347,6 +398,8 @@ private:
     void chainMovement(engine::Armature* arm, const std::string& name, const std::function<void()>& ended);
     engine::Armature* addHidingArmature(engine::Node* parent, const std::string& name, int z);
 
+    // The touch began while a special skill played.
+    bool touchInSkill_ = false;
     // Spawn rules without a unit type, logged once each.
     std::set<int> emptyRuleLogged_;
     // The curtain's listeners held off during the bonus intro.

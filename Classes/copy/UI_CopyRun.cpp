@@ -266,10 +266,12 @@ void UI_Copy::runDragLine() {
     FightNPC* unit = fightLine ? fightLine->lineNPC.get() : nullptr;
     if (!unit) return;
     if (unit->dealState != 0) {
-        removeUserActionDH();
+        fightLine->closeLine();
+        hiddenTouchTS(0);
         return;
     }
     fightLine->updatePoint(touchPoint);
+    checkTouchTS(touchPoint);
 }
 
 // ---- the end

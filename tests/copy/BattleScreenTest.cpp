@@ -159,7 +159,7 @@ TEST_F(BattleScreenTest, StoryFirstOrPickFirst) {
     std::vector<UI_Dialog*> dialogs = engine::NodeDump::findAll<UI_Dialog>(b);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_FALSE(b->fightCho->isShown());
-    dialogs.front()->closeDialog();
+    dialogs.front()->blackOpen();
     harness->frames(1);
     EXPECT_TRUE(b->fightCho->isShown());
     EXPECT_TRUE(engine::NodeDump::findAll<UI_Dialog>(b).empty());

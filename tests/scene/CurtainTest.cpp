@@ -135,7 +135,8 @@ TEST_F(CurtainTest, IntoABattleAndOutAgain) {
     EXPECT_FALSE(c->isVisible());
     EXPECT_EQ(c->leftDoor->getPositionX(), -w);
     EXPECT_EQ(c->rightDoor->getPositionX(), 1136);
-    EXPECT_FALSE(touchClaimed());  // the battle's own listener takes no touch before the fight
+    EXPECT_TRUE(touchClaimed());  // the team pick takes it (the field takes none before the fight)
+    EXPECT_FALSE(battle->onTouchBegan(nullptr, nullptr));
 
     // The battle's back button: battle out, a fresh hub in.
     battle->backToWorld(nullptr);
