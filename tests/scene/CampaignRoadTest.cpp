@@ -26,6 +26,20 @@ protected:
         const USER_CK_INFO* r = Game_Unpack::getUserCKInfo(id);
         return r ? r->state : -1;
     }
+    // Taps through the storyteller's lines until the dialogue has gone.
+    ::testing::AssertionResult closeStory() {
+        UI_Copy* battle = UI_Copy::getInstance();
+        for (int tap = 0; tap < 10; ++tap) {
+            std::vector<UI_Dialog*> dialogs = engine::NodeDump::findAll<UI_Dialog>(battle);
+            if (dialogs.empty()) return ::testing::AssertionSuccess();
+            if (!dialogs.front()->isClose) {
+                ::testing::AssertionResult tapped = play_.tap(Vec2(568, 320));
+                if (!tapped) return tapped;
+            }
+            pumpUntil([&] { return engine::NodeDump::findAll<UI_Dialog>(battle).empty(); }, 300);
+        }
+        return ::testing::AssertionFailure() << "the storyteller is still there";
+    }
     // A player with stamina and stages 1..n (the last current) in chapter 1.
     void enterWith(int stages, int stamina) {
         enterHub([&] {
@@ -64,8 +78,7 @@ TEST_F(CampaignRoadTest, AStageTappedOnTheHubIsFoughtAndLeftAndTheHubShowsWhatTh
 
     // The storyteller, the team confirmed, the fight; it ends in a win, which the
     // result saves; its prompt leads back.
-    ASSERT_TRUE(play_.tap(Vec2(568, 320)));
-    step(2);
+    ASSERT_TRUE(closeStory());
     battle->readyFight();
     ASSERT_TRUE(pumpUntil([battle] { return battle->gameState == 1; }, 600));
     battle->fightOver(true);
@@ -94,8 +107,7 @@ TEST_F(CampaignRoadTest, TheBattlesBackButtonLeadsToANewHubWithNothingCleared) {
     ASSERT_TRUE(play_.tap("name=ck_1"));
     ASSERT_TRUE(play_.waitForNode("type=UI_Copy", 120));
     ASSERT_TRUE(pumpUntil(curtainIdle, 120));
-    ASSERT_TRUE(play_.tap(Vec2(568, 320)));  // the storyteller
-    step(2);
+    ASSERT_TRUE(closeStory());
     ASSERT_TRUE(play_.tap("name=menu_back"));
     ASSERT_TRUE(pumpUntil([] { return hub() && hub()->isInitOver && curtainIdle(); }, 240));
     EXPECT_EQ(UI_Copy::getInstance(), nullptr);

@@ -269,8 +269,8 @@ TEST_F(CurtainTest, ACallDuringATransitionIsIgnored) {
     EXPECT_EQ(built, 1);
     ASSERT_NE(UI_Copy::getInstance(), nullptr);
     EXPECT_TRUE(UI_Copy::getInstance()->isShowCho);
-    // The team pick takes no touch outside its panel, the battle none before the fight.
-    EXPECT_FALSE(touchClaimed());
+    // The curtain's own listener went with the doors.
+    EXPECT_EQ(c->touchListener, nullptr);
     // And the curtain works again.
     UI_Copy::getInstance()->backToWorld(nullptr);
     ASSERT_TRUE(harness->waitCurtain("the hub"));
