@@ -467,6 +467,7 @@ void UI_Copy::initUILayer(bool hasBonus, bool hasImmortal, bool hasWarning, int 
     if (normal && pressed) {
         engine::MenuItemSprite* item =
             engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref* sender) { backToWorld(sender); });
+        item->setName("menu_back");
         const engine::Size s = item->getContentSize();
         item->setPosition(engine::Vec2(s.width / 2 + 5, h - s.height / 2 - 5));
         engine::Menu* menu = engine::Menu::createWithItem(item);

@@ -24,6 +24,7 @@ class FactoryAccess;
 
 #include "data/GameRecords.h"
 #include "fight/CampaignField.h"
+#include "tool/ReadyLayer.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ class UI_Copy_TopLayer;
 class UI_Fight_Cho;
 class UI_Help;
 
-class UI_Copy : public engine::Layer, public CampaignField, public UI_HelpTarget {
+class UI_Copy : public ReadyLayer, public CampaignField, public UI_HelpTarget {
 public:
     static constexpr int kBackMenuTag = 1315;
     static constexpr int kResultZ = 1700;
@@ -254,6 +255,7 @@ public:
 
     // ---- members (names used by every campaign rule)
     bool isInitOver = false;
+    bool isReady() const override { return isInitOver; }
     CurlHttp* curlHttp = nullptr;  // child
     bool isTouchNPC = false;
     engine::Vec2 touchPoint;

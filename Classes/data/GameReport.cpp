@@ -155,6 +155,17 @@ void writeProgress(Writer& w) {
     w.Int(Game_Unpack::getUserStar(true));
     w.Key("metEnemies");
     w.Uint64(userFightEMLogList.size());
+    // Each stage reached: [id, normal state, hard state].
+    w.Key("stageStates");
+    w.StartArray();
+    for (const USER_CK_INFO& r : game_pc.userCKList) {
+        w.StartArray();
+        w.Int(r.id);
+        w.Int(r.state);
+        w.Int(r.kstate);
+        w.EndArray();
+    }
+    w.EndArray();
     w.EndObject();
 }
 

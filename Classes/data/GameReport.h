@@ -27,6 +27,7 @@ public:
 
     // "userVersion", "isNewUser", "initCheckData", "initGameData",
     // "languageType", "stages", "chapters", "currentCK", "currentHardCK",
-    // "stars", "hardStars", "metEnemies", and "battle" once a battle has ended. No account data beyond counts.
+    // "stars", "hardStars", "metEnemies", "stageStates", and "battle" once a
+    // battle has ended. No account data beyond counts and progress.
     static std::string gameReportJsonMembers();
 };

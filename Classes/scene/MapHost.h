@@ -2,8 +2,8 @@
 // What the chapter map asks of the world hub that holds it: the touch
 // blocker, the hints, offers and prompts, the red dots, the chapter count
 // and the newly opened modes, the release marks of what it loads, the
-// tutorial overlay and the owned heroes. The world hub implements it and
-// hands itself to UI_Map::createMap.
+// tutorial overlay, the owned heroes and the way into a battle. The world
+// hub implements it and hands itself to UI_Map::createMap.
 #include <string>
 #include <vector>
 
@@ -54,4 +54,7 @@ public:
 
     // ---- every hero type with the player's ownership and levels
     virtual std::vector<FIGHT_NPC_INFO>& getNPCList() = 0;
+
+    // ---- a tap on the stage passed every check: its battle starts
+    virtual void enterStage(CK_INFO* stage) = 0;
 };

@@ -12,6 +12,7 @@
 #include "Sprite.h"
 #include "data/GameGlobal.h"
 #include "scene/ScenePictures.h"
+#include "tool/OwnTouchListener.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -29,13 +30,7 @@ bool SceneDialog::initDialog() {
     winSize = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), winSize.width, winSize.height)) return false;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = addOwnTouchListener(this, true);
     closeListener = engine::EventListenerCustom::create(kCloseEvent, [this](engine::EventCustom*) { onCloseEvent(); });
     dispatcher->addEventListenerWithFixedPriority(closeListener.get(), 1);
     return true;

@@ -12,6 +12,7 @@
 #include "data/Game_Unpack.h"
 #include "scene/ScenePictures.h"
 #include "scene/Scene_Loading.h"
+#include "tool/AwaitedMovement.h"
 #include "tool/Tool.h"
 
 #include <cstdio>
@@ -150,20 +151,9 @@ void Scene_PianTou::playCurrent() {
         advance();
         return;
     }
-    engine::ArmatureAnimation* animation = film->getAnimation();
-    if (movementIndex_ >= animation->getMovementCount()) {
-        PLOG_E(kTag, "%s has no movement %d; the film goes on", armatureNames_[animationIndex_].c_str(),
-               movementIndex_);
-        advance();
-        return;
-    }
-    animation->playWithIndex(movementIndex_);
-    if (animation->isLooping()) {
-        PLOG_E(kTag, "movement %d of %s loops and would never end; the film goes on", movementIndex_,
-               armatureNames_[animationIndex_].c_str());
-        animation->stop();
-        advance();
-    }
+    if (AwaitedMovement::playIndex(film, movementIndex_, kTag)) return;
+    film->getAnimation()->stop();
+    advance();
 }
 
 void Scene_PianTou::armCheck(engine::Armature* armature, engine::MovementEventType event, const std::string&) {

@@ -2,8 +2,9 @@
 
 #include "AutoreleasePool.h"
 #include "Director.h"
-#include "Scene.h"
 #include "GlobalReset.h"
+#include "PlatformLog.h"
+#include "Scene.h"
 #include "StaticInstance.h"
 
 #include "copy/CopyWorldSeam.h"
@@ -14,8 +15,18 @@
 
 namespace {
 
+const char* kTag = "Scene_World";
+
 engine::StaticInstance<Scene_World> instance;
 ZAMO_RESET_TO_START(instance);
+
+Scene_World::BattleFactory battleFactory;
+ZAMO_RESET_TO_START(battleFactory);
+
+ReadyLayer* buildBattle(CK_INFO* stage, bool pickFirst) {
+    if (battleFactory) return battleFactory(stage, pickFirst);
+    return UI_Copy::create(stage, pickFirst);
+}
 
 // The battle leaves and replays through the host of the moment.
 void installBattleExits() {
@@ -41,11 +52,11 @@ engine::Scene* Scene_World::createSceneWorld(int kind, int stage) {
     if (!scene || !host) return nullptr;
     host->worldKind = kind;
     host->stageId = stage;
+    instance.set(host);
+    installBattleExits();
     host->initSceneWorld();
     scene->addChild(host);
     scene->setTag(kSceneTag);
-    instance.set(host);
-    installBattleExits();
     return scene;
 }
 
@@ -53,7 +64,13 @@ Scene_World* Scene_World::create() { return engine::createAutoreleased<Scene_Wor
 
 Scene_World* Scene_World::getInstance() { return instance.get(); }
 
-Scene_World::~Scene_World() { instance.clearIf(this); }
+void Scene_World::setBattleFactory(BattleFactory factory) { battleFactory = std::move(factory); }
+
+// A newer world scene has installed its own exits already.
+Scene_World::~Scene_World() {
+    if (instance.get() == this) CopyWorldSeam::uninstall();
+    instance.clearIf(this);
+}
 
 void Scene_World::initSceneWorld() {
     nextCK = nullptr;
@@ -62,17 +79,35 @@ void Scene_World::initSceneWorld() {
         loading->setVisible(false);
         addChild(loading, kCurtainZ, kCurtainTag);
     }
-    if (UI_World* world = UI_World::createWorld(worldKind, stageId)) addWorld(world);
+    ui_World.reset(UI_World::createWorld(worldKind, stageId));
+    addTargetWhenReady(kTargetWorld);
 }
 
-void Scene_World::addWorld(UI_World* world) {
-    ui_World.reset(world);
-    if (world && !world->getParent()) addChild(world, kWorldZ, kWorldTag);
+bool Scene_World::buildTarget(int target, bool pickFirst) {
+    if (target == kTargetWorld) {
+        ui_World.reset(UI_World::createWorld(0, 0));
+        if (!ui_World) PLOG_E(kTag, "the world hub could not be built");
+        return static_cast<bool>(ui_World);
+    }
+    if (target == kTargetBattle) {
+        copyLayer.reset(buildBattle(nextCK, pickFirst));
+        if (!copyLayer) PLOG_E(kTag, "the battle on stage %d could not be built", nextCK ? nextCK->id : 0);
+        return static_cast<bool>(copyLayer);
+    }
+    PLOG_E(kTag, "nothing to build for target %d", target);
+    return false;
 }
 
-void Scene_World::addBattle(UI_Copy* battle) {
-    copyLayer.reset(battle);
-    if (battle && !battle->getParent()) addChild(battle, kBattleZ, kBattleTag);
+bool Scene_World::addTargetWhenReady(int target) {
+    ReadyLayer* layer = target == kTargetWorld ? static_cast<ReadyLayer*>(ui_World.get())
+                      : target == kTargetBattle ? copyLayer.get() : nullptr;
+    if (!layer || !layer->isReady()) return false;
+    addLayer(layer, target == kTargetWorld ? kWorldZ : kBattleZ, target == kTargetWorld ? kWorldTag : kBattleTag);
+    return true;
+}
+
+void Scene_World::addLayer(ReadyLayer* layer, int z, int tag) {
+    if (!layer->getParent()) addChild(layer, z, tag);
 }
 
 void Scene_World::removeLayerWithTag(int tag) {

@@ -10,9 +10,8 @@
 #include "PlatformLog.h"
 #include "Sprite.h"
 
-#include "copy/UI_Copy.h"
 #include "scene/Scene_World.h"
-#include "scene/UI_World.h"
+#include "tool/AwaitedMovement.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -73,8 +72,6 @@ bool UI_Loading::init() {
 
 float UI_Loading::doorWidth() const { return leftDoor->getContentSize().width; }
 
-float UI_Loading::doorHeight() const { return leftDoor->getContentSize().height; }
-
 float UI_Loading::edgeWidth() const { return leftEdge->getContentSize().width; }
 
 Scene_World* UI_Loading::host() const { return dynamic_cast<Scene_World*>(getParent()); }
@@ -85,15 +82,25 @@ std::string UI_Loading::describe() const {
     return text;
 }
 
+// The edges stand level with the doors, at half the window's height.
 void UI_Loading::placeEdges() {
     const float w = doorWidth();
     const float e = edgeWidth();
-    const float h = doorHeight();
-    leftEdge->setPosition(engine::Vec2(leftDoor->getPositionX() + w + e / 2, h / 2));
-    rightEdge->setPosition(engine::Vec2(rightDoor->getPositionX() - e / 2, h / 2));
+    const float y = winSize.height / 2;
+    leftEdge->setPosition(engine::Vec2(leftDoor->getPositionX() + w + e / 2, y));
+    rightEdge->setPosition(engine::Vec2(rightDoor->getPositionX() - e / 2, y));
 }
 
 void UI_Loading::loading(int newTarget, int oldTag, bool pickFirst) {
+    // A second call while the doors move would leave a second listener behind.
+    if (target != 0) {
+        PLOG_W(kTag, "a transition to %d is running; the one to %d is ignored", target, newTarget);
+        return;
+    }
+    if (newTarget != Scene_World::kTargetWorld && newTarget != Scene_World::kTargetBattle) {
+        PLOG_E(kTag, "no layer for target %d; back to the world hub", newTarget);
+        newTarget = Scene_World::kTargetWorld;
+    }
     // The pause menu leaves with the whole scene paused: the curtain runs anyway.
     resumeRecursive();
     isShowCho = pickFirst;
@@ -131,21 +138,16 @@ bool UI_Loading::stepDoors(float dt, bool closing) {
 void UI_Loading::close(float dt) {
     if (!stepDoors(dt, true)) return;
     unschedule(kClose);
-    engine::ArmatureAnimation* animation = dust ? dust->getAnimation() : nullptr;
-    if (!animation || animation->getMovementCount() == 0) {
-        PLOG_E(kTag, "dust animation %s missing; the curtain goes on without it", dustName_.c_str());
-        afterDust();
-        return;
+    if (dust) {
+        dust->setVisible(true);
+        dust->resume();
     }
-    dust->setVisible(true);
-    dust->resume();
-    animation->playWithIndex(0);
-    if (animation->isLooping()) {
-        PLOG_E(kTag, "dust movement of %s loops and would never end; the curtain goes on", dustName_.c_str());
-        animation->stop();
+    if (AwaitedMovement::playFirst(dust, kTag)) return;
+    if (dust) {
+        dust->getAnimation()->stop();
         dust->setVisible(false);
-        afterDust();
     }
+    afterDust();
 }
 
 void UI_Loading::armatureCheck(engine::Armature*, engine::MovementEventType event, const std::string&) {
@@ -162,30 +164,35 @@ void UI_Loading::afterDust() {
 void UI_Loading::checkLoading(float) {
     if (target == 0) return;
     Scene_World* world = host();
-    if (!world) return;
+    if (!world) {
+        PLOG_E(kTag, "the curtain has no world host; the doors open");
+        startOpening();
+        return;
+    }
     if (!isTargetBuilt) {
-        Tool::removeRes();
-        if (target == 1) {
-            world->ui_World.reset(UI_World::createWorld(0, 0));
-        } else if (target == 2) {
-            world->copyLayer.reset(UI_Copy::create(world->nextCK, isShowCho));
-            if (!world->copyLayer) {
-                PLOG_E(kTag, "the battle could not be built; back to the world hub");
-                target = 1;
-                world->ui_World.reset(UI_World::createWorld(0, 0));
-            }
-        }
         isTargetBuilt = true;
+        if (!buildTarget(world)) {
+            startOpening();
+            return;
+        }
     }
-    bool added = false;
-    if (target == 1 && world->ui_World && world->ui_World->isInitOver) {
-        world->addWorld(world->ui_World.get());
-        added = true;
-    } else if (target == 2 && world->copyLayer && world->copyLayer->isInitOver) {
-        world->addBattle(world->copyLayer.get());
-        added = true;
+    if (world->addTargetWhenReady(target)) startOpening();
+}
+
+// A battle that cannot be built leads back to a new world hub; when not even
+// that can be built the doors open on what is left.
+bool UI_Loading::buildTarget(Scene_World* world) {
+    Tool::removeRes();
+    if (world->buildTarget(target, isShowCho)) return true;
+    if (target == Scene_World::kTargetBattle) {
+        PLOG_E(kTag, "the battle could not be built; back to the world hub");
+        target = Scene_World::kTargetWorld;
+        if (world->buildTarget(target, false)) return true;
     }
-    if (!added) return;
+    return false;
+}
+
+void UI_Loading::startOpening() {
     unschedule(kCheck);
     scheduleOnce([this](float dt) { toOpen(dt); }, 0.1f, kToOpen);
 }

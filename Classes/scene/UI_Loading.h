@@ -3,7 +3,8 @@
 // slide in from the edges, a dust cloud plays over the closed doors, the
 // layer underneath is removed and the new one built, and the doors slide
 // open again on it. A child of the world scene's host (tag 10), hidden while
-// idle; it swallows every touch while a transition runs.
+// idle; it swallows every touch while a transition runs, and a call while one
+// runs is ignored. It reaches the hub and the battle only through the host.
 #include <string>
 
 namespace engine {
@@ -61,10 +62,11 @@ private:
     // One frame of the doors' slide; true when both have arrived.
     bool stepDoors(float dt, bool closing);
     void afterDust();
+    bool buildTarget(Scene_World* world);
+    void startOpening();
     void removeTouchListener();
     float doorWidth() const;
     float edgeWidth() const;
-    float doorHeight() const;
 
     std::string sheetName_ = "loadPlist";
     std::string dustName_ = "HuiChen";

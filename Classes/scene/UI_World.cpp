@@ -28,6 +28,8 @@
 #include "net/UI_Net_Main_Thread.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_Logo.h"
+#include "scene/Scene_World.h"
+#include "scene/UI_Loading.h"
 #include "scene/UI_Login.h"
 #include "scene/UI_Map.h"
 #include "scene/HubRewardOpeners.h"
@@ -308,6 +310,18 @@ bool UI_World::helpStagePoint(CK_INFO* stage, engine::Vec2* point) {
     if (!map || !stage || !point) return false;
     *point = map->getCKPoint(stage);
     return true;
+}
+
+// ---------------------------------------------------------------- stage entry
+
+void UI_World::enterStage(CK_INFO* stage) {
+    Scene_World* host = Scene_World::getInstance();
+    if (!host || !host->getLoading()) {
+        PLOG_E(kTag, "no world host to start stage %d in", stage ? stage->id : 0);
+        return;
+    }
+    host->nextCK = stage;
+    host->getLoading()->loading(2, Scene_World::kWorldTag, false);
 }
 
 // ---------------------------------------------------------------- worker events

@@ -27,6 +27,7 @@
 
 #include "data/GameRecords.h"
 #include "scene/MapHost.h"
+#include "tool/ReadyLayer.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ class UI_Help;
 class UI_Map;
 class UI_Net_Main_Thread;
 
-class UI_World : public engine::Layer, public UI_HelpTarget, public MapHost {
+class UI_World : public ReadyLayer, public UI_HelpTarget, public MapHost {
 public:
     static constexpr int kPopupTag = 118880;  // a child with it: a popup covers the hub
     static constexpr int kPopupZ = 1000000;
@@ -183,6 +184,8 @@ public:
     void setWJUnlocked(bool unlocked) override { isWJUnlock = unlocked; }
     UI_Help* getHelpLayer() const override { return helpUI; }
     std::vector<FIGHT_NPC_INFO>& getNPCList() override { return npcList; }
+    // The host of the world scene closes its curtain on the stage's battle.
+    void enterStage(CK_INFO* stage) override;
 
     // ---- what the tutorial's rules of the hub look at
     engine::ScrollView* helpMapScrollView() override;
@@ -199,6 +202,7 @@ public:
     int worldKind = 0;
     int stageId = 0;
     bool isInitOver = false;
+    bool isReady() const override { return isInitOver; }
 
     // A popup shows on the hub (a visible child with kPopupTag).
     bool isPopupOpen() const;

@@ -10,7 +10,7 @@
 #include "AutoreleasePool.h"
 #include "Director.h"
 #include "Sequence.h"
-#include "shop/AwaitedMovement.h"
+#include "tool/AwaitedMovement.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "tool/Tool.h"
 

@@ -33,7 +33,7 @@
 #include "net/QuickPayTool.h"
 #include "net/UI_Net_Main_Thread.h"
 #include "scene/Scene_Loading.h"
-#include "shop/AwaitedMovement.h"
+#include "tool/AwaitedMovement.h"
 #include "shop/LBMonkey.h"
 #include "shop/ShopArt.h"
 #include "shop/UI_7D.h"

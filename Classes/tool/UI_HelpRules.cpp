@@ -85,9 +85,9 @@ Outcome UI_HelpRules::placeNode(USER_HELP_INFO& u, engine::Node* node, float dx,
 engine::Vec2 UI_HelpRules::centre(engine::Node* node, engine::Vec2 p) const {
     auto* scroll = dynamic_cast<engine::ScrollView*>(node);
     if (!scroll) return p;
-    const engine::Vec2 offset(win_.width / 2 - p.x, scroll->getContentOffset().y);
-    scroll->setContentOffset(offset, false);
-    return engine::Vec2(p.x + offset.x, p.y);
+    scroll->setContentOffset(engine::Vec2(win_.width / 2 - p.x, scroll->getContentOffset().y), false);
+    // The view may keep the offset within its limits: the point is where it is now.
+    return engine::Vec2(p.x + scroll->getContentOffset().x, p.y);
 }
 
 bool UI_HelpRules::reveal(UI_TV* list, int k, engine::Vec2* onScreen) {

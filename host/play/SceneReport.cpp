@@ -37,6 +37,12 @@ void writeScene(Writer& w) {
     w.StartArray();
     for (const engine::Node* child : children) w.String(child->typeName());
     w.EndArray();
+    // What the top layer holds (a host scene's screen, curtain or battle).
+    w.Key("topLayers");
+    w.StartArray();
+    if (!children.empty())
+        for (const engine::Node* child : children.back()->getChildren()) w.String(child->typeName());
+    w.EndArray();
     w.EndObject();
 }
 

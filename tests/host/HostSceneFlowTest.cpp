@@ -61,6 +61,85 @@ const char* const kSecondStart =
     "wait-for type=Scene_World within 30\n"
     "wait 5\n";
 
+// From the front door to stage 1's battle, fought to its win as its
+// tutorial shows, and back to the hub through the result's prompt.
+const char* const kFirstStage =
+    "wait-for name=ck_1 within 60\n"
+    "wait 40\n"
+    "tap name=ck_1\n"
+    "wait 2\n"
+    "report\n"
+    "tap 150 220\n"
+    "wait-for type=UI_Copy within 120\n"
+    "wait 40\n"
+    "report\n"
+    "# the storyteller's two lines, then the way he leaves\n"
+    "tap 568 320\n"
+    "wait 30\n"
+    "tap 568 320\n"
+    "wait 240\n"
+    "# the pick: the partner in, then the start\n"
+    "tap 745 405\n"
+    "wait 90\n"
+    "tap 1016 65\n"
+    "wait 390\n"
+    "# the partner dragged onto an enemy, the rage step, the cave\n"
+    "drag 465 430 to 600 430 frames 20\n"
+    "wait 660\n"
+    "tap 0 0\n"
+    "wait 960\n"
+    "tap 949 292\n"
+    "wait 1260\n"
+    "tap name=result_continue\n"
+    "wait-for type=UI_World within 240\n"
+    "wait 300\n";
+
+rapidjson::Value& topLayers(rapidjson::Document& report) { return report["scene"]["topLayers"]; }
+
+bool holds(const rapidjson::Value& layers, const char* type) {
+    for (const rapidjson::Value& l : layers.GetArray())
+        if (std::string(l.GetString()) == type) return true;
+    return false;
+}
+
+TEST(HostSceneFlow, AScriptedFirstStageIsWonAndLeftToTheHubTheSameWayForTheSameSeed) {
+    testsupport::TempDir dir;
+    std::string outputs[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string folder = dir.file("s" + std::to_string(run));
+        CommandResult r = runScript(folder, dir.file("stage.txt"), std::string(kFirstStart) + kFirstStage, "");
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        outputs[run] = r.out;
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    const std::vector<std::string> lines = linesOf(outputs[0]);
+    ASSERT_EQ(lines.size(), 3u) << outputs[0];
+    rapidjson::Document closing, battle, back;
+    closing.Parse(lines[0].c_str());
+    battle.Parse(lines[1].c_str());
+    back.Parse(lines[2].c_str());
+    ASSERT_FALSE(closing.HasParseError() || battle.HasParseError() || back.HasParseError()) << outputs[0];
+    // The doors close over the hub; then the battle stands in its place; then the hub again.
+    EXPECT_TRUE(holds(topLayers(closing), "UI_World"));
+    EXPECT_TRUE(holds(topLayers(closing), "UI_Loading"));
+    EXPECT_FALSE(holds(topLayers(battle), "UI_World"));
+    EXPECT_TRUE(holds(topLayers(battle), "UI_Copy"));
+    EXPECT_TRUE(holds(topLayers(back), "UI_World"));
+    EXPECT_FALSE(holds(topLayers(back), "UI_Copy"));
+    EXPECT_STREQ(back["scene"]["top"].GetString(), "Scene_World");
+    EXPECT_STREQ(back["script"]["status"].GetString(), "finished");
+    EXPECT_STREQ(back["battle"]["outcome"].GetString(), "win");
+    EXPECT_TRUE(back["battle"]["saved"].GetBool());
+    // Stage 1 cleared, stage 2 opened; the hub's map presents it once no
+    // tutorial step shows (a first start's hub opens on the achievements one).
+    const rapidjson::Value& stages = back["progress"]["stageStates"];
+    ASSERT_EQ(stages.Size(), 2u);
+    EXPECT_EQ(stages[0][0].GetInt(), 1);
+    EXPECT_EQ(stages[0][1].GetInt(), 2);
+    EXPECT_EQ(stages[1][0].GetInt(), 2);
+    EXPECT_EQ(stages[1][1].GetInt(), 0);
+}
+
 TEST(HostSceneFlow, TheStartScreenSendsItsFirstFourRequestsSignedAndInOrder) {
     gameserver::GameServer server(settingOf("signSalt"));
     ASSERT_TRUE(server.start());

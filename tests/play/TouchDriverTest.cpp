@@ -145,7 +145,7 @@ TEST_F(TouchDriverTest, AScriptPlaysTheSameTouchesAndPrintsWhereItIs) {
                                                       "ended 130 130 @3"}));
     EXPECT_EQ(play_.output(),
               "{\"frames\":3,\"scene\":{\"type\":\"Scene\",\"name\":\"\",\"tag\":-1,\"children\":1,"
-              "\"top\":\"Pad\",\"layers\":[\"Pad\"]}}\n" +
+              "\"top\":\"Pad\",\"layers\":[\"Pad\"],\"topLayers\":[]}}\n" +
                   engine::NodeDump::dump(scene_));
 }
 

@@ -3,14 +3,18 @@
 // when its dust is missing or would never end.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <memory>
 
 #include "Armature.h"
+#include "AutoreleasePool.h"
 #include "ArmatureAnimation.h"
 #include "ArmatureDataManager.h"
 #include "AudioEngine.h"
 #include "Director.h"
+#include "HttpClient.h"
 #include "PlatformLog.h"
 #include "Scene.h"
 #include "Sprite.h"
@@ -18,20 +22,45 @@
 
 #include "BattleHarness.h"
 #include "copy/UI_Copy.h"
+#include "copy/UI_Dialog.h"
+#include "copy/UI_Fight_Cho.h"
+#include "NodeDump.h"
 #include "data/Game_Unpack.h"
 #include "scene/Scene_World.h"
 #include "scene/UI_Loading.h"
+#include "scene/UI_Map.h"
 #include "scene/UI_World.h"
+#include "copy/CopyWorldSeam.h"
+#include "data/GameGlobal.h"
+#include "tool/ReadyLayer.h"
 
 namespace {
 
 using engine::Vec2;
 using testsupport::BattleHarness;
 
+// A battle the test builds in place of the real one and makes ready when it likes.
+class BattleDouble : public ReadyLayer {
+public:
+    explicit BattleDouble(bool* gone) : gone_(gone) {}
+    ~BattleDouble() override {
+        if (gone_) *gone_ = true;
+    }
+    const char* typeName() const override { return "BattleDouble"; }
+    bool isReady() const override { return ready; }
+    bool ready = false;
+
+private:
+    bool* gone_;
+};
+
 class CurtainTest : public ::testing::Test {
 protected:
     void SetUp() override { harness.reset(new BattleHarness()); }
-    void TearDown() override { EXPECT_TRUE(harness->tearDown()); }
+    void TearDown() override {
+        Scene_World::setBattleFactory(nullptr);
+        EXPECT_TRUE(harness->tearDown());
+    }
 
     UI_Loading* curtain() const { return harness->curtain(); }
     static bool touchClaimed() {
@@ -61,8 +90,9 @@ TEST_F(CurtainTest, IdleLayoutOnTheHost) {
     EXPECT_EQ(c->rightDoor->getPosition(), Vec2(1136, 320));
     EXPECT_TRUE(c->rightDoor->isFlippedX());
     EXPECT_TRUE(c->rightEdge->isFlippedX());
-    EXPECT_EQ(c->leftEdge->getPosition(), Vec2(-w + w + e / 2, h / 2));
-    EXPECT_EQ(c->rightEdge->getPosition(), Vec2(1136 - e / 2, h / 2));
+    EXPECT_EQ(h, 640);
+    EXPECT_EQ(c->leftEdge->getPosition(), Vec2(-w + w + e / 2, 320));
+    EXPECT_EQ(c->rightEdge->getPosition(), Vec2(1136 - e / 2, 320));
     EXPECT_FALSE(c->dust->isVisible());
     ASSERT_NE(UI_World::getInstance(), nullptr);
     EXPECT_EQ(host->getChildByTag(Scene_World::kWorldTag), UI_World::getInstance());
@@ -122,6 +152,8 @@ TEST_F(CurtainTest, AModeSwitchRebuildsOnlyTheHub) {
     UI_Loading* c = curtain();
     Scene_World* host = harness->world();
     engine::RefPtr<UI_World> old(UI_World::getInstance());
+    ASSERT_FALSE(old->getMap()->getIsHard());
+    userSetting.touch_k = 1;
     c->loading(1, 1, false);
     ASSERT_TRUE(harness->waitCurtain("the rebuilt hub"));
     EXPECT_EQ(harness->world(), host);
@@ -132,6 +164,10 @@ TEST_F(CurtainTest, AModeSwitchRebuildsOnlyTheHub) {
     old.reset();
     EXPECT_NE(UI_World::getInstance(), nullptr);
     EXPECT_EQ(UI_Copy::getInstance(), nullptr);
+    // The new hub is in hard mode, under rain or snow.
+    UI_Map* map = UI_World::getInstance()->getMap();
+    EXPECT_TRUE(map->getIsHard());
+    EXPECT_TRUE(map->weatherType == 1 || map->weatherType == 2);
     // The curtain can be used again at once.
     c->loading(1, 1, false);
     EXPECT_TRUE(harness->waitCurtain("the hub once more"));
@@ -164,7 +200,7 @@ TEST_F(CurtainTest, GoesOnWithoutItsDust) {
     platform::LogCapture log;
     c->loading(1, 1, false);
     EXPECT_TRUE(harness->waitCurtain("the curtain without dust"));
-    EXPECT_TRUE(log.contains("dust animation HuiChen missing"));
+    EXPECT_TRUE(log.contains("no animation for movement 0"));
     EXPECT_NE(UI_World::getInstance(), nullptr);
 }
 
@@ -194,6 +230,169 @@ TEST_F(CurtainTest, ABattleThatCannotBeBuiltLeadsBackToTheHub) {
     EXPECT_TRUE(log.contains("the battle could not be built"));
     EXPECT_EQ(UI_Copy::getInstance(), nullptr);
     EXPECT_NE(UI_World::getInstance(), nullptr);
+}
+
+TEST_F(CurtainTest, TheEdgesStandLevelWithTheDoorsInAnyWindow) {
+    EXPECT_TRUE(harness->tearDown());
+    BattleHarness::Options tall;
+    tall.window = engine::Size(1024, 768);
+    harness.reset(new BattleHarness(tall));
+    UI_Loading* c = curtain();
+    EXPECT_EQ(c->leftDoor->getPositionY(), 384);
+    EXPECT_EQ(c->leftEdge->getPositionY(), 384);
+    EXPECT_EQ(c->rightEdge->getPositionY(), 384);
+    c->loading(1, 1, false);
+    harness->frames(5);
+    EXPECT_EQ(c->leftEdge->getPositionY(), c->leftDoor->getPositionY());
+    EXPECT_TRUE(harness->waitCurtain("the hub"));
+}
+
+// A second call while the doors move would add a second swallowing listener,
+// and only one would go: the world would never take a touch again.
+TEST_F(CurtainTest, ACallDuringATransitionIsIgnored) {
+    UI_Loading* c = curtain();
+    harness->world()->nextCK = Game_Unpack::getCKInfo(2);
+    int built = 0;
+    Scene_World::setBattleFactory([&](CK_INFO* stage, bool pickFirst) -> ReadyLayer* {
+        ++built;
+        return UI_Copy::create(stage, pickFirst);
+    });
+    c->loading(2, 1, true);
+    platform::LogCapture log;
+    harness->frames(5);
+    c->loading(1, 2, false);
+    ASSERT_TRUE(harness->waitFor([&] { return harness->world()->getChildByTag(Scene_World::kBattleTag); }, 60,
+                                 "the battle"));
+    c->loading(2, 1, false);
+    ASSERT_TRUE(harness->waitCurtain("the doors to open"));
+    EXPECT_TRUE(log.contains("is ignored"));
+    EXPECT_EQ(built, 1);
+    ASSERT_NE(UI_Copy::getInstance(), nullptr);
+    EXPECT_TRUE(UI_Copy::getInstance()->isShowCho);
+    // The curtain's own listener went with the doors.
+    EXPECT_EQ(c->touchListener, nullptr);
+    // And the curtain works again.
+    UI_Copy::getInstance()->backToWorld(nullptr);
+    ASSERT_TRUE(harness->waitCurtain("the hub"));
+    EXPECT_NE(UI_World::getInstance(), nullptr);
+}
+
+TEST_F(CurtainTest, ATargetWithoutALayerOrAFactoryWithoutOneLeadsToANewHub) {
+    struct Case {
+        int target;
+        bool factoryFails;
+        const char* logged;
+    } cases[] = {{3, false, "no layer for target 3"}, {0, false, "no layer for target 0"},
+                 {2, true, "the battle could not be built"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        Scene_World::setBattleFactory(c.factoryFails ? Scene_World::BattleFactory([](CK_INFO*, bool) -> ReadyLayer* {
+            return nullptr;
+        })
+                                                     : nullptr);
+        harness->world()->nextCK = Game_Unpack::getCKInfo(2);
+        UI_World* before = UI_World::getInstance();
+        platform::LogCapture log;
+        curtain()->loading(c.target, 1, false);
+        EXPECT_TRUE(curtain()->isVisible());
+        ASSERT_TRUE(harness->waitCurtain("the doors to open again"));
+        EXPECT_TRUE(log.contains(c.logged));
+        ASSERT_NE(UI_World::getInstance(), nullptr);
+        EXPECT_NE(UI_World::getInstance(), before);
+        EXPECT_EQ(harness->world()->getChildByTag(Scene_World::kWorldTag), UI_World::getInstance());
+        EXPECT_EQ(harness->world()->getChildByTag(Scene_World::kBattleTag), nullptr);
+    }
+}
+
+TEST_F(CurtainTest, TheDoorsStayClosedUntilTheNewLayerIsReadyAndARemovedOneIsGone) {
+    Scene_World* host = harness->world();
+    UI_Loading* c = curtain();
+    host->nextCK = Game_Unpack::getCKInfo(4);
+    bool gone = false;
+    engine::RefPtr<BattleDouble> battle;
+    CK_INFO* builtOn = nullptr;
+    bool pickFirst = false;
+    Scene_World::setBattleFactory([&](CK_INFO* stage, bool pick) -> ReadyLayer* {
+        builtOn = stage;
+        pickFirst = pick;
+        battle.reset(engine::createAutoreleased<BattleDouble>(&gone));
+        return battle.get();
+    });
+    CopyWorldSeam::replayStage(Game_Unpack::getCKInfo(4), true);  // from a battle that is not there
+    ASSERT_TRUE(harness->waitFor([&] { return static_cast<bool>(battle); }, 60, "the battle to be built"));
+    EXPECT_EQ(builtOn, Game_Unpack::getCKInfo(4));
+    EXPECT_TRUE(pickFirst);
+    harness->frames(30);
+    // Built, held by the host, not yet added: the doors stay closed.
+    EXPECT_EQ(battle->getParent(), nullptr);
+    EXPECT_EQ(host->copyLayer.get(), battle.get());
+    EXPECT_EQ(c->target, 2);
+    EXPECT_EQ(c->leftDoor->getPositionX(), 568 - c->leftDoor->getContentSize().width);
+    battle->ready = true;
+    harness->frames(1);
+    EXPECT_EQ(host->getChildByTag(Scene_World::kBattleTag), battle.get());
+    EXPECT_EQ(battle->getLocalZOrder(), Scene_World::kBattleZ);
+    ASSERT_TRUE(harness->waitCurtain("the doors to open"));
+
+    // Leaving removes it; nothing holds it any more.
+    CopyWorldSeam::leaveToWorld();
+    ASSERT_TRUE(harness->waitCurtain("the hub"));
+    EXPECT_EQ(host->copyLayer.get(), nullptr);
+    EXPECT_EQ(battle->getParent(), nullptr);
+    battle.reset();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(host->ui_World.get(), UI_World::getInstance());
+}
+
+TEST_F(CurtainTest, AReplayBuildsANewBattleOnTheSameStageWithThePickOrTheStoryFirst) {
+    ASSERT_TRUE(harness->enterStage(3, true));
+    for (bool pickFirst : {false, true}) {
+        SCOPED_TRACE(pickFirst ? "the result's replay" : "the pause menu's replay");
+        UI_Copy* before = UI_Copy::getInstance();
+        CopyWorldSeam::replayStage(before->ckInfo, pickFirst);
+        ASSERT_TRUE(harness->waitCurtain("the replayed stage"));
+        UI_Copy* again = UI_Copy::getInstance();
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again, before);
+        EXPECT_EQ(again->ckInfo, Game_Unpack::getCKInfo(3));
+        EXPECT_EQ(engine::NodeDump::findAll<UI_Dialog>(again).size(), pickFirst ? 0u : 1u);
+        EXPECT_EQ(again->fightCho->isShown(), pickFirst);
+        EXPECT_EQ(harness->world()->getChildByTag(Scene_World::kWorldTag), nullptr);
+    }
+}
+
+TEST_F(CurtainTest, RoundsToABattleAndBackLeaveNothingBehind) {
+    // Requests the screens sent are objects too until their answers are in.
+    auto settle = [&] {
+        for (int i = 0; i < 3000 && engine::HttpClient::getInstance()->pendingCount() > 0; ++i) {
+            harness->frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        harness->frames(2);
+    };
+    auto round = [&] {
+        EXPECT_TRUE(harness->enterStage(2, false));
+        UI_Copy::getInstance()->backToWorld(nullptr);
+        EXPECT_TRUE(harness->waitCurtain("the hub"));
+        settle();
+    };
+    round();
+    const long afterOne = engine::Ref::liveCount();
+    round();
+    EXPECT_EQ(engine::Ref::liveCount(), afterOne);
+}
+
+TEST_F(CurtainTest, TheWorldSceneTakesItsBattleExitsWithItButLeavesANewersOnes) {
+    EXPECT_TRUE(CopyWorldSeam::installed());
+    // A new world scene is built before the old one goes (the transition scene does so).
+    engine::Scene* next = Scene_World::createSceneWorld(0, 0);
+    engine::Director::getInstance()->replaceScene(next);
+    harness->frames(2);
+    EXPECT_TRUE(CopyWorldSeam::installed());
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    harness->frames(2);
+    EXPECT_FALSE(CopyWorldSeam::installed());
+    EXPECT_EQ(Scene_World::getInstance(), nullptr);
 }
 
 }  // namespace

@@ -111,15 +111,17 @@ TEST(HubDefenceText, OwnedPlacesInOrderJoinedWithoutALeadingSeparator) {
 }
 
 TEST_F(HubMenuTest, GatesFollowTheChaptersOpenedAndStageEight) {
+    // pvpBuilt: the gate as the hub is built; pvp: once the map presented
+    // what there was (a just opened stage 8 becomes current and opens it).
     struct Case {
         int chapters;
         int stage8;  // -1: no record
-        bool forge, endless, pvp, hard;
+        bool forge, endless, pvpBuilt, pvp, hard;
     } cases[] = {
-        {1, -1, false, false, false, false},
-        {2, 0, true, false, false, false},
-        {3, 1, true, true, true, false},
-        {5, 2, true, true, true, true},
+        {1, -1, false, false, false, false, false},
+        {2, 0, true, false, false, true, false},
+        {3, 1, true, true, true, true, false},
+        {5, 2, true, true, true, true, true},
     };
     server_->setReply(NetAct::kPvpPage, "{}");
     server_->setReply(NetAct::kEndlessCard, "{}");
@@ -133,6 +135,9 @@ TEST_F(HubMenuTest, GatesFollowTheChaptersOpenedAndStageEight) {
             ASSERT_TRUE(Game_Unpack::tbPVPSetting());
         }));
         EXPECT_EQ(hub()->getMaxProLvl(), c.chapters);
+        EXPECT_EQ(hub()->getIsPVPUnlock(), c.pvpBuilt);
+        ASSERT_TRUE(pumpUntil([] { return !hub()->isNoTouchLayerOn(); }, 300));
+        EXPECT_EQ(hub()->getIsPVPUnlock(), c.pvp);
         ASSERT_TRUE(openDrawer());
         server_->clearRecords();
 

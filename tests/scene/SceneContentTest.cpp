@@ -334,10 +334,12 @@ TEST_F(HubContentTest, TheHubsAnimationsHaveTheMovementsItWaitsForAndThoseEnd) {
         {"Sr", {"b"}, {"e"}, 2},
         {"JuDian", {"b", "e", "e_1", "e_2"}, {}, 4},
         {"C_Lock_Cloud", {"b", "b_2"}, {"b_1"}, 3},
-        {"TS_YiDong", {"TS_YiDong_2", "TS_YiDong_3_b", "TS_YiDong_3_e"}, {}, 3},
+        {"TS_YiDong", {"TS_YiDong_3_b", "TS_YiDong_3_e"}, {}, 3},
         {"JD_Boss", {"b"}, {"e"}, 2},
         {"FanKui", {}, {}, 1},
         {"W_ZhiShi", {}, {}, 1},
+        {"W_A_Rain", {}, {}, 1},
+        {"W_A_Snow", {}, {}, 1},
         {"HeShang", {}, {}, 1},
         {"JiaoXue", {}, {}, 1},
     };
@@ -361,6 +363,37 @@ TEST_F(HubContentTest, TheHubsAnimationsHaveTheMovementsItWaitsForAndThoseEnd) {
         }
         // The promotion's and the merchant's first movements are the ones the hub plays by index.
         EXPECT_EQ(animation("Sr")->movements[0].name, "b");
+    });
+}
+
+TEST_F(HubContentTest, TheMapsAnimationsPlayedByIndexEndOrLoopAsTheMapExpects) {
+    // (animation, index, its name when the map reacts to it, whether it loops)
+    struct Expect {
+        const char* name;
+        size_t index;
+        const char* movement;
+        bool loops;
+    };
+    const Expect expects[] = {
+        {"JuDian", 0, "b", false},     {"FanKui", 0, "", false},   {"HuiChen", 0, "", false},
+        {"TS_YiDong", 0, "", true},    {"TS_YiDong", 1, "", true}, {"W_ZhiShi", 0, "", true},
+        {"W_A_Rain", 0, "", true},     {"W_A_Snow", 0, "", true},
+    };
+    forEachEdition([&](const std::string&) {
+        for (const Expect& e : expects) {
+            SCOPED_TRACE(std::string(e.name) + " " + std::to_string(e.index));
+            std::shared_ptr<const engine::ArmatureData> data = animation(e.name);
+            ASSERT_NE(data, nullptr);
+            ASSERT_GT(data->movements.size(), e.index);
+            const engine::MovementData& m = data->movements[e.index];
+            if (*e.movement) {
+                EXPECT_EQ(m.name, e.movement);
+            }
+            EXPECT_EQ(m.loop, e.loops);
+            EXPECT_GT(m.duration, 0.0f);
+        }
+        // The arrival bonus follows a completed "TS_YiDong_2": the figure has none.
+        EXPECT_EQ(movement(*animation("TS_YiDong"), "TS_YiDong_2"), nullptr);
     });
 }
 

@@ -59,6 +59,12 @@ WGN_FRAMES = [
     # offer plates
     ("menu_fx_t.png", 86, 86), ("lib_menu_fhj_bg.png", 90, 90), ("lib_menu_cz_bg.png", 110, 110),
     ("lib_menu_hh_bg.png", 110, 110), ("w_cx_time_bg.png", 100, 24),
+    # the chapter map: stage icons (locked, plain, rescue, escort), stars, and the
+    # backgrounds behind the strip (normal 0, hard 1), wider than any window
+    ("m_ck_ntb.png", 96, 96), ("m_ck_nor_tb.png", 96, 96), ("m_ck_ts_tb.png", 96, 96), ("m_ck_w_tb.png", 96, 96),
+    ("m_ck_star.png", 28, 28), ("m_ck_nstar.png", 28, 28),
+    ("map_yj_1_0.png", 1600, 240), ("map_yj_1_1.png", 1600, 240),
+    ("map_yj_2_0.png", 1400, 640), ("map_yj_2_1.png", 1400, 640),
 ]
 
 # Sheets the hub preloads that no screen fills yet: one frame each (the gift
@@ -105,12 +111,16 @@ ANIMATIONS = [
     # the chapter map's
     ("JuDian", 120, 120, [("b", 30, False), ("e", 24, False), ("e_1", 24, False), ("e_2", 24, False)]),
     ("C_Lock_Cloud", 300, 640, [("b", 30, False), ("b_1", 90, L), ("b_2", 60, False)]),
-    # the player's figure: 0 idle, 1 walk, 2 the arrival bonus "TS_YiDong_3_b" then "TS_YiDong_3_e"
+    # the player's figure: 0 idle, 1 walk (looping, so it never starts the arrival bonus,
+    # which follows a "TS_YiDong_2" this figure does not have), 2 "TS_YiDong_3_b", then "TS_YiDong_3_e"
     ("TS_YiDong", 80, 110, [("TS_YiDong_1", 60, L), ("TS_YiDong_zou", 36, L), ("TS_YiDong_3_b", 30, False),
-                            ("TS_YiDong_3_e", 18, False), ("TS_YiDong_2", 30, False)]),
+                            ("TS_YiDong_3_e", 18, False)]),
     ("JD_Boss", 140, 160, [("b", 48, False), ("e", 60, L)]),
     ("FanKui", 90, 90, [("b", 18, False)]),
     ("W_ZhiShi", 60, 80, [("b", 40, L)]),
+    # hard mode's weather over the map
+    ("W_A_Rain", 1136, 640, [("b", 60, L)]),
+    ("W_A_Snow", 1136, 640, [("b", 90, L)]),
 ]
 
 

@@ -15,6 +15,8 @@ namespace AwaitedMovement {
 // null, lacks the movement or the movement loops. A looping movement is
 // still played, so it shows.
 bool play(engine::Armature* armature, const std::string& movement, const char* flow);
+// The same for the movement at that position in data order.
+bool playIndex(engine::Armature* armature, int index, const char* flow);
 // The same for the first movement in data order.
 bool playFirst(engine::Armature* armature, const char* flow);
 

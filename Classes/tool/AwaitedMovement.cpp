@@ -1,4 +1,4 @@
-#include "shop/AwaitedMovement.h"
+#include "tool/AwaitedMovement.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,11 +35,17 @@ bool AwaitedMovement::play(engine::Armature* armature, const std::string& moveme
     return started(armature, movement, flow);
 }
 
-bool AwaitedMovement::playFirst(engine::Armature* armature, const char* flow) {
-    if (!armature || !armature->getAnimation() || armature->getAnimation()->getMovementCount() == 0) {
-        PLOG_E(flow, "no first movement to wait for; going on");
+bool AwaitedMovement::playIndex(engine::Armature* armature, int index, const char* flow) {
+    if (!armature || !armature->getAnimation()) {
+        PLOG_E(flow, "no animation for movement %d; going on", index);
         return false;
     }
-    armature->getAnimation()->playWithIndex(0);
+    if (index < 0 || index >= armature->getAnimation()->getMovementCount()) {
+        PLOG_E(flow, "%s has no movement %d; going on", armature->getArmatureName().c_str(), index);
+        return false;
+    }
+    armature->getAnimation()->playWithIndex(index);
     return started(armature, armature->getAnimation()->getCurrentMovementID(), flow);
 }
+
+bool AwaitedMovement::playFirst(engine::Armature* armature, const char* flow) { return playIndex(armature, 0, flow); }
