@@ -7,6 +7,7 @@
 // and a run that differs when repeated with the same seed.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,20 +38,28 @@ CampaignRun::Options withSeed(long seed, int lastStage = 0) {
     return o;
 }
 
-// The stages the campaign can be won through so far: chapter 1. Stage 6
-// (chapter 2) is lost with the two heroes a player has by then.
-constexpr int kWinnableStages = 5;
+// Chapter 1: stages 1 to 5, the quick check of the whole chain.
+constexpr int kChapterOne = 5;
+// The normal stages of the six chapters; hard mode opens with chapter 5 and
+// its stages follow the normal ones.
+constexpr int kNormalStages = 30;
+
+int normalStages(const CampaignRun::Result& r) {
+    int n = 0;
+    for (const StageRow& row : r.rows) n += row.stage.hard ? 0 : 1;
+    return n;
+}
 
 TEST(Campaign, ChapterOneIsWonFromANewPlayerAndTheSameSeedPlaysItTheSameToTheByte) {
     CampaignRun::Result first, second;
-    const ::testing::AssertionResult a = CampaignRun::play(withSeed(7, kWinnableStages), first);
+    const ::testing::AssertionResult a = CampaignRun::play(withSeed(7, kChapterOne), first);
     if (!first.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << first.missingPiece;
     print("campaign, seed 7", first);
     ASSERT_TRUE(a) << first.log;
     expectSound(first);
-    ASSERT_EQ(first.rows.size(), static_cast<size_t>(kWinnableStages));
+    ASSERT_EQ(first.rows.size(), static_cast<size_t>(kChapterOne));
 
-    ASSERT_TRUE(CampaignRun::play(withSeed(7, kWinnableStages), second)) << second.log;
+    ASSERT_TRUE(CampaignRun::play(withSeed(7, kChapterOne), second)) << second.log;
     EXPECT_EQ(testsupport::formatTable(second.rows), testsupport::formatTable(first.rows));
     EXPECT_TRUE(second.rows == first.rows);
     EXPECT_EQ(second.frames, first.frames);
@@ -59,23 +68,46 @@ TEST(Campaign, ChapterOneIsWonFromANewPlayerAndTheSameSeedPlaysItTheSameToTheByt
 
     // Another seed: another fight, still won.
     CampaignRun::Result other;
-    ASSERT_TRUE(CampaignRun::play(withSeed(11, kWinnableStages), other)) << other.log;
+    ASSERT_TRUE(CampaignRun::play(withSeed(11, kChapterOne), other)) << other.log;
     print("campaign, seed 11", other);
     expectSound(other);
     EXPECT_FALSE(other.rows == first.rows) << "seeds 7 and 11 played alike";
 }
 
-TEST(Campaign, EveryStageIsWon) {
-    GTEST_SKIP() << "stage 6 is lost with the two heroes a player has by then (stages 1-" << kWinnableStages
-                 << " are won)";
+// Every normal stage and every hard stage that opens, each within three
+// tries; the same seed twice plays the same table into the same bytes.
+TEST(Campaign, EveryStageIsWonAndTheSameSeedPlaysTheWholeCampaignTheSameToTheByte) {
+    CampaignRun::Result first, second;
+    const ::testing::AssertionResult a = CampaignRun::play(withSeed(7), first);
+    if (!first.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << first.missingPiece;
+    print("campaign, seed 7", first);
+    ASSERT_TRUE(a) << first.log;
+    expectSound(first);
+    EXPECT_EQ(normalStages(first), kNormalStages);
+    EXPECT_EQ(first.rows.size(), static_cast<size_t>(2 * kNormalStages)) << "every hard stage opens in turn";
+
+    ASSERT_TRUE(CampaignRun::play(withSeed(7), second)) << second.log;
+    EXPECT_EQ(testsupport::formatTable(second.rows), testsupport::formatTable(first.rows));
+    EXPECT_EQ(second.frames, first.frames);
+    EXPECT_EQ(second.log, first.log);
+    EXPECT_TRUE(second.userDatabase == first.userDatabase) << "the user databases of two runs differ";
+}
+
+// Another seed plays another campaign, and wins it too.
+TEST(Campaign, AnotherSeedPlaysADifferentCampaignAndWinsIt) {
     CampaignRun::Result run;
-    const ::testing::AssertionResult a = CampaignRun::play(withSeed(7), run);
-    print("campaign, seed 7", run);
+    const ::testing::AssertionResult a = CampaignRun::play(withSeed(11), run);
+    if (!run.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << run.missingPiece;
+    print("campaign, seed 11", run);
     ASSERT_TRUE(a) << run.log;
     expectSound(run);
-    int normal = 0;
-    for (const StageRow& row : run.rows) normal += row.stage.hard ? 0 : 1;
-    EXPECT_EQ(normal, 30);
+    EXPECT_EQ(normalStages(run), kNormalStages);
+    EXPECT_EQ(run.rows.size(), static_cast<size_t>(2 * kNormalStages));
+
+    CampaignRun::Result seven;
+    ASSERT_TRUE(CampaignRun::play(withSeed(7, kChapterOne), seven)) << seven.log;
+    const std::vector<StageRow> firstChapter(run.rows.begin(), run.rows.begin() + kChapterOne);
+    EXPECT_FALSE(firstChapter == seven.rows) << "seeds 7 and 11 played chapter 1 alike";
 }
 
 } // namespace

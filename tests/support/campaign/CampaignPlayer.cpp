@@ -23,14 +23,22 @@
 #include "copy/UI_Fight_Cho.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/RewardMarks.h"
+#include "data/Unpack_Fighter.h"
+#include "data/Unpack_Level.h"
 #include "fight/FightBS.h"
 #include "fight/FightNPC.h"
 #include "fight/FightSXGoods.h"
 #include "fight/FightSite.h"
+#include "hero/Scene_HuoBan.h"
+#include "hero/UI_HuoBan_Pro.h"
+#include "hero/UI_Unlock_NPC.h"
 #include "scene/Scene_World.h"
 #include "scene/UI_Loading.h"
 #include "scene/UI_World.h"
+#include "shop/Scene_Ach.h"
 #include "tool/UI_Help.h"
+#include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
 namespace testsupport {
@@ -51,6 +59,8 @@ constexpr long kHubSettle = 10;
 constexpr long kTutorialSettle = 30;
 // Frames the finger takes for a drag.
 constexpr long kDragFrames = 6;
+// Frames without an enemy losing health before the player sends a hero again.
+constexpr long kStuckFrames = 600;
 
 engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
 
@@ -102,6 +112,14 @@ engine::Vec2 middle() {
 bool alive(const FightNPC* unit) { return unit && unit->dealState == 0 && unit->isInFight; }
 
 bool heroKind(const FightNPC* unit) { return unit->npcType == 1 || unit->npcType == 4; }
+
+// The health of every enemy on the field together.
+long enemyHealth(const UI_Copy* battle) {
+    long sum = 0;
+    for (const auto& e : battle->enNPCList)
+        if (alive(e.get())) sum += e->npcInfo.hp;
+    return sum;
+}
 
 // What a hero brings to a fight, as its card shows it.
 double strengthOf(const FIGHT_NPC_INFO& hero) {
@@ -196,12 +214,14 @@ AssertionResult CampaignPlayer::waitUntil(const std::function<bool()>& done, lon
                               << play::TouchDriver::sceneDump();
 }
 
-// The front-most close button on the screen (the last drawn), or null.
+// The front-most close button on the screen (the last drawn), or null; the
+// summon's back button counts as one.
 engine::Node* CampaignPlayer::closeButton() {
     engine::Node* front = nullptr;
     for (engine::MenuItemSprite* item : allOf<engine::MenuItemSprite>()) {
         if (!shown(item) || !item->isEnabled()) continue;
-        if (frameOf(item) == "menu_close.png") front = item;
+        const std::string frame = frameOf(item);
+        if (frame == "menu_close.png" || frame == "menu_zh_back.png") front = item;
     }
     return front;
 }
@@ -520,29 +540,61 @@ AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
 
 // ---- the fight
 
-AssertionResult CampaignPlayer::orderHeroes(UI_Copy* battle) {
-    // The enemy nearest to the left edge is the one that loses the battle:
-    // the hero nearest to it goes for it, unless a hero already does.
-    FightNPC* danger = nullptr;
-    for (const auto& e : battle->enNPCList) {
-        if (!alive(e.get()) || e->npcType == 3 || !onScreen(e->getPosition() + engine::Vec2(0, 20))) continue;
-        if (!danger || e->getPositionX() < danger->getPositionX()) danger = e.get();
-    }
-    if (!danger) return AssertionSuccess();
+namespace {
+
+// Which hero goes for a target.
+enum class Pick {
+    IfNoneIsAfterIt,  // the nearest, unless a hero is after it already
+    OneMore,          // the nearest of those not after it yet
+    Idle,             // the nearest with nothing to fight, unless a hero is after it
+    Nearest,          // the nearest, whatever it does
+};
+
+FightNPC* heroFor(UI_Copy* battle, const FightNPC* target, Pick pick) {
     FightNPC* nearest = nullptr;
     for (const auto& h : battle->myNPCList) {
         FightNPC* hero = h.get();
         if (!alive(hero) || !heroKind(hero)) continue;
-        if (hero->targetNPC.get() == danger) return AssertionSuccess();
-        if (!nearest || hero->getPosition().distance(danger->getPosition()) <
-                            nearest->getPosition().distance(danger->getPosition()))
+        if (hero->targetNPC.get() == target && pick != Pick::Nearest) {
+            if (pick == Pick::OneMore) continue;
+            return nullptr;
+        }
+        if (pick == Pick::Idle && hero->targetNPC.get() && alive(hero->targetNPC.get())) continue;
+        if (!nearest || hero->getPosition().distance(target->getPosition()) <
+                            nearest->getPosition().distance(target->getPosition()))
             nearest = hero;
     }
-    if (!nearest) return AssertionSuccess();
-    const engine::Vec2 from = nearest->getPosition() + engine::Vec2(0, 20);
+    return nearest;
+}
+
+} // namespace
+
+AssertionResult CampaignPlayer::orderHeroes(UI_Copy* battle, bool again) {
+    // The enemy nearest to the left edge is the one that loses the battle:
+    // the hero nearest to it goes for it, unless a hero already does; a boss
+    // there takes every hero. A healer behind the lines takes a hero with
+    // nothing to fight.
+    FightNPC* danger = nullptr;
+    FightNPC* healer = nullptr;
+    for (const auto& e : battle->enNPCList) {
+        if (!alive(e.get()) || e->npcType == 3 || !onScreen(e->getPosition() + engine::Vec2(0, 20))) continue;
+        if (!danger || e->getPositionX() < danger->getPositionX()) danger = e.get();
+        const bool heals = e->npcInfo.npc && e->npcInfo.npc->rtype == 2;
+        if (heals && (!healer || e->getPositionX() < healer->getPositionX())) healer = e.get();
+    }
+    if (!danger) return AssertionSuccess();
+    FightNPC* target = danger;
+    const Pick pick = again ? Pick::Nearest : danger->npcInfo.isBoss != 0 ? Pick::OneMore : Pick::IfNoneIsAfterIt;
+    FightNPC* hero = heroFor(battle, danger, pick);
+    if (!hero && healer) {
+        target = healer;
+        hero = heroFor(battle, healer, Pick::Idle);
+    }
+    if (!hero) return AssertionSuccess();
+    const engine::Vec2 from = hero->getPosition() + engine::Vec2(0, 20);
     if (!onScreen(from)) return AssertionSuccess();
     // One order a look: the field moves on while the finger does.
-    return drag(from, danger->getPosition() + engine::Vec2(0, 20), kDragFrames);
+    return drag(from, target->getPosition() + engine::Vec2(0, 20), kDragFrames);
 }
 
 AssertionResult CampaignPlayer::fireReadySkill(UI_Copy* battle, bool& fired) {
@@ -576,6 +628,8 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
     long started = -1;
     long ended = -1;
     long lastOrder = -1000;
+    long lastHealth = -1;
+    long lastProgress = play_.framesRun();
     bool speeded = false;
     bool picked = false;
     long lastTap = -1000;
@@ -628,9 +682,21 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             bool fired = false;
             if (r) r = fireReadySkill(battle, fired);
             if (r && !fired) r = takeGoods(battle);
+            // A fight where no enemy loses health for a while is stuck (an
+            // enemy out of every hero's reach): the nearest hero is sent again.
+            const long health = enemyHealth(battle);
+            if (health != lastHealth) {
+                lastHealth = health;
+                lastProgress = now;
+            }
+            const bool stuck = now - lastProgress >= kStuckFrames;
             if (r && !fired && now - lastOrder >= kOrderEvery) {
                 lastOrder = now;
-                r = orderHeroes(battle);
+                if (stuck) {
+                    note("sends a hero again: no enemy was hurt for " + std::to_string(now - lastProgress) + " frames");
+                    lastProgress = now;
+                }
+                r = orderHeroes(battle, stuck);
             }
             if (r) r = step(kLookEvery);
             if (!r) return r;
@@ -667,18 +733,381 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
     return waitForHub();
 }
 
+// ---- the hero pages
+
+namespace {
+
+const char* const kPropertyNames[] = {"hp", "attack", "defence", "special"};
+int& levelSlot(FIGHT_NPC_INFO& hero, int property) {
+    switch (property) {
+    case 0: return hero.hp_lvl;
+    case 1: return hero.atk_lvl;
+    case 2: return hero.def_lvl;
+    default: return hero.tx_lvl;
+    }
+}
+
+int levelOf(const FIGHT_NPC_INFO& hero, int property) {
+    switch (property) {
+    case 0: return hero.hp_lvl;
+    case 1: return hero.atk_lvl;
+    case 2: return hero.def_lvl;
+    default: return hero.tx_lvl;
+    }
+}
+
+// Tiers past the chapters opened do not count in a fight.
+int usefulTiers() { return std::min(Unpack_Level::getUserFightMaxProLvl(), 5); }
+
+bool hallIdle() {
+    Scene_HuoBan* hall = Scene_HuoBan::getRunningInstance();
+    return hall && hall->isRunning() && engine::Director::getInstance()->getRunningScene() == hall->getScene();
+}
+
+} // namespace
+
+std::vector<int> CampaignPlayer::fieldedHeroes() {
+    const int cap = userSetting.u_in_f_n == 1 ? MAX_IN_FIGHT_NPC_NUM : MAX_IN_FIGHT_NPC_NUM - 1;
+    std::vector<FIGHT_NPC_INFO> owned;
+    for (const FIGHT_NPC_INFO& hero : Unpack_Fighter::unpackFightNPCInfoList(1, usefulTiers()))
+        if (hero.owned) owned.push_back(hero);
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const FIGHT_NPC_INFO& a, const FIGHT_NPC_INFO& b) { return strengthOf(a) > strengthOf(b); });
+    std::vector<int> ids;
+    for (const FIGHT_NPC_INFO& hero : owned)
+        if (static_cast<int>(ids.size()) < cap) ids.push_back(hero.id);
+    return ids;
+}
+
+std::vector<CampaignPlayer::Purchase> CampaignPlayer::planPurchases() {
+    // Round by round: every fielded hero one tier up on every property it
+    // can still pay, before any goes a second tier higher.
+    std::vector<FIGHT_NPC_INFO> heroes;
+    for (const FIGHT_NPC_INFO& hero : Unpack_Fighter::unpackFightNPCInfoList(1, 0)) heroes.push_back(hero);
+    long purse[2] = {Game_Unpack::getMoney(), Game_Unpack::getGold()};
+    std::vector<Purchase> plan;
+    const std::vector<int> team = fieldedHeroes();
+    // What a fight needs most first; the special effect only once the others
+    // have no tier for coins left.
+    const std::vector<std::vector<int>> groups = {{1, 0, 2}, {3}};
+    for (const std::vector<int>& properties : groups) {
+        for (int tier = 1; tier <= usefulTiers(); ++tier) {
+            for (int id : team) {
+                FIGHT_NPC_INFO* hero = nullptr;
+                for (FIGHT_NPC_INFO& h : heroes) hero = h.id == id ? &h : hero;
+                if (!hero) continue;
+                for (int property : properties) {
+                    if (levelOf(*hero, property) / PRO_CBASE_LVL != tier - 1) continue;
+                    const NPC_LVL_UP_CONFIG* cost = Unpack_Level::getNPCLvlConfigInfo(id, property, tier);
+                    if (!cost || (cost->type != 0 && cost->type != 1) || purse[cost->type] < cost->num) continue;
+                    purse[cost->type] -= cost->num;
+                    plan.push_back({id, property, tier, cost->type, cost->num});
+                    // A later round builds on the tier this one bought.
+                    levelSlot(*hero, property) = tier * PRO_CBASE_LVL;
+                }
+            }
+        }
+        // The next group waits until this one has no tier for coins left.
+        for (int id : team)
+            for (const FIGHT_NPC_INFO& h : heroes)
+                for (int property : properties) {
+                    const int next = levelOf(h, property) / PRO_CBASE_LVL + 1;
+                    if (h.id != id || next > usefulTiers()) continue;
+                    const NPC_LVL_UP_CONFIG* cost = Unpack_Level::getNPCLvlConfigInfo(id, property, next);
+                    if (cost && cost->type == 0) return plan;
+                }
+    }
+    return plan;
+}
+
+bool CampaignPlayer::canSummon() const {
+    if (!summonsLeft_ || Game_Unpack::getGold() < randomUnlockGold) return false;
+    for (const NPC_INFO& type : Unpack_Level::getRanGetNPCList()) {
+        bool owned = false;
+        for (const FIGHT_NPC_INFO& hero : Unpack_Fighter::unpackFightNPCInfoList(1, 0))
+            owned = owned || (hero.id == type.id && hero.owned);
+        if (!owned) return true;
+    }
+    return false;
+}
+
+AssertionResult CampaignPlayer::strengthen() {
+    if (RewardMarks::hasClaimableAch()) {
+        AssertionResult r = claimAchievements();
+        if (!r) return r;
+    }
+    const bool summons = canSummon();
+    if (planPurchases().empty() && !summons) {
+        note("has nothing to spend (" + std::to_string(Game_Unpack::getMoney()) + " coins, " +
+             std::to_string(Game_Unpack::getGold()) + " premium)");
+        return AssertionSuccess();
+    }
+    Scene_HuoBan* hall = nullptr;
+    AssertionResult r = openHall(hall);
+    if (r && summons) r = summon(hall);
+    // One tier at a time, planned again after each: a tutorial step or a
+    // summon may have changed what is left to pay, or led out of the hall.
+    int shown = 0;
+    for (int reopened = 0; r;) {
+        r = settleTutorials();
+        if (r && !Scene_HuoBan::getRunningInstance()) {
+            if (reopened++ > 0) return AssertionFailure() << "the hero pages keep closing";
+            r = openHall(hall);
+            shown = 0;
+            continue;
+        }
+        if (Scene_HuoBan::getRunningInstance() != hall) {
+            hall = Scene_HuoBan::getRunningInstance();
+            shown = 0;
+        }
+        const std::vector<Purchase> plan = r ? planPurchases() : std::vector<Purchase>();
+        if (plan.empty()) break;
+        const Purchase& p = plan.front();
+        if (p.hero != shown) {
+            if (shown != 0) r = closeHeroPage(hall);
+            if (r) r = openHeroPage(hall, p.hero);
+            shown = p.hero;
+            continue;  // a tutorial step may show on the page first
+        }
+        bool bought = false;
+        r = buyTier(hall, p, bought);
+        if (!bought) break;
+    }
+    if (r && shown != 0 && Scene_HuoBan::getRunningInstance() == hall) r = closeHeroPage(hall);
+    if (r) r = settleTutorials();
+    if (r && Scene_HuoBan::getRunningInstance()) r = leaveHall(Scene_HuoBan::getRunningInstance());
+    return r ? waitForHub() : r;
+}
+
+AssertionResult CampaignPlayer::claimAchievements() {
+    AssertionResult r = waitForHub();
+    if (!r) return r;
+    // The entry sits in the hub's drawer: the player opens it first.
+    engine::Node* entry = play_.find("name=menu_ach");
+    if (!entry || !shown(entry) || !onScreen(centreOf(entry))) {
+        if (engine::Node* drawer = play_.find("name=menu_tccd_tc")) {
+            r = tap(centreOf(drawer));
+            if (r) r = step(40);
+            if (!r) return r;
+        }
+    }
+    auto screen = [] {
+        std::vector<Scene_Ach*> all = allOf<Scene_Ach>();
+        return all.empty() ? nullptr : all.front();
+    };
+    // A tap while the hub still settles may go unanswered: the player taps again.
+    for (int attempt = 0; r && !screen() && attempt < 3; ++attempt) {
+        note("opens the achievements");
+        r = tap(std::string("name=menu_ach"));
+        if (r) r = waitUntil([&screen] { return screen() != nullptr; }, 180, "");
+        if (!r && !screen()) r = waitForHub();
+    }
+    if (r) r = waitUntil([&screen] { return screen() && screen()->isRunning(); }, options_.waitLimit, "the achievements");
+    if (r) r = settleTutorials();
+    for (int claims = 0; r && claims < 40; ++claims) {
+        Scene_Ach* ach = screen();
+        if (!ach) return AssertionFailure() << "the achievements went away";
+        r = waitUntil([ach] { return ach->isTouchEnabled() && !ach->isAutoScrolling(); }, options_.waitLimit,
+                      "the achievements to take touches");
+        if (r) r = step(10);
+        if (!r) break;
+        // The first claimable cell in view (the list scrolls to it).
+        UI_TV* list = ach->getDoingTV();
+        engine::Sprite* cell = nullptr;
+        for (int i = 0; list && !cell && i < static_cast<int>(ach->getDoingList().size()); ++i) {
+            engine::Sprite* c = list->getCell(i);
+            if (c && c->getChildByTag(UI_TV::CHILD_CLAIM) && onScreen(centreOf(c))) cell = c;
+        }
+        if (!cell) break;
+        const long coins = Game_Unpack::getMoney(), premium = Game_Unpack::getGold();
+        r = tap(centreOf(cell));
+        auto box = [ach] { return dynamic_cast<UI_MsgBox*>(ach->getChildByTag(Scene_Ach::kRewardBoxTag)); };
+        if (r) r = waitUntil([&box] { return box() != nullptr; }, 240, "the reward box");
+        if (r) r = step(20);
+        if (r) r = tap(centreOf(box()->getOkItem()));
+        if (r) r = waitUntil([ach, &box] { return ach->isTouchEnabled() && !box(); }, options_.waitLimit,
+                             "the claim to end");
+        if (r)
+            note("claims an achievement (" + std::to_string(Game_Unpack::getMoney() - coins) + " coins, " +
+                 std::to_string(Game_Unpack::getGold() - premium) + " premium)");
+    }
+    if (!r) return r;
+    Scene_Ach* ach = screen();
+    if (!ach) return waitForHub();
+    r = tap(centreOf(ach->getCloseButton()));
+    if (r) r = waitUntil([&screen] { return !screen(); }, options_.waitLimit, "the way back");
+    return r ? waitForHub() : r;
+}
+
+AssertionResult CampaignPlayer::settleTutorials() {
+    AssertionResult r = AssertionSuccess();
+    for (int i = 0; i < 600 && followTutorial(r); ++i)
+        if (!r) return r;
+    return r;
+}
+
+AssertionResult CampaignPlayer::openHall(Scene_HuoBan*& hall) {
+    AssertionResult r = waitForHub();
+    if (!r) return r;
+    note("opens the hero pages");
+    r = tap(std::string("name=menu_huoban_t"));
+    if (r) r = waitUntil([] { return hallIdle(); }, options_.waitLimit, "the hero pages");
+    // The hall's own notices and tutorial steps come first.
+    for (long settled = 0; r && settled < 60;) {
+        if (followTutorial(r)) {
+            settled = 0;
+            continue;
+        }
+        r = step(1);
+        ++settled;
+    }
+    // A notice box: the player closes it.
+    auto boxClose = [] {
+        engine::Node* close = nullptr;
+        for (UI_MsgBox* box : allOf<UI_MsgBox>())
+            for (engine::MenuItemSprite* item : engine::NodeDump::findAll<engine::MenuItemSprite>(box))
+                if (shown(item) && frameOf(item) == "menu_close.png") close = item;
+        return close;
+    };
+    for (int boxes = 0; r && boxes < 4; ++boxes) {
+        engine::Node* close = boxClose();
+        if (!close) break;
+        note("closes a notice on the hero pages");
+        r = tap(centreOf(close));
+        if (r) r = waitUntil([&boxClose, close] { return boxClose() != close; }, 120, "the notice to close");
+        if (r) r = settleTutorials();
+    }
+    hall = Scene_HuoBan::getRunningInstance();
+    if (r && !hall) r = AssertionFailure() << "the hero pages went away";
+    return r;
+}
+
+AssertionResult CampaignPlayer::summon(Scene_HuoBan* hall) {
+    UI_Unlock_NPC* dialog = hall->getSummonDialog();
+    if (!dialog || !hall->getDoor()) return AssertionSuccess();
+    const long gold = Game_Unpack::getGold();
+    AssertionResult r = tap(hall->getStrip()->convertToWorldSpace(hall->getDoor()->getPosition() + engine::Vec2(0, 60)));
+    if (r) r = waitUntil([dialog] { return shown(dialog); }, 120, "the summon dialog");
+    if (r) r = step(30);
+    if (!r) return r;
+    engine::MenuItemSprite* leave = dialog->getBackButton();
+    if (dialog->getCanSummon()) {
+        note("summons a hero for " + std::to_string(randomUnlockGold) + " premium");
+        const engine::Rect& circle = dialog->getSummonRect();
+        r = tap(dialog->convertToWorldSpace(engine::Vec2(circle.getMidX(), circle.getMidY())));
+        // The summoning plays, then the back button leads out.
+        if (r) r = waitUntil([leave] { return shown(leave) && leave->isEnabled(); }, options_.waitLimit,
+                             "the summon's back button");
+        if (r && Game_Unpack::getGold() < gold) note("summoned hero " + std::to_string(dialog->getHeroId()));
+    } else {
+        // The dialog says no hero is left to summon.
+        note("finds no hero left to summon");
+        summonsLeft_ = false;
+        leave = dialog->getCloseButton();
+    }
+    if (r) r = step(10);
+    if (r) r = tap(centreOf(leave));
+    if (r) r = waitUntil([dialog] { return !shown(dialog); }, options_.waitLimit, "the summon dialog to close");
+    if (r) r = step(20);
+    return r;
+}
+
+AssertionResult CampaignPlayer::openHeroPage(Scene_HuoBan* hall, int heroId) {
+    UI_HuoBan_Pro* page = hall->getProPage();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        // A tutorial step may have led out of the hall; the caller looks again.
+        if (Scene_HuoBan::getRunningInstance() != hall) return AssertionSuccess();
+        engine::Node* figure = hall->getStrip()->getChildByTag(heroId);
+        if (!figure || !page) return AssertionFailure() << "hero " << heroId << " has no figure in the hall";
+        const engine::Vec2 at = hall->getStrip()->convertToWorldSpace(figure->getPosition() + engine::Vec2(0, 65));
+        AssertionResult r = AssertionSuccess();
+        if (onScreen(at)) {
+            r = tap(at);
+            if (r) r = waitUntil([hall, page, heroId] {
+                    if (Scene_HuoBan::getRunningInstance() != hall) return true;
+                    return shown(page) && page->getShownHero() && page->getShownHero()->id == heroId;
+                }, 120, "");
+            if (r) return step(30);
+        } else {
+            // Drag the strip by the distance, half a screen at most.
+            const engine::Size w = engine::Director::getInstance()->getWinSize();
+            const float dx = std::max(-w.width / 2, std::min(w.width / 2, w.width / 2 - at.x));
+            const engine::Vec2 from(w.width / 2 - dx / 2, w.height * 0.7f);
+            r = drag(from, from + engine::Vec2(dx, 0), 12);
+            if (r) r = step(60);
+        }
+        if (Scene_HuoBan::getRunningInstance() != hall) return AssertionSuccess();
+        if (!r) return r;
+    }
+    return AssertionFailure() << "the page of hero " << heroId << " never opened\n" << play::TouchDriver::sceneDump();
+}
+
+AssertionResult CampaignPlayer::buyTier(Scene_HuoBan* hall, const Purchase& p, bool& bought) {
+    bought = false;
+    UI_HuoBan_Pro* page = hall->getProPage();
+    FIGHT_NPC_INFO* hero = page->getShownHero();
+    if (!hero || hero->id != p.hero) return AssertionFailure() << "the page shows another hero than " << p.hero;
+    const engine::Rect row = page->getRowRect(p.property);
+    const engine::Vec2 at = page->getContentLayer()->convertToWorldSpace(engine::Vec2(row.getMidX(), row.getMidY()));
+    const int before = levelOf(*hero, p.property);
+    // The first tap shows the price, the second buys.
+    AssertionResult r = AssertionSuccess();
+    if (page->getSelectedRow() != p.property) {
+        r = tap(at);
+        if (r) r = step(20);
+        if (r && Scene_HuoBan::getRunningInstance() != hall) return r;
+    }
+    if (r) r = tap(at);
+    if (r) r = step(20);
+    if (!r || Scene_HuoBan::getRunningInstance() != hall) return r;
+    if (levelOf(*hero, p.property) == before) {
+        note("could not level hero " + std::to_string(p.hero) + " " + kPropertyNames[p.property]);
+        return AssertionSuccess();
+    }
+    bought = true;
+    note("levelled hero " + std::to_string(p.hero) + " " + kPropertyNames[p.property] + " to tier " +
+         std::to_string(p.tier) + " for " + std::to_string(p.price) + (p.currency == 0 ? " coins" : " premium"));
+    return AssertionSuccess();
+}
+
+AssertionResult CampaignPlayer::closeHeroPage(Scene_HuoBan* hall) {
+    UI_HuoBan_Pro* page = hall->getProPage();
+    if (!shown(page)) return AssertionSuccess();
+    AssertionResult r = tap(centreOf(page->getCloseButton()));
+    if (r) r = waitUntil([page] { return !shown(page); }, 120, "the hero page to close");
+    if (r) r = step(10);
+    return r;
+}
+
+AssertionResult CampaignPlayer::leaveHall(Scene_HuoBan* hall) {
+    note("leaves the hero pages");
+    AssertionResult r = AssertionSuccess();
+    for (engine::Node* child : hall->getChildren()) {
+        for (engine::MenuItemSprite* item : engine::NodeDump::findAll<engine::MenuItemSprite>(child)) {
+            if (item->getName() != "menu_close" || !shown(item) || item->getParent()->getParent() != hall) continue;
+            r = tap(centreOf(item));
+            if (r) r = waitUntil([] { return !Scene_HuoBan::getInstance(); }, options_.waitLimit, "the way back");
+            return r ? waitForHub() : r;
+        }
+    }
+    return AssertionFailure() << "the hero pages have no close button\n" << play::TouchDriver::sceneDump();
+}
+
 AssertionResult CampaignPlayer::playStage(const StageRef& stage, StageRow& row) {
     row = StageRow();
     row.stage = stage;
-    const long coinsBefore = Game_Unpack::getMoney();
-    const long premiumBefore = Game_Unpack::getGold();
     for (int attempt = 1; attempt <= options_.triesPerStage; ++attempt) {
         row.tries = attempt;
+        const long coinsBefore = Game_Unpack::getMoney();
+        const long premiumBefore = Game_Unpack::getGold();
         AssertionResult r = enterStage(stage);
         if (!r) return r;
         Outcome outcome = Outcome::Lost;
         r = fight(outcome, row.frames);
         if (!r) return r;
+        // What the fight and its result granted (spending happens between tries).
+        row.coins += Game_Unpack::getMoney() - coinsBefore;
+        row.premium += Game_Unpack::getGold() - premiumBefore;
         if (outcome == Outcome::Frozen) {
             row.frozen = true;
             return AssertionFailure() << "stage " << stageName(stage) << " froze: no outcome after " << row.frames
@@ -690,10 +1119,12 @@ AssertionResult CampaignPlayer::playStage(const StageRef& stage, StageRow& row) 
             break;
         }
         note("lost stage " + stageName(stage) + " (try " + std::to_string(attempt) + ")");
+        if (options_.strengthenAfterLoss && attempt < options_.triesPerStage) {
+            r = strengthen();
+            if (!r) return r;
+        }
     }
     row.stars = stageStars(stage);
-    row.coins = Game_Unpack::getMoney() - coinsBefore;
-    row.premium = Game_Unpack::getGold() - premiumBefore;
     row.stamina = Game_Unpack::getTLZ();
     return AssertionSuccess();
 }

@@ -23,6 +23,7 @@ namespace engine {
 class Node;
 }
 class FightNPC;
+class Scene_HuoBan;
 class UI_Copy;
 class UI_Help;
 
@@ -56,6 +57,9 @@ public:
         // Frames of anything else (a screen change, a result) before the run gives up.
         long waitLimit = 60L * 60;
         int triesPerStage = 3;
+        // After a lost try the player spends what it earned on the hero
+        // pages (summons, property tiers of the heroes it fields).
+        bool strengthenAfterLoss = true;
         // Called after every stretch of frames the player runs (benchmarks sample there).
         std::function<void()> watch;
     };
@@ -99,10 +103,33 @@ private:
     ::testing::AssertionResult bringIntoView(const std::string& query);
     ::testing::AssertionResult fight(Outcome& outcome, long& frames);
     ::testing::AssertionResult pickTeam(UI_Copy* battle);
-    ::testing::AssertionResult orderHeroes(UI_Copy* battle);
+    // again: the nearest hero goes for the danger even when a hero is after it.
+    ::testing::AssertionResult orderHeroes(UI_Copy* battle, bool again);
     ::testing::AssertionResult tutorialOrder(UI_Copy* battle, UI_Help* help, int kind);
     ::testing::AssertionResult fireReadySkill(UI_Copy* battle, bool& fired);
     ::testing::AssertionResult takeGoods(UI_Copy* battle);
+    // ---- the hero pages, after a lost try
+    // A property tier the player can pay now, in the order it buys them.
+    struct Purchase {
+        int hero = 0;
+        int property = 0;  // 0 hp, 1 attack, 2 defence, 3 special
+        int tier = 0;
+        int currency = 0;  // 0 coins, 1 premium
+        int price = 0;
+    };
+    static std::vector<int> fieldedHeroes();
+    static std::vector<Purchase> planPurchases();
+    bool canSummon() const;
+    ::testing::AssertionResult strengthen();
+    ::testing::AssertionResult claimAchievements();
+    ::testing::AssertionResult openHall(Scene_HuoBan*& hall);
+    ::testing::AssertionResult summon(Scene_HuoBan* hall);
+    ::testing::AssertionResult openHeroPage(Scene_HuoBan* hall, int heroId);
+    ::testing::AssertionResult buyTier(Scene_HuoBan* hall, const Purchase& p, bool& bought);
+    // Follows tutorial steps until none shows.
+    ::testing::AssertionResult settleTutorials();
+    ::testing::AssertionResult closeHeroPage(Scene_HuoBan* hall);
+    ::testing::AssertionResult leaveHall(Scene_HuoBan* hall);
     // A tutorial step is showing: the touch it asks for. False when none shows.
     bool followTutorial(::testing::AssertionResult& result, bool onHub = false);
     // Every touch goes through these and is written down as a touch script.
@@ -125,6 +152,7 @@ private:
     long recordedFrame_ = 0;
     long long waitedMs_ = 0;
     int tutorialStep_ = 0;
+    bool summonsLeft_ = true;  // until the summon dialog says none is left
     long tutorialSince_ = 0;
 };
 
