@@ -298,9 +298,12 @@ void UI_World::checkHelp() {
         if (!helpUI) return;
         addChild(helpUI, UI_Help::LAYER_Z);
     }
+    // The flag follows the step: the map's presentations wait only while one shows.
     helpUI->showHelp(step, 0, this, [](bool shown) {
         UI_World* hub = UI_World::getInstance();
-        if (hub && hub->getMap()) hub->getMap()->updateHelpStateTouch(shown);
+        if (!hub) return;
+        hub->isHelpShown = shown;
+        if (hub->getMap()) hub->getMap()->updateHelpStateTouch(shown);
     });
 }
 
