@@ -1,5 +1,5 @@
-// The whole campaign played headless by the test player, once, as far as it
-// can be won (the table goes to standard error): "game_s_per_s"
+// The whole campaign played headless by the test player, once: the normal
+// and the hard stages (the table goes to standard error): "game_s_per_s"
 // is game seconds (frames at 1/60 s) per wall second, "peak_live" the most
 // engine objects alive at once. In the same run, the cost of a battle frame
 // is sampled with the field full (at least two thirds of the most units ever

@@ -74,18 +74,26 @@ TEST(Campaign, ChapterOneIsWonFromANewPlayerAndTheSameSeedPlaysItTheSameToTheByt
     EXPECT_FALSE(other.rows == first.rows) << "seeds 7 and 11 played alike";
 }
 
-// Every normal stage and every hard stage that opens, each within three
-// tries; the same seed twice plays the same table into the same bytes.
+// Plays the whole campaign with that seed: every normal stage, then every
+// hard stage as hard mode opens them, each won within three tries. Skips the
+// test in a build without the campaign road.
+void playWholeCampaign(long seed, CampaignRun::Result& run) {
+    const ::testing::AssertionResult a = CampaignRun::play(withSeed(seed), run);
+    if (!run.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << run.missingPiece;
+    print(("campaign, seed " + std::to_string(seed)).c_str(), run);
+    ASSERT_TRUE(a) << run.log;
+    expectSound(run);
+    EXPECT_EQ(normalStages(run), kNormalStages);
+    EXPECT_EQ(run.rows.size(), static_cast<size_t>(2 * kNormalStages)) << "every hard stage opens in turn";
+}
+
+bool stopped() { return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure(); }
+
+// The same seed twice plays the same table into the same bytes.
 TEST(Campaign, EveryStageIsWonAndTheSameSeedPlaysTheWholeCampaignTheSameToTheByte) {
     CampaignRun::Result first, second;
-    const ::testing::AssertionResult a = CampaignRun::play(withSeed(7), first);
-    if (!first.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << first.missingPiece;
-    print("campaign, seed 7", first);
-    ASSERT_TRUE(a) << first.log;
-    expectSound(first);
-    EXPECT_EQ(normalStages(first), kNormalStages);
-    EXPECT_EQ(first.rows.size(), static_cast<size_t>(2 * kNormalStages)) << "every hard stage opens in turn";
-
+    playWholeCampaign(7, first);
+    if (stopped()) return;
     ASSERT_TRUE(CampaignRun::play(withSeed(7), second)) << second.log;
     EXPECT_EQ(testsupport::formatTable(second.rows), testsupport::formatTable(first.rows));
     EXPECT_EQ(second.frames, first.frames);
@@ -96,14 +104,8 @@ TEST(Campaign, EveryStageIsWonAndTheSameSeedPlaysTheWholeCampaignTheSameToTheByt
 // Another seed plays another campaign, and wins it too.
 TEST(Campaign, AnotherSeedPlaysADifferentCampaignAndWinsIt) {
     CampaignRun::Result run;
-    const ::testing::AssertionResult a = CampaignRun::play(withSeed(11), run);
-    if (!run.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << run.missingPiece;
-    print("campaign, seed 11", run);
-    ASSERT_TRUE(a) << run.log;
-    expectSound(run);
-    EXPECT_EQ(normalStages(run), kNormalStages);
-    EXPECT_EQ(run.rows.size(), static_cast<size_t>(2 * kNormalStages));
-
+    playWholeCampaign(11, run);
+    if (stopped()) return;
     CampaignRun::Result seven;
     ASSERT_TRUE(CampaignRun::play(withSeed(7, kChapterOne), seven)) << seven.log;
     const std::vector<StageRow> firstChapter(run.rows.begin(), run.rows.begin() + kChapterOne);
