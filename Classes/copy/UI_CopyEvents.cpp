@@ -243,7 +243,9 @@ std::vector<UI_HelpTarget::SkillButton> UI_Copy::helpSkillButtons() {
         FightNPC* hero = bs->bsNPC.get();
         b.hasUnit = hero != nullptr;
         b.canFireSkill = hero && hero->checkFightNPCCanBS();
-        b.portrait = bs->getParent() ? bs->getParent()->convertToWorldSpace(bs->getPosition()) : bs->getPosition();
+        // The button node stays at its parent's origin; its pictures stand around bsPos.
+        engine::Node* portrait = bs->getChildByTag(FightBS::kPortraitTag);
+        b.portrait = bs->convertToWorldSpace(portrait ? portrait->getPosition() : bs->bsPos);
         buttons.push_back(b);
     }
     return buttons;

@@ -292,15 +292,18 @@ void UI_World::updateNoTouchLayer(bool on) {
 void UI_World::checkHelp() {
     USER_HELP_INFO* step = UI_Help::checkHelp(0, this);
     if (!step) return;
-    isHelpShown = true;
     if (!helpUI) {
         helpUI = UI_Help::createHelp();
         if (!helpUI) return;
         addChild(helpUI, UI_Help::LAYER_Z);
     }
+    isHelpShown = true;
+    // The flag follows the step: the map's presentations wait only while one shows.
     helpUI->showHelp(step, 0, this, [](bool shown) {
         UI_World* hub = UI_World::getInstance();
-        if (hub && hub->getMap()) hub->getMap()->updateHelpStateTouch(shown);
+        if (!hub) return;
+        hub->isHelpShown = shown;
+        if (hub->getMap()) hub->getMap()->updateHelpStateTouch(shown);
     });
 }
 

@@ -29,7 +29,8 @@ bool ShopPopup::initPopup(int opacity) {
 
 void ShopPopup::closeWithPopOut() {
     Tool::playSoundEffect("a_TouchButton", false);
-    if (closed) return;
+    if (closed || closing) return;
+    closing = true;
     ShopArt::popOut(contentLayer, [this] { closeUICallBack(); });
 }
 

@@ -35,9 +35,9 @@ public:
 protected:
     // The black layer of that opacity, its listener and the content layer.
     bool initPopup(int opacity);
-    // The button sound, then the pop-out, then closeUICallBack(); a second
-    // call while it runs restarts the pop-out, and after the callback it only
-    // sounds.
+    // The button sound, then the pop-out, then closeUICallBack(); a later
+    // call only sounds (a pop-out started again would keep a popup tapped
+    // while it goes on screen).
     void closeWithPopOut();
     // True the first time: the caller closes now.
     bool startClosing();
@@ -48,5 +48,6 @@ protected:
     engine::Size winSize;
     engine::Layer* contentLayer = nullptr;  // child
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+    bool closing = false;  // the pop-out runs
     bool closed = false;
 };

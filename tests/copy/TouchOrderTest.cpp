@@ -7,6 +7,7 @@
 #include "Scheduler.h"
 #include "Sprite.h"
 #include "TouchInput.h"
+#include "data/GameGlobal.h"
 
 #include "../fight/FightFixture.h"
 #include "PlayDriver.h"
@@ -19,6 +20,7 @@
 #include "fight/FightSite.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
+#include "tool/UI_Help.h"
 
 using engine::Vec2;
 using fighttest::FightTest;
@@ -210,6 +212,37 @@ TEST_F(TouchOrderTest, APortraitAtFullRageFiresAndDuringASkillNothingIsTaken) {
     ASSERT_TRUE(harness->waitFor([&] { return !screen->isInJNNPCMap(a); }, 600, "the skill to end"));
     ASSERT_TRUE(play.tap(pb));
     EXPECT_TRUE(harness->waitFor([&] { return screen->isInJNNPCMap(b); }, 10, "the second skill to start"));
+}
+
+// The skill tutorial's hand goes onto the portrait of the hero whose rage is
+// full; tapping where it points ends the step and fires the skill.
+TEST_F(TouchOrderTest, TheSkillStepPointsAtThePortraitAndATapThereFiresTheSkill) {
+    for (USER_HELP_INFO& u : userHelpInfoList)
+        if (u.id == 13) {
+            u.state = 0;
+            u.lvl = 1;
+            u.ts_num = 0;
+        }
+    FightNPC* a = hero(4, 0);
+    FightNPC* e = enemyAt(Vec2(760, standPoint(4).y));
+    a->targetNPC.reset(e);
+    a->addNQ(ATK_NPC_NQ_MAX_NUM);
+    screen->downLayer->initPlayer();
+    frames(1);
+    UI_Help* help = screen->helpLayer();
+    ASSERT_TRUE(help && help->getIsShowing()) << "no step when the button lit";
+    ASSERT_EQ(help->getShowInfo()->help->id, 1301);
+    FightBS* button = screen->downLayer->bsList.front();
+    const engine::Node* portrait = button->getChildByTag(FightBS::kPortraitTag);
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(help->getHand()->getPosition(), button->convertToWorldSpace(portrait->getPosition()));
+    const engine::Rect box = help->getTouchRect();
+    const Vec2 hand(box.getMidX(), box.getMidY());
+    EXPECT_TRUE(button->bsRect.containsPoint(screen->downLayer->convertToNodeSpace(hand)));
+
+    ASSERT_TRUE(play.tap(hand));
+    EXPECT_FALSE(help->getIsShowing());
+    EXPECT_TRUE(harness->waitFor([&] { return screen->isInJNNPCMap(a); }, 10, "the skill to start"));
 }
 
 TEST_F(TouchOrderTest, TheSpeedButtonTogglesOnEveryTap) {

@@ -86,7 +86,7 @@ const char* const kFirstStage =
     "# the partner dragged onto an enemy, the rage step, the cave\n"
     "drag 465 430 to 600 430 frames 20\n"
     "wait 660\n"
-    "tap 0 0\n"
+    "tap 568 69\n"
     "wait 960\n"
     "tap 949 292\n"
     "wait 1260\n"

@@ -8,6 +8,7 @@
 #include "Sprite.h"
 #include "net/NetActTable.h"
 #include "scene/UI_Loading.h"
+#include "tool/UI_Help.h"
 #include "tool/UI_Show_Help.h"
 
 namespace {
@@ -487,3 +488,42 @@ TEST_F(HubMenuTest, HintsRiseAboveEachOtherAndGoAfterTwoSeconds) {
 }
 
 } // namespace
+
+namespace {
+
+// The claim tutorial: its first step's hand on the drawer button, its second
+// on the achievements entry once the drawer is open; tapping each hand does
+// what the step asks.
+TEST_F(HubMenuTest, TheClaimTutorialFollowsTheHandThroughTheDrawer) {
+    ASSERT_NO_FATAL_FAILURE(enterHub([] {
+        Game_Unpack::updateUserHelpInfo(1, 0, 0);
+        sql("update user_ck set star=3 where id=1");  // a claimable achievement
+    }));
+    UI_Help* help = hub()->getHelpLayer();
+    ASSERT_NE(help, nullptr);
+    const auto shownStep = [help] { return help->getIsShowing() ? help->getShowInfo()->help->id : 0; };
+    const auto centreOf = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    const auto tapHand = [&] {
+        const engine::Rect box = help->getTouchRect();
+        return play_.tap(engine::Vec2(box.getMidX(), box.getMidY()));
+    };
+    ASSERT_EQ(shownStep(), 101);
+    EXPECT_EQ(help->getHand()->getPosition(), centreOf(hub()->getEntry("menu_tccd_tc")));
+    step(30);  // the panel has slid in
+
+    ASSERT_TRUE(tapHand());
+    ASSERT_TRUE(pumpUntil([] { return userSetting.menu_open == 1 && !hub()->getIsSliding(); }, 60));
+    step(1);
+    ASSERT_EQ(shownStep(), 102);
+    engine::Node* ach = hub()->getEntry("menu_ach");
+    EXPECT_EQ(help->getHand()->getPosition(), centreOf(ach));
+    EXPECT_TRUE(help->getTouchRect().containsPoint(centreOf(ach)));
+    step(30);
+
+    ASSERT_TRUE(tapHand());
+    EXPECT_FALSE(help->getIsShowing() && shownStep() == 102);
+    EXPECT_TRUE(pumpUntil([] { return running() && running()->getTag() != Scene_World::kSceneTag; }, 120))
+        << "the achievements entry was not taken";
+}
+
+}  // namespace

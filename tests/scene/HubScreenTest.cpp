@@ -319,6 +319,41 @@ TEST_F(HubScreenTest, APendingMapStepShowsTheTutorialAndHoldsTheMap) {
     EXPECT_FALSE(hub()->getMap()->getScrollView()->isTouchEnabled());
 }
 
+// Two stages open after a battle; the first one's step is ended by a tap the
+// map answers with the stamina box: once the box is gone, the second opening
+// runs on the same hub.
+TEST_F(HubScreenTest, TheMapPresentsAgainOnceTheTutorialStepIsGone) {
+    ASSERT_NO_FATAL_FAILURE(enterHub([this] {
+        setProgress({{1, 2}, {2, 0}, {3, 0}}, 1);
+        Game_Unpack::updateUserHelpInfo(0, 0, 0);
+        game_pc.gold = 100;
+        game_pc.tlz = 0;
+        ASSERT_TRUE(Game_Unpack::tbUserData());
+        userSetting.tlz_time = now_;
+        ASSERT_TRUE(Game_Unpack::tbUserSetting());
+    }));
+    const auto stateOf = [](int id) {
+        const USER_CK_INFO* row = Game_Unpack::getUserCKInfo(id);
+        return row ? row->state : -9;
+    };
+    const auto stepShown = [] { return hub()->getHelpLayer() && hub()->getHelpLayer()->getIsShowing(); };
+    ASSERT_TRUE(pumpUntil([&] { return stateOf(2) == 1 && stepShown(); }, 600));
+    EXPECT_TRUE(hub()->getIsHelpShown());
+    passes(30);
+    EXPECT_EQ(stateOf(3), 0);  // held while the step shows
+
+    UI_Help* help = hub()->getHelpLayer();
+    const engine::Rect box = help->getTouchRect();
+    ASSERT_TRUE(play_.tap(engine::Vec2(box.getMidX(), box.getMidY())));
+    EXPECT_FALSE(help->getIsShowing());
+    EXPECT_FALSE(hub()->getIsHelpShown());
+    EXPECT_FALSE(hub()->getMap()->isHeldByHelp());
+    ASSERT_TRUE(tapBoxOK());  // buys stamina
+    ASSERT_TRUE(pumpUntil([&] { return stateOf(3) == 1; }, 600)) << "the second opening never ran";
+    EXPECT_TRUE(stepShown());  // the map's step again, and the flag with it
+    EXPECT_TRUE(hub()->getIsHelpShown());
+}
+
 TEST_F(HubScreenTest, TheBlockerGoesUpOnceAndDownOnce) {
     ASSERT_NO_FATAL_FAILURE(enterHub());
     hub()->updateNoTouchLayer(true);

@@ -111,6 +111,32 @@ TEST_F(GiftPackOffer, ACloseAndAPayLogTogetherRunTheCallbackOnce) {
     EXPECT_EQ(shown.front()->getPayId(), 70);
 }
 
+// A player who keeps tapping the close button while the offer goes: every
+// tap sounds, the offer still goes 0.23 s after the first, and its close
+// (the chain to the value pack) runs once.
+TEST_F(GiftPackOffer, TappingCloseWhileItGoesStillClosesItOnce) {
+    UI_LiBao* luxury = open(80, 0);
+    ASSERT_NE(luxury, nullptr);
+    const engine::RefPtr<UI_LiBao> keep(luxury);
+    step(0.3f);
+    takeSounds();
+    testsupport::PlayDriver finger;
+    int taps = 0;
+    for (; taps < 10 && luxury->getParent(); ++taps) {
+        const engine::Node* close = luxury->getCloseButton();
+        const engine::Size size = close->getContentSize();
+        ASSERT_TRUE(finger.tap(close->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2))));
+        EXPECT_TRUE(finger.lastPressClaimed());
+        step(0.1f);
+    }
+    EXPECT_EQ(luxury->getParent(), nullptr) << "still on screen after " << taps << " taps";
+    EXPECT_EQ(taps, 3);  // at 0, 0.1 and 0.2 s; gone by 0.3 s
+    EXPECT_EQ(takeSounds().size(), static_cast<size_t>(taps));
+    std::vector<UI_LiBao*> shown = offersOnScreen();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->getPayId(), 70);
+}
+
 TEST_F(GiftPackOffer, ASecondOfferTakesTheInstanceAndTheFirstStillClosesByItsButton) {
     UI_LiBao* first = open(70, 1, "lib_cz_bg.png");
     UI_LiBao* second = open(82, 1, "lib_ultimate_bg.png");

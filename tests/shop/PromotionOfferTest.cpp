@@ -190,7 +190,7 @@ TEST_F(PromotionOffer, APurchaseDeliveredDuringTheCloseAnimationStaysBought) {
     EXPECT_EQ(UI_CX::getInstance(), nullptr);
 }
 
-TEST_F(PromotionOffer, ASecondCloseRestartsThePopOutAndTheCallbackRunsOnce) {
+TEST_F(PromotionOffer, ASecondCloseLeavesThePopOutRunningAndTheCallbackRunsOnce) {
     USER_CX_P_INFO* offer = addOffer(61, 1, now_ - 100000, 31);
     UI_CX* popup = open(offer);
     const engine::RefPtr<UI_CX> keep(popup);
@@ -199,9 +199,9 @@ TEST_F(PromotionOffer, ASecondCloseRestartsThePopOutAndTheCallbackRunsOnce) {
     step(0.1f);
     popup->closeUI(nullptr);
     step(0.1f);
-    EXPECT_EQ(popup->getParent(), screen_);  // restarted: still closing
-    step(0.2f);
-    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(popup->getParent(), screen_);  // still closing
+    step(0.05f);
+    EXPECT_EQ(popup->getParent(), nullptr);  // 0.23 s after the first close
     EXPECT_TRUE(popup->isClosed());
     offer->state = 3;
     popup->closeUICallBack();  // a late call changes nothing

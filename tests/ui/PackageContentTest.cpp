@@ -2,11 +2,14 @@
 #include "UiFixture.h"
 
 #include <algorithm>
+#include <map>
+#include <regex>
 
 #include "Armature.h"
 #include "ArmatureDataManager.h"
 #include "data/DBTool.h"
 #include "data/Game_Unpack.h"
+#include "FileUtils.h"
 #include "Label.h"
 #include "MenuItemSprite.h"
 #include "Sprite.h"
@@ -133,6 +136,22 @@ TEST_F(PackageContentTest, EveryTextKeyOfTheKitExistsInBothTables) {
     const std::string tip = Tool::getStringFormat("TS_UNLOCK_NEW_UNLOCK_TYPE", {"\n", "\n", "\n"});
     EXPECT_EQ(tip.find('%'), std::string::npos);
     EXPECT_EQ(std::count(tip.begin(), tip.end(), '\n'), 3);
+}
+
+// The reader keeps the last of two equal keys: a table naming a key twice
+// shows a text nobody sees in the file where they look first.
+TEST_F(PackageContentTest, EachTextTableNamesEveryKeyOnce) {
+    for (const char* table : {"strings.xml", "strings_en.xml"}) {
+        const std::string path = testsupport::assetsDir() + "/" + std::string(table);
+        const std::string text = testsupport::readFile(path);
+        std::map<std::string, int> seen;
+        const std::regex key("<key>([^<]*)</key>");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)
+            ++seen[(*it)[1].str()];
+        ASSERT_GT(seen.size(), 100u) << table;
+        for (const auto& entry : seen) EXPECT_EQ(entry.second, 1) << table << " names " << entry.first;
+        EXPECT_EQ(engine::FileUtils::getInstance()->getValueMapFromFile(path).size(), seen.size()) << table;
+    }
 }
 
 }  // namespace
