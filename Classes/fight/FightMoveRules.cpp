@@ -48,17 +48,6 @@ JumpCurve jumpCurve(const engine::Vec2& p, const engine::Vec2& s, float h) {
 
 bool choosesFar(int kind, float distance) { return (kind == 1 || kind == 4) && !(distance < 120.0f); }
 
-engine::Rect raidRect(const engine::Vec2& feet, const FIGHT_RAID_INFO& raid, int mode, bool facingRight) {
-    const float bottom = feet.y + raid.raid_posy - raid.raid_h / 2;
-    if (mode == 2) return engine::Rect(feet.x - raid.raid_w / 2, bottom, raid.raid_w, raid.raid_h);
-    if (facingRight) return engine::Rect(feet.x, bottom, raid.raid_w, raid.raid_h);
-    return engine::Rect(feet.x - raid.raid_w, bottom, raid.raid_w, raid.raid_h);
-}
-
-engine::Rect bodyRect(const engine::Vec2& feet, const FIGHT_RAID_INFO& raid) {
-    return engine::Rect(feet.x - raid.b_raid_w / 2, feet.y, raid.b_raid_w, raid.b_raid_h);
-}
-
 engine::Rect touchRect(const engine::Vec2& feet, float bodyWidth, float bodyHeight) {
     const float w = std::max(bodyWidth, 130.0f);
     return engine::Rect(feet.x - w / 2, feet.y, w, std::min(bodyHeight, 100.0f));

@@ -7,8 +7,7 @@
 
 #include "Rect.h"
 #include "Vec2.h"
-
-struct FIGHT_RAID_INFO;
+#include "data/GameRecords.h"
 
 namespace FightMoveRules {
 
@@ -30,9 +29,17 @@ JumpCurve jumpCurve(const engine::Vec2& from, const engine::Vec2& to, float jump
 // Kinds 1 and 4 take the far movement 120 px or more away; others never.
 bool choosesFar(int kind, float distance);
 
-// Rectangles at a fighter's feet (x, y).
-engine::Rect raidRect(const engine::Vec2& feet, const FIGHT_RAID_INFO& raid, int mode, bool facingRight);
-engine::Rect bodyRect(const engine::Vec2& feet, const FIGHT_RAID_INFO& raid);
+// Rectangles at a fighter's feet (x, y). Reach and body are asked for every
+// pair of fighters each frame: defined here so they inline.
+inline engine::Rect raidRect(const engine::Vec2& feet, const FIGHT_RAID_INFO& raid, int mode, bool facingRight) {
+    const float bottom = feet.y + raid.raid_posy - raid.raid_h / 2;
+    if (mode == 2) return engine::Rect(feet.x - raid.raid_w / 2, bottom, raid.raid_w, raid.raid_h);
+    if (facingRight) return engine::Rect(feet.x, bottom, raid.raid_w, raid.raid_h);
+    return engine::Rect(feet.x - raid.raid_w, bottom, raid.raid_w, raid.raid_h);
+}
+inline engine::Rect bodyRect(const engine::Vec2& feet, const FIGHT_RAID_INFO& raid) {
+    return engine::Rect(feet.x - raid.b_raid_w / 2, feet.y, raid.b_raid_w, raid.b_raid_h);
+}
 engine::Rect touchRect(const engine::Vec2& feet, float bodyWidth, float bodyHeight);
 // The half of the body a projectile flying in dir (1 right) can hit.
 engine::Rect projectileTargetRect(const engine::Vec2& feet, const FIGHT_RAID_INFO& raid, int dir);

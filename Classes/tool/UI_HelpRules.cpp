@@ -44,9 +44,14 @@ bool firstWearable(std::vector<FIGHT_NPC_INFO>& heroes, FIGHT_NPC_INFO** hero) {
 }  // namespace
 
 UI_HelpRules::UI_HelpRules(int trigger, engine::Node* screen, const engine::Size& win)
-    : trigger_(trigger), screen_(screen), target_(dynamic_cast<UI_HelpTarget*>(screen)), win_(win) {}
+    : trigger_(trigger), screen_(screen), win_(win) {}
 
 Outcome UI_HelpRules::apply(USER_HELP_INFO& u) {
+    // Most checks meet no open step: the cross-cast waits for the first one.
+    if (!targetKnown_) {
+        target_ = dynamic_cast<UI_HelpTarget*>(screen_);
+        targetKnown_ = true;
+    }
     if (!target_ || !u.help) return Outcome::NotFound;
     const int type = u.help->type;
     switch (trigger_) {

@@ -55,6 +55,7 @@ private:
 
     int trigger_;
     engine::Node* screen_;
-    UI_HelpTarget* target_;
+    UI_HelpTarget* target_ = nullptr;  // the screen as a help target, looked up at the first step asked
+    bool targetKnown_ = false;
     engine::Size win_;
 };

@@ -38,8 +38,10 @@ void AudioEngine::record(Record r) {
 }
 
 void AudioEngine::noteMissing(const std::string& path) {
-    if (path.empty() || FileUtils::getInstance()->isFileExist(path)) return;
-    if (reportedMissing_.insert(path).second) PLOG_W(kTag, "sound file not found: %s", path.c_str());
+    // Named once: a sound found missing is not looked for again on every play.
+    if (path.empty() || reportedMissing_.count(path) || FileUtils::getInstance()->isFileExist(path)) return;
+    reportedMissing_.insert(path);
+    PLOG_W(kTag, "sound file not found: %s", path.c_str());
 }
 
 void AudioEngine::setVolume(float& volume, float value, const char* call) {

@@ -12,20 +12,37 @@
 #include "Touch.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 enum Phase { kMoved, kEnded, kCancelled };
 
-// Draw order of every node of the tree: later means more in front.
-void drawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
+// The draw order of the listeners' nodes (later means more in front): the
+// tree is walked in drawing order, counting every node, and the count is
+// noted for the nodes asked (sorted by address for the look-up; nothing
+// iterates them). A node outside the tree keeps the mark kNotDrawn.
+constexpr size_t kNotDrawn = static_cast<size_t>(-1);
+using DrawMarks = std::vector<std::pair<const Node*, size_t>>;
+
+bool byNode(const std::pair<const Node*, size_t>& m, const Node* n) { return std::less<const Node*>()(m.first, n); }
+
+void drawOrder(const Node* node, DrawMarks& marks, size_t& count) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawOrder(children[i], order);
-    order.emplace(node, order.size());
-    for (; i < children.size(); ++i) drawOrder(children[i], order);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawOrder(children[i], marks, count);
+    auto it = std::lower_bound(marks.begin(), marks.end(), node, byNode);
+    if (it != marks.end() && it->first == node) it->second = count;
+    ++count;
+    for (; i < children.size(); ++i) drawOrder(children[i], marks, count);
+}
+
+size_t markOf(const DrawMarks& marks, const Node* node) {
+    auto it = std::lower_bound(marks.begin(), marks.end(), node, byNode);
+    return it != marks.end() && it->first == node ? it->second : kNotDrawn;
 }
 
 Vec2 toDesign(const Vec2& window) {
@@ -197,15 +214,24 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string&
     std::sort(before.begin(), before.end(), byPriority);
     std::sort(after.begin(), after.end(), byPriority);
     if (!graph.empty()) {
-        std::unordered_map<const Node*, size_t> order;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) drawOrder(scene, order);
+        DrawMarks marks;
+        marks.reserve(graph.size());
+        for (const EventListener* l : graph) marks.emplace_back(l->getAssociatedNode(), kNotDrawn);
+        std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {
+            return std::less<const Node*>()(a.first, b.first);
+        });
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+        size_t count = 0;
+        if (Scene* scene = Director::getInstance()->getRunningScene()) drawOrder(scene, marks, count);
         // Listeners of nodes outside the running scene get nothing.
         graph.erase(std::remove_if(graph.begin(), graph.end(),
-                                   [&](const EventListener* l) { return !order.count(l->getAssociatedNode()); }),
+                                   [&](const EventListener* l) {
+                                       return markOf(marks, l->getAssociatedNode()) == kNotDrawn;
+                                   }),
                     graph.end());
         std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-            size_t oa = order.at(a->getAssociatedNode());
-            size_t ob = order.at(b->getAssociatedNode());
+            size_t oa = markOf(marks, a->getAssociatedNode());
+            size_t ob = markOf(marks, b->getAssociatedNode());
             if (oa != ob) return oa > ob;  // front-most first
             return a->getSerial() < b->getSerial();
         });

@@ -53,26 +53,25 @@ Node* NodeDump::findByTagPath(const Node* root, const std::vector<int>& tags) {
     return const_cast<Node*>(n);
 }
 
-void NodeDump::collect(const Node* root, std::vector<Node*>& out) {
-    if (!root) return;
-    out.push_back(const_cast<Node*>(root));
-    for (const Node* c : root->getChildren()) collect(c, out);
-}
-
 std::vector<Node*> NodeDump::findByType(const Node* root, const std::string& type) {
-    std::vector<Node*> all, out;
-    collect(root, all);
-    for (Node* n : all)
+    std::vector<Node*> out;
+    auto visit = [&type, &out](Node* n) {
         if (type == n->typeName()) out.push_back(n);
+        return false;
+    };
+    walk(root, visit);
     return out;
 }
 
 Node* NodeDump::findByName(const Node* root, const std::string& name) {
-    std::vector<Node*> all;
-    collect(root, all);
-    for (Node* n : all)
-        if (n->getName() == name) return n;
-    return nullptr;
+    Node* found = nullptr;
+    auto visit = [&name, &found](Node* n) {
+        if (n->getName() != name) return false;
+        found = n;
+        return true;
+    };
+    walk(root, visit);
+    return found;
 }
 
 } // namespace engine

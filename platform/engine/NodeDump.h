@@ -4,7 +4,10 @@
 //   Sprite tag=3 name="hero" z=1 pos=(10,20) size=(64,64) visible=1 opacity=255 actions=1 frame="a.png"
 // (the text after "actions=" is the node's describe()). Numbers use the
 // shortest exact form, independent of the locale. Also queries for tests.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -29,7 +32,10 @@ public:
     static std::string formatNumber(float v);
 
 private:
-    static void collect(const Node* root, std::vector<Node*>& out);
+    // Calls visit(node) for the tree in dump order until it returns true;
+    // true when it did.
+    template <typename Visit>
+    static bool walk(const Node* root, Visit& visit);
 };
 
 } // namespace engine
@@ -38,13 +44,54 @@ private:
 
 namespace engine {
 
+template <typename Visit>
+bool NodeDump::walk(const Node* root, Visit& visit) {
+    if (!root) return false;
+    if (visit(const_cast<Node*>(root))) return true;
+    for (const Node* c : root->getChildren())
+        if (walk(c, visit)) return true;
+    return false;
+}
+
+// Remembers an answer per dynamic type (by its type_info's address) for
+// one walk: a tree holds few distinct types.
+class NodeTypeMemo {
+public:
+    template <typename Compute>
+    bool answer(const std::type_info* type, const Compute& compute) {
+        size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+        for (size_t probes = 0; probes < kSlots; ++probes, slot = (slot + 1) % kSlots) {
+            if (types_[slot] == type) return answers_[slot];
+            if (types_[slot]) continue;
+            const bool a = compute();
+            if (used_ < kSlots / 4 * 3) {
+                types_[slot] = type;
+                answers_[slot] = a;
+                ++used_;
+            }
+            return a;
+        }
+        return compute();
+    }
+
+private:
+    static constexpr size_t kSlots = 128;
+    const std::type_info* types_[kSlots] = {};
+    bool answers_[kSlots] = {};
+    size_t used_ = 0;
+};
+
 template <typename T>
 std::vector<T*> NodeDump::findAll(const Node* root) {
-    std::vector<Node*> all;
-    collect(root, all);
+    // Whether a type is a T is asked of dynamic_cast once per type, not once per node.
+    NodeTypeMemo memo;
     std::vector<T*> out;
-    for (Node* n : all)
-        if (T* t = dynamic_cast<T*>(n)) out.push_back(t);
+    auto visit = [&memo, &out](Node* n) {
+        if (memo.answer(&typeid(*n), [n] { return dynamic_cast<T*>(n) != nullptr; }))
+            out.push_back(dynamic_cast<T*>(n));
+        return false;
+    };
+    walk(root, visit);
     return out;
 }
 

@@ -13,11 +13,6 @@ bool Rect::containsPoint(const Vec2& p) const {
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
 }
 
-bool Rect::intersectsRect(const Rect& r) const {
-    return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
-             r.getMaxY() < getMinY());
-}
-
 Rect Rect::unionWithRect(const Rect& r) const {
     float minX = std::min(getMinX(), r.getMinX());
     float minY = std::min(getMinY(), r.getMinY());

@@ -22,7 +22,11 @@ struct Rect {
 
     // Edges are inside.
     bool containsPoint(const Vec2& p) const;
-    bool intersectsRect(const Rect& r) const;
+    // Edges touching count (inline: asked for every pair of fighters each frame).
+    bool intersectsRect(const Rect& r) const {
+        return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
+                 r.getMaxY() < getMinY());
+    }
     Rect unionWithRect(const Rect& r) const;
     bool equals(const Rect& r) const { return origin == r.origin && size == r.size; }
     bool operator==(const Rect& r) const { return equals(r); }

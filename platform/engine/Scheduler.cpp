@@ -9,8 +9,11 @@
 namespace engine {
 
 struct Scheduler::Entry {
-    Callback callback;
+    // Held apart from the entry: a callback replaced while the frame runs
+    // (perhaps by itself) stays alive until the frame's pass ends.
+    std::unique_ptr<Callback> callback;
     const void* target = nullptr;
+    const Target* state = nullptr;
     std::string key;
     bool isUpdate = false;
     int priority = 0;
@@ -49,19 +52,21 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
         PLOG_E("engine", "schedule: no callback or target for \"%s\"", key.c_str());
         return;
     }
-    if (paused) pausedTargets_.insert(target);
+    Target& state = targets_[target];
+    if (paused) state.paused = true;
     if (interval < 0.0f) interval = 0.0f;
     if (delay < 0.0f) delay = 0.0f;
     if (Entry* e = findTimer(key, target)) {
-        e->callback = callback;
+        replaceCallback(*e, callback);
         e->interval = interval;
         e->repeat = repeat;
         e->delay = delay;
         return;
     }
     Entry* e = new Entry();
-    e->callback = callback;
+    e->callback = std::make_unique<Callback>(callback);
     e->target = target;
+    e->state = &state;
     e->key = key;
     e->interval = interval;
     e->repeat = repeat;
@@ -90,11 +95,12 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused) {
     if (!callback || !target) return;
-    if (paused) pausedTargets_.insert(target);
+    Target& state = targets_[target];
+    if (paused) state.paused = true;
     for (Entry* e : updates_) {
         if (!e->dead && e->target == target) {
             if (e->priority == priority) {
-                e->callback = callback;
+                replaceCallback(*e, callback);
                 return;
             }
             e->dead = true;
@@ -102,8 +108,9 @@ void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int
         }
     }
     Entry* e = new Entry();
-    e->callback = callback;
+    e->callback = std::make_unique<Callback>(callback);
     e->target = target;
+    e->state = &state;
     e->isUpdate = true;
     e->priority = priority;
     e->serial = nextSerial_++;
@@ -139,8 +146,8 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
             any = true;
         }
     }
-    pausedTargets_.erase(target);
-    nodes_.erase(target);
+    // Its entries are all dead: none reads the record again.
+    targets_.erase(target);
     if (any) {
         dirty_ = true;
         if (!updating_) compact();
@@ -150,25 +157,28 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 void Scheduler::unscheduleAll() {
     for (Entry* e : updates_) e->dead = true;
     for (Entry* e : timers_) e->dead = true;
-    pausedTargets_.clear();
-    nodes_.clear();
+    targets_.clear();
     dirty_ = true;
     if (!updating_) compact();
 }
 
-void Scheduler::pauseTarget(const void* target) { pausedTargets_.insert(target); }
+void Scheduler::pauseTarget(const void* target) { targets_[target].paused = true; }
 
-void Scheduler::resumeTarget(const void* target) { pausedTargets_.erase(target); }
-
-bool Scheduler::isTargetPaused(const void* target) const {
-    if (pausedTargets_.count(target)) return true;
-    auto it = nodes_.find(target);
-    return it != nodes_.end() && !it->second->isActive();
+void Scheduler::resumeTarget(const void* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) it->second.paused = false;
 }
 
-void Scheduler::bindNode(const void* target, const Node* node) { nodes_[target] = node; }
+bool Scheduler::paused(const Target& t) { return t.paused || (t.node && !t.node->isActive()); }
 
-bool Scheduler::entryPaused(const Entry& e) const { return isTargetPaused(e.target); }
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && paused(it->second);
+}
+
+void Scheduler::bindNode(const void* target, const Node* node) { targets_[target].node = node; }
+
+bool Scheduler::entryPaused(const Entry& e) const { return paused(*e.state); }
 
 void Scheduler::update(float dt) {
     dt *= timeScale_;
@@ -178,7 +188,13 @@ void Scheduler::update(float dt) {
     runUpdates(dt);
     runTimers(dt, timerCount);
     --updating_;
+    if (!updating_) retired_.clear();
     if (!updating_ && dirty_) compact();
+}
+
+void Scheduler::replaceCallback(Entry& e, const Callback& callback) {
+    if (updating_) retired_.push_back(std::move(e.callback));
+    e.callback = std::make_unique<Callback>(callback);
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -186,8 +202,8 @@ void Scheduler::runUpdates(float dt) {
     std::vector<Entry*> snapshot = updates_;
     for (Entry* e : snapshot) {
         if (e->dead || entryPaused(*e)) continue;
-        Callback cb = e->callback;  // the entry may be replaced meanwhile
-        cb(dt);
+        Callback* cb = e->callback.get();  // the entry may be replaced meanwhile
+        (*cb)(dt);
     }
 }
 
@@ -215,8 +231,8 @@ void Scheduler::fireTimer(Entry& e, float elapsed) {
         e.dead = true;
         dirty_ = true;
     }
-    Callback cb = e.callback;
-    cb(elapsed);
+    Callback* cb = e.callback.get();
+    (*cb)(elapsed);
 }
 
 void Scheduler::compact() {

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -71,18 +71,26 @@ public:
 
 private:
     struct Entry;
+    // What decides whether a target's entries run; entries point at their
+    // target's record (records of an unordered_map keep their address).
+    struct Target {
+        bool paused = false;
+        const Node* node = nullptr;
+    };
+    static bool paused(const Target& t);
     bool entryPaused(const Entry& e) const;
     void runUpdates(float dt);
     void runTimers(float dt, size_t count);
     void fireTimer(Entry& e, float elapsed);
+    void replaceCallback(Entry& e, const Callback& callback);
     void compact();
     Entry* findTimer(const std::string& key, const void* target);
     const Entry* findTimer(const std::string& key, const void* target) const;
 
     std::vector<Entry*> updates_;  // sorted by (priority, serial)
     std::vector<Entry*> timers_;   // by serial
-    std::unordered_set<const void*> pausedTargets_;
-    std::unordered_map<const void*, const Node*> nodes_;
+    std::unordered_map<const void*, Target> targets_;
+    std::vector<std::unique_ptr<Callback>> retired_;  // replaced during update(), freed after it
     float timeScale_ = 1.0f;
     uint64_t nextSerial_ = 1;
     int updating_ = 0;

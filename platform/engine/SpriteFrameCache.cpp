@@ -134,6 +134,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
         put(spec.name, f);
         names.push_back(spec.name);
     }
+    for (const auto& n : names) ++sheetsListing_[n];
     framesOfFile_[key] = names;
     return true;
 }
@@ -153,13 +154,13 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheet) {
     auto it = framesOfFile_.find(keyOf(sheet));
     if (it == framesOfFile_.end()) return;
     std::vector<std::string> names = std::move(it->second);
-    std::string key = it->first;
     framesOfFile_.erase(it);
-    // A name another loaded sheet also has stays (that sheet's frame replaced it).
-    std::set<std::string> stillOwned;
-    for (const auto& kv : framesOfFile_) stillOwned.insert(kv.second.begin(), kv.second.end());
     for (const auto& n : names) {
-        if (!stillOwned.count(n)) removeSpriteFrameByName(n);
+        auto listed = sheetsListing_.find(n);
+        if (listed != sheetsListing_.end() && --listed->second > 0) continue;
+        if (listed != sheetsListing_.end()) sheetsListing_.erase(listed);
+        // Listed by no other loaded sheet (else that sheet's frame replaced it and stays).
+        removeSpriteFrameByName(n);
     }
 }
 
@@ -194,6 +195,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     auto all = std::move(frames_);
     frames_.clear();
     framesOfFile_.clear();
+    sheetsListing_.clear();
     for (auto& kv : all) kv.second->release();
 }
 

@@ -2,7 +2,7 @@
 // Sprite frames by name, loaded from sprite-sheet files (property-list
 // dictionaries, format in assets/README.md) and removable by file.
 #include <map>
-#include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,7 @@ private:
 
     std::map<std::string, SpriteFrame*> frames_;                 // retained
     std::map<std::string, std::vector<std::string>> framesOfFile_;  // by full path
+    std::unordered_map<std::string, int> sheetsListing_;  // how many loaded sheets list a frame name
 };
 
 } // namespace engine

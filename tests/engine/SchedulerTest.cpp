@@ -216,6 +216,59 @@ TEST_F(Timers, TimersOfNodesOffStageWait) {
     node->release();
 }
 
+TEST_F(Timers, ACallbackReplacedWhileItRunsFinishesAndItsSuccessorRunsNextFrame) {
+    Scene* scene = runScene();
+    Scheduler* s = director()->getScheduler();
+    int updateTarget = 0;
+    std::vector<std::string> order;
+    // Long captures live outside the function object: a callback freed while
+    // it runs would read freed memory here.
+    const std::string first(64, 'a'), second(64, 'b');
+    scene->schedule(
+        [&, first](float) {
+            scene->schedule([&, second](float) { order.push_back(second.substr(0, 1)); }, "t");
+            order.push_back(first.substr(0, 1));
+        },
+        "t");
+    s->scheduleUpdate(
+        [&, first](float) {
+            s->scheduleUpdate([&, second](float) { order.push_back("u" + second.substr(0, 1)); }, &updateTarget, 0,
+                              false);
+            order.push_back("u" + first.substr(0, 1));
+        },
+        &updateTarget, 0, false);
+    frames(2, 0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"ua", "a", "ub", "b"}));
+    s->unscheduleAllForTarget(&updateTarget);
+}
+
+TEST_F(Timers, APauseOfATargetHoldsUntilResumedOrUnscheduled) {
+    runScene();
+    Scheduler* s = director()->getScheduler();
+    int target = 0;
+    int runs = 0;
+    s->pauseTarget(&target);  // before it has any timer
+    s->schedule([&](float) { ++runs; }, &target, 0.0f, false, "t");
+    frame(0.1f);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(s->isTargetPaused(&target));
+    s->resumeTarget(&target);
+    frame(0.1f);
+    EXPECT_EQ(runs, 1);
+    // Paused when scheduled; everything of the target unscheduled forgets it.
+    s->scheduleUpdate([&](float) { ++runs; }, &target, 0, true);
+    frame(0.1f);
+    EXPECT_EQ(runs, 1);
+    s->unscheduleAllForTarget(&target);
+    EXPECT_FALSE(s->isTargetPaused(&target));
+    s->schedule([&](float) { ++runs; }, &target, 0.0f, false, "t");
+    frame(0.1f);
+    EXPECT_EQ(runs, 2);
+    s->resumeTarget(&runs);  // never seen: nothing happens
+    EXPECT_FALSE(s->isTargetPaused(&runs));
+    s->unscheduleAllForTarget(&target);
+}
+
 TEST_F(Timers, TimeScaleScalesDt) {
     Scene* scene = runScene();
     std::vector<float> dts;

@@ -60,6 +60,22 @@ TEST_F(Touches, FrontMostDrawnNodeComesFirstAndFixedPrioritiesAroundIt) {
                                              "fixed+:began"}));
 }
 
+TEST_F(Touches, ListenersOfOneNodeGoInTheOrderAddedAndNodesOffTheSceneGetNothing) {
+    Scene* scene = runScene();
+    Node* deep = child(child(child(scene, 0), 3), -2);
+    Node* shared = child(scene, 2);
+    Node* loose = Node::create();  // never added to the scene
+    loose->retain();
+    events()->addEventListenerWithSceneGraphPriority(listen("deep", false, false), deep);
+    events()->addEventListenerWithSceneGraphPriority(listen("shared 1", false, false), shared);
+    events()->addEventListenerWithSceneGraphPriority(listen("loose", false, false), loose);
+    events()->addEventListenerWithSceneGraphPriority(listen("shared 2", false, false), shared);
+    TouchInput::tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"shared 1:began", "shared 2:began", "deep:began"}));
+    events()->removeEventListenersForTarget(loose);
+    loose->release();
+}
+
 TEST_F(Touches, OnlyClaimersGetTheRestAndSwallowingStopsTheTouch) {
     Scene* scene = runScene();
     Node* a = child(scene, 2);

@@ -1,6 +1,7 @@
 #include "AudioEngine.h"
 #include "JsonDocument.h"
 #include "JsonReader.h"
+#include "PlatformLog.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,23 @@ TEST(AudioEngine, RecordsEveryCallInOrder) {
     };
     EXPECT_EQ(a->recordLines(), expected);
     EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    a->reset();
+}
+
+TEST(AudioEngine, AMissingSoundIsNamedOnceAndEveryPlayStillRecorded) {
+    AudioEngine* a = AudioEngine::getInstance();
+    a->reset();
+    platform::LogCapture log;
+    for (int i = 0; i < 3; ++i) a->playEffect("SE/none.mp3", false, 1.0f, 0.0f, 1.0f);
+    a->playBackgroundMusic("SE/none.mp3", false);
+    a->playEffect("SE/other.mp3", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(log.count("sound file not found: SE/none.mp3"), 1u);
+    EXPECT_EQ(log.count("sound file not found: SE/other.mp3"), 1u);
+    EXPECT_EQ(a->recordLines().size(), 5u);
+    // A reset forgets what was named.
+    a->reset();
+    a->playEffect("SE/none.mp3", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(log.count("sound file not found: SE/none.mp3"), 2u);
     a->reset();
 }
 

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -54,6 +57,46 @@ TEST_F(SheetTest, RemoveByFileKeepsFramesOfOtherSheets) {
     EXPECT_FALSE(cache->hasSpriteFrame("a.png"));
     EXPECT_TRUE(cache->hasSpriteFrame("o.png"));
     EXPECT_EQ(cache->getSpriteFrameByName("o.png")->getTexture()->getContentSize(), TextureCache::kDefaultSize);
+}
+
+// A sheet of frames 4x4 at the origin, one per name.
+std::string sheetOf(const std::vector<std::string>& names) {
+    std::string s = "<plist><dict><key>frames</key><dict>";
+    for (const auto& n : names)
+        s += "<key>" + n + "</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+             "<key>w</key><integer>4</integer><key>h</key><integer>4</integer></dict>";
+    return s + "</dict></dict></plist>";
+}
+
+TEST_F(SheetTest, AFrameTwoSheetsListGoesWithTheLastOfThem) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("one.plist"), sheetOf({"shared.png", "one.png"}));
+    testsupport::writeFile(dir.file("two.plist"), sheetOf({"shared.png", "two.png"}));
+    auto* cache = SpriteFrameCache::getInstance();
+    for (bool laterFirst : {true, false}) {
+        SCOPED_TRACE(laterFirst ? "the later sheet removed first" : "the earlier sheet removed first");
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(dir.file("one.plist")));
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(dir.file("two.plist")));
+        cache->removeSpriteFramesFromFile(dir.file(laterFirst ? "two.plist" : "one.plist"));
+        EXPECT_TRUE(cache->hasSpriteFrame("shared.png"));
+        EXPECT_EQ(cache->hasSpriteFrame("one.png"), laterFirst);
+        EXPECT_EQ(cache->hasSpriteFrame("two.png"), !laterFirst);
+        cache->removeSpriteFramesFromFile(dir.file(laterFirst ? "one.plist" : "two.plist"));
+        EXPECT_FALSE(cache->hasSpriteFrame("shared.png"));
+        EXPECT_FALSE(cache->hasSpriteFrame("one.png"));
+        EXPECT_FALSE(cache->hasSpriteFrame("two.png"));
+    }
+    // Loaded again after all that, one sheet alone takes its shared frame away.
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(dir.file("two.plist")));
+    cache->removeSpriteFramesFromFile(dir.file("two.plist"));
+    EXPECT_FALSE(cache->hasSpriteFrame("shared.png"));
+    // Removing every frame forgets which sheets listed them.
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(dir.file("one.plist")));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(dir.file("two.plist")));
+    cache->removeSpriteFrames();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(dir.file("one.plist")));
+    cache->removeSpriteFramesFromFile(dir.file("one.plist"));
+    EXPECT_FALSE(cache->hasSpriteFrame("shared.png"));
 }
 
 struct BadSheet {
