@@ -74,6 +74,27 @@ TEST(Campaign, ChapterOneIsWonFromANewPlayerAndTheSameSeedPlaysItTheSameToTheByt
     EXPECT_FALSE(other.rows == first.rows) << "seeds 7 and 11 played alike";
 }
 
+// After a lost try the hub may take only some touches: the map's pointer at
+// the current stage lets nothing else through in its first showings, and an
+// offer without the hub's popup tag covers it. The player spends only where
+// the hub takes its touch and plays every try; it never stands waiting for a
+// screen that a swallowed touch did not open. Seed 13 loses its first try at
+// stage 2 while the pointer shows.
+TEST(Campaign, AfterALostTryThePlayerTouchesOnlyWhatTheHubTakes) {
+    CampaignRun::Result run;
+    const ::testing::AssertionResult a = CampaignRun::play(withSeed(13, 2), run);
+    if (!run.missingPiece.empty()) GTEST_SKIP() << "not playable in this build: " << run.missingPiece;
+    print("campaign, seed 13", run);
+    EXPECT_EQ(std::string(a.message()).find("waited"), std::string::npos) << a.message();
+    ASSERT_EQ(run.rows.size(), 2u) << run.log;
+    const StageRow& second = run.rows[1];
+    EXPECT_TRUE(second.won || second.tries == 3) << "stage 2 stopped after " << second.tries << " tries\n" << run.log;
+    EXPECT_NE(run.log.find("lost stage 2 (try 1)"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("spends nothing: the map lets only the tap on the stage through"), std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.leaked, 0) << "engine objects alive after the game was put away";
+}
+
 // Plays the whole campaign with that seed: every normal stage, then every
 // hard stage as hard mode opens them, each won within three tries. Skips the
 // test in a build without the campaign road.

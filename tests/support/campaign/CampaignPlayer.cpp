@@ -85,15 +85,6 @@ bool curtainIdle() {
     return curtain && curtain->target == 0 && !curtain->isVisible();
 }
 
-bool hubTakesTouches() {
-    UI_World* w = hub();
-    Scene_World* world = Scene_World::getInstance();
-    if (!world || !world->isRunning()) return false;
-    if (!w || !w->isInitOver || !curtainIdle() || w->isNoTouchLayerOn() || UI_Copy::getInstance()) return false;
-    engine::Node* popup = w->getChildByTag(UI_World::kPopupTag);
-    return !(popup && popup->isVisible());
-}
-
 // The frame name a sprite shows, as the tree dump names it.
 std::string frameOf(const engine::Node* node) {
     const std::string d = node ? node->describe() : std::string();
@@ -102,6 +93,45 @@ std::string frameOf(const engine::Node* node) {
     if (at == std::string::npos) return "";
     const size_t end = d.find('"', at + key.size());
     return d.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+}
+
+// The front-most close button on the screen (the last drawn), or null; the
+// summon's back button counts as one.
+engine::Node* frontCloseButton() {
+    engine::Node* front = nullptr;
+    for (engine::MenuItemSprite* item : allOf<engine::MenuItemSprite>()) {
+        if (!shown(item) || !item->isEnabled()) continue;
+        const std::string frame = frameOf(item);
+        if (frame == "menu_close.png" || frame == "menu_zh_back.png") front = item;
+    }
+    return front;
+}
+
+// A popup covers the hub: one with the hub's popup tag, or any dialog with a
+// close button (the value pack that follows a dismissed offer has no tag).
+bool hubCovered() {
+    UI_World* w = hub();
+    engine::Node* popup = w ? w->getChildByTag(UI_World::kPopupTag) : nullptr;
+    return (popup && shown(popup)) || frontCloseButton() != nullptr;
+}
+
+bool hubTakesTouches() {
+    UI_World* w = hub();
+    Scene_World* world = Scene_World::getInstance();
+    if (!world || !world->isRunning()) return false;
+    if (!w || !w->isInitOver || !curtainIdle() || w->isNoTouchLayerOn() || UI_Copy::getInstance()) return false;
+    return !hubCovered();
+}
+
+// The map's pointer at the current stage is up and lets no other touch through.
+bool onlyTheStageTakesTouches() {
+    for (UI_Help* help : allOf<UI_Help>()) {
+        if (!help->getIsShowing() || !shown(help)) continue;
+        const USER_HELP_INFO* info = help->getShowInfo();
+        const HELP_INFO* step = info ? info->help : nullptr;
+        if (step && step->type == 0 && step->t_d != 0) return true;
+    }
+    return false;
 }
 
 engine::Vec2 middle() {
@@ -214,17 +244,7 @@ AssertionResult CampaignPlayer::waitUntil(const std::function<bool()>& done, lon
                               << play::TouchDriver::sceneDump();
 }
 
-// The front-most close button on the screen (the last drawn), or null; the
-// summon's back button counts as one.
-engine::Node* CampaignPlayer::closeButton() {
-    engine::Node* front = nullptr;
-    for (engine::MenuItemSprite* item : allOf<engine::MenuItemSprite>()) {
-        if (!shown(item) || !item->isEnabled()) continue;
-        const std::string frame = frameOf(item);
-        if (frame == "menu_close.png" || frame == "menu_zh_back.png") front = item;
-    }
-    return front;
-}
+engine::Node* CampaignPlayer::closeButton() { return frontCloseButton(); }
 
 // ---- the way in
 
@@ -269,8 +289,7 @@ AssertionResult CampaignPlayer::waitForHub() {
         // Another screen or an offer, and nothing asked: the player closes it.
         Scene_World* world = Scene_World::getInstance();
         const bool away = !world || !world->isRunning();
-        engine::Node* popup = hub() ? hub()->getChildByTag(UI_World::kPopupTag) : nullptr;
-        if ((away || (popup && shown(popup))) && play_.framesRun() - lastLeave >= 120) {
+        if ((away || hubCovered()) && play_.framesRun() - lastLeave >= 120) {
             lastLeave = play_.framesRun();
             if (engine::Node* close = closeButton()) {
                 note(away ? "closes the screen" : "closes an offer on the map");
@@ -832,8 +851,15 @@ bool CampaignPlayer::canSummon() const {
 }
 
 AssertionResult CampaignPlayer::strengthen() {
+    AssertionResult r = waitForHub();
+    if (!r) return r;
+    // The first showings of the map's pointer take only the tap on the stage.
+    if (onlyTheStageTakesTouches()) {
+        note("spends nothing: the map lets only the tap on the stage through");
+        return AssertionSuccess();
+    }
     if (RewardMarks::hasClaimableAch()) {
-        AssertionResult r = claimAchievements();
+        r = claimAchievements();
         if (!r) return r;
     }
     const bool summons = canSummon();
@@ -843,7 +869,7 @@ AssertionResult CampaignPlayer::strengthen() {
         return AssertionSuccess();
     }
     Scene_HuoBan* hall = nullptr;
-    AssertionResult r = openHall(hall);
+    r = openHall(hall);
     if (r && summons) r = summon(hall);
     // One tier at a time, planned again after each: a tutorial step or a
     // summon may have changed what is left to pay, or led out of the hall.
