@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -112,6 +113,20 @@ std::vector<std::string> CampaignRun::heldStages() {
     return out;
 }
 
+// With ZAMO_CAMPAIGN_RECORD set to a folder, each run leaves its table, log,
+// touch script and USER.db there (seed<S>-<last stage>.*), so that runs of two
+// builds can be compared byte for byte (scripts/campaign-fingerprint.sh).
+void CampaignRun::record(const Options& options, const Result& result) {
+    const char* folder = std::getenv("ZAMO_CAMPAIGN_RECORD");
+    if (!folder || !*folder) return;
+    const std::string base = std::string(folder) + "/seed" + std::to_string(options.seed) + "-" +
+                             std::to_string(options.lastStage);
+    writeFile(base + ".table", formatTable(result.rows));
+    writeFile(base + ".log", result.log);
+    writeFile(base + ".script", result.script);
+    writeFile(base + ".db", result.userDatabase);
+}
+
 AssertionResult CampaignRun::play(const Options& options, Result& result) {
     result = Result();
     putAway();
@@ -169,6 +184,7 @@ AssertionResult CampaignRun::play(const Options& options, Result& result) {
     result.leaked = engine::Ref::liveCount() - baseline;
     result.userDatabase = readFile(folder + "/USER.db");
     if (outcome && result.userDatabase.empty()) outcome = AssertionFailure() << "no USER.db in " << folder;
+    record(options, result);
     return outcome;
 }
 

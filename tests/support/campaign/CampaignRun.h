@@ -43,6 +43,9 @@ public:
     static ::testing::AssertionResult savedStages(const std::string& folder, std::vector<std::string>& out);
     // The same as the game holds them.
     static std::vector<std::string> heldStages();
+
+private:
+    static void record(const Options& options, const Result& result);
 };
 
 } // namespace testsupport
