@@ -3,8 +3,9 @@
 
 The hub's sprite sheets (wgnPlist with the top bar, menus, drawer, hints and
 offer plates; the small sheets of the shop popups it preloads), the skeletal
-animations of its icons and of the chapter map it holds, the size
-descriptors of the pictures it shows from files, and its sounds (silent).
+animations of its icons and of the chapter map it holds and the size
+descriptors of the pictures it shows from files (its sounds are written at
+build time from assets/sounds.txt).
 Durations are whole frames at 60 fps. The table of hub animations in
 assets/CONTENT.md (between the hub markers) is rewritten too.
 
@@ -16,7 +17,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import battle_assets as ba  # noqa: E402  (shared writers)
-import login_bonus_assets as lb  # noqa: E402  (the silent sound)
 
 BEGIN_MARK = "<!-- hub animations: written by tools/content/hub_assets.py -->"
 END_MARK = "<!-- end of hub animations -->"
@@ -79,10 +79,6 @@ SMALL_SHEETS = {
 # and the chapter strip's pieces.
 PICTURES = [("shangren_help.png", 900, 600), ("ttt_help.png", 900, 600)] + \
     [("map_%d.png" % n, 1000, 640) for n in range(1, 7)]
-
-# Sounds the hub plays: its music, the map's unlock effects and the taps.
-MUSIC = ["worldBG"]
-EFFECTS = ["w_BossCKUnlock", "w_CKUnlock", "w_MapUnlock", "a_TouchButton", "a_UiTC", "a_Lock"]
 
 # ---------------------------------------------------------------- skeletal animations
 
@@ -151,11 +147,6 @@ def main():
         ba.save_sheet(name, entries, LANGUAGE_NAMES)
     for (picture, w, h) in PICTURES:
         ba.write(os.path.join(ba.PNG, picture + ".size"), "%d %d\n" % (w, h))
-    rpg = os.path.dirname(ba.PNG)
-    for name in MUSIC:
-        ba.write(os.path.join(rpg, "MUSIC", name + ".mp3"), lb.silent_mp3(8))
-    for name in EFFECTS:
-        ba.write(os.path.join(rpg, "SE", name + ".mp3"), lb.silent_mp3())
     written = []
     for (name, w, h, movements) in ANIMATIONS:
         save_animation(name, w, h, movements, written)

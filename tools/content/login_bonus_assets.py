@@ -7,8 +7,8 @@ gauge, the seven-day popup and the evolution tip show; the skeletal animations
 of the cannon (DL_Pao), the monkeys (DL_Monkey), the result flash
 (DL_MK_Guang), the try icons (DL_CiJian), the begin button's glow
 (DL_AnNiuGuang) and the seven-day glow (DL_GuangHuan), each with its own
-sheet; the gauge's sweep picture, the help pictures, the music and the sound
-effects. Durations are whole frames at 60 fps. Every movement a flow waits for
+sheet; the gauge's sweep picture and the help pictures (its music and sound
+effects are written at build time from assets/sounds.txt). Durations are whole frames at 60 fps. Every movement a flow waits for
 ends; the idle and glow movements loop.
 
 Run from anywhere:  python3 tools/content/login_bonus_assets.py
@@ -19,8 +19,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import battle_assets as ba  # noqa: E402  (the shared descriptor writers)
-
-RPG = os.path.join(ba.ASSETS, "DUV_QOV_RPG")
 
 
 def button(name, w, h):
@@ -63,12 +61,6 @@ ANIMATIONS = [
 ]
 
 
-def silent_mp3(frames=4):
-    """MPEG-1 layer III frames of silence (128 kbps, 44.1 kHz, stereo)."""
-    frame = b"\xff\xfb\x90\x00" + b"\x00" * (417 - 4)
-    return frame * frames
-
-
 def main():
     for suffix in ("", "_en"):
         ba.write(os.path.join(ba.PNG, "lbPlist%s.plist" % suffix), ba.plist(SHEET, "lbPlist%s.png" % suffix))
@@ -78,9 +70,6 @@ def main():
     ba.write(os.path.join(ba.PNG, "LB_Pao_Loading_BG.png"), ba.png(300, 300))
     for suffix in ("", "_en"):
         ba.write(os.path.join(ba.PNG, "lb_help%s.png" % suffix), ba.png(800, 560))
-    ba.write(os.path.join(RPG, "MUSIC", "huobanBG.mp3"), silent_mp3(8))
-    for effect in ("lb_DaPao", "f_BsShanGuang", "f_DropGoods"):
-        ba.write(os.path.join(RPG, "SE", effect + ".mp3"), silent_mp3())
 
 
 if __name__ == "__main__":
