@@ -138,6 +138,9 @@ def main():
     save(ba.effect("HB_U_TS", 60, 60, [("b", 60, True)]))
     save(ba.effect("HB_XF_DH", 120, 60, [("b", 60, True)]))
     save(ba.effect("Happy", 600, 400, [("b", 60), ("e", 30)]))
+    # The rating reward hero's figure, which the start screen preloads with
+    # the hall's animations.
+    save(ba.effect("ChangE", 140, 200, [("daiji", 72, True)]))
 
     ba.save_sheet("hbBGPlist", hall_frames(), LANGUAGE_NAMES, picture=True)
     ba.save_sheet("hbGNPlist", page_frames(), LANGUAGE_NAMES, picture=True)

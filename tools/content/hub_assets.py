@@ -67,12 +67,14 @@ WGN_FRAMES = [
     ("map_yj_2_0.png", 1400, 640), ("map_yj_2_1.png", 1400, 640),
 ]
 
-# Sheets the hub preloads that no screen fills yet: one frame each (the gift
-# packs' backgrounds are in the shop's aPlist; the event screens' sheets are
-# written by event_sheets.py).
+# Sheets the hub and the start screen preload that no screen fills yet: one
+# frame each, none for the start screen's shared hsPlist (the gift packs'
+# backgrounds are in the shop's aPlist; the event screens' sheets are written
+# by event_sheets.py).
 SMALL_SHEETS = {
     "libPlist": [("lib_bg.png", 640, 440)],
     "pawPlist": [("paw_bg.png", 600, 400)],
+    "hsPlist": [],
 }
 
 # Pictures shown from files (size descriptors): the drawer's help pictures
