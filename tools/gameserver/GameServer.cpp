@@ -168,7 +168,7 @@ void GameServer::installRoutes() {
             res.set_content("bad signature", "text/plain");
             return;
         }
-        respond(res, fault, replyFor(record.act, fault), childName(record.act));
+        respond(res, fault, replyFor(record, fault), childName(record.act));
     });
     server_->Post(std::string(kBasePath) + "/uploadfile", [this](const httplib::Request& req, httplib::Response& res,
                                         const httplib::ContentReader& reader) {
@@ -286,13 +286,17 @@ Fault GameServer::takeFault(int act) {
     return Fault::None;
 }
 
-std::string GameServer::replyFor(int act, Fault fault) {
+std::string GameServer::replyFor(const ServerRequest& request, Fault fault) {
+    const int act = request.act;
     std::string base;
     std::string notice;
     std::string payRecord;
+    ActHandler handler;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = replies_.find(act);
+        auto built = handlers_.find(act);
+        if (it == replies_.end() && built != handlers_.end()) handler = built->second;
         base = it != replies_.end()      ? it->second
                : !defaultReply_.empty() ? defaultReply_
                                         : "{\"" + childName(act) + "\":{}}";
@@ -301,6 +305,7 @@ std::string GameServer::replyFor(int act, Fault fault) {
             "{\"id\":" + jsonString(duplicatePayId_) + ",\"pidx\":" + std::to_string(duplicatePayIdx_) + ",\"time\":0}";
         payRecord = "{\"pList\":[" + entry + "," + entry + "]}";
     }
+    if (handler) base = handler(request);
     if (fault == Fault::Notice) return withChild(base, childName(4444), notice, true);
     if (fault == Fault::DuplicatePayIds) return withChild(base, childName(1060), payRecord, false);
     return base;
@@ -327,6 +332,11 @@ void GameServer::setReply(int act, const std::string& json) {
 void GameServer::setDefaultReply(const std::string& json) {
     std::lock_guard<std::mutex> lock(mutex_);
     defaultReply_ = json;
+}
+
+void GameServer::setActHandler(int act, ActHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_[act] = std::move(handler);
 }
 
 void GameServer::clearReply(int act) {

@@ -4,7 +4,9 @@
 // (the path of the game's server addresses):
 //   POST /VelmorServer/zevServlet  form body, checked against its md5
 //        signature; the reply is the fixture of the request's act (a JSON
-//        object with one child per act), or {"zev<act>":{}} without one.
+//        object with one child per act), else what the act's handler builds
+//        from the request (PlausibleReplies installs a table of them), else
+//        {"zev<act>":{}}.
 //   POST /VelmorServer/uploadfile  multipart upload; the parts are recorded.
 //   GET  /VelmorServer/backup/<n>  a stored backup file, 404 when unknown.
 //   GET  /VelmorServer/to-file     302 to a file:// address.
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +67,10 @@ struct UploadPart {
 
 class GameServer {
 public:
+    // Builds the reply of a request (a JSON object text); runs on the
+    // server's thread.
+    using ActHandler = std::function<std::string(const ServerRequest&)>;
+
     // A server checking signatures with this salt.
     explicit GameServer(std::string salt);
     ~GameServer();
@@ -83,6 +90,8 @@ public:
     void setReply(int act, const std::string& json);
     // Reply of every act that has none of its own (empty: {"zev<act>":{}}).
     void setDefaultReply(const std::string& json);
+    // The act's replies are built by the handler where no reply is set.
+    void setActHandler(int act, ActHandler handler);
     void setTrickleIntervalMs(int ms) { trickleIntervalMs_ = ms; }
     void clearReply(int act);
     // Loads "<act>.json" files of a folder as replies; the number loaded.
@@ -130,7 +139,7 @@ private:
     void respond(httplib::Response& res, Fault fault, const std::string& body, const std::string& child);
     bool listenOn(int port);
     Fault takeFault(int act);
-    std::string replyFor(int act, Fault fault);
+    std::string replyFor(const ServerRequest& request, Fault fault);
     void holdReply();
 
     std::string salt_;
@@ -146,6 +155,7 @@ private:
     std::string defaultReply_;
     std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
     std::map<int, std::string> replies_;
+    std::map<int, ActHandler> handlers_;
     std::map<int, FaultRule> faults_;
     std::string noticeJson_;
     std::string duplicatePayId_ = "9001";

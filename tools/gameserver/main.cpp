@@ -1,7 +1,11 @@
 // zamo_gameserver: the local game server as a program, for trying the host.
-//   zamo_gameserver [--port N] [--fixtures DIR] [--salt TEXT | --settings FILE]
-// Prints the base address, then serves until SIGINT or SIGTERM.
+//   zamo_gameserver [--port N] [--acts DIR] [--fixtures DIR] [--salt TEXT | --settings FILE]
+// Answers with the plausible replies (their fixtures from --acts, default the
+// shipped ones); whole replies in --fixtures (<act>.json) take their place.
+// Port 0 takes any free port. Prints the base address, then serves until
+// SIGINT or SIGTERM, and prints the requests it answered by act.
 #include "GameServer.h"
+#include "PlausibleReplies.h"
 
 #include <rapidjson/document.h>
 
@@ -9,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -28,8 +33,26 @@ std::string saltFromSettings(const std::string& path) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: zamo_gameserver [--port N] [--fixtures DIR] [--salt TEXT | --settings FILE]\n");
+    std::fprintf(stderr,
+                 "usage: zamo_gameserver [--port N] [--acts DIR] [--fixtures DIR] [--salt TEXT | --settings FILE]\n");
     return 2;
+}
+
+// One line per act: how many requests, and its name.
+void printRequests(const gameserver::GameServer& server) {
+    std::map<int, int> counts;
+    int refused = 0;
+    for (const gameserver::ServerRequest& r : server.requests()) {
+        ++counts[r.act];
+        if (!r.signatureOk) ++refused;
+    }
+    std::printf("requests: %zu, refused for a bad signature: %d\n", server.requestCount(), refused);
+    for (const auto& entry : counts) {
+        const char* name = gameserver::PlausibleReplies::nameOf(entry.first);
+        std::printf("  act %d x%d%s%s\n", entry.first, entry.second, name ? " " : "", name ? name : "");
+    }
+    std::printf("uploads: %zu parts\n", server.uploadParts().size());
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -37,6 +60,7 @@ int usage() {
 int main(int argc, char** argv) {
     int port = 18080;
     std::string fixtures;
+    std::string acts = gameserver::PlausibleReplies::defaultFolder();
     std::string salt;
     bool haveSalt = false;
     for (int i = 1; i < argc; ++i) {
@@ -47,6 +71,8 @@ int main(int argc, char** argv) {
             port = std::atoi(v.c_str());
         } else if (a == "--fixtures") {
             fixtures = v;
+        } else if (a == "--acts") {
+            acts = v;
         } else if (a == "--salt") {
             salt = v;
             haveSalt = true;
@@ -73,6 +99,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     gameserver::GameServer server(salt);
+    std::string error;
+    if (!gameserver::PlausibleReplies::install(server, acts, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     if (!fixtures.empty()) std::printf("fixtures loaded: %d\n", server.loadFixtures(fixtures));
     if (!server.start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
@@ -83,5 +114,6 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&signals, &received);
     server.stop();
+    printRequests(server);
     return 0;
 }
