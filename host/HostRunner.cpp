@@ -146,6 +146,7 @@ bool HostRunner::runFrame() {
     const double dt = 1.0 / options_.fps;
     stepFrame(dt);
     ++framesRun_;
+    progress_.afterFrame(framesRun_);
     if (options_.realtime) {
         nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
         std::this_thread::sleep_until(nextFrame_);

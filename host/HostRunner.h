@@ -2,6 +2,7 @@
 // The host program's role of the Android activity: owns the process, drives
 // the frame loop and reports the state at exit.
 #include "HostOptions.h"
+#include "HostProgress.h"
 #include "TouchScript.h"
 
 #include <chrono>
@@ -48,6 +49,7 @@ private:
     std::string scriptOutput_;  // what its report and dump commands printed
     std::chrono::steady_clock::time_point nextFrame_;
     long framesRun_ = 0;
+    HostProgress progress_;
     bool stoppedBySignal_ = false;
     bool endedByGame_ = false;
 };

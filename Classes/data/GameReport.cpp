@@ -13,14 +13,14 @@ namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-// The last battle's outcome (none before one has ended).
-bool battleRecorded = false;
-ZAMO_RESET_TO_START(battleRecorded);
+// The last battle's outcome (none before one has ended), and how many have.
+long battlesRecorded = 0;
+ZAMO_RESET_TO_START(battlesRecorded);
 GameReport::Battle lastBattleRecord;
 ZAMO_RESET_TO_START(lastBattleRecord);
 
 void writeBattle(Writer& w) {
-    if (!battleRecorded) return;
+    if (battlesRecorded == 0) return;
     const GameReport::Battle& b = lastBattleRecord;
     w.Key("battle");
     w.StartObject();
@@ -203,7 +203,9 @@ std::string GameReport::gameReportJsonMembers() {
 
 void GameReport::recordBattle(const Battle& battle) {
     lastBattleRecord = battle;
-    battleRecorded = true;
+    ++battlesRecorded;
 }
 
-const GameReport::Battle* GameReport::lastBattle() { return battleRecorded ? &lastBattleRecord : nullptr; }
+const GameReport::Battle* GameReport::lastBattle() { return battlesRecorded > 0 ? &lastBattleRecord : nullptr; }
+
+long GameReport::battleCount() { return battlesRecorded; }

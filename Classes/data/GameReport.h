@@ -24,6 +24,8 @@ public:
     static void recordBattle(const Battle& battle);
     // Null before a battle has ended in this process.
     static const Battle* lastBattle();
+    // How many battles have ended in this process.
+    static long battleCount();
 
     // "userVersion", "isNewUser", "initCheckData", "initGameData",
     // "languageType", "stages", "chapters", "currentCK", "currentHardCK",
