@@ -1,11 +1,17 @@
-// The host plays the shipped chapter-1 script from a new player and ends on
-// the world map with chapter 1 cleared; the report names the stages and stars.
+// The host plays the shipped chapter-1 script from a new player against the
+// local game server (as scripts/run.sh does) and ends on the world map with
+// chapter 1 cleared; the report names the stages and stars, the log each
+// battle's outcome and not one error or warning.
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <rapidjson/document.h>
 
 #include <gtest/gtest.h>
 
+#include "GameServer.h"
+#include "PlausibleReplies.h"
 #include "TestSupport.h"
 
 namespace {
@@ -19,11 +25,21 @@ bool lastReport(const std::string& out, rapidjson::Document& doc) {
     return !doc.HasParseError() && doc.IsObject();
 }
 
+std::string settingOf(const char* key) {
+    rapidjson::Document doc;
+    doc.Parse(testsupport::readFile(testsupport::assetsDir() + "/settings.json").c_str());
+    return !doc.HasParseError() && doc.HasMember(key) ? doc[key].GetString() : "";
+}
+
 TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
+    gameserver::GameServer server(settingOf("signSalt"));
+    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
+    ASSERT_TRUE(server.start());
     testsupport::TempDir dir;
     const testsupport::CommandResult r = testsupport::runCommand(
         testsupport::hostProgram(), {"--writable", dir.file("phone"), "--seed", "7", "--script",
-                                     std::string(ZAMO_SCRIPTS_DIR) + "/chapter1.txt", "--report"});
+                                     std::string(ZAMO_SCRIPTS_DIR) + "/chapter1.txt", "--server", server.baseUrl(),
+                                     "--report"});
     // A build whose map has no stage icons cannot be played by a script.
     if (r.exitCode == 3 && r.err.find("no node name=ck_1") != std::string::npos)
         GTEST_SKIP() << "not playable in this build: the chapter map has no stage icons";
@@ -48,6 +64,26 @@ TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
     const rapidjson::Value& battle = report["battle"];
     EXPECT_EQ(battle["stage"].GetInt(), 5);
     EXPECT_STREQ(battle["outcome"].GetString(), "win");
+
+    // Every request answered, the content complete: a quiet log that tells
+    // each battle's outcome.
+    std::istringstream lines(r.err);
+    std::set<std::string> won;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("E/", 0), 0u) << line;
+        EXPECT_NE(line.rfind("W/", 0), 0u) << line;
+        const size_t at = line.find(": stage ");
+        if (line.rfind("I/host: frame ", 0) == 0 && at != std::string::npos && line.find(" won, ") != std::string::npos)
+            won.insert(line.substr(at + 8, line.find(' ', at + 8) - at - 8));
+    }
+    EXPECT_EQ(won, (std::set<std::string>{"1", "2", "3", "4", "5"})) << r.err;
+    std::set<int> acts;
+    for (const gameserver::ServerRequest& request : server.requests()) {
+        EXPECT_TRUE(request.signatureOk) << request.act;
+        acts.insert(request.act);
+    }
+    for (int act : {1, 10, 110, 130, 1000, 50001, 100001}) EXPECT_EQ(acts.count(act), 1u) << act;
+    EXPECT_FALSE(server.uploadParts().empty());
 }
 
 } // namespace
