@@ -237,6 +237,24 @@ TEST_F(ResultTest, ASaveKilledAnywhereKeepsAllOfItOrNone) {
     EXPECT_NE(all.substr(0, all.find(' ')), none.substr(0, none.find(' '))) << "the purse changed with the rest";
 }
 
+// Between the end and the result the pause button does nothing: the won
+// battle cannot be paused, left or restarted before it is saved.
+TEST_F(ResultTest, ThePauseButtonDoesNothingOnceTheBattleIsOver) {
+    startResult();
+    field(kFour);
+    testsupport::PlayDriver play;
+    ASSERT_TRUE(play.waitFrames(90));  // the bars slide in
+    screen->fightOver(true);
+    ASSERT_TRUE(play.waitFrames(10));
+    ASSERT_TRUE(play.tap("name=menu_stop"));
+    screen->topLayer->touchPause(nullptr);
+    EXPECT_EQ(screen->getChildByTag(UI_Copy::kPauseTag), nullptr);
+    EXPECT_FALSE(screen->isPaused());
+    ASSERT_TRUE(harness->waitFor([this] { return result()->hasResult; }, 200, "the result's outcome"));
+    EXPECT_TRUE(result()->saved.written);
+    EXPECT_EQ(value("select star||','||state from user_ck where id=99"), "3,2");
+}
+
 TEST_F(ResultTest, TheWinTimelineBringsThePromptAndTapsBeforeItDoNothing) {
     startResult();
     field(kFour);
