@@ -199,6 +199,22 @@ TEST_F(ResultTest, AFailedWriteGivesNothingTakesNothingAndTheResultCanStillBeLef
     ASSERT_TRUE(testsupport::GameDataEnv::exec(userDB, "drop trigger refuse_user_ck"));
 }
 
+// Each progress write tells whether it held: a stage record the game knows
+// but the file lost takes no update, and the win is then not saved at all.
+TEST_F(ResultTest, AProgressWriteThatDidNotHoldSavesNothing) {
+    startResult();
+    field(kFour);
+    screen->topLayer->money = 40;
+    ASSERT_TRUE(testsupport::GameDataEnv::exec(userDB, "delete from user_ck where id=99"));
+    const std::string stored = savedState();
+    const std::string memory = memoryState();
+    ASSERT_TRUE(endBattle(true));
+    EXPECT_FALSE(result()->saved.written);
+    EXPECT_TRUE(result()->boxRewards.empty());
+    EXPECT_EQ(savedState(), stored);
+    EXPECT_EQ(memoryState(), memory);
+}
+
 // The save runs in a child killed after its k-th statement, for every k:
 // the file then holds none of it or, once the commit ran, all of it.
 TEST_F(ResultTest, ASaveKilledAnywhereKeepsAllOfItOrNone) {
