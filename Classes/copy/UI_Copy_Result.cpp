@@ -207,8 +207,10 @@ void UI_Copy_Result::initResult(bool win) {
             Tool::tbEventToTalkingData(3, stageId_);
         }
         if (!saveOutcome(*screen)) {
-            // Nothing was granted, so nothing is shown as granted.
+            // Nothing was granted, so nothing is shown as granted; the
+            // screen says the result was not saved.
             boxRewards.clear();
+            saveFailed_ = true;
         }
         Tool::tbCKStatusInfoToTalkingData(win ? 2 : 3, screen->ckName);
     } else {

@@ -21,6 +21,7 @@
 
 #include "data/GameReport.h"
 #include "fight/FightNPC.h"
+#include "tool/Tool.h"
 
 namespace resulttest {
 namespace {
@@ -96,6 +97,8 @@ TEST_F(ResultTest, AWinIsSavedWholeInTheFrameTheResultGetsIt) {
         EXPECT_EQ(icon->getPosition(), engine::Vec2(568 - 170 + 170 * k, 310)) << k;
     }
     EXPECT_FALSE(r->hbItem->isVisible()) << "no buttons after a win";
+    engine::Node* notice = r->getChildByName("result_not_saved");
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << "a saved result has no notice";
     EXPECT_FALSE(r->resertItem->isVisible());
     EXPECT_EQ(savedState(), memoryState()) << "nothing more is written by the screen";
 }
@@ -191,7 +194,13 @@ TEST_F(ResultTest, AFailedWriteGivesNothingTakesNothingAndTheResultCanStillBeLef
     EXPECT_EQ(savedState(), stored);
     EXPECT_EQ(memoryState(), memory);
     ASSERT_TRUE(waitPrompt());
+    // The player is told: the result could not be saved.
     testsupport::PlayDriver play;
+    auto* notice = dynamic_cast<engine::Label*>(play.find("name=result_not_saved"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->getString(), Tool::getString("STR_TS_RESULT_SAVE_FAILED"));
+    EXPECT_NE(notice->getString(), "STR_TS_RESULT_SAVE_FAILED");
     ASSERT_TRUE(play.tap(engine::Vec2(568, 320)));
     EXPECT_EQ(result()->leftBy, 1);
     ASSERT_TRUE(harness->waitCurtain("the hub"));
