@@ -17,8 +17,9 @@
 //
 // Listener payloads (NetPayload): for pass-through acts the reply child, for
 // acts 1033 and 1052 a text holding the day in decimal, otherwise none; each
-// with the act of the child that set it. A payload is valid during the call
-// only.
+// with the act of the child that set it. A request's listeners get the child
+// of the request's own act when the reply has one, else the last child that
+// set a payload. A payload is valid during the call only.
 #include "JsonDocument.h"
 #include "Layer.h"
 #include "net/NetActTable.h"
