@@ -70,6 +70,8 @@ public:
     static constexpr size_t kMaxOffersPerReply = 50;
     static constexpr size_t kMaxListEntries = 100;  // opponents, notices, PVP slots
     static constexpr size_t kMaxHeroesPerOpponent = 10;
+    // Days a server day may lie from the device's day to be taken.
+    static constexpr int kServerDayTolerance = 3;
 
     // Runs the handling of the child's act.
     static void handle(int act, const engine::JsonValue& child, NetReplyContext& context);

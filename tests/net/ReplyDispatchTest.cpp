@@ -31,6 +31,7 @@ TEST(NetChildName, ActIsTheNumberFromTheFourthCharacter) {
 }
 
 TEST_F(ReplyDispatch, ChildrenOfSeveralActsInDocumentOrder) {
+    setToday(20240315);  // the fixture's server day
     std::vector<std::string> order;
     bool payRecordStoredFirst = false;
     CurlHttp::addEventListener(1088, [&](const NetPayload& payload) {
