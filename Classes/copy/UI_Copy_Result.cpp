@@ -77,11 +77,12 @@ int aliveHeroes(const UI_Copy& screen) {
     return alive;
 }
 
-void addAchievement(int type, int add) {
-    if (add <= 0) return;
+// Each write below is true when it held (or had nothing to write).
+bool addAchievement(int type, int add) {
+    if (add <= 0) return true;
     USER_ACH_INFO* r = Game_Unpack::getUserAchInfo(type);
-    if (!r || !r->ach || r->num >= r->ach->num) return;
-    Game_Unpack::updateUserAchNum(r, add);
+    if (!r || !r->ach || r->num >= r->ach->num) return true;
+    return Game_Unpack::updateUserAchNum(r, add);
 }
 
 // Enemies of the achievement's type over every enemy rule of the stage,
@@ -99,27 +100,29 @@ int enemyCountFor(const UI_Copy& screen, int tid) {
     return total;
 }
 
-void writeAchievements(const UI_Copy& screen) {
+bool writeAchievements(const UI_Copy& screen) {
     const int gtype = screen.ckInfo->gtype;
-    if (gtype == ResultRules::kRescueStage && screen.topLayer) addAchievement(140, screen.topLayer->helpNum);
-    if (gtype == ResultRules::kMonkStage && screen.isOssivOut) addAchievement(130, 1);
+    bool written = true;
+    if (gtype == ResultRules::kRescueStage && screen.topLayer)
+        written = addAchievement(140, screen.topLayer->helpNum) && written;
+    if (gtype == ResultRules::kMonkStage && screen.isOssivOut) written = addAchievement(130, 1) && written;
     if (USER_ACH_INFO* r = Game_Unpack::getUserAchInfo(120)) {
-        if (r->ach) addAchievement(120, enemyCountFor(screen, r->ach->tid));
+        if (r->ach) written = addAchievement(120, enemyCountFor(screen, r->ach->tid)) && written;
     }
+    return written;
 }
 
-void writeStageState(const UI_Copy& screen, int stars) {
+bool writeStageState(const UI_Copy& screen, int stars) {
     USER_CK_INFO* r = Game_Unpack::getUserCKInfo(screen.ckInfo->id);
-    if (!r) return;
+    if (!r) return true;
     if (screen.isHard) {
         if (stars > r->kstar) r->kstar = stars;
-        if (r->kstate == 2) Game_Unpack::updateUserCKState(r);
-        else Game_Unpack::updateUserCKEnd(screen.ckInfo, true);
-    } else {
-        if (stars > r->star) r->star = stars;
-        if (r->state == 2) Game_Unpack::updateUserCKState(r);
-        else Game_Unpack::updateUserCKEnd(screen.ckInfo, false);
+        if (r->kstate == 2) return Game_Unpack::updateUserCKState(r);
+        return Game_Unpack::saveUserCKEnd(screen.ckInfo, true);
     }
+    if (stars > r->star) r->star = stars;
+    if (r->state == 2) return Game_Unpack::updateUserCKState(r);
+    return Game_Unpack::saveUserCKEnd(screen.ckInfo, false);
 }
 
 std::string fieldedFormation(const UI_Copy& screen) { return ResultRules::formation(screen.fieldedTeam); }
@@ -204,8 +207,10 @@ void UI_Copy_Result::initResult(bool win) {
             Tool::tbEventToTalkingData(3, stageId_);
         }
         if (!saveOutcome(*screen)) {
-            // Nothing was granted, so nothing is shown as granted.
+            // Nothing was granted, so nothing is shown as granted; the
+            // screen says the result was not saved.
             boxRewards.clear();
+            saveFailed_ = true;
         }
         Tool::tbCKStatusInfoToTalkingData(win ? 2 : 3, screen->ckName);
     } else {
@@ -334,12 +339,12 @@ bool UI_Copy_Result::saveOutcome(const UI_Copy& screen) {
         order.marker([s, stars, after] {
             const ProgressMemory before = ProgressMemory::take();
             std::map<int, bool> met = s->emNPCLogMap;
-            Game_Unpack::insertEMNPCLogs(met);
-            writeAchievements(*s);
-            writeStageState(*s, stars);
+            bool written = Game_Unpack::insertEMNPCLogs(met);
+            written = writeAchievements(*s) && written;
+            written = writeStageState(*s, stars) && written;
             *after = ProgressMemory::take();
             before.put();
-            return true;
+            return written;
         });
         order.onCommit([after] { after->put(); });
     }

@@ -113,6 +113,8 @@ public:
 
     // ---- display (children of the layer or of overBg)
     engine::Label* djjxLabel = nullptr;
+    // Shown when the save failed: the result could not be saved.
+    engine::Label* notSavedLabel = nullptr;
     engine::Armature* shengLiArm = nullptr;
     engine::Armature* guangArm = nullptr;
     engine::Armature* roleArm = nullptr;
@@ -142,6 +144,7 @@ private:
     float promptDeadline() const;
     engine::Armature* addArmature(const std::string& name, engine::Node* parent, int z);
 
+    bool saveFailed_ = false;
     bool boxOpened_ = false;
     bool boxFinished_ = false;
     int stageId_ = 0;

@@ -100,6 +100,15 @@ void UI_Copy_Result::initBG() {
         djjxLabel->setName("result_continue");
         addChild(djjxLabel, 10);
     }
+    notSavedLabel = Tool::getTxtLable(Tool::getString("STR_TS_RESULT_SAVE_FAILED"), 26, kWhite,
+                                      engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    if (notSavedLabel) {
+        notSavedLabel->setMaxLineWidth(w * 0.8f);
+        notSavedLabel->setPosition(engine::Vec2(w / 2, h * 0.2f));
+        notSavedLabel->setVisible(false);
+        notSavedLabel->setName("result_not_saved");
+        addChild(notSavedLabel, 10);
+    }
     if ((shengLiArm = addArmature("JieSuan_ShengLi_1", this, 2))) shengLiArm->setPosition(engine::Vec2(w / 2, h / 2));
     if ((guangArm = addArmature("JieSuan_ShengLi_2", this, 0))) {
         guangArm->setScaleY(0.6f);
@@ -172,6 +181,7 @@ void UI_Copy_Result::sendMilestone() {
 }
 
 void UI_Copy_Result::showBG(engine::Node*) {
+    if (saveFailed_ && notSavedLabel) notSavedLabel->setVisible(true);
     if (isWin) {
         if (shengLiArm) {
             shengLiArm->setVisible(true);

@@ -104,6 +104,21 @@ bool isShort(const std::vector<Unpack_Grant::GrantEntry>& charges) {
     return false;
 }
 
+// The kind whose balance the order would carry past the int range; empty
+// when every balance stays within it.
+std::string pastIntRange(const Unpack_Grant::GrantOrder& order) {
+    long long change[6] = {0, 0, 0, 0, 0, 0};
+    for (const Unpack_Grant::GrantEntry& e : order.charges()) change[e.kind] -= e.value;
+    for (const Unpack_Grant::GrantEntry& e : order.rewards()) {
+        if (isAmountKind(e.kind)) change[e.kind] += e.value;
+    }
+    for (Kind kind : {Kind::GrantCoins, Kind::GrantPremium, Kind::GrantStamina, Kind::GrantStaminaCap}) {
+        const long long balance = kind == Kind::GrantStaminaCap ? userSetting.m_tlz : balanceOf(kind);
+        if (balance + change[kind] > INT_MAX) return kindName(kind);
+    }
+    return std::string();
+}
+
 void takeCharge(const Unpack_Grant::GrantEntry& e) {
     if (e.kind == Kind::GrantCoins) Game_Unpack::updateMoney(-e.value, false);
     if (e.kind == Kind::GrantPremium) Game_Unpack::updateGold(-e.value, false);
@@ -248,6 +263,11 @@ Unpack_Grant::GrantOutcome Unpack_Grant::grant(const GrantOrder& order) {
         }
     }
     if (isShort(order.charges())) return Outcome::Short;
+    const std::string past = pastIntRange(order);
+    if (!past.empty()) {
+        PLOG_W(kTag, "%s refused: more %s than a balance holds", order.source().c_str(), past.c_str());
+        return Outcome::Refused;
+    }
     const size_t goodsBefore = userGoodsList.size();
     DBTransaction tx(*userDB);
     if (!tx.active()) return Outcome::Failed;

@@ -17,6 +17,8 @@
 //   settings "grantMaxCoins", "grantMaxPremium", "grantMaxStamina",
 //   "grantMaxStaminaCap", "grantMaxPayRmb" and "grantMaxEntries" (decimal
 //   texts); a missing bound refuses every grant that needs it.
+// - A grant that would carry a balance (coins, premium currency, stamina or
+//   the stamina cap) past the int range is refused whole as well.
 // - A charge larger than the balance gives Short; a claim of a server id
 //   claimed before gives Claimed. Nothing is written then, and a caller's
 //   transaction is not doomed by it.

@@ -10,7 +10,16 @@
 #include "data/Game_Unpack.h"
 #include "data/SqlText.h"
 
+#include <sqlite3.h>
+
 namespace {
+
+// An update of one stage record's row: true when it ran and changed that row.
+bool updatedOneRow(const std::string& sql) {
+    if (!userDB->updateData(sql)) return false;
+    sqlite3* db = userDB->connection();
+    return db && sqlite3_changes(db) == 1;
+}
 
 bool hardModeOpenSomewhere() {
     for (const USER_CK_INFO& r : game_pc.userCKList)
@@ -72,12 +81,18 @@ bool Unpack_Progress::checkTZCkInfoNedLvl(int cap, CK_INFO* stage,
 
 bool Unpack_Progress::updateUserCKState(USER_CK_INFO* r) {
     if (!userDB || !r) return false;
-    return userDB->updateData(SqlText::format("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
-                            r->state, r->star, r->kstate, r->kstar, r->id));
+    return updatedOneRow(SqlText::format("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
+                                         r->state, r->star, r->kstate, r->kstar, r->id));
 }
 
 int Unpack_Progress::updateUserCKEnd(CK_INFO* stage, bool hard) {
-    if (!stage) return 0;
+    saveUserCKEnd(stage, hard);
+    return 0;
+}
+
+bool Unpack_Progress::saveUserCKEnd(CK_INFO* stage, bool hard) {
+    if (!stage) return true;
+    bool written = true;
     if (USER_CK_INFO* r = Game_Unpack::getUserCKInfo(stage->id)) {
         if (hard) {
             r->kstate = 2;
@@ -87,22 +102,22 @@ int Unpack_Progress::updateUserCKEnd(CK_INFO* stage, bool hard) {
             // it was cleared before the normal mode.
             if (!hardModeOpenSomewhere()) r->kstate = 0;
         }
-        Game_Unpack::updateUserCKState(r);
+        written = Game_Unpack::updateUserCKState(r);
     }
-    Game_Unpack::addUserCKByBeforeCKID(stage, hard);
-    return 0;
+    return Game_Unpack::addUserCKByBeforeCKID(stage, hard) && written;
 }
 
 bool Unpack_Progress::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
-    if (!userDB || !stage || stage->next_ck == 0) return false;
+    if (!userDB) return false;
+    if (!stage || stage->next_ck == 0) return true;
     const int n = stage->next_ck;
     const bool known = Game_Unpack::getCKInfo(n) != nullptr;
     bool written = true;
     if (hard) {
         USER_CK_INFO* r = Game_Unpack::getUserCKInfo(n);
-        if (!r || !known) return false;
+        if (!r || !known) return true;
         r->kstate = 0;
-        written = userDB->updateData(SqlText::format("update user_ck set kstate = %i where id=%i", 0, n));
+        written = updatedOneRow(SqlText::format("update user_ck set kstate = %i where id=%i", 0, n));
         written = userDB->updateData(SqlText::format("update user_setting set touch_kck_id = %i; ", n)) && written;
         userSetting.touch_kck_id = n;
         return written;

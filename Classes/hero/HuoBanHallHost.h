@@ -37,6 +37,8 @@ public:
     virtual void toRandomUnlock() = 0;
     // The current hero's figure on the strip redrawn (rebuilt with recreate).
     virtual void updateNPC(bool recreate) = 0;
+    // The same for the hero of that id, current or not.
+    virtual void updateNPCById(int heroId, bool recreate) = 0;
     // The hall's own tutorial step, and the callback of every page's steps.
     virtual void checkHelp() = 0;
     virtual void updateHelpStateTouch(bool shown) = 0;

@@ -387,8 +387,10 @@ void Scene_HuoBan::flashAt(const FIGHT_NPC_INFO& hero) {
     refreshFlash->getAnimation()->playWithIndex(0);
 }
 
-void Scene_HuoBan::updateNPC(bool recreate) {
-    FIGHT_NPC_INFO* hero = findHero(currentHeroId);
+void Scene_HuoBan::updateNPC(bool recreate) { updateNPCById(currentHeroId, recreate); }
+
+void Scene_HuoBan::updateNPCById(int heroId, bool recreate) {
+    FIGHT_NPC_INFO* hero = findHero(heroId);
     if (!hero) return;
     removeHeroMarks(*hero);
     if (hero->id == NPC_CHANGE_ID && ratingBadge) {

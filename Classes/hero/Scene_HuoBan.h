@@ -84,6 +84,7 @@ public:
     void addNPCResCache(const std::string& name) override;
     void toRandomUnlock() override;
     void updateNPC(bool recreate) override;
+    void updateNPCById(int heroId, bool recreate) override;
     void checkHelp() override;
     void updateHelpStateTouch(bool shown) override;
     UI_Help* getHelpOverlay() override;

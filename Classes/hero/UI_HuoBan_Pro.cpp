@@ -368,6 +368,7 @@ void UI_HuoBan_Pro::updatePro(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     }
     setVisible(true);
+    isClosing = false;
     HeroButton::showEnabled(closeButton, true);
     // A page still open on another hero is cleared first.
     if (shownHero && shownHero != hero) updateNPCProContent(1);
@@ -389,6 +390,7 @@ void UI_HuoBan_Pro::updatePro(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
 
 void UI_HuoBan_Pro::closeUI(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
+    isClosing = true;
     for (engine::MenuItemSprite* item : {slotButtons[0], slotButtons[1], slotButtons[2], maxButton, petButton,
                                          fifthButton, codexButton})
         item->setEnabled(false);
@@ -770,7 +772,7 @@ void UI_HuoBan_Pro::rwxx(engine::Ref*) {
 
 void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
     FIGHT_NPC_INFO* hero = shownHero;
-    if (!hero || !hero->npc || hero->owned) return;
+    if (isClosing || !hero || !hero->npc || hero->owned) return;
     const int kind = hero->npc->un_t;
     if (kind == 4) {
         if (hall) hall->toRandomUnlock();
@@ -794,18 +796,22 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
     }
     const std::string figure = hero->npc->pic + "_HB";
     if (hall && !hall->hasNPCResCache(figure)) hall->addNPCResCache(figure);
+    const int id = hero->id;
     UI_Unlock_NPC* dialog = hall ? hall->getSummonDialog() : nullptr;
     if (dialog)
-        dialog->showUnlockNPC(hero->id, [this] { unlockNPCCallBack(); });
+        dialog->showUnlockNPC(id, [this, id] { unlockNPCCallBack(id); });
     else
-        unlockNPCCallBack();
+        unlockNPCCallBack(id);
 }
 
-void UI_HuoBan_Pro::unlockNPCCallBack() {
-    tbData();
-    unlockNPCCallBackNoArmChange();
-    checkHelp();
-    if (hall) hall->updateNPC(true);
+void UI_HuoBan_Pro::unlockNPCCallBack(int heroId) {
+    // The page may have closed meanwhile; the hall still shows the hero owned.
+    if (shownHero && shownHero->id == heroId) {
+        tbData();
+        unlockNPCCallBackNoArmChange();
+        checkHelp();
+    }
+    if (hall) hall->updateNPCById(heroId, true);
 }
 
 // ---------------------------------------------------------------- touches
@@ -815,7 +821,7 @@ bool UI_HuoBan_Pro::onTouchBegan(engine::Touch*, engine::Event*) { return true; 
 void UI_HuoBan_Pro::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void UI_HuoBan_Pro::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!shownHero) return;
+    if (!shownHero || isClosing) return;
     const engine::Vec2 p = contentLayer->convertToNodeSpace(touch->getLocation());
     if (shownHero->owned) {
         for (int k = 0; k < 3; ++k) {

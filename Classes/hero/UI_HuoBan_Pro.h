@@ -105,7 +105,8 @@ public:
     void editXF(engine::Ref* sender);
     void rwxx(engine::Ref* sender);
     void unlockNPC(engine::Ref* sender);
-    void unlockNPCCallBack();
+    // The presentation of hero `heroId`'s unlock is done.
+    void unlockNPCCallBack(int heroId);
     void toNetHuoBanXFCallBack(const NetPayload& payload);
 
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -196,6 +197,8 @@ private:
     HuoBanHallHost* hall = nullptr;  // the parent
     int levelCap = 0;
     FIGHT_NPC_INFO* shownHero = nullptr;
+    // From closeUI to the next showing: the page takes no touch.
+    bool isClosing = false;
     int selectedRow = -1;
     // The values shown last; gains are measured against them.
     int baseHp = 0, baseAp = 0, baseDef = 0, baseGs = 0;

@@ -24,6 +24,7 @@
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -42,6 +43,12 @@ ZAMO_RESET_TO_START(replying);
 // The request act of the reply being dispatched (the act-4444 rule may have made it -1).
 int replyingRequestAct = 0;
 ZAMO_RESET_TO_START(replyingRequestAct);
+// The id of the request whose reply is being dispatched.
+CurlHttp::RequestId replyingId = 0;
+ZAMO_RESET_TO_START(replyingId);
+// The last request id given (ids are never reused in the process).
+CurlHttp::RequestId lastGivenId = 0;
+ZAMO_RESET_TO_START(lastGivenId);
 
 CurlHttp::UrlOpener& urlOpener() {
     static CurlHttp::UrlOpener opener;
@@ -118,11 +125,14 @@ void CurlHttp::sendData2(int act, int mode, bool retry, int p1, int p2, int p3, 
 }
 
 bool CurlHttp::trySend(int act, int mode, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
-                       const char* s3) {
+                       const char* s3, RequestId id) {
+    lastRequestId_ = 0;
     if (mode != NetMode::kSilent && mode != NetMode::kBlocking) {
         if (busyModes & NetMode::kModal) return false;
         if (mode == NetMode::kOneAtATime && (errBoxShown || (busyModes & NetMode::kOneAtATime))) return false;
     }
+    if (id == 0) id = ++lastGivenId;
+    lastRequestId_ = id;
     if (mode == NetMode::kModal || mode == NetMode::kBlocking) {
         retryOnClose = false;
         if (mode == NetMode::kModal) {
@@ -131,6 +141,7 @@ bool CurlHttp::trySend(int act, int mode, int p1, int p2, int p3, int p4, int p5
                 saveRequest(act, p1, p2, p3, p4, p5, nullptr, nullptr, nullptr);
             else
                 saveRequest(act, p1, p2, p3, p4, p5, s1, s2, s3);
+            savedId_ = id;
             busyModes |= NetMode::kModal;
         }
         errBoxShown = false;
@@ -138,7 +149,7 @@ bool CurlHttp::trySend(int act, int mode, int p1, int p2, int p3, int p4, int p5
         updateDaly(kLoadingDelay);
     }
     if (mode == NetMode::kOneAtATime) busyModes |= NetMode::kOneAtATime;
-    sendQOVHttpRequest(mode, act, p1, p2, p3, p4, p5, s1, s2, s3);
+    postRequest(mode, act, id, p1, p2, p3, p4, p5, s1, s2, s3);
     return true;
 }
 
@@ -174,6 +185,11 @@ void CurlHttp::unblockTouches() {
 
 void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int p4, int p5, const char* s1,
                                   const char* s2, const char* s3) {
+    postRequest(mode, act, ++lastGivenId, p1, p2, p3, p4, p5, s1, s2, s3);
+}
+
+void CurlHttp::postRequest(int mode, int act, RequestId id, int p1, int p2, int p3, int p4, int p5, const char* s1,
+                           const char* s2, const char* s3) {
     const NetRequestFields fields = NetRequestFormat::current(act, p1, p2, p3, p4, p5, s1, s2, s3);
     const std::string body = NetRequestFormat::body(fields, GameSettings::getInstance()->getString("signSalt"));
 
@@ -184,7 +200,8 @@ void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int
         onHttpRequestCompleted(client, response);
     });
     request->setRequestData(body.data(), body.size());
-    request->setTag(std::to_string(act) + "|" + std::to_string(mode));
+    request->setTag(std::to_string(act) + "|" + std::to_string(mode) + "|" + std::to_string(id));
+    outIds_.push_back(id);
 
     engine::HttpClient* client = engine::HttpClient::getInstance();
     client->setTimeoutForConnect(kTimeoutSeconds);
@@ -198,23 +215,27 @@ void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int
 void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) {
     int act = 0;
     int mode = 0;
+    RequestId id = 0;
     std::vector<std::string> parts;
     Tool::split(response->getHttpRequest()->getTag(), "|", &parts);
-    if (parts.size() == 2) {
+    if (parts.size() == 3) {
         act = std::atoi(parts[0].c_str());
         mode = std::atoi(parts[1].c_str());
+        id = std::strtoull(parts[2].c_str(), nullptr, 10);
     }
     const engine::RefPtr<CurlHttp> keepAlive(this);  // listeners may drop the last other reference
-    const bool succeeded = response->isSucceed();
-    if (succeeded) {
-        engine::JsonDocument doc;
+    engine::JsonDocument doc;
+    bool readable = false;
+    if (response->isSucceed()) {
         const std::vector<char>& bytes = response->getResponseDataBytes();
-        const bool isJson = doc.parse(bytes.data(), bytes.size());
-        parseJson(act, isJson ? &doc.root() : nullptr);
+        readable = doc.parse(bytes.data(), bytes.size());
+        if (!readable) PLOG_W(kTag, "net=act %i answered with no readable reply", act);
     } else {
         PLOG_W(kTag, "net=act %i failed (%li)", act, response->getResponseCode());
-        netErrMsgBox(mode, kErrorKind);
     }
+    if (readable) parseReply(act, id, &doc.root());
+    else netErrMsgBox(mode, kErrorKind);
+    outIds_.erase(std::remove(outIds_.begin(), outIds_.end(), id), outIds_.end());
     netOver(mode);
     leaveWhenDone();
 }
@@ -267,12 +288,17 @@ void CurlHttp::netErrMsgBox(int mode, int errorKind) {
         NetMsgBox::showErrorBox(this, kBoxZ, Tool::getString(key.c_str()));
         return;
     }
-    NetMsgBox::showRetryBox(this, kBoxZ, Tool::getString(key.c_str()), failed.retryOnClose,
-                            [this, failed] { resend(failed); });
+    engine::Node* box = NetMsgBox::showRetryBox(this, kBoxZ, Tool::getString(key.c_str()), failed.retryOnClose,
+                                                [this, failed] { resend(failed); });
+    retryBoxes_.erase(std::remove_if(retryBoxes_.begin(), retryBoxes_.end(),
+                                     [this](const auto& open) { return open.first->getParent() != this; }),
+                      retryBoxes_.end());
+    if (box) retryBoxes_.emplace_back(engine::RefPtr<engine::Node>(box), failed.id);
 }
 
 CurlHttp::Request CurlHttp::savedRequest() const {
     Request r;
+    r.id = savedId_;
     r.act = savedAct;
     r.p[0] = savedP1;
     r.p[1] = savedP2;
@@ -293,12 +319,21 @@ void CurlHttp::resend(const Request& r) {
         waitingResends_.push_back(r);
         return;
     }
-    if (r.retryOnClose)
-        sendData2(r.act, NetMode::kModal, true, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(),
-                  r.s[1].c_str(), r.s[2].c_str());
-    else
-        sendData(r.act, NetMode::kModal, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(), r.s[1].c_str(),
-                 r.s[2].c_str());
+    // The same request again: it keeps its id and its retry kind.
+    if (trySend(r.act, NetMode::kModal, r.p[0], r.p[1], r.p[2], r.p[3], r.p[4], r.s[0].c_str(), r.s[1].c_str(),
+                r.s[2].c_str(), r.id) &&
+        r.retryOnClose)
+        retryOnClose = true;
+}
+
+bool CurlHttp::mayBeAnswered(RequestId id) const {
+    if (id == 0) return false;
+    if (std::find(outIds_.begin(), outIds_.end(), id) != outIds_.end()) return true;
+    for (const Request& r : waitingResends_)
+        if (r.id == id) return true;
+    for (const auto& box : retryBoxes_)
+        if (box.second == id && box.first->getParent() == this) return true;
+    return false;
 }
 
 bool CurlHttp::refSendData(void*) {
@@ -333,7 +368,9 @@ int CurlHttp::actOfChildName(const std::string& name) {
     return static_cast<int>(act);
 }
 
-void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
+void CurlHttp::parseJson(int act, const engine::JsonValue* tree) { parseReply(act, 0, tree); }
+
+void CurlHttp::parseReply(int act, RequestId id, const engine::JsonValue* tree) {
     if (!tree) return;
     const auto children = engine::JsonReader::members(*tree);
     NetReplyContext context;
@@ -345,8 +382,10 @@ void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
     }
     const CurlHttp* outer = replying;
     const int outerAct = replyingRequestAct;
+    const RequestId outerId = replyingId;
     replying = this;
     replyingRequestAct = context.requestAct;
+    replyingId = id;
     NetListenerRegistry::dispatch(gameNetListener, context.requestAct, context.payload());
     for (const auto& child : children) {
         const int childAct = actOfChildName(child.first);
@@ -354,11 +393,14 @@ void CurlHttp::parseJson(int act, const engine::JsonValue* tree) {
     }
     replying = outer;
     replyingRequestAct = outerAct;
+    replyingId = outerId;
 }
 
 const CurlHttp* CurlHttp::replyingLayer() { return replying; }
 
 int CurlHttp::replyingAct() { return replying ? replyingRequestAct : 0; }
+
+CurlHttp::RequestId CurlHttp::replyingRequestId() { return replying ? replyingId : 0; }
 
 NetCallBack* CurlHttp::addEventListener(int act, NetCallBack::Callback callback) {
     NetCallBack* handle = NetCallBack::create(std::move(callback));

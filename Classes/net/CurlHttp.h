@@ -15,10 +15,19 @@
 // modal request, so the retry box of a failed one offers no resend, and no
 // log line carries them.
 //
+// Request ids: every accepted request gets a new id; the retry box's resend
+// keeps the id of the request it sends again. While a reply is dispatched
+// replyingRequestId() names the request it answers, so a screen can tell the
+// answer to its own request from any other reply of the same act.
+//
+// An answer that cannot be read (not JSON, or nested too deep) counts as a
+// failed request: a modal one opens the retry box, none reaches a listener.
+//
 // Listener payloads (NetPayload): for pass-through acts the reply child, for
 // acts 1033 and 1052 a text holding the day in decimal, otherwise none; each
-// with the act of the child that set it. A payload is valid during the call
-// only.
+// with the act of the child that set it. A request's listeners get the child
+// of the request's own act when the reply has one, else the last child that
+// set a payload. A payload is valid during the call only.
 #include "JsonDocument.h"
 #include "Layer.h"
 #include "net/NetActTable.h"
@@ -38,6 +47,8 @@ class HttpResponse;
 
 class CurlHttp : public engine::Layer {
 public:
+    using RequestId = unsigned long long;
+
     static constexpr int kLayerZ = 1100000;
     static constexpr int kBoxZ = 2600000;
     static constexpr int kLoadingArmZ = 10;
@@ -83,6 +94,15 @@ public:
     // The act of the request whose reply is being dispatched; 0 outside a
     // dispatch. Key listeners use it to tell the answer to their own request.
     static int replyingAct();
+    // The id of the request whose reply is being dispatched; 0 outside a
+    // dispatch and for a reply parsed without a request.
+    static RequestId replyingRequestId();
+    // The id the last sendData or sendData2 call of this layer gave its
+    // request; 0 when the drop rules dropped it.
+    RequestId lastRequestId() const { return lastRequestId_; }
+    // Whether the request may still be answered: it is out, waits to be sent
+    // again, or failed and its retry box is open.
+    bool mayBeAnswered(RequestId id) const;
 
     static NetCallBack* addEventListener(int act, NetCallBack::Callback callback);
     static void removeEventListener(int act, NetCallBack* handle);
@@ -128,6 +148,7 @@ public:
 
 private:
     struct Request {
+        RequestId id = 0;
         int act = 0;
         int p[5] = {0, 0, 0, 0, 0};
         std::string s[3];
@@ -135,9 +156,14 @@ private:
         bool secret = false;
     };
 
-    // sendData; false when the drop rules dropped the request.
+    // sendData; false when the drop rules dropped the request. A resend
+    // passes the id of the request it sends again.
     bool trySend(int act, int mode, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
-                 const char* s3);
+                 const char* s3, RequestId id = 0);
+    void postRequest(int mode, int act, RequestId id, int p1, int p2, int p3, int p4, int p5, const char* s1,
+                     const char* s2, const char* s3);
+    // Runs the handlers and listeners of a reply to the request `id`.
+    void parseReply(int act, RequestId id, const engine::JsonValue* tree);
     void saveRequest(int act, int p1, int p2, int p3, int p4, int p5, const char* s1, const char* s2,
                      const char* s3);
     Request savedRequest() const;
@@ -169,4 +195,9 @@ private:
     bool removeWhenReplied_ = false;
     bool savedSecret_ = false;
     std::vector<Request> waitingResends_;  // asked for while a modal request was out
+    RequestId savedId_ = 0;                // of the saved modal request
+    RequestId lastRequestId_ = 0;
+    std::vector<RequestId> outIds_;        // requests out, not answered yet
+    // Retry boxes open on this layer, with the id of the request each sends again.
+    std::vector<std::pair<engine::RefPtr<engine::Node>, RequestId>> retryBoxes_;
 };

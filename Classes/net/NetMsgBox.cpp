@@ -4,10 +4,10 @@
 #include "Node.h"
 #include "tool/UI_MsgBox.h"
 
-void NetMsgBox::showRetryBox(engine::Node* parent, int z, const std::string& text, bool retryOnClose,
-                             std::function<void()> resend) {
+engine::Node* NetMsgBox::showRetryBox(engine::Node* parent, int z, const std::string& text, bool retryOnClose,
+                                      std::function<void()> resend) {
     UI_MsgBox* box = UI_MsgBox::createMsgBox();
-    if (!box || !parent) return;
+    if (!box || !parent) return nullptr;
     auto callback = [resend](void*) -> bool {
         if (resend) resend();
         return true;
@@ -17,6 +17,7 @@ void NetMsgBox::showRetryBox(engine::Node* parent, int z, const std::string& tex
     else
         box->initShowContentUseEvent(text, callback, engine::TextHAlignment::CENTER);
     parent->addChild(box, z);
+    return box;
 }
 
 void NetMsgBox::showNoticeBox(engine::Node* parent, int z, const std::string& text, std::function<void()> onOk) {

@@ -15,8 +15,8 @@ public:
 
     // retryOnClose false: OK runs resend, then the box closes; its close
     // button only closes it. true: resend runs once the box is gone, whichever
-    // button closed it.
-    static void showRetryBox(engine::Node* parent, int z, const std::string& text, bool retryOnClose,
+    // button closed it. Returns the box (null when none could be made).
+    static engine::Node* showRetryBox(engine::Node* parent, int z, const std::string& text, bool retryOnClose,
                              std::function<void()> resend);
     // A box whose OK runs onOk, then closes.
     static void showNoticeBox(engine::Node* parent, int z, const std::string& text, std::function<void()> onOk);

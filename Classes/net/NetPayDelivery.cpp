@@ -220,8 +220,11 @@ void NetPayDelivery::giveGiftPack(Shown& shown, const USER_NET_PAY_INFO& record,
         plate(shown, PlatePremium, total);
         return;
     }
-    Game_Unpack::insertUserFightNPC(pack->heroId);
-    plate(shown, PlateHero, pack->heroId);
+    // A hero the player already owns (from a mail or a code) stays as it is.
+    if (!ownsHero(pack->heroId)) {
+        Game_Unpack::insertUserFightNPC(pack->heroId);
+        plate(shown, PlateHero, pack->heroId);
+    }
     for (int gid : pack->goods) {
         Game_Unpack::insertUserGoods(gid, 0);
         plate(shown, PlateGoods, gid);

@@ -120,6 +120,31 @@ void readWornItem(const JsonValue& entry, const WornSlot& slot, PVP_FIGHT_NPC_IN
     item.goods_info = &templ->second;
 }
 
+// Days from 1970-01-01 of a calendar date yyyymmdd; false when it is none.
+bool civilDayOf(int yyyymmdd, long long* days) {
+    const int y = yyyymmdd / 10000, m = yyyymmdd / 100 % 100, d = yyyymmdd % 100;
+    static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1970 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+    // Years counted from March, so that the leap day ends a year.
+    const int yy = m <= 2 ? y - 1 : y;
+    const long long era = yy / 400;
+    const long long yoe = yy - era * 400;
+    const long long doy = (153LL * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    *days = era * 146097 + doe - 719468;
+    return true;
+}
+
+// A server day the game takes: a calendar date within a few days of the
+// device's day. A far-future day would stop the daily resets for good.
+bool isPlausibleServerDay(int day) {
+    long long server = 0, device = 0;
+    if (!civilDayOf(day, &server) || !civilDayOf(Tool::getcurrTime(), &device)) return false;
+    return std::llabs(server - device) <= NetReplyHandlers::kServerDayTolerance;
+}
+
 } // namespace
 
 void NetReplyHandlers::handle(int act, const JsonValue& child, NetReplyContext& context) {
@@ -171,6 +196,11 @@ void NetReplyHandlers::serverTime(const JsonValue& child) {
     netTimeConfigInfo.returnTime = getTextInt64(child, "sRtnTime", "360");
     netTimeConfigInfo.lastSyncTime = Tool::getSystemTimeS();
     if (systime <= 0) return;
+    if (!isPlausibleServerDay(systime)) {
+        PLOG_W(kTag, "server day ignored: not a date within %i days of the device's",
+               NetReplyHandlers::kServerDayTolerance);
+        return;
+    }
     netTimeConfigInfo.serverDay = systime;
     if (userWuJinInfo.time != systime) {
         userWuJinInfo.time = systime;

@@ -20,18 +20,39 @@ struct NetReplyContext {
     bool isText = false;
     int payloadAct = 0;
 
+    // The payload the first child of the request's own act set; it wins over
+    // the children of other acts.
+    bool hasOwn = false;
+    int ownAct = 0;
+    const engine::JsonValue* ownJson = nullptr;
+    std::string ownText;
+    bool ownIsText = false;
+
     void setJson(const engine::JsonValue* node) {
         json = node;
         isText = false;
         payloadAct = childAct;
+        keepOwn();
     }
     void setText(std::string value) {
         text = std::move(value);
         isText = true;
         payloadAct = childAct;
+        keepOwn();
     }
-    // What the request's listeners get: the JSON node, the text or none.
+    void keepOwn() {
+        if (hasOwn || childAct != requestAct) return;
+        hasOwn = true;
+        ownAct = childAct;
+        ownJson = json;
+        ownText = text;
+        ownIsText = isText;
+    }
+    // What the request's listeners get: the own act's child when the reply
+    // has one, else the last child that set the payload (JSON node or text),
+    // else none.
     NetPayload payload() const {
+        if (hasOwn) return ownIsText ? NetPayload::text(ownAct, ownText) : NetPayload::json(ownAct, *ownJson);
         if (isText) return NetPayload::text(payloadAct, text);
         return json ? NetPayload::json(payloadAct, *json) : NetPayload();
     }
@@ -49,6 +70,8 @@ public:
     static constexpr size_t kMaxOffersPerReply = 50;
     static constexpr size_t kMaxListEntries = 100;  // opponents, notices, PVP slots
     static constexpr size_t kMaxHeroesPerOpponent = 10;
+    // Days a server day may lie from the device's day to be taken.
+    static constexpr int kServerDayTolerance = 3;
 
     // Runs the handling of the child's act.
     static void handle(int act, const engine::JsonValue& child, NetReplyContext& context);

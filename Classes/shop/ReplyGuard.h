@@ -2,8 +2,10 @@
 // What a screen's reply listener accepts: only the answer to a request the
 // screen itself sent through its own request layer, and only the reply child
 // of that request's act. A listener registered for an act is called for every
-// reply to that act, from any layer, with the last pass-through child of the
-// reply whatever its act; the guard turns that into "my answer or nothing".
+// reply to that act, from any layer; the guard turns that into "my answer or
+// nothing". Each wait is tied to the request it was sent for (its request
+// id): an answer to any other request is not credited, and a wait ends when
+// its request can no longer be answered (a failed try given up).
 //
 //   guard_.send(requestLayer, NetMode::kModal, 0, 0, 0, 0, 0, code.c_str());
 //   ...
@@ -12,10 +14,12 @@
 //       if (!child) return;
 //       ...
 //   }
+#include <vector>
+
 #include "JsonDocument.h"
 #include "RefPtr.h"
+#include "net/CurlHttp.h"
 
-class CurlHttp;
 class NetPayload;
 
 class ReplyGuard {
@@ -31,28 +35,31 @@ public:
     bool send(CurlHttp* layer, int mode, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 0,
               const char* s1 = nullptr, const char* s2 = nullptr, const char* s3 = nullptr);
 
-    // The reply child when the listener is being called for an awaited answer
-    // of the guard's layer and the payload is the guard's act's child; null
-    // otherwise. An answer of the guard's layer ends one wait whatever it
-    // carries; answers of other layers change nothing.
+    // The reply child when the listener is being called for the answer to a
+    // request the guard awaits and the payload is the guard's act's child;
+    // null otherwise. That answer ends its wait whatever it carries; other
+    // replies change nothing.
     const engine::JsonValue* accept(const NetPayload& payload);
     // For key listeners (answers that are not passed through): the child
-    // when the reply being dispatched answers an awaited request of the
-    // guard's act on the guard's layer and the child is of the answer act;
-    // it ends one wait, so one answer gives at most one child.
+    // when the reply being dispatched answers a request the guard awaits and
+    // the child is of the answer act; it ends that wait, so one answer gives
+    // at most one child.
     const engine::JsonValue* acceptChild(const NetPayload& child);
 
-    bool isWaiting() const { return waiting_ > 0; }
-    // Answers still awaited (a modal request that failed and was given up stays counted).
-    int waitingCount() const { return waiting_; }
+    bool isWaiting() const { return waitingCount() > 0; }
+    // Answers still awaited: requests out, waiting to be sent again, or
+    // failed with their retry box open.
+    int waitingCount() const;
     int act() const { return act_; }
     int answerAct() const { return answerAct_; }
 
 private:
-    bool answersAwaited() const;
+    // Ends the wait for the request whose reply is being dispatched; false
+    // when the guard does not await it.
+    bool takeAnswer();
 
     int act_;
     int answerAct_;
-    int waiting_ = 0;
+    std::vector<CurlHttp::RequestId> awaited_;
     engine::RefPtr<CurlHttp> layer_;
 };

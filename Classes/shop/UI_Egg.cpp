@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "ActionTransform.h"
@@ -40,6 +41,9 @@ engine::StaticInstance<UI_Egg> currentPanel;
 ZAMO_RESET_TO_START(currentPanel);
 
 const engine::Size kLogView(320, 320);
+
+// A milestone number a claim button's tag (kTagClaim + number) can carry.
+bool isMilestoneNumber(int type) { return type >= 0 && type <= INT_MAX - UI_Egg::kTagClaim; }
 constexpr float kStripDelay = 0.76666665f;
 
 void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
@@ -180,6 +184,7 @@ engine::MenuItemSprite* UI_Egg::getButton(int tag) const {
 }
 
 engine::MenuItemSprite* UI_Egg::getClaimButton(int type) const {
+    if (!isMilestoneNumber(type)) return nullptr;
     for (engine::Node* holder : logList->getContainer()->getChildren())
         for (engine::Node* line : holder->getChildren())
             for (engine::Node* menu : line->getChildren())
@@ -300,12 +305,15 @@ void UI_Egg::fillLog(const engine::JsonValue& record) {
               87, 23);
         const int type = engine::JsonReader::getInt(*entry, "type", 0);
         const int status = engine::JsonReader::getInt(*entry, "status", 0);
-        // A milestone number below 0 would take another button's tag: it cannot be claimed.
-        const bool claimable = status == 1 && type >= 0;
+        // A milestone number the button's tag cannot carry (below 0, or past
+        // the top of the int range) is refused: its line cannot be claimed.
+        const bool inRange = isMilestoneNumber(type);
+        if (!inRange) PLOG_W(kTag, "egg log: a milestone number outside its range cannot be claimed");
+        const bool claimable = status == 1 && inRange;
         engine::MenuItemSprite* claim =
             claimable ? button("egg_button", "egg_button_t", [this](engine::Ref* r) { btnAction(r); })
                       : button("egg_button_t", "egg_button_t", nullptr);
-        claim->setTag(kTagClaim + std::max(type, 0));
+        claim->setTag(kTagClaim + (inRange ? type : 0));
         claim->setEnabled(claimable);
         engine::Menu* menu = engine::Menu::create();
         addAt(line, menu, 0, 0);

@@ -14,6 +14,7 @@
 #include "LayerColor.h"
 #include "Menu.h"
 #include "MenuItemSprite.h"
+#include "PlatformLog.h"
 #include "ScrollView.h"
 #include "Sequence.h"
 #include "Sprite.h"
@@ -27,6 +28,8 @@
 #include "tool/Tool.h"
 
 namespace {
+
+const char* const kTag = "UI_Lottery";
 
 engine::StaticInstance<UI_Lottery> currentPanel;
 ZAMO_RESET_TO_START(currentPanel);
@@ -307,9 +310,12 @@ void UI_Lottery::updateItemWithData(const engine::JsonValue& ticket, engine::Nod
     if (auto* date = dynamic_cast<engine::Label*>(back->getChildByTag(kRowDateTag)))
         date->setString(engine::JsonReader::getString(ticket, "date", ""));
     if (auto* badge = dynamic_cast<engine::Sprite*>(back->getChildByTag(kRowBadgeTag))) {
+        // -1: nothing won; an index without a badge picture is refused.
         const int prize = engine::JsonReader::getInt(ticket, "prizeindex", -1);
-        badge->setVisible(prize != -1);
-        if (prize != -1) badge->setSpriteFrame(TextFormat::format("lottery_award_%d.png", {prize + 1}));
+        const bool known = prize >= 0 && prize < kPrizeBadges;
+        if (!known && prize != -1) PLOG_W(kTag, "lottery ticket: a prize index without a badge is ignored");
+        badge->setVisible(known);
+        if (known) badge->setSpriteFrame(TextFormat::format("lottery_award_%d.png", {prize + 1}));
     }
     UI_GuaGuaLe* card = cardOf(row);
     if (!card) return;

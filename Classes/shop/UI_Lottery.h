@@ -40,6 +40,7 @@ public:
     static constexpr int kRowCardTag = 110;
     static constexpr int kRowDateTag = 120;
     static constexpr int kRowBadgeTag = 200;
+    static constexpr int kPrizeBadges = 3;  // "lottery_award_1.png" to "_3"
     static constexpr int kNameBoxTag = 111;
 
     static UI_Lottery* create();

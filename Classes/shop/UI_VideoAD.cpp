@@ -199,6 +199,12 @@ void UI_VideoAD::showRewardView() {
 }
 
 void UI_VideoAD::checkThread(float) {
+    if (playing && !answered && !rewardGuard.isWaiting()) {
+        // The play's request failed and will not be sent again: it gives nothing.
+        PLOG_W(kTag, "the video's request was not answered; the play ends without a reward");
+        playing = false;
+        isComplateViewAD = false;
+    }
     if (isComplateViewAD && !playing) {
         // A report that belongs to no play of this dialog is forgotten.
         PLOG_W(kTag, "a video completion without a play of this dialog is ignored");

@@ -917,37 +917,34 @@ void writeNumber(engine::Label* label, int shown, int total) {
     label->setString(text);
 }
 
+// A 64-bit sum kept within the int range.
+int clampedInt(long long value) {
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// `shown` one step toward `target`, never past it: true when it would have passed.
+bool stepToward(int& shown, long long step, int target) {
+    const long long next = shown < target ? static_cast<long long>(shown) + step : static_cast<long long>(shown) - step;
+    const bool passed = shown < target ? next > target : next < target;
+    shown = passed ? target : clampedInt(next);
+    return passed;
+}
+
 } // namespace
 
 void Tool::tbNumberData(int& shown, int& step, int startStep, int increment, int target,
                         engine::Label* label, int total) {
     if (shown == target) return;
-    if (shown < target) {
-        shown += step;
-        if (shown > target) {
-            shown = target;
-            step = startStep;
-        }
-    } else {
-        shown -= step;
-        if (shown < target) {
-            shown = target;
-            step = startStep;
-        }
-    }
+    if (stepToward(shown, step, target)) step = startStep;
     writeNumber(label, shown, total);
-    step += increment;
+    step = clampedInt(static_cast<long long>(step) + increment);
 }
 
 void Tool::tbNumberData(int& shown, int step, int target, engine::Label* label, int total) {
     if (shown == target && total < 0) return;
-    if (shown < target) {
-        shown += step;
-        if (shown > target) shown = target;
-    } else if (shown > target) {
-        shown -= step;
-        if (shown < target) shown = target;
-    }
+    if (shown != target) stepToward(shown, step, target);
     writeNumber(label, shown, total);
 }
 

@@ -222,12 +222,25 @@ void UI_TV::resertTouchInfo() {
     if (engine::Sprite* cell = getCell(selIdx)) undoPress(cell);
 }
 
+bool UI_TV::onButton(engine::Sprite* cell, engine::Touch* touch) const {
+    engine::Node* button = cell->getChildByTag(CHILD_BUTTON);
+    return button && scaledRect(button).containsPoint(cell->convertTouchToNodeSpace(touch));
+}
+
+bool UI_TV::onCell(engine::Sprite* cell, engine::Touch* touch) const {
+    return scaledRect(cell).containsPoint(contentLayer->convertTouchToNodeSpace(touch));
+}
+
+bool UI_TV::inWindow(engine::Touch* touch) const {
+    const engine::Vec2 local = convertTouchToNodeSpace(touch);
+    return local.x >= 0 && local.y >= 0 && local.x <= viewSize.width && local.y <= viewSize.height;
+}
+
 bool UI_TV::hitButtonCell(engine::Sprite* cell, engine::Touch* touch) {
     if ((tvKind == KIND_CAN_EDIT_GOODS || tvKind == KIND_XC) && cell->getChildByTag(CHILD_LOCKED_BUTTON))
         return false;
+    if (!onButton(cell, touch)) return false;
     engine::Node* button = cell->getChildByTag(CHILD_BUTTON);
-    if (!button) return false;
-    if (!scaledRect(button).containsPoint(cell->convertTouchToNodeSpace(touch))) return false;
     selIdx = cell->getTag();
     button->setVisible(false);
     if (engine::Node* pressed = cell->getChildByTag(CHILD_BUTTON_PRESSED)) pressed->setVisible(true);
@@ -235,7 +248,7 @@ bool UI_TV::hitButtonCell(engine::Sprite* cell, engine::Touch* touch) {
 }
 
 bool UI_TV::hitCell(engine::Sprite* cell, engine::Touch* touch) {
-    if (!scaledRect(cell).containsPoint(contentLayer->convertTouchToNodeSpace(touch))) return false;
+    if (!onCell(cell, touch)) return false;
     if (!isNoPressKind(tvKind)) setPressScale(cell, cellScale * PRESS_SCALE);
     selIdx = cell->getTag();
     return true;
@@ -245,9 +258,7 @@ bool UI_TV::hitCell(engine::Sprite* cell, engine::Touch* touch) {
 
 bool UI_TV::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchBeginPos = touch->getLocation();
-    if (!cellBatch) return true;
-    const engine::Vec2 local = convertTouchToNodeSpace(touch);
-    if (local.x < 0 || local.y < 0 || local.x > viewSize.width || local.y > viewSize.height) return true;
+    if (!cellBatch || !inWindow(touch)) return true;
     for (engine::Node* child : cellBatch->getChildren()) {
         auto* cell = dynamic_cast<engine::Sprite*>(child);
         if (!cell) continue;
@@ -267,26 +278,37 @@ void UI_TV::onTouchMoved(engine::Touch* touch, engine::Event*) {
     selIdx = -1;
 }
 
-void UI_TV::onTouchEnded(engine::Touch*, engine::Event*) {
+void UI_TV::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (isMoved) {
         resertTouchInfo();
     } else if (selIdx >= 0 && touchCallBack) {
         if (engine::Sprite* cell = getCell(selIdx)) {
             undoPress(cell);
-            const int index = selIdx;
-            retain();  // the screen may drop the list from its callback
-            const bool taken = touchCallBack(index);
-            if (taken && isChosenMarkKind(tvKind)) {
-                if (engine::Sprite* still = getCell(index)) updateChoInfoState(still, 1);
+            if (liftsOnPressed(cell, touch)) {
+                tapped(selIdx);
+                return;
             }
-            selIdx = -1;
-            isMoved = false;
-            autorelease();
-            return;
         }
     }
     selIdx = -1;
     isMoved = false;
+}
+
+// Only a lift on what was pressed taps: a slide off it and a lift elsewhere do not.
+bool UI_TV::liftsOnPressed(engine::Sprite* cell, engine::Touch* touch) const {
+    if (!inWindow(touch)) return false;
+    return isButtonKind(tvKind) ? onButton(cell, touch) : onCell(cell, touch);
+}
+
+void UI_TV::tapped(int index) {
+    retain();  // the screen may drop the list from its callback
+    const bool taken = touchCallBack(index);
+    if (taken && isChosenMarkKind(tvKind)) {
+        if (engine::Sprite* still = getCell(index)) updateChoInfoState(still, 1);
+    }
+    selIdx = -1;
+    isMoved = false;
+    autorelease();
 }
 
 void UI_TV::onTouchCancelled(engine::Touch*, engine::Event*) {

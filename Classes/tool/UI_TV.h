@@ -199,6 +199,13 @@ protected:
     // A layer at the cell's lower-left corner, tagged as its companion.
     engine::Layer* addCompanionLayer(engine::Node* cell, int index, int z);
     void setPressScale(engine::Sprite* cell, float scale);
+    // Whether the touch lies on the cell's button, on the cell, in the window.
+    bool onButton(engine::Sprite* cell, engine::Touch* touch) const;
+    bool onCell(engine::Sprite* cell, engine::Touch* touch) const;
+    bool inWindow(engine::Touch* touch) const;
+    bool liftsOnPressed(engine::Sprite* cell, engine::Touch* touch) const;
+    // Calls the screen's callback for a completed tap and marks a taken cell.
+    void tapped(int index);
     bool hitButtonCell(engine::Sprite* cell, engine::Touch* touch);
     bool hitCell(engine::Sprite* cell, engine::Touch* touch);
     void undoPress(engine::Sprite* cell);

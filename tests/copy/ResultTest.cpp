@@ -21,6 +21,7 @@
 
 #include "data/GameReport.h"
 #include "fight/FightNPC.h"
+#include "tool/Tool.h"
 
 namespace resulttest {
 namespace {
@@ -96,6 +97,8 @@ TEST_F(ResultTest, AWinIsSavedWholeInTheFrameTheResultGetsIt) {
         EXPECT_EQ(icon->getPosition(), engine::Vec2(568 - 170 + 170 * k, 310)) << k;
     }
     EXPECT_FALSE(r->hbItem->isVisible()) << "no buttons after a win";
+    engine::Node* notice = r->getChildByName("result_not_saved");
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << "a saved result has no notice";
     EXPECT_FALSE(r->resertItem->isVisible());
     EXPECT_EQ(savedState(), memoryState()) << "nothing more is written by the screen";
 }
@@ -191,12 +194,34 @@ TEST_F(ResultTest, AFailedWriteGivesNothingTakesNothingAndTheResultCanStillBeLef
     EXPECT_EQ(savedState(), stored);
     EXPECT_EQ(memoryState(), memory);
     ASSERT_TRUE(waitPrompt());
+    // The player is told: the result could not be saved.
     testsupport::PlayDriver play;
+    auto* notice = dynamic_cast<engine::Label*>(play.find("name=result_not_saved"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->getString(), Tool::getString("STR_TS_RESULT_SAVE_FAILED"));
+    EXPECT_NE(notice->getString(), "STR_TS_RESULT_SAVE_FAILED");
     ASSERT_TRUE(play.tap(engine::Vec2(568, 320)));
     EXPECT_EQ(result()->leftBy, 1);
     ASSERT_TRUE(harness->waitCurtain("the hub"));
     EXPECT_NE(play.find("type=UI_World"), nullptr);
     ASSERT_TRUE(testsupport::GameDataEnv::exec(userDB, "drop trigger refuse_user_ck"));
+}
+
+// Each progress write tells whether it held: a stage record the game knows
+// but the file lost takes no update, and the win is then not saved at all.
+TEST_F(ResultTest, AProgressWriteThatDidNotHoldSavesNothing) {
+    startResult();
+    field(kFour);
+    screen->topLayer->money = 40;
+    ASSERT_TRUE(testsupport::GameDataEnv::exec(userDB, "delete from user_ck where id=99"));
+    const std::string stored = savedState();
+    const std::string memory = memoryState();
+    ASSERT_TRUE(endBattle(true));
+    EXPECT_FALSE(result()->saved.written);
+    EXPECT_TRUE(result()->boxRewards.empty());
+    EXPECT_EQ(savedState(), stored);
+    EXPECT_EQ(memoryState(), memory);
 }
 
 // The save runs in a child killed after its k-th statement, for every k:
@@ -235,6 +260,24 @@ TEST_F(ResultTest, ASaveKilledAnywhereKeepsAllOfItOrNone) {
     for (const char* part : {"3,5|4,3|5,1|6,7,100", "99:3:2:0", "100:0:0:-1"})
         EXPECT_NE(all.find(part), std::string::npos) << part << " in " << all;
     EXPECT_NE(all.substr(0, all.find(' ')), none.substr(0, none.find(' '))) << "the purse changed with the rest";
+}
+
+// Between the end and the result the pause button does nothing: the won
+// battle cannot be paused, left or restarted before it is saved.
+TEST_F(ResultTest, ThePauseButtonDoesNothingOnceTheBattleIsOver) {
+    startResult();
+    field(kFour);
+    testsupport::PlayDriver play;
+    ASSERT_TRUE(play.waitFrames(90));  // the bars slide in
+    screen->fightOver(true);
+    ASSERT_TRUE(play.waitFrames(10));
+    ASSERT_TRUE(play.tap("name=menu_stop"));
+    screen->topLayer->touchPause(nullptr);
+    EXPECT_EQ(screen->getChildByTag(UI_Copy::kPauseTag), nullptr);
+    EXPECT_FALSE(screen->isPaused());
+    ASSERT_TRUE(harness->waitFor([this] { return result()->hasResult; }, 200, "the result's outcome"));
+    EXPECT_TRUE(result()->saved.written);
+    EXPECT_EQ(value("select star||','||state from user_ck where id=99"), "3,2");
 }
 
 TEST_F(ResultTest, TheWinTimelineBringsThePromptAndTapsBeforeItDoNothing) {

@@ -2,6 +2,9 @@
 // refused whole by its bounds, memory changed only after the commit.
 #include "GrantFixture.h"
 
+#include <climits>
+#include <functional>
+
 #include "data/GameSettings.h"
 #include "FileUtils.h"
 #include "PlatformLog.h"
@@ -177,6 +180,47 @@ TEST_F(GrantPathTest, BrokenRulesRefuseTheWholeGrantAndTheLogNamesOnlyTheRule) {
     Order atBounds("bounds");
     atBounds.reward(Game_Unpack::GrantCoins, 5000000).reward(Game_Unpack::GrantPremium, 100000);
     EXPECT_EQ(Game_Unpack::grant(atBounds), Outcome::Granted);
+}
+
+// A grant that would carry a balance past the int range is refused whole,
+// like one past a bound; one that lands exactly on the top is given.
+TEST_F(GrantPathTest, AGrantPastTheIntRangeOfABalanceIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void()> near;  // the balance set close to the top
+        Game_Unpack::GrantKind kind;
+        int amount;
+    };
+    const Case cases[] = {
+        {"coins", [] { game_pc.money = INT_MAX - 4999; }, Game_Unpack::GrantCoins, 5000},
+        {"premium", [] { game_pc.gold = INT_MAX - 10; }, Game_Unpack::GrantPremium, 11},
+        {"stamina", [] { game_pc.tlz = INT_MAX - 1; }, Game_Unpack::GrantStamina, 2},
+        {"stamina cap", [] { userSetting.m_tlz = INT_MAX; }, Game_Unpack::GrantStaminaCap, 1},
+    };
+    for (const Case& c : cases) {
+        c.near();
+        ASSERT_TRUE(Game_Unpack::tbUserData());
+        ASSERT_TRUE(Game_Unpack::tbUserSetting());
+        const Snapshot before = snapshot();
+        platform::LogCapture log;
+        Order order("hostile reply");
+        order.reward(Game_Unpack::GrantItem, kItem).reward(c.kind, c.amount);
+        EXPECT_EQ(Game_Unpack::grant(order), Outcome::Refused) << c.name;
+        EXPECT_TRUE(snapshot() == before) << c.name;
+        EXPECT_EQ(log.count("hostile reply refused"), 1u) << c.name;
+        Order exact("top");
+        exact.reward(c.kind, c.amount - 1);
+        EXPECT_EQ(Game_Unpack::grant(exact), Outcome::Granted) << c.name;
+    }
+    EXPECT_EQ(game_pc.money, INT_MAX);
+    EXPECT_EQ(game_pc.gold, INT_MAX);
+    EXPECT_EQ(game_pc.tlz, INT_MAX);
+    EXPECT_EQ(userSetting.m_tlz, INT_MAX);
+    // A charge taken in the same order makes room for the reward.
+    Order exchange("shop exchange");
+    exchange.charge(Game_Unpack::GrantCoins, 5000).reward(Game_Unpack::GrantCoins, 5000);
+    EXPECT_EQ(Game_Unpack::grant(exchange), Outcome::Granted);
+    EXPECT_EQ(game_pc.money, INT_MAX);
 }
 
 TEST_F(GrantPathTest, AShortChargeOrAClaimedIdGivesNothingAndDoesNotDoomTheCallersTransaction) {

@@ -118,6 +118,27 @@ TEST_F(Progress, AClearOfAStageWithoutRecordStillOpensTheNext) {
     EXPECT_EQ(Game_Unpack::getUserCKInfo(4), nullptr);
 }
 
+// A clear tells whether its writes held: nothing to write holds, a record
+// the file lost or a refused insert does not.
+TEST_F(Progress, AClearTellsWhetherItsWritesHeld) {
+    have({3, 0, 1, 0, -1});
+    EXPECT_TRUE(Game_Unpack::saveUserCKEnd(stage(3), false)) << "the end of the line";
+    EXPECT_TRUE(Game_Unpack::saveUserCKEnd(stage(3), true)) << "no next stage in hard mode";
+
+    have({1, 0, 1, 0, -1});
+    userDB->updateData("delete from user_ck where id=1");
+    EXPECT_FALSE(Game_Unpack::saveUserCKEnd(stage(1), false)) << "the record's row is gone";
+
+    have({4, 0, 1, 0, -1});
+    userDB->updateData("create trigger refuse before insert on user_ck begin select raise(abort,'no'); end");
+    EXPECT_FALSE(Game_Unpack::saveUserCKEnd(stage(4), false)) << "the next stage's row is refused";
+    userDB->updateData("drop trigger refuse");
+
+    have({6, 0, 1, 0, -1});
+    EXPECT_TRUE(Game_Unpack::saveUserCKEnd(stage(6), false));
+    EXPECT_EQ(scalar(userDB, "select state from user_ck where id=7"), "0");
+}
+
 TEST_F(Progress, CurrentStageIsTheFirstOpenElseTheHighestCleared) {
     struct {
         std::vector<USER_CK_INFO> records;

@@ -23,6 +23,7 @@ public:
     void addNPCResCache(const std::string& name) override;
     void toRandomUnlock() override { ++randomUnlocks; }
     void updateNPC(bool) override { ++figureUpdates; }
+    void updateNPCById(int, bool) override { ++figureUpdates; }
     void checkHelp() override { ++helpChecks; }
     void updateHelpStateTouch(bool) override {}
     UI_Help* getHelpOverlay() override { return nullptr; }

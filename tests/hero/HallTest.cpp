@@ -547,6 +547,67 @@ TEST_F(HallTest, AServerSwitchOnClosesThePageOfTheRatingHero) {
     EXPECT_EQ(hall->getCurrentHero(), -1);
 }
 
+// From the close on, the page buys no tier and unlocks no hero: touches on
+// its rows and its unlock button while it shrinks away do nothing.
+TEST_F(HallTest, AClosingPageSellsNoTierAndUnlocksNoHero) {
+    Options o;
+    o.money = 100000;
+    start(o);
+    Scene_HuoBan* hall = openHall(3, 0);
+    ASSERT_NE(hall, nullptr);
+    seconds(0.5f);
+    UI_HuoBan_Pro* page = hall->getProPage();
+    const engine::Rect r = page->getRowRect(0);
+    const engine::Vec2 row = page->getContentLayer()->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
+    ASSERT_TRUE(play.tap(row));
+    ASSERT_EQ(page->getSelectedRow(), 0);
+    seconds(0.3f);
+    ASSERT_TRUE(tapNode(page->getCloseButton()));
+    ASSERT_TRUE(play.tap(row));
+    seconds(0.5f);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(heroOf(hall, 3)->hp_lvl, 0);
+    EXPECT_EQ(Game_Unpack::getMoney(), 100000);
+    EXPECT_EQ(savedMoney(), 100000);
+
+    ASSERT_TRUE(play.tap(heroPoint(hall, 7)));
+    seconds(0.5f);
+    ASSERT_EQ(page->getShownHero(), heroOf(hall, 7));
+    ASSERT_TRUE(page->getUnlockButton()->isVisible());
+    ASSERT_TRUE(tapNode(page->getCloseButton()));
+    ASSERT_TRUE(tapNode(page->getUnlockButton()));
+    seconds(0.5f);
+    EXPECT_FALSE(heroOf(hall, 7)->owned);
+    EXPECT_EQ(ownedInDatabase(7), 0);
+    EXPECT_EQ(Game_Unpack::getMoney(), 100000);
+    EXPECT_FALSE(hall->getSummonDialog()->isVisible());
+}
+
+// An unlock whose presentation ends after the page has gone still shows the
+// bought hero owned on the strip.
+TEST_F(HallTest, AnUnlockPresentedAfterThePageClosedShowsTheHeroOwned) {
+    Options o;
+    o.money = 30000;
+    start(o);
+    Scene_HuoBan* hall = openHall(7, 0);
+    ASSERT_NE(hall, nullptr);
+    seconds(0.5f);
+    UI_HuoBan_Pro* page = hall->getProPage();
+    page->unlockNPC(nullptr);
+    ASSERT_TRUE(heroOf(hall, 7)->owned);
+    ASSERT_TRUE(hall->getSummonDialog()->isVisible());
+    page->closeUI(nullptr);
+    seconds(0.5f);
+    ASSERT_EQ(hall->getCurrentHero(), -1);
+    hall->getSummonDialog()->removeThis(nullptr);
+    frames(2);
+    EXPECT_EQ(hall->getStrip()->getChildByTag(7 + Scene_HuoBan::kPlateTag), nullptr);
+    EXPECT_EQ(hall->getStrip()->getChildByTag(7 + Scene_HuoBan::kHintTag), nullptr);
+    EXPECT_EQ(hall->getStrip()->getChildByTag(7)->getOpacity(), 255);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(page->getShownHero(), nullptr);
+}
+
 TEST_F(HallTest, DeliveredGiftPackHeroesAppearOwnedInPlace) {
     start();
     Scene_HuoBan* hall = openHall(CZLB_SEND_NPC_ID, 0);

@@ -4,6 +4,7 @@
 // shortage, a failed write, and the page's redraw on closing.
 #include "EquipFixture.h"
 
+#include <ctime>
 #include <memory>
 #include <set>
 
@@ -158,8 +159,13 @@ TEST_F(Reroll, TheDaysRerollsRiseInPriceAndStopAtTheMaximum) {
     xf->showUI(hero3);
     EXPECT_EQ(xf->getCountLabel()->getString(), "20/20");
     EXPECT_FALSE(xf->getRerollButton()->isVisible());
+    // The next day of the device's clock.
+    const std::time_t next = static_cast<std::time_t>(Tool::getCurrentTimeForSec()) + 86400;
+    std::tm day{};
+    localtime_r(&next, &day);
+    const int tomorrow = (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
     engine::JsonDocument reply;
-    ASSERT_TRUE(reply.parse("{\"systime\":\"20991231\",\"sRtnTime\":\"360\"}"));
+    ASSERT_TRUE(reply.parse("{\"systime\":\"" + std::to_string(tomorrow) + "\",\"sRtnTime\":\"360\"}"));
     NetReplyHandlers::serverTime(reply.root());
     hall->autoNetThreadCallBack(2, NetPayload());
     EXPECT_EQ(userSetting.xf_num, 0);

@@ -279,37 +279,58 @@ struct ReplyCase {
     gameserver::Fault fault;
     int listenerCalls;
     bool nullPayload;
+    bool retryBox;  // an unreadable answer counts as a failed request
 };
 
 class ReplyBodies : public ModalRequest, public ::testing::WithParamInterface<ReplyCase> {};
 
-TEST_P(ReplyBodies, ModalBlockEndsWithoutABox) {
+TEST_P(ReplyBodies, ModalBlockEndsAndOnlyAnUnreadableAnswerOpensTheRetryBox) {
     const ReplyCase& c = GetParam();
-    server_->setFault(30, c.fault);
+    server_->setFault(1001, c.fault, 1);
     CurlHttp* layer = addLayer();
     int calls = 0;
     bool gotNull = false;
-    CurlHttp::addEventListener(30, [&](const NetPayload& payload) {
+    CurlHttp::addEventListener(1001, [&](const NetPayload& payload) {
         ++calls;
         gotNull = payload.isNull();
     });
-    layer->sendData(30, NetMode::kModal, 0, 0, 0, 0, 0, "CODE");
+    layer->sendData(1001, NetMode::kModal, 0, 0, 0, 0, 0, "hello");
     ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(calls, c.listenerCalls);
     if (calls) {
         EXPECT_EQ(gotNull, c.nullPayload);
     }
-    EXPECT_TRUE(boxesOf(layer).empty());
+    EXPECT_EQ(boxesOf(layer).size(), c.retryBox ? 1u : 0u);
+    EXPECT_EQ(layer->isErrBoxShown(), c.retryBox);
     EXPECT_FALSE(layer->isTouchBlocked());
     EXPECT_EQ(layer->getBusyModes(), 0);
+    if (!c.retryBox) return;
+    // The box's OK sends the request again; the readable answer reaches the listener.
+    boxesOf(layer).front()->touchSubmit(nullptr);
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(server_->requestsOf(1001).size(), 2u);
+    EXPECT_EQ(calls, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ReplyBodies,
-    ::testing::Values(ReplyCase{"NotJson", gameserver::Fault::NotJson, 0, false},
-                      ReplyCase{"EmptyObject", gameserver::Fault::EmptyObject, 1, true},
-                      ReplyCase{"DefaultChild", gameserver::Fault::None, 1, false}),
+    ::testing::Values(ReplyCase{"NotJson", gameserver::Fault::NotJson, 0, false, true},
+                      ReplyCase{"DeepNesting", gameserver::Fault::DeepNesting, 0, false, true},
+                      ReplyCase{"EmptyObject", gameserver::Fault::EmptyObject, 1, true, false},
+                      ReplyCase{"DefaultChild", gameserver::Fault::None, 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModalRequest, AnUnreadableAnswerToASilentRequestShowsNothing) {
+    server_->setFault(30, gameserver::Fault::NotJson);
+    CurlHttp* layer = addLayer();
+    int calls = 0;
+    CurlHttp::addEventListener(30, [&](const NetPayload&) { ++calls; });
+    layer->sendData(30, NetMode::kSilent);
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(boxesOf(layer).empty());
+    EXPECT_EQ(server_->requestsOf(30).size(), 1u);
+}
 
 TEST_F(ModalRequest, ReplyAfterTheScreenClosedReachesTheListenersStillRegistered) {
     server_->setFault(0, gameserver::Fault::Hold);

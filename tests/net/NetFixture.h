@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -149,6 +150,23 @@ protected:
     void setNow(int64_t ms) {
         now_ = ms;
         Tool::setClockForTest([this] { return now_; });
+    }
+    // The device's clock at noon of that day (yyyymmdd, local time).
+    void setToday(int yyyymmdd) {
+        std::tm t{};
+        t.tm_year = yyyymmdd / 10000 - 1900;
+        t.tm_mon = yyyymmdd / 100 % 100 - 1;
+        t.tm_mday = yyyymmdd % 100;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        setNow(static_cast<int64_t>(std::mktime(&t)) * 1000);
+    }
+    // The device's day `days` from today (yyyymmdd, local time).
+    int dayFromToday(int days) const {
+        const std::time_t at = static_cast<std::time_t>(now_ / 1000) + static_cast<std::time_t>(days) * 86400;
+        std::tm t{};
+        localtime_r(&at, &t);
+        return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
     }
 
     // The message boxes that are children of node.

@@ -152,6 +152,50 @@ TEST_F(PayDelivery, GiftPackBoughtAgainGivesPremiumOnly) {
     EXPECT_EQ(Game_Unpack::unpackFightNPCInfoList(1, 0).size(), heroesBefore);
 }
 
+// A first gift pack whose hero is already owned (from a mail or a code)
+// keeps that hero as it is and delivers the rest of the pack.
+struct OwnedPackHero {
+    const char* name;
+    int payId;
+    int heroId;
+    int coins;
+    int premium;
+    std::vector<int> goods;
+};
+
+class GiftPackHeroOwned : public PayDelivery, public ::testing::WithParamInterface<OwnedPackHero> {};
+
+TEST_P(GiftPackHeroOwned, DeliversTheRestAndKeepsTheHero) {
+    const OwnedPackHero& c = GetParam();
+    ASSERT_TRUE(Game_Unpack::insertUserFightNPC(c.heroId));
+    ASSERT_TRUE(userDB->updateData("update my_fight_npc set hp_lvl=4 where id=" + std::to_string(c.heroId)));
+    const int money = game_pc.money;
+    const int gold = game_pc.gold;
+    const size_t goods = userGoodsList.size();
+    confirm(900, c.payId);
+    step(0.001f);
+    EXPECT_EQ(userNetPayInfoMap[900].state, 1);
+    EXPECT_EQ(firstInt("select state from user_net_pay where id=900"), 1);
+    EXPECT_EQ(game_pc.money - money, c.coins);
+    EXPECT_EQ(game_pc.gold - gold, c.premium);
+    EXPECT_EQ(userGoodsList.size(), goods + c.goods.size());
+    EXPECT_EQ(firstInt("select count(*) from my_fight_npc where id=" + std::to_string(c.heroId)), 1);
+    EXPECT_EQ(firstInt("select hp_lvl from my_fight_npc where id=" + std::to_string(c.heroId)), 4);
+    EXPECT_EQ(firstInt("select pay_s_lb+pay_b_lb+pay_zg_lb from user_setting"), 1);
+    std::vector<std::string> expected{ok()};
+    for (int gid : c.goods) expected.push_back(item(npcGoodsInfoMap[gid].name + "+1"));
+    if (c.coins > 0) expected.push_back(item(line("MONEY_STR", c.coins)));
+    if (c.premium > 0) expected.push_back(item(line("GOLD_STR", c.premium)));
+    EXPECT_EQ(plates(), expected);
+    EXPECT_EQ(events_, (std::vector<int>{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, GiftPackHeroOwned,
+                         ::testing::Values(OwnedPackHero{"Small", 70, 5, 18888, 0, {100, 101}},
+                                           OwnedPackHero{"Big", 80, 16, 0, 200, {98, 99}},
+                                           OwnedPackHero{"Noble", 82, 30, 0, 366, {81, 96, 123}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PayDelivery, FirstGiftPackSetsItsFlagAndClosesItsPopup) {
     UI_LiBao* popup = UI_LiBao::createLiBao("x.png", 70);
     scene_->addChild(popup);

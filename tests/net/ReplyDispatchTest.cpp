@@ -31,6 +31,7 @@ TEST(NetChildName, ActIsTheNumberFromTheFourthCharacter) {
 }
 
 TEST_F(ReplyDispatch, ChildrenOfSeveralActsInDocumentOrder) {
+    setToday(20240315);  // the fixture's server day
     std::vector<std::string> order;
     bool payRecordStoredFirst = false;
     CurlHttp::addEventListener(1088, [&](const NetPayload& payload) {
@@ -63,6 +64,45 @@ TEST_F(ReplyDispatch, PayloadIsThePassThroughChildNotTheLaterStoredOne) {
     EXPECT_NE(seen, nullptr);
     EXPECT_EQ(pidx, 50);
     EXPECT_EQ(userNetPayInfoMap.count(777), 1u);
+}
+
+// With several pass-through children in one reply, a request's listeners
+// get the child of their own act wherever it stands; key listeners get each
+// child of theirs.
+TEST_F(ReplyDispatch, EachListenerGetsItsOwnActsChildAmongSeveral) {
+    struct Case {
+        int act;
+        const char* reply;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {101, "{\"zev101\":{\"exist\":1},\"zev110\":{\"remain\":4}}", "exist", 1},
+        {110, "{\"zev110\":{\"remain\":4},\"zev122\":{\"status\":1,\"id\":7}}", "remain", 4},
+        {110, "{\"zev1059\":{\"pidx\":3},\"zev110\":{\"remain\":2},\"zev30\":{\"remain\":9}}", "remain",
+         2},
+        {1033, "{\"zev1033\":{\"time\":\"20240102\"},\"zev1052\":{\"time\":\"20991231\"}}", nullptr,
+         20240102},
+    };
+    CurlHttp* layer = addLayer();
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        std::vector<int> keyActs;
+        NetCallBack* request = CurlHttp::addEventListener(c.act, [&](const NetPayload& payload) {
+            EXPECT_EQ(payload.act(), c.act) << c.reply;
+            if (const std::string* text = CurlHttp::payloadText(payload)) got.push_back(std::atoi(text->c_str()));
+            if (const engine::JsonValue* child = CurlHttp::payloadJson(payload))
+                got.push_back(engine::JsonReader::getInt(*child, c.key, -1));
+        });
+        NetCallBack* key = CurlHttp::addKeyEventListener(c.act, [&](const NetPayload& payload) {
+            keyActs.push_back(payload.act());
+        });
+        parse(layer, c.act, c.reply);
+        EXPECT_EQ(got, std::vector<int>{c.expected}) << c.reply;
+        EXPECT_EQ(keyActs, std::vector<int>{c.act}) << c.reply;
+        CurlHttp::removeEventListener(c.act, request);
+        CurlHttp::removeKeyEventListener(c.act, key);
+    }
 }
 
 TEST_F(ReplyDispatch, ActWithoutHandlerGetsAnotherChildsPayloadOrNull) {

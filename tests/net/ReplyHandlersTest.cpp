@@ -32,6 +32,7 @@ TEST_F(ReplyHandlers, AccountIdIsTakenOnlyWhileThePlayerHasNone) {
 }
 
 TEST_F(ReplyHandlers, ServerTimeOnANewDayResetsTheDailyCountsOnce) {
+    setToday(20240102);
     userWuJinInfo.time = 20240101;
     userWuJinInfo.num = 0;
     userWuJinInfo.dmax_fen = 900;
@@ -65,6 +66,41 @@ TEST_F(ReplyHandlers, ServerTimeOnANewDayResetsTheDailyCountsOnce) {
     EXPECT_EQ(firstInt("select max_fen from user_wujin"), 77);
     EXPECT_EQ(userSetting.lb_num, 2);
     EXPECT_EQ(netTimeConfigInfo.returnTime, 360);
+}
+
+// A server day is taken only when it is a real date within a few days of the
+// device's: a far-future day would stop the daily resets for good.
+TEST_F(ReplyHandlers, AServerDayFarFromTheDevicesOrNotADateIsIgnored) {
+    const int today = dayFromToday(0);
+    struct Case {
+        std::string systime;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"99991231", false}, {std::to_string(dayFromToday(4)), false}, {std::to_string(dayFromToday(-4)), false},
+        {"20231399", false}, {"20230229", false},                     {"1", false},
+        {std::to_string(dayFromToday(3)), true},                      {std::to_string(dayFromToday(-3)), true},
+        {std::to_string(today), true},
+    };
+    for (const Case& c : cases) {
+        netTimeConfigInfo.serverDay = 5;
+        userSetting.lb_num = 3;
+        userSetting.lb_time = 1;
+        userWuJinInfo.time = 1;
+        platform::LogCapture log;
+        reply("{\"zev10\":{\"systime\":\"" + c.systime + "\",\"sRtnTime\":\"42\"}}");
+        EXPECT_EQ(netTimeConfigInfo.returnTime, 42) << c.systime;
+        if (c.taken) {
+            EXPECT_EQ(netTimeConfigInfo.serverDay, std::atoi(c.systime.c_str())) << c.systime;
+            EXPECT_EQ(userSetting.lb_num, 0) << c.systime;
+            continue;
+        }
+        EXPECT_EQ(netTimeConfigInfo.serverDay, 5) << c.systime;
+        EXPECT_EQ(userSetting.lb_num, 3) << c.systime;
+        EXPECT_EQ(userSetting.lb_time, 1) << c.systime;
+        EXPECT_EQ(userWuJinInfo.time, 1) << c.systime;
+        EXPECT_EQ(log.count("server day ignored"), 1u) << c.systime;
+    }
 }
 
 TEST_F(ReplyHandlers, ServerTimeWithoutSystimeOnlyMovesTheClockFields) {

@@ -256,6 +256,31 @@ TEST_F(Festival, AMilestoneClaimSendsItsTypeAndCreditsItsAnswer) {
     EXPECT_FALSE(egg->getClaimButton(3)->isEnabled());
 }
 
+// A milestone number a claim button's tag cannot carry is refused: its line
+// shows a disabled button; the largest that fits can be claimed.
+TEST_F(Festival, AMilestoneNumberBeyondItsRangeCannotBeClaimed) {
+    server_->setReply(NetAct::kEggInfo,
+                      R"({"zev122":{"remainegg":3,"actlog":[{"ruyi":"a","type":2147483647,"status":1},)"
+                      R"({"ruyi":"b","type":2147482647,"status":1},{"ruyi":"c","type":-5,"status":1}]}})");
+    UI_Egg* egg = openEggs();
+    ASSERT_NE(egg, nullptr);
+    std::vector<int> enabled;
+    int lines = 0;
+    for (engine::Node* holder : egg->getLogList()->getContainer()->getChildren())
+        for (engine::Node* line : holder->getChildren())
+            for (engine::Node* menu : line->getChildren())
+                for (engine::Node* item : menu->getChildren()) {
+                    auto* claim = dynamic_cast<engine::MenuItemSprite*>(item);
+                    if (!claim) continue;
+                    ++lines;
+                    EXPECT_GE(claim->getTag(), UI_Egg::kTagClaim);
+                    if (claim->isEnabled()) enabled.push_back(claim->getTag() - UI_Egg::kTagClaim);
+                }
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(enabled, std::vector<int>{2147482647});
+    EXPECT_EQ(egg->getClaimButton(2147483647), nullptr);
+}
+
 TEST_F(Festival, ThePassedTimeShowsNoneLeft) {
     UI_Egg* egg = openEggs();
     ASSERT_NE(egg, nullptr);

@@ -85,6 +85,24 @@ TEST_F(Lottery, TheRecordIsDrawn) {
     EXPECT_NE(std::find(events.begin(), events.end(), "event(lottery-open, eventKey=scratch ticket)"), events.end());
 }
 
+// A prize index without a badge picture is refused: the ticket shows none.
+TEST_F(Lottery, APrizeIndexOutsideTheBadgesShowsNoBadge) {
+    server_->setReply(NetAct::kLotteryInfo,
+                      R"({"zev121":{"open":1,"num":"1,2,3","mycaipiaos":[)"
+                      R"({"status":1,"date":"a","prizeindex":2147483647,"num":"1,2,3","id":1},)"
+                      R"({"status":1,"date":"b","prizeindex":3,"num":"1,2,3","id":2},)"
+                      R"({"status":1,"date":"c","prizeindex":-2,"num":"1,2,3","id":3},)"
+                      R"({"status":1,"date":"d","prizeindex":0,"num":"1,2,3","id":4}]}})");
+    UI_Lottery* panel = openLottery();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getRows().size(), 4u);
+    std::vector<bool> shown;
+    for (engine::Node* row : panel->getRows())
+        shown.push_back(
+            row->getChildByTag(UI_Lottery::kRowFrameTag)->getChildByTag(UI_Lottery::kRowBadgeTag)->isVisible());
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, false, true}));
+}
+
 TEST_F(Lottery, WinningNumbersOfATicketTurnGreen) {
     UI_Lottery* panel = openLottery();
     ASSERT_NE(panel, nullptr);

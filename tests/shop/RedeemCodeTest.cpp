@@ -217,13 +217,6 @@ TEST_F(RedeemCode, OnlyTheAnswerToItsOwnRequestCounts) {
     parse(shop_->getRequestLayer(), NetAct::kRedeemCode, grant);  // nothing asked yet
     EXPECT_EQ(game_pc.gold, 1000);
 
-    // Its own request answered by a reply whose last pass-through child is of another act.
-    server_->setReply(NetAct::kRedeemCode, R"({"zev30":{"status":1,"msg":"1,500"},"zev1045":{"fxTit":"x"}})");
-    ASSERT_TRUE(tap(shop_->getRedeemClaimButton()));
-    ASSERT_TRUE(answered(NetAct::kRedeemCode, 2));
-    EXPECT_EQ(game_pc.gold, 1000);
-    EXPECT_FALSE(shop_->getRedeemGuard().isWaiting());
-
     // A 30 child in the reply of another act.
     server_->setReply(10, R"({"zev10":{"systime":"20240105"},"zev30":{"status":1,"msg":"1,500"}})");
     const size_t timeChecks = server_->requestsOf(10).size();
@@ -233,10 +226,13 @@ TEST_F(RedeemCode, OnlyTheAnswerToItsOwnRequestCounts) {
     EXPECT_TRUE(shop_->getRedeemDimLayer()->isVisible());
     EXPECT_TRUE(boxesOf(shop_).empty());
 
-    server_->setReply(NetAct::kRedeemCode, grant);
+    // Its own request answered by a reply with a later child of another act:
+    // its own child is the answer.
+    server_->setReply(NetAct::kRedeemCode, R"({"zev30":{"status":1,"msg":"1,500"},"zev1045":{"fxTit":"x"}})");
     ASSERT_TRUE(tap(shop_->getRedeemClaimButton()));
-    ASSERT_TRUE(answered(NetAct::kRedeemCode, 3));
+    ASSERT_TRUE(answered(NetAct::kRedeemCode, 2));
     EXPECT_EQ(game_pc.gold, 1500);
+    EXPECT_FALSE(shop_->getRedeemGuard().isWaiting());
 }
 
 TEST_F(RedeemCode, AFailedRequestKeepsThePanelAndTheTypedCodeAndOffersNoResend) {

@@ -21,6 +21,7 @@ class SevenDayBonus : public LoginBonusFixture {
 protected:
     void SetUp() override {
         LoginBonusFixture::SetUp();
+        setToday(kDay);  // the device's day; server days are taken near it
         netTimeConfigInfo.serverDay = kDay;
         userSetting.lb_num = 1;
         userSetting.lb_time = kDay;
@@ -37,6 +38,7 @@ protected:
     }
 
     bool dayArrives(int day) {
+        setToday(day);
         return serverTime("{\"zev10\":{\"systime\":\"" + std::to_string(day) + "\",\"sRtnTime\":\"360\"}}");
     }
 

@@ -321,12 +321,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, FriendCodeAnswer, ::testing::ValuesIn(kCodeAns
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShareDialog, AnAnswerTheDialogDidNotAskForGivesNothing) {
-    UI_FX* fx = share(shareReply(0));
+    // A friend-code child inside a share answer: the share answer opens its
+    // dialog, the friend-code child gives no reward.
+    const std::string before = firstValue("select money||','||gold from user");
+    UI_FX* fx = share(R"({"zev1045":{"yqm":"X","uyq_num":1},"zev1046":{"status":0,"msg":"hi"}})");
     ASSERT_NE(fx, nullptr);
-    // A friend-code child inside a share answer: no dialog, no reward.
-    const int dialogs = opened_;
-    ASSERT_EQ(share(R"({"zev1045":{"yqm":"X","uyq_num":1},"zev1046":{"status":0,"msg":"hi"}})"), fx);
-    EXPECT_EQ(opened_, dialogs);
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(firstValue("select money||','||gold from user"), before);
+    EXPECT_TRUE(boxesOf(fx).empty());
     // An accepted code sent by another layer.
     server_->setReply(NetAct::kInviteCode, fixture("1046_accepted.json"));
     addLayer()->sendData(NetAct::kInviteCode, NetMode::kModal, 0, 0, 0, 0, 0, "AB12CD");

@@ -260,6 +260,35 @@ TEST_F(VideoAd, TypeTwoShowsThePremiumIconAndTheAmount) {
               engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("video_jade.png"));
 }
 
+// An unreadable answer to a play is a failed request: the retry box opens,
+// and once it is closed without a resend the play ends instead of loading
+// for ever; a later answer is not credited to it.
+TEST_F(VideoAd, AnUnreadableAnswerToAPlayEndsThePlayOnceItsRetryBoxCloses) {
+    UI_VideoAD* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(readyToPlay(dialog, AdNetwork::Chartboost));
+    server_->setFault(NetAct::kVideoPlay, gameserver::Fault::NotJson, 1);
+    ASSERT_TRUE(play(dialog, fixture("111.json")));
+    ASSERT_TRUE(pumpIdle());
+    Data_OCCB::videoADComplate();
+    wait(0.5);
+    ASSERT_EQ(boxesOf(dialog->getRequestLayer()).size(), 1u);
+    EXPECT_TRUE(dialog->isPlaying()) << "the box may still send the play again";
+    boxesOf(dialog->getRequestLayer()).front()->bkSH(nullptr);
+    wait(0.5);
+    EXPECT_FALSE(dialog->isPlaying());
+    EXPECT_FALSE(dialog->getRewardView()->isVisible());
+    wait(4.2);
+    wait(4.2);
+    EXPECT_TRUE(dialog->getPlayButton()->isVisible()) << "a new play can start";
+    parse(dialog->getRequestLayer(), NetAct::kVideoPlay, fixture("111.json"));
+    Data_OCCB::videoADComplate();
+    wait(0.5);
+    EXPECT_FALSE(dialog->getRewardView()->isVisible());
+    dialog->claimReward(nullptr);
+    EXPECT_EQ(game_pc.money, 1000);
+}
+
 TEST_F(VideoAd, AnotherLayersAnswerToAPlayIsNotThisDialogs) {
     UI_VideoAD* dialog = open();
     ASSERT_NE(dialog, nullptr);

@@ -1,6 +1,8 @@
 // Rolling numbers written into labels.
 #include "ToolFixture.h"
 
+#include <climits>
+
 #include "Label.h"
 #include "tool/Tool.h"
 
@@ -47,6 +49,35 @@ TEST_F(RollingNumber, RollsDownWithTotal) {
     EXPECT_EQ(label_->getString(), "30/60");
     Tool::tbNumberData(shown, step, 20, 0, 15, label_, 60);
     EXPECT_EQ(label_->getString(), "15/60");
+}
+
+// Near the ends of the int range the numbers roll in 64 bits and stop at
+// the target; a step that keeps growing stops at the top of the range.
+TEST_F(RollingNumber, NumbersNearTheEndsOfTheIntRangeRollWithoutOverflow) {
+    struct Case {
+        int shown, step, increment, target;
+        int shownAfter, stepAfter;
+    };
+    const Case cases[] = {
+        {INT_MAX - 5, 10, 5, INT_MAX, INT_MAX, 15},  // passed: the step starts again at 10 and grows
+        {INT_MIN + 5, 10, 5, INT_MIN, INT_MIN, 15},
+        {10, INT_MAX, 5, INT_MAX - 1, INT_MAX - 1, 15},
+        {-10, INT_MAX, 5, INT_MIN + 1, INT_MIN + 1, 15},
+        {0, INT_MAX - 2, 5, INT_MAX, INT_MAX - 2, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        int shown = c.shown, step = c.step;
+        Tool::tbNumberData(shown, step, 10, c.increment, c.target, label_, -1);
+        EXPECT_EQ(shown, c.shownAfter) << c.shown << " to " << c.target;
+        EXPECT_EQ(step, c.stepAfter) << c.shown << " to " << c.target;
+        EXPECT_EQ(label_->getString(), std::to_string(c.shownAfter));
+    }
+    int shown = INT_MAX - 3;
+    Tool::tbNumberData(shown, 7, INT_MAX, label_, -1);
+    EXPECT_EQ(shown, INT_MAX);
+    shown = INT_MIN + 3;
+    Tool::tbNumberData(shown, INT_MAX, INT_MIN, label_, 5);
+    EXPECT_EQ(shown, INT_MIN);
 }
 
 TEST_F(RollingNumber, FixedStepForm) {

@@ -172,7 +172,7 @@ TEST_P(GridListMoveTest, TapSurvivesOnlyMovesShorterThanTwentyAlongTheAxis) {
     EXPECT_EQ(list->getSelIdx(), 4);
     EXPECT_FLOAT_EQ(cell->getScale(), 0.9f * UI_TV::PRESS_SCALE);
     moveTo(start + engine::Vec2(c.dx, c.dy));
-    if (!c.taps) {
+    if (!c.taps && c.dy != 0) {
         EXPECT_EQ(list->getSelIdx(), -1);
         EXPECT_FLOAT_EQ(cell->getScale(), 0.9f);  // restored at once
     }
@@ -189,7 +189,9 @@ TEST_P(GridListMoveTest, TapSurvivesOnlyMovesShorterThanTwentyAlongTheAxis) {
 INSTANTIATE_TEST_SUITE_P(Moves, GridListMoveTest,
                          testing::Values(MoveCase{"still", 0, 0, true}, MoveCase{"up19", 0, 19, true},
                                          MoveCase{"down19", 0, -19, true}, MoveCase{"up20", 0, 20, false},
-                                         MoveCase{"down35", 0, -35, false}, MoveCase{"sideways", 45, 0, true}),
+                                         MoveCase{"down35", 0, -35, false}, MoveCase{"sideways", 45, 0, true},
+                                         MoveCase{"sidewaysOffTheCell", 55, 0, false},
+                                         MoveCase{"sidewaysOntoTheNextCell", 100, 0, false}),
                          [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GridListTest, PressesOutsideTheWindowAreIgnored) {
@@ -428,6 +430,27 @@ TEST_F(ButtonListTest, PressShowsThePressedPictureUntilRelease) {
     EXPECT_FALSE(cell->getChildByTag(UI_TV::CHILD_BUTTON_PRESSED)->isVisible());
     release(buttonCentre(list, 0) + engine::Vec2(0, 25));
     EXPECT_TRUE(taps_.empty());
+}
+
+// A press on a buy button that slides sideways off it and lifts buys nothing;
+// one that lifts back on the button still taps.
+TEST_F(ButtonListTest, ALiftOffThePressedButtonTapsNothing) {
+    UI_TV* list = makeList({396, 477}, {396, 110});
+    list->initUserCanEditGoods(rows_, recorder());
+    engine::Sprite* cell = list->getCell(0);
+    const engine::Vec2 button = buttonCentre(list, 0);
+    press(button);
+    moveTo(button + engine::Vec2(-150, 0));
+    release(button + engine::Vec2(-150, 0));
+    EXPECT_TRUE(taps_.empty());
+    EXPECT_TRUE(cell->getChildByTag(UI_TV::CHILD_BUTTON)->isVisible());
+    EXPECT_FALSE(cell->getChildByTag(UI_TV::CHILD_BUTTON_PRESSED)->isVisible());
+    EXPECT_EQ(list->getSelIdx(), -1);
+    press(button);
+    moveTo(button + engine::Vec2(-150, 0));
+    moveTo(button + engine::Vec2(5, 0));
+    release(button + engine::Vec2(5, 0));
+    EXPECT_EQ(taps_, std::vector<int>({0}));
 }
 
 TEST_F(ButtonListTest, CancelledPressRestoresTheButtonAndTapsNothing) {
