@@ -17,6 +17,8 @@ class PlausiblePeer : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
+        // The peer answers with its own calendar day; the device keeps the same one.
+        setToday(today());
         ASSERT_TRUE(gameserver::PlausibleReplies::install(*server_, gameserver::PlausibleReplies::defaultFolder()));
     }
 
@@ -100,6 +102,7 @@ TEST_F(PlausiblePeer, ThePassThroughActsCarryWhatTheirScreensRead) {
 }
 
 TEST_F(PlausiblePeer, AReplySetForAnActTakesThePlaceOfItsHandler) {
+    setToday(20240315);
     server_->setReply(NetAct::kServerTime, "{\"zev10\":{\"systime\":\"20240315\",\"sRtnTime\":\"600\"}}");
     send(NetAct::kServerTime);
     EXPECT_EQ(netTimeConfigInfo.serverDay, 20240315);
