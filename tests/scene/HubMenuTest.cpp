@@ -166,20 +166,23 @@ TEST_F(HubMenuTest, GatesFollowTheChaptersOpenedAndStageEight) {
         EXPECT_EQ(server_->requestsOf(NetAct::kPvpPage).size() + server_->requestsOf(NetAct::kEndlessCard).size(),
                   static_cast<size_t>(c.pvp) + static_cast<size_t>(c.endless));
         if (c.hard) {
-            UI_World* before = hub();
+            // A new hub: a freed hub's address may come back for it.
+            uint64_t before = hub()->getObjectSerial();
             ASSERT_TRUE(play_.tap("name=w_menu_ptms"));
             EXPECT_EQ(userSetting.touch_k, 1);
             EXPECT_EQ(firstInt("select touch_k from user_setting"), 1);
             UI_Loading* curtain = Scene_World::getInstance()->getLoading();
             EXPECT_EQ(curtain->target, 1);
-            ASSERT_TRUE(pumpUntil([&] { return curtain->target == 0 && hub() && hub() != before; }, 600));
+            ASSERT_TRUE(pumpUntil(
+                [&] { return curtain->target == 0 && hub() && hub()->getObjectSerial() != before; }, 600));
             EXPECT_TRUE(shown("w_menu_knms"));
             EXPECT_FALSE(shown("w_menu_ptms"));
             // The way back is always open.
-            before = hub();
+            before = hub()->getObjectSerial();
             ASSERT_TRUE(play_.tap("name=w_menu_knms"));
             EXPECT_EQ(userSetting.touch_k, 0);
-            ASSERT_TRUE(pumpUntil([&] { return curtain->target == 0 && hub() && hub() != before; }, 600));
+            ASSERT_TRUE(pumpUntil(
+                [&] { return curtain->target == 0 && hub() && hub()->getObjectSerial() != before; }, 600));
             step(31);
             ASSERT_TRUE(openDrawer());
         } else {
