@@ -87,6 +87,10 @@ bool HostRunner::prepare() {
         std::fprintf(stderr, "zamo: no package assets at %s\n", options_.assetsDir.c_str());
         return false;
     }
+    // So are the asset files: a path found in a relative folder would be
+    // looked up in it a second time.
+    const std::filesystem::path assets = std::filesystem::absolute(options_.assetsDir, ec);
+    if (!ec) options_.assetsDir = assets.lexically_normal().string();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({options_.assetsDir});
     files->setWritablePath(options_.writableDir);

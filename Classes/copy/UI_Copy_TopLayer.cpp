@@ -259,5 +259,5 @@ void UI_Copy_TopLayer::touchPause(engine::Ref*) {
 }
 
 void UI_Copy_TopLayer::zhaohuanCallback(engine::Ref*) {
-    // The immortal assist comes with the assist hero's rules.
+    if (UI_Copy* screen = UI_Copy::getInstance()) screen->addShenXianZhuZhan();
 }

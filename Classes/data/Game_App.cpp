@@ -2,6 +2,7 @@
 
 #include "AudioEngine.h"
 #include "Director.h"
+#include "FileUtils.h"
 #include "GLView.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
@@ -69,6 +70,9 @@ int Game_App::designWidthFor(float frameWidth, float frameHeight) {
 }
 
 bool Game_App::applicationDidFinishLaunching() {
+    // A write cut short by a kill left its new file beside the old one.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->removeTemporaryLeftovers(files->getWritablePath());
     applyEdition(gamePackageVersion);
     loadServerAddresses();
     engine::Director* director = engine::Director::getInstance();

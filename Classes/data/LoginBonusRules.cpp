@@ -14,14 +14,17 @@ constexpr int kVariantOnePaySum = 1000;
 
 int weightOf(const LOGIN_BONUS_INFO& row) { return row.rand > 0 ? row.rand : 0; }
 
-} // namespace
-
-int LoginBonusRules::freeShotsPerDay() {
-    const int shots = Game_Unpack::getMonkeyNum();
-    if (shots >= kFreeShotsUnlocked) return kFreeShotsUnlocked;
-    if (gameClnPayShowType == 1 && Game_Unpack::getUserPayRmb(-1) >= kVariantOnePaySum) return kFreeShotsUnlocked;
+// The free shots of a day for a monkey number.
+int freeShotsOf(int shots) {
+    if (shots >= LoginBonusRules::kFreeShotsUnlocked) return LoginBonusRules::kFreeShotsUnlocked;
+    if (gameClnPayShowType == 1 && Game_Unpack::getUserPayRmb(-1) >= kVariantOnePaySum)
+        return LoginBonusRules::kFreeShotsUnlocked;
     return shots;
 }
+
+} // namespace
+
+int LoginBonusRules::freeShotsPerDay() { return freeShotsOf(Game_Unpack::getMonkeyNum()); }
 
 int LoginBonusRules::shotPrice(int freeShots) {
     return userSetting.lb_num < freeShots ? 0 : UserLoginBonusNedGold;
@@ -63,4 +66,7 @@ bool LoginBonusRules::isSevenDayDue() {
     return userSetting.d7_num < kSevenDayRewards && day > 0 && day > userSetting.d7_time;
 }
 
-bool LoginBonusRules::showsHint() { return userSetting.lb_num < freeShotsPerDay() || isSevenDayDue(); }
+// A check on every refresh of the hub: it reads only.
+bool LoginBonusRules::showsHint() {
+    return userSetting.lb_num < freeShotsOf(Game_Unpack::peekMonkeyNum()) || isSevenDayDue();
+}

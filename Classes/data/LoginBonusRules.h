@@ -33,7 +33,8 @@ std::vector<LOGIN_BONUS_INFO> drawPrizes(const std::vector<LOGIN_BONUS_INFO>& ta
 // server day is known (above 0) and later than the day of the last claim.
 bool isSevenDayDue();
 // The hub's login-bonus hint: a free shot is left today or a seven-day
-// reward is due.
+// reward is due. It writes nothing (the free shots unlocked are stored by
+// freeShotsPerDay, the screen's read).
 bool showsHint();
 
 } // namespace LoginBonusRules

@@ -170,11 +170,17 @@ bool Unpack_Economy::saveFestivalPayRmb(int sum) {
     return userDB->updateData(sql);
 }
 
-int Unpack_Economy::getMonkeyNum() {
+int Unpack_Economy::peekMonkeyNum() {
     if (userSetting.monkey_num > 2) return kMonkeyNumUnlocked;
     const bool festivalGoal = isHasFestivalOfMonkey() &&
                               userSetting.festival_paynum >= userSetting.festival_goal;
-    if (festivalGoal || Game_Unpack::getUserPayRmb(-1) >= kMonkeyPaySum) {
+    if (festivalGoal || Game_Unpack::getUserPayRmb(-1) >= kMonkeyPaySum) return kMonkeyNumUnlocked;
+    return userSetting.monkey_num;
+}
+
+int Unpack_Economy::getMonkeyNum() {
+    if (userSetting.monkey_num > 2) return kMonkeyNumUnlocked;
+    if (peekMonkeyNum() == kMonkeyNumUnlocked) {
         userSetting.monkey_num = kMonkeyNumUnlocked;
         if (userDB) {
             char sql[96];

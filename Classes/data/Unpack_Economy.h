@@ -47,6 +47,9 @@ public:
     static bool updateFestivalPayRmb();
     // Saves `sum` as the festival pay sum (the caller sets memory).
     static bool saveFestivalPayRmb(int sum);
-    // Free login-bonus draws per day: 1, or 3 once unlocked by the pay sums.
+    // Free login-bonus draws per day: 1, or 3 once unlocked by the pay sums
+    // (stored then).
     static int getMonkeyNum();
+    // The same number, read only: what getMonkeyNum would return.
+    static int peekMonkeyNum();
 };

@@ -69,11 +69,11 @@ std::vector<const JsonValue*> arrayOf(const JsonValue& v, const char* key) {
 
 // At most `limit` entries of an array; one log line names what was refused.
 std::vector<const JsonValue*> boundedArrayOf(const JsonValue& v, const char* key, size_t limit) {
-    std::vector<const JsonValue*> entries = arrayOf(v, key);
-    if (entries.size() > limit) {
-        PLOG_W(kTag, "%s: %zu entries beyond %zu refused", key, entries.size() - limit, limit);
-        entries.resize(limit);
-    }
+    const JsonValue* array = JsonReader::getArray(v, key);
+    if (!array) return {};
+    size_t beyond = 0;
+    std::vector<const JsonValue*> entries = JsonReader::elements(*array, limit, &beyond);
+    if (beyond > 0) PLOG_W(kTag, "%s: %zu entries beyond %zu refused", key, beyond, limit);
     return entries;
 }
 

@@ -3,11 +3,25 @@
 #include "AutoreleasePool.h"
 #include "PlatformLog.h"
 #include "SpriteFrameCache.h"
+#include "tool/Tool.h"
 
 #include <algorithm>
 
+namespace {
+
+// The sheet of the plates' pictures; no screen lists it, so the plates load
+// it themselves, for the whole process.
+void loadPlateSheet() {
+    std::string sheet = "netPlist";
+    Tool::initPlistCache(sheet, 1);
+}
+
+} // namespace
+
 UI_Net_Pay_SP* UI_Net_Pay_SP::createNetPaySP(const std::string& frameName, float holdDuration) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->getSpriteFrameByName(frameName)) loadPlateSheet();
+    engine::SpriteFrame* frame = frames->getSpriteFrameByName(frameName);
     if (!frame) {
         PLOG_W("net", "notice plate frame %s is not loaded", frameName.c_str());
         return nullptr;

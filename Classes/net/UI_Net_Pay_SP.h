@@ -9,8 +9,9 @@ class UI_Net_Pay_SP : public engine::Scale9Sprite {
 public:
     enum State { Waiting = 0, Rising = 1, Holding = 2, Leaving = 3 };
 
-    // A new plate of the sprite frame handed to reference counting; null when
-    // the frame is not loaded.
+    // A new plate of the sprite frame handed to reference counting (the
+    // plates' sheet is loaded when the frame is not); null when no loaded
+    // sheet has the frame.
     static UI_Net_Pay_SP* createNetPaySP(const std::string& frameName, float holdDuration);
     // Sets the opacity of node and of all its descendants.
     static void updateOpa(engine::Node* node, int opacity);

@@ -9,6 +9,7 @@
 // host. Layout in UI_Map.cpp, presentations in UI_Map_Unlock.cpp, scrolling,
 // touches and the stage entry in UI_Map_Touch.cpp.
 #include <map>
+#include <set>
 #include <string>
 
 #include "ArmatureAnimation.h"
@@ -179,6 +180,8 @@ private:
     // ---- presentation steps
     void presentStage(CK_INFO* stage);
     void openChapter(const CK_INFO* stage, bool hasRow);
+    // False (logged once) for a stage of a closed chapter with no picture.
+    bool canOpenChapterOf(const CK_INFO* stage);
     void saveCurrent(CK_INFO* stage);
     void finishIconOpening();
     void startWalk(CK_INFO* stage);
@@ -194,5 +197,6 @@ private:
     float stripWidth_ = 0.0f;
     bool heldByHelp_ = false;
     bool walking_ = false;
+    std::set<int> unplaceable_;  // stages of chapters not on the strip, logged
     engine::ParallaxNode* background_ = nullptr;  // in mapLayer
 };

@@ -58,6 +58,7 @@ void UI_Map::updatePassCk(float) {
         const int s = isHard ? row.kstate : row.state;
         if (s != 0) continue;
         found = Game_Unpack::getCKInfo(row.id);
+        if (found && !canOpenChapterOf(found)) found = nullptr;
         if (found) break;
     }
     if (found) {
@@ -106,6 +107,18 @@ void UI_Map::openChapter(const CK_INFO* stage, bool hasRow) {
     if (AwaitedMovement::play(cloudLockArm, "b_2", kTag)) return;
     if (cloudLockArm) cloudLockArm->setVisible(false);
     cloudMoveToNewMap();
+}
+
+// A stage whose chapter is not active yet is presented after the cloud has
+// left that chapter's picture: without a picture on the strip it never can.
+bool UI_Map::canOpenChapterOf(const CK_INFO* stage) {
+    const USER_MAP_INFO* chapter = Game_Unpack::getUserMapInfo(stage->map_id);
+    if (chapter && chapter->state != 0) return true;
+    if (mapLayer && mapLayer->getChildByTag(stage->map_id + kChapterTagBase)) return true;
+    if (unplaceable_.insert(stage->id).second)
+        PLOG_W(kTag, "stage %d lies in chapter %d, which is not on the map; it is not presented", stage->id,
+               stage->map_id);
+    return false;
 }
 
 engine::Node* UI_Map::stageNode(const CK_INFO* stage) const {

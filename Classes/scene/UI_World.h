@@ -338,6 +338,7 @@ private:
     // ---- drawer
     engine::ClippingNode* clipNode = nullptr;  // child
     engine::Layer* clipLayer = nullptr;        // child of clipNode
+    engine::Menu* clipMenu = nullptr;          // in clipLayer: the drawer's entries
     float clipBgWidth = 0.0f;
     bool isSliding = false;
 

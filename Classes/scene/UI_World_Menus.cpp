@@ -299,6 +299,7 @@ void UI_World::initClipMenu() {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0.0f, 0.0f);
     clipLayer->addChild(menu, kMenuZ);
+    clipMenu = menu;
 
     const float left = bg->getPositionX() - bgHalf.x;
     const float bottom = bg->getPositionY() - bgHalf.y - 2;
@@ -336,6 +337,9 @@ void UI_World::initClipMenu() {
         showEntry("menu_tccd_sh", false);
         clipLayer->setPositionX(clipBgWidth);
     }
+    // Outside the clip the entries may still lie on the screen: they take
+    // taps only while the drawer is open or opening.
+    menu->setEnabled(userSetting.menu_open != 0);
     updateTCMenuRedTS();
 }
 
@@ -343,6 +347,7 @@ void UI_World::menuCallBack_To_TCMenu(engine::Ref*) {
     if (isSliding) return;
     isSliding = true;
     Tool::playSoundEffect(kSlideSound);
+    clipMenu->setEnabled(true);
     clipLayer->runAction(engine::Sequence::createWithTwoActions(
         engine::MoveTo::create(kDrawerSlide, engine::Vec2(0, 0)),
         engine::CallFuncN::create([this](engine::Node* node) { menuTCCallback(node); })));
@@ -364,6 +369,7 @@ void UI_World::menuCallBack_To_SHMenu(engine::Ref*) {
     if (isSliding) return;
     isSliding = true;
     Tool::playSoundEffect(kSlideSound);
+    clipMenu->setEnabled(false);
     clipLayer->runAction(engine::Sequence::createWithTwoActions(
         engine::MoveTo::create(kDrawerSlide, engine::Vec2(clipBgWidth, 0)),
         engine::CallFuncN::create([this](engine::Node* node) { menuSHCallback(node); })));

@@ -295,7 +295,11 @@ void UI_Egg::fillLog(const engine::JsonValue& record) {
     float firstClaimable = 0;
     bool found = false;
     const engine::JsonValue* log = engine::JsonReader::getArray(record, "actlog");
-    for (const engine::JsonValue* entry : log ? engine::JsonReader::elements(*log) : std::vector<const engine::JsonValue*>()) {
+    size_t beyond = 0;
+    const std::vector<const engine::JsonValue*> entries =
+        log ? engine::JsonReader::elements(*log, kMaxLogLines, &beyond) : std::vector<const engine::JsonValue*>();
+    if (beyond > 0) PLOG_W(kTag, "egg log: %zu lines beyond %zu left out", beyond, kMaxLogLines);
+    for (const engine::JsonValue* entry : entries) {
         if (!entry->IsObject()) continue;
         engine::Sprite* line = ShopArt::frame("egg_line_bg.png");
         line->setAnchorPoint(engine::Vec2(0.5f, 1.0f));

@@ -6,6 +6,7 @@
 // (act 119), whose answers come the same way. Only the answers to this
 // panel's own two requests credit prizes: the festival window's records
 // (the hub's button, a tab switch) only redraw.
+#include <cstddef>
 #include <string>
 
 #include "RefPtr.h"
@@ -39,6 +40,8 @@ public:
     static constexpr int kTagMax = 10;
     static constexpr int kTagOpen = 100;
     static constexpr int kTagClaim = 1000;  // + the milestone's "type"
+    // Most milestone lines drawn from one record; the rest are left out.
+    static constexpr size_t kMaxLogLines = 100;
 
     static UI_Egg* create();
     static UI_Egg* getInstance();

@@ -148,5 +148,6 @@ void UI_LiBao::chainValuePack() {
     UI_LiBao* next = createLiBao(kValuePackFrame, kValuePack);
     if (!next) return;
     next->showLiBao(1);
-    parent->addChild(next, getLocalZOrder());
+    // It takes the closed offer's place: the same z and the same popup tag.
+    parent->addChild(next, getLocalZOrder(), getTag());
 }

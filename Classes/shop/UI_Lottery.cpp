@@ -52,6 +52,14 @@ engine::Label* text(const std::string& value, float size, float ax = 0.5f, float
     return ShopArt::label(value, size, engine::Color3B::WHITE, true, ax, ay);
 }
 
+// At most `limit` entries of a list; one log line names what was left out.
+std::vector<const engine::JsonValue*> cappedList(const engine::JsonValue& list, size_t limit, const char* what) {
+    size_t beyond = 0;
+    std::vector<const engine::JsonValue*> entries = engine::JsonReader::elements(list, limit, &beyond);
+    if (beyond > 0) PLOG_W("UI_Lottery", "%s: %zu entries beyond %zu left out", what, beyond, limit);
+    return entries;
+}
+
 // The numbers of a text separated by ","; an empty piece names no number,
 // any other is read as a decimal int (0 without leading digits).
 std::vector<int> numbersOf(const std::string& value) {
@@ -255,7 +263,7 @@ void UI_Lottery::fillWinners(const engine::JsonValue& record) {
     engine::Node* holder = newHolder(winnersList);
     float y = -5;
     if (const engine::JsonValue* winners = engine::JsonReader::getArray(record, "winners")) {
-        for (const engine::JsonValue* line : engine::JsonReader::elements(*winners)) {
+        for (const engine::JsonValue* line : cappedList(*winners, kMaxWinners, "winners")) {
             engine::Label* label = text(engine::JsonReader::asString(*line, ""), 18, 0.5f, 1.0f);
             addAt(holder, label, 0, y);
             y -= label->getContentSize().height + 5;
@@ -269,7 +277,7 @@ void UI_Lottery::fillTickets(const engine::JsonValue& record) {
     float y = -30;
     if (const engine::JsonValue* tickets = engine::JsonReader::getArray(record, "mycaipiaos")) {
         int i = 0;
-        for (const engine::JsonValue* ticket : engine::JsonReader::elements(*tickets)) {
+        for (const engine::JsonValue* ticket : cappedList(*tickets, kMaxTickets, "tickets")) {
             if (!ticket->IsObject()) continue;
             engine::Node* row = createItemNode(i++);
             addAt(holder, row, 0, y);

@@ -6,6 +6,7 @@
 // (act 125); every lottery record (the festival window's act-121 replies and
 // the answers to this panel's own reports, which come as child 121) redraws
 // the whole panel. The panel credits nothing.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     static constexpr int kRowBadgeTag = 200;
     static constexpr int kPrizeBadges = 3;  // "lottery_award_1.png" to "_3"
     static constexpr int kNameBoxTag = 111;
+    // Most tickets and winner lines drawn from one record; the rest are left out.
+    static constexpr size_t kMaxTickets = 100;
+    static constexpr size_t kMaxWinners = 100;
 
     static UI_Lottery* create();
     static UI_Lottery* getInstance();

@@ -61,6 +61,10 @@ EventDispatcher::~EventDispatcher() {
 
 // ---- registration
 
+bool EventDispatcher::isListed(const EventListener* listener) const {
+    return listener->slot_ < listeners_.size() && listeners_[listener->slot_] == listener;
+}
+
 void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener) {
         PLOG_E("engine", "event listener: null");
@@ -75,12 +79,13 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
         return;
     }
     // A listener removed during this dispatch and added again keeps its slot.
-    bool listed = std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
-    if (!listed) {
+    if (!isListed(listener)) {
         listener->retain();
+        listener->slot_ = listeners_.size();
         listeners_.push_back(listener);
     }
     listener->attach(node, fixedPriority, nextSerial_++);
+    if (node) byNode_[node].push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -106,9 +111,17 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return l->isRegistered() ? l : nullptr;
 }
 
+void EventDispatcher::unindex(EventListener* listener) {
+    auto it = byNode_.find(listener->getAssociatedNode());
+    if (it == byNode_.end()) return;
+    std::vector<EventListener*>& mine = it->second;
+    mine.erase(std::remove(mine.begin(), mine.end(), listener), mine.end());
+    if (mine.empty()) byNode_.erase(it);
+}
+
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener || !listener->isRegistered()) return;
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) return;
+    if (!listener || !listener->isRegistered() || !isListed(listener)) return;
+    unindex(listener);
     listener->detach();
     for (Claim& c : claims_) {
         auto it = std::find(c.claimers.begin(), c.claimers.end(), listener);
@@ -117,16 +130,24 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
             listener->release();
         }
     }
-    dirty_ = true;
-    if (!dispatching_) compact();
+    if (dispatching_) {
+        // The dispatch may still hold its slot: it goes when the dispatch ends.
+        dirty_ = true;
+        return;
+    }
+    listeners_[listener->slot_] = nullptr;
+    listener->slot_ = EventListener::kNoSlot;
+    listener->release();
+    if (++holes_ * 2 > listeners_.size()) compact();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<EventListener*> mine;
-    for (EventListener* l : listeners_)
-        if (l->isRegistered() && l->getAssociatedNode() == node) mine.push_back(l);
-    for (EventListener* l : mine) removeEventListener(l);
+    auto it = byNode_.find(node);
+    if (it != byNode_.end()) {
+        const std::vector<EventListener*> mine = it->second;
+        for (EventListener* l : mine) removeEventListener(l);
+    }
     if (recursive)
         for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
 }
@@ -134,7 +155,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     std::vector<EventListener*> named;
     for (EventListener* l : listeners_)
-        if (l->isRegistered() && l->getType() == EventListener::Type::CUSTOM && l->getListenerId() == eventName)
+        if (l && l->isRegistered() && l->getType() == EventListener::Type::CUSTOM && l->getListenerId() == eventName)
             named.push_back(l);
     for (EventListener* l : named) removeEventListener(l);
 }
@@ -142,7 +163,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> all;
     for (EventListener* l : listeners_)
-        if (l->isRegistered()) all.push_back(l);
+        if (l && l->isRegistered()) all.push_back(l);
     for (EventListener* l : all) removeEventListener(l);
     for (Claim& c : claims_) {
         for (EventListener* l : c.claimers) l->release();
@@ -153,16 +174,18 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    for (EventListener* l : listeners_)
-        if (l->isRegistered() && l->getAssociatedNode() == node) l->setPaused(true);
+    auto it = byNode_.find(node);
+    if (it != byNode_.end())
+        for (EventListener* l : it->second) l->setPaused(true);
     if (recursive)
         for (Node* child : node->getChildren()) pauseEventListenersForTarget(child, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    for (EventListener* l : listeners_)
-        if (l->isRegistered() && l->getAssociatedNode() == node) l->setPaused(false);
+    auto it = byNode_.find(node);
+    if (it != byNode_.end())
+        for (EventListener* l : it->second) l->setPaused(false);
     if (recursive)
         for (Node* child : node->getChildren()) resumeEventListenersForTarget(child, true);
 }
@@ -170,24 +193,29 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::compact() {
     if (dispatching_) return;
     dirty_ = false;
+    holes_ = 0;
     std::vector<EventListener*> dropped;
     auto keep = std::remove_if(listeners_.begin(), listeners_.end(), [&](EventListener* l) {
+        if (!l) return true;
         if (l->isRegistered()) return false;
         dropped.push_back(l);
         return true;
     });
     listeners_.erase(keep, listeners_.end());
-    for (EventListener* l : dropped) l->release();
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->slot_ = i;
+    for (EventListener* l : dropped) {
+        l->slot_ = EventListener::kNoSlot;
+        l->release();
+    }
 }
 
 size_t EventDispatcher::listenerCount() const {
-    return static_cast<size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](const EventListener* l) { return l->isRegistered(); }));
+    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                             [](const EventListener* l) { return l && l->isRegistered(); }));
 }
 
 bool EventDispatcher::hasListener(const EventListener* listener) const {
-    return listener && listener->isRegistered() &&
-           std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+    return listener && listener->isRegistered() && isListed(listener);
 }
 
 // ---- ordering
@@ -202,7 +230,7 @@ bool EventDispatcher::deliverable(const EventListener* l) const {
 std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string& listenerId) const {
     std::vector<EventListener*> before, graph, after;
     for (EventListener* l : listeners_) {
-        if (!l->isRegistered() || l->getListenerId() != listenerId) continue;
+        if (!l || !l->isRegistered() || l->getListenerId() != listenerId) continue;
         if (l->getFixedPriority() < 0) before.push_back(l);
         else if (l->getFixedPriority() > 0) after.push_back(l);
         else graph.push_back(l);

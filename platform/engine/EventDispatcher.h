@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -68,9 +69,19 @@ private:
     void finishTouch(int id, const Vec2& windowPoint, int phase);
     Claim* findClaim(int id);
     void dropClaim(int id);
+    bool isListed(const EventListener* listener) const;
+    void unindex(EventListener* listener);
+    // Drops the listeners removed since the last compaction (not during a dispatch).
     void compact();
 
-    std::vector<EventListener*> listeners_;  // in the order they were added
+    // In the order they were added; a removed listener leaves a hole (null)
+    // until the next compaction, so a removal costs the same however many
+    // listeners there are.
+    std::vector<EventListener*> listeners_;
+    size_t holes_ = 0;
+    // The registered listeners of each node, in the order they were added;
+    // only looked up, never walked as a whole.
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
     std::vector<Claim> claims_;
     uint64_t nextSerial_ = 1;
     int dispatching_ = 0;

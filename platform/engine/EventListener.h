@@ -6,6 +6,7 @@
 // lower first; equal ones in the order they were added).
 #include "Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,9 @@ protected:
     EventListener(Type type, const std::string& listenerId) : type_(type), listenerId_(listenerId) {}
 
 private:
+    friend class EventDispatcher;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
     Type type_;
     std::string listenerId_;
     bool enabled_ = true;
@@ -47,6 +51,7 @@ private:
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
     uint64_t serial_ = 0;
+    size_t slot_ = kNoSlot;  // its place in the dispatcher's list
 };
 
 } // namespace engine

@@ -5,10 +5,12 @@
 #include "PlatformLog.h"
 #include "Value.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -89,6 +91,25 @@ int openUniqueBeside(const std::string& fullPath, std::string& tempPath) {
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd >= 0) tempPath.assign(buffer.data());
     return fd;
+}
+
+// The name of a temporary file of openUniqueBeside: "." + a name + "." + six
+// letters or digits, with a database journal's suffix or none.
+bool isTemporaryName(std::string name) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const size_t n = std::strlen(suffix);
+        if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0) {
+            name.resize(name.size() - n);
+            break;
+        }
+    }
+    const size_t kUnique = 6;
+    if (name.size() < 1 + 1 + 1 + kUnique || name[0] != '.') return false;
+    const size_t dot = name.size() - kUnique - 1;
+    if (name[dot] != '.') return false;
+    for (size_t i = dot + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
 }
 
 } // namespace
@@ -249,6 +270,30 @@ std::string FileUtils::writeTemporaryFile(const std::string& fullPath, const voi
     PLOG_W(kTag, "cannot write beside %s: %s", fullPath.c_str(), std::strerror(errno));
     ::unlink(temp.c_str());
     return "";
+}
+
+int FileUtils::removeTemporaryLeftovers(const std::string& folder) const {
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name)) continue;
+        const std::string path = withSlash(folder) + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            leftovers.push_back(path);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : leftovers) {
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+        else
+            PLOG_W(kTag, "cannot remove the leftover %s: %s", path.c_str(), std::strerror(errno));
+    }
+    if (removed > 0) PLOG_I(kTag, "%d files left by interrupted writes removed", removed);
+    return removed;
 }
 
 std::string FileUtils::moveAsideNumbered(const std::string& fullPath, const std::string& suffix) const {

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -23,24 +24,34 @@ ZAMO_RESET_KEEP(gGeneration, "tells a destroyed client's completions from a new 
 ZAMO_RESET_KEEP(gStopping, "set only while a client is being destroyed");
 ZAMO_RESET_KEEP(curlReady, "libcurl is set up once per process");
 
-struct Transfer {
-    std::vector<char>* body;
-    std::vector<std::string>* headers;
+} // namespace
+
+// One request on its way: the job, the result it fills and libcurl's handle.
+struct HttpClient::Transfer {
+    Job job;
+    Result result;
     bool tooLarge = false;
     size_t maxBody = HttpClient::kMaxBodyBytes;
     CURL* curl = nullptr;
+    curl_slist* headers = nullptr;
     curl_off_t readLimitUs = 0;
     bool overDeadline = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
 };
+
+namespace {
+
+using Transfer = HttpClient::Transfer;
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     Transfer* t = static_cast<Transfer*>(user);
     size_t n = size * count;
-    if (t->body->size() + n > t->maxBody) {
+    std::vector<char>& body = t->result.body;
+    if (body.size() + n > t->maxBody) {
         t->tooLarge = true;
         return 0;
     }
-    t->body->insert(t->body->end(), data, data + n);
+    body.insert(body.end(), data, data + n);
     return n;
 }
 
@@ -49,7 +60,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     size_t n = size * count;
     std::string line(data, n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (!line.empty()) t->headers->push_back(line);
+    if (!line.empty()) t->result.headers.push_back(line);
     return n;
 }
 
@@ -118,6 +129,11 @@ void HttpClient::startWorker() {
     if (worker_.joinable()) return;
     gStopping = false;
     stopping_ = false;
+    multi_ = curl_multi_init();
+    if (!multi_) {
+        PLOG_E(kTag, "cannot create the transfer worker");
+        return;
+    }
     worker_ = std::thread(&HttpClient::workerLoop, this);
 }
 
@@ -128,8 +144,10 @@ void HttpClient::stopWorker() {
         jobs_.clear();
     }
     gStopping = true;
-    wake_.notify_all();
+    if (multi_) curl_multi_wakeup(multi_);
     if (worker_.joinable()) worker_.join();
+    if (multi_) curl_multi_cleanup(multi_);
+    multi_ = nullptr;
     gStopping = false;
 }
 
@@ -148,59 +166,84 @@ void HttpClient::send(HttpRequest* request) {
     job.maxBodyBytes = request->getMaxResponseBytes();
     inFlight_[job.serial] = request;
     startWorker();
+    if (!multi_) {
+        Result failed;
+        failed.serial = job.serial;
+        failed.error = "no transfer worker";
+        postResult(generation_, std::move(failed));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
     }
-    wake_.notify_one();
+    curl_multi_wakeup(multi_);
 }
 
+// Transfers run side by side: each round starts the jobs sent since the
+// last, lets libcurl move every transfer on, posts those that ended, and
+// sleeps until a socket is ready, a time-out is due or a job is sent.
 void HttpClient::workerLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        Result result = perform(job);
-        if (gStopping.load()) return;
-        postResult(generation_, std::move(result));
+    std::map<uint64_t, std::unique_ptr<Transfer>> running;  // by serial
+    while (takeJobs(running)) {
+        int active = 0;
+        curl_multi_perform(multi_, &active);
+        postFinished(running);
+        if (gStopping.load()) break;
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    // Cut short: nothing is posted.
+    for (auto& entry : running) {
+        curl_multi_remove_handle(multi_, entry.second->curl);
+        curl_easy_cleanup(entry.second->curl);
+        if (entry.second->headers) curl_slist_free_all(entry.second->headers);
     }
 }
 
-void HttpClient::postResult(uint64_t generation, Result result) {
-    auto shared = std::make_shared<Result>(std::move(result));
-    postToGameThread([generation, shared]() {
-        HttpClient* c = gInstance;
-        if (c && c->generation_ == generation) c->deliver(*shared);
-    });
+bool HttpClient::takeJobs(std::map<uint64_t, std::unique_ptr<Transfer>>& running) {
+    std::deque<Job> jobs;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return false;
+        jobs.swap(jobs_);
+    }
+    for (Job& job : jobs) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->job = std::move(job);
+        transfer->result.serial = transfer->job.serial;
+        if (!startTransfer(*transfer)) {
+            // Fails at once, like a refused connection: posted in send order.
+            postResult(generation_, std::move(transfer->result));
+            continue;
+        }
+        const uint64_t serial = transfer->job.serial;
+        running[serial] = std::move(transfer);
+    }
+    return true;
 }
 
-HttpClient::Result HttpClient::perform(const Job& job) {
-    Result r;
-    r.serial = job.serial;
+bool HttpClient::startTransfer(Transfer& t) {
+    const Job& job = t.job;
     CURL* curl = curl_easy_init();
     if (!curl) {
-        r.error = "cannot create a transfer";
-        return r;
+        t.result.error = "cannot create a transfer";
+        return false;
     }
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Transfer t{&r.body, &r.headers};
     t.curl = curl;
     if (job.maxBodyBytes > 0 && job.maxBodyBytes < kMaxBodyBytes) t.maxBody = job.maxBodyBytes;
     t.readLimitUs = static_cast<curl_off_t>(job.readTimeout) * 1000000;
+    curl_easy_setopt(curl, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Each request on a connection of its own, as when they went one by one.
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
-    // Every transfer ends by its deadline, so the worker always moves on: the
-    // connect time-out, then the read time-out for the whole exchange.
+    // Every transfer ends by its own deadline: the connect time-out, then the
+    // read time-out for the whole exchange.
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.connectTimeout) + job.readTimeout);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -211,9 +254,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
 
-    struct curl_slist* headers = nullptr;
-    for (const auto& h : job.headers) headers = curl_slist_append(headers, h.c_str());
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    for (const auto& h : job.headers) t.headers = curl_slist_append(t.headers, h.c_str());
+    if (t.headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, t.headers);
 
     const auto type = static_cast<HttpRequest::Type>(job.method);
     switch (type) {
@@ -234,24 +276,56 @@ HttpClient::Result HttpClient::perform(const Job& job) {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
         break;
     }
-
-    CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    r.code = status;
-    r.transferOk = code == CURLE_OK;
-    if (!r.transferOk) {
-        if (t.tooLarge) {
-            r.error = "reply larger than the limit";
-        } else if (t.overDeadline) {
-            r.error = "no whole reply within " + std::to_string(job.readTimeout) + " s";
-        } else {
-            r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-        }
-    }
-    if (headers) curl_slist_free_all(headers);
+    if (curl_multi_add_handle(multi_, curl) == CURLM_OK) return true;
+    t.result.error = "cannot start a transfer";
     curl_easy_cleanup(curl);
-    return r;
+    t.curl = nullptr;
+    return false;
+}
+
+void HttpClient::postFinished(std::map<uint64_t, std::unique_ptr<Transfer>>& running) {
+    std::vector<Result> finished;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+        if (!t) continue;
+        const CURLcode code = message->data.result;
+        long status = 0;
+        curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+        Result& r = t->result;
+        r.code = status;
+        r.transferOk = code == CURLE_OK;
+        if (!r.transferOk) {
+            if (t->tooLarge) {
+                r.error = "reply larger than the limit";
+            } else if (t->overDeadline) {
+                r.error = "no whole reply within " + std::to_string(t->job.readTimeout) + " s";
+            } else {
+                r.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+            }
+        }
+        curl_multi_remove_handle(multi_, t->curl);
+        curl_easy_cleanup(t->curl);
+        if (t->headers) curl_slist_free_all(t->headers);
+        auto it = running.find(r.serial);
+        if (it == running.end()) continue;
+        finished.push_back(std::move(r));
+        running.erase(it);
+    }
+    if (gStopping.load()) return;
+    // Those that ended together go in the order their requests were sent.
+    std::sort(finished.begin(), finished.end(), [](const Result& a, const Result& b) { return a.serial < b.serial; });
+    for (Result& r : finished) postResult(generation_, std::move(r));
+}
+
+void HttpClient::postResult(uint64_t generation, Result result) {
+    auto shared = std::make_shared<Result>(std::move(result));
+    postToGameThread([generation, shared]() {
+        HttpClient* c = gInstance;
+        if (c && c->generation_ == generation) c->deliver(*shared);
+    });
 }
 
 void HttpClient::deliver(Result& result) {

@@ -1,13 +1,16 @@
 #pragma once
-// The shared HTTP client: requests run one after another on a worker thread
-// with libcurl (TLS peers verified, redirects followed only for GET, only
-// http and https); each completion runs on the game thread through the
-// director's queue of posted functions, so at the start of a later frame.
-#include <condition_variable>
+// The shared HTTP client: requests run side by side on one worker thread
+// with libcurl's multi interface (TLS peers verified, redirects followed only
+// for GET, only http and https), each with the time-outs it was sent with, so
+// a slow server holds up no other request. Each completion runs on the game
+// thread through the director's queue of posted functions, so at the start
+// of a later frame; completions the worker sees together are posted in the
+// order their requests were sent.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,13 +65,19 @@ public:
         std::string error;
     };
 
+    // One request on its way (the worker's; defined with the worker).
+    struct Transfer;
+
 private:
     HttpClient();
     ~HttpClient();
     void startWorker();
     void stopWorker();
     void workerLoop();
-    Result perform(const Job& job);
+    // Worker side: the jobs sent since the last look become transfers.
+    bool takeJobs(std::map<uint64_t, std::unique_ptr<Transfer>>& running);
+    bool startTransfer(Transfer& transfer);
+    void postFinished(std::map<uint64_t, std::unique_ptr<Transfer>>& running);
     void deliver(Result& result);
     static void postResult(uint64_t generation, Result result);
 
@@ -79,9 +88,9 @@ private:
     std::map<uint64_t, HttpRequest*> inFlight_;  // by serial, game thread only
 
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    void* multi_ = nullptr;  // the worker's libcurl multi handle
     std::thread worker_;
 };
 

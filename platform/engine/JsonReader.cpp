@@ -95,4 +95,12 @@ std::vector<const JsonValue*> JsonReader::elements(const JsonValue& array) {
     return out;
 }
 
+std::vector<const JsonValue*> JsonReader::elements(const JsonValue& array, size_t limit, size_t* beyond) {
+    std::vector<const JsonValue*> out;
+    const size_t size = array.IsArray() ? array.Size() : 0;
+    if (beyond) *beyond = size > limit ? size - limit : 0;
+    for (size_t i = 0; i < size && i < limit; ++i) out.push_back(&array[static_cast<rapidjson::SizeType>(i)]);
+    return out;
+}
+
 } // namespace engine

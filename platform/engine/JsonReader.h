@@ -32,6 +32,8 @@ public:
     static std::vector<std::pair<std::string, const JsonValue*>> members(const JsonValue& object);
     // An array's elements in order; empty for others.
     static std::vector<const JsonValue*> elements(const JsonValue& array);
+    // At most `limit` of them; `beyond` (may be null) gets how many more there are.
+    static std::vector<const JsonValue*> elements(const JsonValue& array, size_t limit, size_t* beyond);
 
     // A value itself read as a number (0 for other kinds) or text.
     static int asInt(const JsonValue& value);

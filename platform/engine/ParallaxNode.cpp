@@ -4,8 +4,14 @@
 #include "PlatformLog.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace engine {
+
+namespace {
+// After every other per-frame update, so moves made in them are followed.
+constexpr int kFollowPriority = INT_MAX;
+} // namespace
 
 ParallaxNode* ParallaxNode::create() { return createAutoreleased<ParallaxNode>(); }
 
@@ -17,18 +23,41 @@ void ParallaxNode::addChild(Node* child, int z, const Vec2& ratio, const Vec2& o
     Node::addChild(child, z, child->getTag());
     if (child->getParent() != this) return;
     items_.push_back(Item{child, ratio, offset});
+    placedFor_ = placeInWorld();
     place(items_.back());
 }
 
+Vec2 ParallaxNode::placeInWorld() const {
+    Vec2 sum = position_;
+    for (const Node* n = getParent(); n; n = n->getParent()) sum = sum + n->getPosition();
+    return sum;
+}
+
 void ParallaxNode::place(const Item& item) {
-    // The child is in this node's space: undo the node's own movement.
-    Vec2 world(position_.x * item.ratio.x + item.offset.x, position_.y * item.ratio.y + item.offset.y);
-    item.child->setPosition(world - position_);
+    // The child is in this node's space: undo the movement of the node and its parents.
+    const Vec2& at = placedFor_;
+    Vec2 world(at.x * item.ratio.x + item.offset.x, at.y * item.ratio.y + item.offset.y);
+    item.child->setPosition(world - at);
+}
+
+void ParallaxNode::placeAll() {
+    placedFor_ = placeInWorld();
+    for (const Item& item : items_) place(item);
 }
 
 void ParallaxNode::setPosition(const Vec2& position) {
     Node::setPosition(position);
-    for (const Item& item : items_) place(item);
+    placeAll();
+}
+
+void ParallaxNode::onEnter() {
+    Node::onEnter();
+    scheduleUpdateWithPriority(kFollowPriority);
+    placeAll();
+}
+
+void ParallaxNode::update(float) {
+    if (placeInWorld() != placedFor_) placeAll();
 }
 
 void ParallaxNode::removeChild(Node* child, bool cleanup) {

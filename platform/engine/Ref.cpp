@@ -11,7 +11,10 @@ namespace engine {
 std::atomic<long> Ref::live_{0};
 ZAMO_RESET_KEEP(live_, "counts live engine objects; tests compare it with a baseline");
 
-Ref::Ref() { live_.fetch_add(1); }
+std::atomic<uint64_t> Ref::lastSerial_{0};
+ZAMO_RESET_KEEP(lastSerial_, "serials are never given twice in a process");
+
+Ref::Ref() : serial_(lastSerial_.fetch_add(1) + 1) { live_.fetch_add(1); }
 
 Ref::~Ref() { live_.fetch_sub(1); }
 

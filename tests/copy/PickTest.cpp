@@ -18,6 +18,7 @@
 #include "PlayDriver.h"
 #include "copy/UI_Copy.h"
 #include "copy/UI_Copy_DownLayer.h"
+#include "copy/UI_Copy_TopLayer.h"
 #include "copy/UI_Fight_Cho.h"
 #include "data/DBTool.h"
 #include "data/Game_Unpack.h"
@@ -367,6 +368,25 @@ TEST_F(AssistTest, TheAssistArrivesFromTheLeftAndGetsAPortrait) {
     bool button = false;
     for (FightBS* b : screen->downLayer->bsList) button = button || b->bsNPC.get() == ally;
     EXPECT_TRUE(button);
+}
+
+// The top bar's summon asks the battle for the immediate assist: a rule of
+// its own in the first wave, and the hero on the field at once.
+TEST_F(AssistTest, TheTopBarsSummonBringsAnAssistAtOnce) {
+    open(assistStage({}));
+    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(assistRules().empty());
+    const size_t rulesBefore = screen->ckpList.front().rules.size();
+    screen->topLayer->zhaohuanCallback(nullptr);
+    ASSERT_EQ(screen->ckpList.front().rules.size(), rulesBefore + 1);
+    const CK_P_NPC& added = screen->ckpList.front().rules.back();
+    EXPECT_EQ(added.type, 3);
+    EXPECT_EQ(added.zz_set, 1);
+    EXPECT_GE(added.zz_npcid, 1);
+    int allies = 0;
+    for (const auto& u : screen->myNPCList)
+        if (u->npcType == 4 && u->npcInfo.id == added.zz_npcid) ++allies;
+    EXPECT_EQ(allies, 1);
 }
 
 // ---- preview

@@ -6,6 +6,7 @@
 // event once, and the battle in the report.
 #include "ResultFixture.h"
 
+#include <climits>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "Scene.h"
 
 #include "AdjustRecorder.h"
+#include "FileKillSwitch.h"
 #include "PlayDriver.h"
 
 #include "data/GameReport.h"
@@ -278,6 +280,55 @@ TEST_F(ResultTest, ThePauseButtonDoesNothingOnceTheBattleIsOver) {
     ASSERT_TRUE(harness->waitFor([this] { return result()->hasResult; }, 200, "the result's outcome"));
     EXPECT_TRUE(result()->saved.written);
     EXPECT_EQ(value("select star||','||state from user_ck where id=99"), "3,2");
+}
+
+// The same save killed at its n-th file write under the codec, for every n,
+// so the kill also falls inside the commit (journal, pages, the journal's
+// removal): the file holds none of it or all of it, the whole save an
+// unkilled run writes.
+TEST_F(ResultTest, ASaveKilledAtAnyFileWriteKeepsAllOfItOrNone) {
+    startResult();
+    field(kFour);
+    screen->topLayer->money = 40;
+    screen->updateGameState(3);
+    const std::string path = harness->folder() + "/" + DB_USER;
+    const std::string none = savedState();
+    const std::string before = testsupport::readFile(path);
+    ASSERT_FALSE(before.empty());
+    // Runs the save in a child that dies at its killAt-th write; the exit status.
+    auto saveInChild = [&](long killAt) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            userDB = new DBTool();
+            userDB->initDB(DB_USER);
+            testsupport::FileKillSwitch::install(killAt);
+            result()->initResult(true);
+            ::_exit(result()->saved.written ? 0 : 1);
+        }
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child ? status : -1;
+    };
+    // The whole save, from an unkilled run; then the file as it was.
+    const int whole = saveInChild(LONG_MAX);
+    ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << whole;
+    const std::string all = savedState();
+    ASSERT_NE(all, none);
+    ASSERT_TRUE(testsupport::writeFile(path, before));
+    ASSERT_EQ(savedState(), none);
+
+    int killed = 0;
+    bool committed = false;
+    for (long cut = 1; cut < 2000 && !committed; ++cut) {
+        const int status = saveInChild(cut);
+        ASSERT_TRUE(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+        if (WIFSIGNALED(status)) ++killed;
+        const std::string state = savedState();
+        if (state == none) continue;
+        EXPECT_EQ(state, all) << "killed at write " << cut;
+        committed = true;
+    }
+    EXPECT_TRUE(committed) << "no save reached its commit";
+    EXPECT_GT(killed, 3) << "killed inside the save before its end";
 }
 
 TEST_F(ResultTest, TheWinTimelineBringsThePromptAndTapsBeforeItDoNothing) {

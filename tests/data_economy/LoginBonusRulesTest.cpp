@@ -160,5 +160,22 @@ TEST_F(LoginBonusRulesTest, TheHubsHintShowsAFreeShotOrADueReward) {
     EXPECT_TRUE(LoginBonusRules::showsHint());
 }
 
+// The hub asks for its hint on every refresh: the answer counts the shots
+// the pay sums unlock, but only the login-bonus screen stores them.
+TEST_F(LoginBonusRulesTest, TheHubsHintOnlyReads) {
+    netTimeConfigInfo.serverDay = 20240102;
+    userSetting.d7_time = 20240102;
+    userSetting.lb_num = 1;
+    delivered(1, 3000);
+    EXPECT_TRUE(LoginBonusRules::showsHint());
+    EXPECT_EQ(userSetting.monkey_num, 1);
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo("select monkey_num from user_setting", rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().value(0), "1");
+    EXPECT_EQ(LoginBonusRules::freeShotsPerDay(), 3);  // the screen's own read stores them
+    EXPECT_EQ(userSetting.monkey_num, 3);
+}
+
 } // namespace
 } // namespace economytest

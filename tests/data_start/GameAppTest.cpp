@@ -7,6 +7,7 @@
 #include "AudioEngine.h"
 #include "net/BridgeSeams.h"
 #include "Director.h"
+#include "FileUtils.h"
 #include "GLView.h"
 #include "data/GameGlobal.h"
 #include "GameJ2C.h"
@@ -16,6 +17,7 @@
 #include "ShareRecorder.h"
 #include "data/StartPlatform.h"
 #include "StartTestEnv.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -104,6 +106,19 @@ TEST_F(Lifecycle, LaunchBuildsTheStartSceneBeforeTheServices) {
     EXPECT_EQ(d->getProjection(), engine::Director::Projection::_2D);
     EXPECT_EQ(languageType, 0);
     EXPECT_EQ(d->getNextScene()->getTag(), 2);
+}
+
+// A kill in the middle of a write leaves its new file beside the old one:
+// the next start removes it before anything is read or written.
+TEST_F(Lifecycle, LaunchRemovesTheLeftoversOfWritesCutShort) {
+    for (const char* name : {".USER.db.k1LLed", ".USER.bak.k1LLed-journal", ".UserDefault.json.k1LLed"})
+        testsupport::writeFile(writable(name), "half");
+    testsupport::writeFile(writable("notes.txt"), "mine");
+    Game_App app;
+    ASSERT_TRUE(app.launch());
+    for (const char* name : {".USER.db.k1LLed", ".USER.bak.k1LLed-journal", ".UserDefault.json.k1LLed"})
+        EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable(name))) << name;
+    EXPECT_EQ(testsupport::readFile(writable("notes.txt")), "mine");
 }
 
 TEST_F(Lifecycle, LaunchKeepsAnExistingViewAndFitsItsFrame) {

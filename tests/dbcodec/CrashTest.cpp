@@ -3,6 +3,7 @@
 // file is opened with wrong keys first and the right key last: the wrong keys
 // must touch nothing, and the right key finds every committed row.
 #include "CodecTestDb.h"
+#include "FileKillSwitch.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,54 +27,7 @@ const std::string kNewKey = "crash-test-key-B";
 const std::string kWrongKey = "crash-test-key-C";
 constexpr int kRows = 300;
 
-// Counts the file writes of the real VFS in the child and dies at one of them.
-namespace killswitch {
-long limit = LONG_MAX;
-long count = 0;
-using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
-using WriteFn = ssize_t (*)(int, const void*, size_t);
-using TruncateFn = int (*)(int, off_t);
-using UnlinkFn = int (*)(const char*);
-PwriteFn realPwrite = nullptr;
-WriteFn realWrite = nullptr;
-TruncateFn realTruncate = nullptr;
-UnlinkFn realUnlink = nullptr;
-
-void tick() {
-    if (++count >= limit)
-        ::kill(::getpid(), SIGKILL);
-}
-ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
-    tick();
-    return realPwrite(fd, buffer, size, offset);
-}
-ssize_t write(int fd, const void* buffer, size_t size) {
-    tick();
-    return realWrite(fd, buffer, size);
-}
-int truncate(int fd, off_t size) {
-    tick();
-    return realTruncate(fd, size);
-}
-int unlink(const char* path) {
-    tick();
-    return realUnlink(path);
-}
-
-void install(long killAt) {
-    limit = killAt;
-    count = 0;
-    sqlite3_vfs* unix = sqlite3_vfs_find("unix");
-    realPwrite = reinterpret_cast<PwriteFn>(unix->xGetSystemCall(unix, "pwrite64"));
-    realWrite = reinterpret_cast<WriteFn>(unix->xGetSystemCall(unix, "write"));
-    realTruncate = reinterpret_cast<TruncateFn>(unix->xGetSystemCall(unix, "ftruncate"));
-    realUnlink = reinterpret_cast<UnlinkFn>(unix->xGetSystemCall(unix, "unlink"));
-    unix->xSetSystemCall(unix, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&pwrite));
-    unix->xSetSystemCall(unix, "write", reinterpret_cast<sqlite3_syscall_ptr>(&write));
-    unix->xSetSystemCall(unix, "ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&truncate));
-    unix->xSetSystemCall(unix, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(&unlink));
-}
-} // namespace killswitch
+namespace killswitch = testsupport::FileKillSwitch;
 
 // The committed transactions of the write work, in order.
 const std::vector<std::string> kTransactions = {
@@ -122,7 +76,7 @@ void report(int fd, char note) {
             report(fd, 'c');
         }
     }
-    const long events = killswitch::count;
+    const long events = killswitch::count();
     const ssize_t written = ::write(fd, &events, sizeof events);
     (void)written;
     ::_exit(0);

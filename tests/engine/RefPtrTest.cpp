@@ -1,4 +1,4 @@
-// Counted references and the static-instance slot.
+// Counted references, object serials and the static-instance slot.
 #include "Node.h"
 #include "RefPtr.h"
 #include "StaticInstance.h"
@@ -37,6 +37,19 @@ TEST(RefPtrTest, SelfAssignmentKeepsTheObject) {
     held = held;
     ASSERT_TRUE(held);
     EXPECT_EQ(held->getReferenceCount(), 1u);
+}
+
+// A freed object's address may be given to the next one; its serial never is.
+TEST(RefPtrTest, EveryObjectHasASerialOfItsOwn) {
+    Node* first = new Node();
+    const uint64_t serial = first->getObjectSerial();
+    first->release();
+    Node* next = new Node();
+    Node* third = new Node();
+    EXPECT_GT(next->getObjectSerial(), serial);
+    EXPECT_EQ(third->getObjectSerial(), next->getObjectSerial() + 1);
+    next->release();
+    third->release();
 }
 
 TEST(StaticInstanceTest, OnlyTheCurrentObjectClearsTheSlot) {

@@ -137,6 +137,50 @@ TEST_F(Touches, ListenerRemovingItselfOrAnotherDuringDispatch) {
     EXPECT_EQ(log, (std::vector<std::string>{"added:began", "mid:began", "added:ended", "mid:ended"}));
 }
 
+// Many nodes with listeners going in any order (a long list closed, rows
+// rebuilt): each removal leaves the others as they were, in their order,
+// with their pause, and a listener removed and added again in one dispatch
+// keeps working.
+TEST_F(Touches, ListenersOfManyNodesComeAndGoInAnyOrder) {
+    Scene* scene = runScene();
+    const long before = Ref::liveCount();
+    std::vector<Node*> rows;
+    for (int i = 0; i < 300; ++i) {
+        rows.push_back(child(scene, i));
+        events()->addEventListenerWithSceneGraphPriority(listen(std::to_string(i), false, false), rows.back());
+    }
+    events()->addEventListenerWithFixedPriority(listen("fixed", false, false), 1);
+    for (int i = 0; i < 300; i += 2) rows[i]->removeFromParent();  // their listeners go with them
+    for (int i = 299; i >= 290; i -= 2) rows[i]->removeFromParent();
+    director()->mainLoop(0.0f);  // the pool lets them go
+    EXPECT_EQ(events()->listenerCount(), 146u);
+    events()->pauseEventListenersForTarget(rows[1]);
+    EventListenerTouchOneByOne* again = listen("again", false, false);
+    auto* remover = EventListenerTouchOneByOne::create();
+    remover->onTouchBegan = [&](Touch*, Event*) {
+        events()->removeEventListener(again);
+        events()->addEventListenerWithSceneGraphPriority(again, rows[3]);
+        return false;
+    };
+    events()->addEventListenerWithFixedPriority(remover, -1);
+    events()->addEventListenerWithSceneGraphPriority(again, rows[3]);
+    TouchInput::tap(10, 10);
+    std::vector<std::string> expected;
+    for (int i = 289; i >= 5; i -= 2) expected.push_back(std::to_string(i) + ":began");
+    expected.push_back("3:began");  // rows[3]'s own listener, then "again" (added anew: a later serial)
+    expected.push_back("again:began");
+    expected.push_back("fixed:began");
+    EXPECT_EQ(log, expected);  // row 1 is paused
+    log.clear();
+    TouchInput::tap(10, 10);
+    EXPECT_EQ(log.size(), expected.size());
+    for (int i = 1; i < 290; i += 2) rows[i]->removeFromParent();
+    events()->removeEventListener(remover);
+    director()->mainLoop(0.0f);
+    EXPECT_EQ(events()->listenerCount(), 1u);
+    EXPECT_EQ(Ref::liveCount(), before + 1);  // the fixed listener
+}
+
 TEST_F(Touches, ClaimerRemovedMidTouchGetsNoEnd) {
     Scene* scene = runScene();
     Node* n = child(scene, 0);

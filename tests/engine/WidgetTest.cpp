@@ -280,6 +280,37 @@ TEST_F(Widgets, ParallaxChildrenMoveAtTheirRatio) {
     EXPECT_EQ(near->convertToWorldSpace(Vec2()), Vec2(-100, -40));
 }
 
+// In the running tree the children follow the moves of the node's parents
+// too (a scrolled strip), by the next frame's end.
+TEST_F(Widgets, ParallaxChildrenFollowTheirParentsMoves) {
+    Scene* scene = runScene();
+    Node* strip = Node::create();
+    scene->addChild(strip);
+    ParallaxNode* p = ParallaxNode::create();
+    strip->addChild(p);
+    Node* far = Node::create();
+    Node* near = Node::create();
+    p->addChild(far, 0, Vec2(0.25f, 1), Vec2(100, 20));
+    p->addChild(near, 1, Vec2(1, 1), Vec2(0, 0));
+    EXPECT_EQ(far->convertToWorldSpace(Vec2()), Vec2(100, 20));
+    strip->setPosition(Vec2(-400, 0));
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(far->convertToWorldSpace(Vec2()), Vec2(0, 20));  // a quarter of the move
+    EXPECT_EQ(near->convertToWorldSpace(Vec2()), Vec2(-400, 0));
+    p->setPosition(Vec2(-400, 0));  // its own move and its parent's add up
+    EXPECT_EQ(far->convertToWorldSpace(Vec2()), Vec2(-100, 20));
+    strip->setPosition(Vec2(0, 0));
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(far->convertToWorldSpace(Vec2()), Vec2(0, 20));
+    // Off the running tree it waits; back in it, it follows at once.
+    strip->retain();
+    strip->removeFromParent();
+    strip->setPosition(Vec2(-800, 0));
+    scene->addChild(strip);
+    strip->release();
+    EXPECT_EQ(far->convertToWorldSpace(Vec2()), Vec2(-200, 20));
+}
+
 TEST_F(Widgets, ClippingStencilEntersWithItsNode) {
     Scene* scene = runScene();
     Node* stencil = Node::create();

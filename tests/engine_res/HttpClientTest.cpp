@@ -236,21 +236,80 @@ TEST_F(HttpClientTest, ReadTimeOutFails) {
     EXPECT_EQ(out.code, 0);
 }
 
-// A reply trickled in slowly still ends by the deadline, and the requests
-// queued behind it go out.
-TEST_F(HttpClientTest, ASlowTrickleEndsByTheDeadlineAndTheQueueMovesOn) {
+// A reply trickled in slowly still ends by its deadline, and a request sent
+// after it is answered meanwhile: nothing waits behind a slow server.
+TEST_F(HttpClientTest, ASlowTrickleHoldsUpNoOtherRequestAndEndsByItsDeadline) {
     HttpClient::getInstance()->setTimeoutForConnect(1);
     HttpClient::getInstance()->setTimeoutForRead(1);
-    Outcome slow, queued;
+    Outcome slow, quick;
     HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, server.url("/trickle"), slow));
-    HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, server.url("/ok"), queued));
-    pumpUntil(queued, 1000);  // some 5 s at most
+    HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, server.url("/ok"), quick));
+    pumpUntil(quick, 1000);
+    ASSERT_TRUE(quick.done);
+    EXPECT_TRUE(quick.succeed);
+    EXPECT_FALSE(slow.done) << "the trickle is still coming";
+    pumpUntil(slow, 1000);  // some 5 s at most
     server.releaseSlow();
     ASSERT_TRUE(slow.done);
     EXPECT_FALSE(slow.succeed);
     EXPECT_NE(slow.error.find("within 1 s"), std::string::npos) << slow.error;
-    ASSERT_TRUE(queued.done);
-    EXPECT_TRUE(queued.succeed);
+}
+
+// Each request keeps the time-outs it was sent with: of two held replies the
+// one sent second, with 1 s, fails first, the one sent first, with 3 s,
+// later; a quick one sent last is answered before both.
+TEST_F(HttpClientTest, EachRequestKeepsItsOwnTimeOuts) {
+    HttpClient* client = HttpClient::getInstance();
+    std::vector<std::string> order;
+    auto note = [&order](const char* name, Outcome& out) {
+        return [&order, name, &out](HttpClient*, HttpResponse* resp) {
+            out.done = true;
+            out.succeed = resp->isSucceed();
+            order.push_back(name);
+        };
+    };
+    Outcome shortWait, longWait, quick;
+    HttpRequest* first = makeRequest(HttpRequest::Type::Get, server.url("/slow"), longWait);
+    first->setResponseCallback(nullptr, note("3 s", longWait));
+    client->setTimeoutForRead(3);
+    client->send(first);
+    HttpRequest* second = makeRequest(HttpRequest::Type::Get, server.url("/slow"), shortWait);
+    second->setResponseCallback(nullptr, note("1 s", shortWait));
+    client->setTimeoutForRead(1);
+    client->send(second);
+    HttpRequest* last = makeRequest(HttpRequest::Type::Get, server.url("/ok"), quick);
+    last->setResponseCallback(nullptr, note("quick", quick));
+    client->send(last);
+    pumpUntil(longWait, 2000);
+    server.releaseSlow();
+    EXPECT_EQ(order, (std::vector<std::string>{"quick", "1 s", "3 s"}));
+    EXPECT_FALSE(shortWait.succeed);
+    EXPECT_FALSE(longWait.succeed);
+}
+
+// Requests that fail at once (nothing listens) fail the same way each run,
+// delivered in the order they were sent.
+TEST_F(HttpClientTest, RequestsRefusedTogetherAreDeliveredInTheOrderSent) {
+    const std::string refused = "http://127.0.0.1:" + std::to_string(freePort()) + "/x";
+    std::vector<int> order;
+    Outcome outs[6];
+    for (int i = 0; i < 6; ++i) {
+        HttpRequest* r = makeRequest(HttpRequest::Type::Post, refused, outs[i]);
+        r->setResponseCallback(nullptr, [&order, &outs, i](HttpClient*, HttpResponse* resp) {
+            outs[i].done = true;
+            outs[i].succeed = resp->isSucceed();
+            outs[i].error = resp->getErrorBuffer();
+            order.push_back(i);
+        });
+        HttpClient::getInstance()->send(r);
+    }
+    pumpUntil(outs[5]);
+    for (int i = 0; i < 6; ++i) pumpUntil(outs[i]);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (const Outcome& o : outs) {
+        EXPECT_FALSE(o.succeed);
+        EXPECT_NE(o.error.find("onnect"), std::string::npos) << o.error;
+    }
 }
 
 TEST_F(HttpClientTest, OnlyHttpAddressesAreFetched) {

@@ -121,13 +121,14 @@ TEST_F(Bag, SellingCreditsTheCoinsDeletesTheRowAndRebuildsTheGrid) {
     startWithBag();
     ASSERT_TRUE(openBag());
     ASSERT_TRUE(choose(kPlate));
-    UI_TV* grid = bag->getGrid();
+    const uint64_t grid = bag->getGrid()->getObjectSerial();
     ASSERT_TRUE(tapButton(bag->getSellButton(), 0.0f));
     EXPECT_EQ(Game_Unpack::getMoney(), 1000 + 42000);
     EXPECT_EQ(savedMoney(), 1000 + 42000);
     EXPECT_EQ(savedInt("select count(*) from user_goods where id=" + std::to_string(kPlate)), 0);
     EXPECT_EQ(itemState(kPlate), -1);
-    EXPECT_NE(bag->getGrid(), grid);
+    ASSERT_NE(bag->getGrid(), nullptr);
+    EXPECT_NE(bag->getGrid()->getObjectSerial(), grid);
     EXPECT_EQ(rowOf(kPlate), -1);
     EXPECT_EQ(bag->getItems().size(), 4u);
     EXPECT_EQ(bag->getSelected(), nullptr);

@@ -146,14 +146,16 @@ TEST_F(SlotPage, EquippingAFreeBladeSwapsItWithTheWornOneInMemoryAndFile) {
     EXPECT_TRUE(page->getEquipButton()->isVisible());
 
     // Closing redraws the hero's figure on the strip and on the page.
-    engine::Node* stripFigure = hall->getStrip()->getChildByTag(3);
-    engine::Armature* pageFigure = hall->getProPage()->getHeroFigure();
+    const uint64_t stripFigure = hall->getStrip()->getChildByTag(3)->getObjectSerial();
+    const uint64_t pageFigure = hall->getProPage()->getHeroFigure()->getObjectSerial();
     ASSERT_TRUE(tapButton(page->getCloseButton()));
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(page->getHero(), nullptr);
     EXPECT_EQ(page->getGrid(), nullptr);
-    EXPECT_NE(hall->getStrip()->getChildByTag(3), stripFigure);
-    EXPECT_NE(hall->getProPage()->getHeroFigure(), pageFigure);
+    ASSERT_NE(hall->getStrip()->getChildByTag(3), nullptr);
+    ASSERT_NE(hall->getProPage()->getHeroFigure(), nullptr);
+    EXPECT_NE(hall->getStrip()->getChildByTag(3)->getObjectSerial(), stripFigure);
+    EXPECT_NE(hall->getProPage()->getHeroFigure()->getObjectSerial(), pageFigure);
 }
 
 TEST_F(SlotPage, AnEquipWhoseWriteFailsChangesNothing) {

@@ -90,6 +90,29 @@ TEST(HostProgram, MissingAssetsFailCleanly) {
     EXPECT_NE(r.err.find("no package assets"), std::string::npos);
 }
 
+// The asset folder named relative to the current folder: the same game as
+// with its full path, every sheet and skeleton found.
+TEST(HostProgram, ARelativeAssetFolderFindsEverything) {
+    testsupport::TempDir a, b;
+    const std::string assets = testsupport::assetsDir();
+    const size_t slash = assets.find_last_of('/');
+    ASSERT_NE(slash, std::string::npos);
+    testsupport::RunOptions inParent;
+    inParent.folder = assets.substr(0, slash);
+    const std::vector<std::string> common = {"--frames", "240", "--seed", "3", "--dump"};
+    std::vector<std::string> relative = {"--writable", a.file("w"), "--assets", assets.substr(slash + 1)};
+    std::vector<std::string> full = {"--writable", b.file("w"), "--assets", assets};
+    relative.insert(relative.end(), common.begin(), common.end());
+    full.insert(full.end(), common.begin(), common.end());
+    auto byName = runCommand(testsupport::hostProgram(), relative, inParent);
+    auto byPath = runCommand(testsupport::hostProgram(), full);
+    ASSERT_EQ(byName.exitCode, 0) << byName.err;
+    ASSERT_EQ(byPath.exitCode, 0) << byPath.err;
+    EXPECT_EQ(byName.err.find("sprite sheet not found: " + assets.substr(slash + 1)), std::string::npos);
+    EXPECT_FALSE(byPath.out.empty());
+    EXPECT_EQ(byName.out, byPath.out);
+}
+
 } // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -153,7 +154,10 @@ TEST(HostSceneFlow, TheStartScreenSendsItsFirstFourRequestsSignedAndInOrder) {
         EXPECT_TRUE(req.signatureOk) << req.act;
         EXPECT_TRUE(req.fieldOrderOk) << req.act;
     }
-    EXPECT_EQ(acts, (std::vector<int>{1000, 50001, 110, 130}));
+    // Sent in this order (the start screen's test checks it), they travel side
+    // by side: the server may see them in any order, each once.
+    std::sort(acts.begin(), acts.end());
+    EXPECT_EQ(acts, (std::vector<int>{110, 130, 1000, 50001}));
     const gameserver::ServerRequest snapshot = server.requestsOf(1000).at(0);
     rapidjson::Document doc;
     doc.Parse(snapshot.field("p_str1").c_str());

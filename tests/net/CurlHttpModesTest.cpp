@@ -114,6 +114,27 @@ TEST_F(ModalRequest, QuickReplyNeverShowsTheAnimationAndListenersRunBeforeTheBlo
     EXPECT_FALSE(layer->isTouchBlocked());
 }
 
+// A slow server holding the status poll holds up no tap: the mail the player
+// asks for meanwhile reaches the server, its reply is handled and the touch
+// block ends while the poll still waits.
+TEST_F(ModalRequest, AHeldPollHoldsUpNoModalRequest) {
+    server_->setFault(NetAct::kStatusPoll, gameserver::Fault::Hold);
+    CurlHttp* layer = addLayer();
+    int polls = 0, mails = 0;
+    CurlHttp::addEventListener(NetAct::kStatusPoll, [&](const NetPayload&) { ++polls; });
+    CurlHttp::addEventListener(1041, [&](const NetPayload&) { ++mails; });
+    layer->sendData(NetAct::kStatusPoll, NetMode::kSilent);
+    ASSERT_TRUE(waitForRequests(1));
+    layer->sendData(1041, NetMode::kModal);
+    ASSERT_TRUE(pumpUntil([&] { return mails == 1; }));
+    EXPECT_FALSE(layer->isTouchBlocked());
+    EXPECT_EQ(polls, 0);
+    EXPECT_EQ(engine::HttpClient::getInstance()->pendingCount(), 1u) << "the poll still waits";
+    server_->releaseHeld();
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(polls, 1);
+}
+
 TEST_F(ModalRequest, SilentFailureShowsNothingAndIsNotRetried) {
     server_->setFault(1, gameserver::Fault::ServerError);
     CurlHttp* layer = addLayer();

@@ -33,6 +33,13 @@ protected:
         }
     }
 
+    // Waits (in wall time) until the server has seen n requests of the act.
+    bool arrived(int act, size_t n) {
+        for (int i = 0; i < 2500 && server_->requestsOf(act).size() < n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return server_->requestsOf(act).size() >= n;
+    }
+
     size_t sent(int act) {
         pumpIdle();
         return server_->requestsOf(act).size();
@@ -123,9 +130,12 @@ TEST_F(NetWorker, PayLogsRotateInOrderTextOrder) {
     Game_Unpack::insertUserClientPLog("C-done", 5, 1);
     addWorker();
     std::vector<std::string> orders;
-    for (int run = 0; run < 4; ++run) {
+    // Each upload reaches the server before the next is sent: requests travel
+    // side by side, so the server sees them in the order they were sent only so.
+    for (size_t run = 0; run < 4; ++run) {
         netTimeConfigInfo.payLogElapsed = netTimeConfigInfo.payLogInterval;  // armed
         advance(0.01f, 1);
+        ASSERT_TRUE(arrived(1065, run + 1));
     }
     pumpIdle();
     for (const auto& r : server_->requestsOf(1065)) orders.push_back(r.field("p_str1") + "/" + r.field("p1"));
@@ -151,9 +161,10 @@ TEST_F(NetWorker, PromotionStatesOfExpiredAndBoughtOffersAreUploaded) {
         Game_Unpack::insertUserCXPInfo(offer);
     }
     addWorker();
-    advance(1.0f, 60);
-    advance(1.0f, 60);
-    advance(1.0f, 60);
+    for (size_t minute = 0; minute < 3; ++minute) {
+        advance(1.0f, 60);
+        ASSERT_TRUE(arrived(1066, minute + 1));  // in the order sent (above)
+    }
     pumpIdle();
     std::vector<std::string> sentOffers;
     for (const auto& r : server_->requestsOf(1066)) sentOffers.push_back(r.field("p_str1") + "/" + r.field("p1"));

@@ -2,6 +2,7 @@
 // fading in, holding, rising further while fading out.
 #include "net/Data_OCCB.h"
 #include "Label.h"
+#include "SpriteFrameCache.h"
 #include "NetFixture.h"
 #include "shop/UI_LiBao.h"
 #include "net/UI_Net_Pay_SP.h"
@@ -35,6 +36,19 @@ protected:
 };
 
 } // namespace
+
+// No screen loads the plates' sheet: the first plate loads it.
+TEST_F(NetFixture, APlateLoadsTheSheetOfItsPicture) {
+    ASSERT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("tb_ts_pay_ok.png"), nullptr);
+    UI_Net_Main_Thread* worker = UI_Net_Main_Thread::createNetMainThread(nullptr, {});
+    scene_->addChild(worker, UI_Net_Main_Thread::kWorkerZ);
+    worker->addSend("tb_ts_pay_ok.png", nullptr, 0.3f);
+    ASSERT_EQ(worker->getNoticeQueue().size(), 1u);
+    step();
+    EXPECT_TRUE(worker->getNoticeQueue().front()->isVisible());
+    worker->addSend("tb_ts_pay_missing.png", nullptr, 0.3f);  // a picture no sheet has
+    EXPECT_EQ(worker->getNoticeQueue().size(), 1u);
+}
 
 TEST_F(NoticePlates, ThreePlatesAppearOneAfterAnother) {
     worker_->addSend("tb_ts_pay_ok.png", nullptr, 0.3f);

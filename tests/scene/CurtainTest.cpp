@@ -291,14 +291,14 @@ TEST_F(CurtainTest, ATargetWithoutALayerOrAFactoryWithoutOneLeadsToANewHub) {
         })
                                                      : nullptr);
         harness->world()->nextCK = Game_Unpack::getCKInfo(2);
-        UI_World* before = UI_World::getInstance();
+        const uint64_t before = UI_World::getInstance()->getObjectSerial();
         platform::LogCapture log;
         curtain()->loading(c.target, 1, false);
         EXPECT_TRUE(curtain()->isVisible());
         ASSERT_TRUE(harness->waitCurtain("the doors to open again"));
         EXPECT_TRUE(log.contains(c.logged));
         ASSERT_NE(UI_World::getInstance(), nullptr);
-        EXPECT_NE(UI_World::getInstance(), before);
+        EXPECT_NE(UI_World::getInstance()->getObjectSerial(), before);
         EXPECT_EQ(harness->world()->getChildByTag(Scene_World::kWorldTag), UI_World::getInstance());
         EXPECT_EQ(harness->world()->getChildByTag(Scene_World::kBattleTag), nullptr);
     }
@@ -348,12 +348,12 @@ TEST_F(CurtainTest, AReplayBuildsANewBattleOnTheSameStageWithThePickOrTheStoryFi
     ASSERT_TRUE(harness->enterStage(3, true));
     for (bool pickFirst : {false, true}) {
         SCOPED_TRACE(pickFirst ? "the result's replay" : "the pause menu's replay");
-        UI_Copy* before = UI_Copy::getInstance();
-        CopyWorldSeam::replayStage(before->ckInfo, pickFirst);
+        const uint64_t before = UI_Copy::getInstance()->getObjectSerial();
+        CopyWorldSeam::replayStage(UI_Copy::getInstance()->ckInfo, pickFirst);
         ASSERT_TRUE(harness->waitCurtain("the replayed stage"));
         UI_Copy* again = UI_Copy::getInstance();
         ASSERT_NE(again, nullptr);
-        EXPECT_NE(again, before);
+        EXPECT_NE(again->getObjectSerial(), before);
         EXPECT_EQ(again->ckInfo, Game_Unpack::getCKInfo(3));
         EXPECT_EQ(engine::NodeDump::findAll<UI_Dialog>(again).size(), pickFirst ? 0u : 1u);
         EXPECT_EQ(again->fightCho->isShown(), pickFirst);

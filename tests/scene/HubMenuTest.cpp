@@ -166,20 +166,23 @@ TEST_F(HubMenuTest, GatesFollowTheChaptersOpenedAndStageEight) {
         EXPECT_EQ(server_->requestsOf(NetAct::kPvpPage).size() + server_->requestsOf(NetAct::kEndlessCard).size(),
                   static_cast<size_t>(c.pvp) + static_cast<size_t>(c.endless));
         if (c.hard) {
-            UI_World* before = hub();
+            // A new hub: a freed hub's address may come back for it.
+            uint64_t before = hub()->getObjectSerial();
             ASSERT_TRUE(play_.tap("name=w_menu_ptms"));
             EXPECT_EQ(userSetting.touch_k, 1);
             EXPECT_EQ(firstInt("select touch_k from user_setting"), 1);
             UI_Loading* curtain = Scene_World::getInstance()->getLoading();
             EXPECT_EQ(curtain->target, 1);
-            ASSERT_TRUE(pumpUntil([&] { return curtain->target == 0 && hub() && hub() != before; }, 600));
+            ASSERT_TRUE(pumpUntil(
+                [&] { return curtain->target == 0 && hub() && hub()->getObjectSerial() != before; }, 600));
             EXPECT_TRUE(shown("w_menu_knms"));
             EXPECT_FALSE(shown("w_menu_ptms"));
             // The way back is always open.
-            before = hub();
+            before = hub()->getObjectSerial();
             ASSERT_TRUE(play_.tap("name=w_menu_knms"));
             EXPECT_EQ(userSetting.touch_k, 0);
-            ASSERT_TRUE(pumpUntil([&] { return curtain->target == 0 && hub() && hub() != before; }, 600));
+            ASSERT_TRUE(pumpUntil(
+                [&] { return curtain->target == 0 && hub() && hub()->getObjectSerial() != before; }, 600));
             step(31);
             ASSERT_TRUE(openDrawer());
         } else {
@@ -402,6 +405,55 @@ TEST_F(HubMenuTest, TheDrawerSlidesOnceAtATimeAndStaysOpenThroughARebuild) {
     EXPECT_FLOAT_EQ(hub()->getClipLayer()->getPositionX(), 0);
     EXPECT_FALSE(shown("menu_tccd_tc"));
     EXPECT_TRUE(shown("menu_tccd_sh"));
+}
+
+// Closed, the drawer's entries lie outside its clip; the first one still
+// shows a sliver of itself above the open button. No entry takes a tap
+// until the drawer opens again.
+TEST_F(HubMenuTest, TheClosedDrawerTakesNoTaps) {
+    ASSERT_NO_FATAL_FAILURE(enterHub());
+    const engine::Node* opener = hub()->getEntry("menu_tccd_tc");  // it takes its own taps
+    // A point of the entry on the screen and off the open button, if any.
+    auto bareSpot = [&](const engine::Node* item, engine::Vec2* spot) {
+        const engine::Size size = item->getContentSize();
+        for (float y = 1; y < size.height; y += 2) {
+            for (float x = 1; x < size.width; x += 2) {
+                const engine::Vec2 p = item->convertToWorldSpace(engine::Vec2(x, y));
+                if (p.x < 0 || p.x >= 1136 || p.y < 0 || p.y >= 640) continue;
+                if (opener->getBoundingBox().containsPoint(opener->getParent()->convertToNodeSpace(p))) continue;
+                *spot = p;
+                return true;
+            }
+        }
+        return false;
+    };
+    int reachable = 0;
+    const char* const entries[] = {"menu_shangren", "menu_ttt", "menu_wujin", "menu_pvp",
+                                   "menu_shj",      "menu_ach", "menu_dz"};
+    for (const char* name : entries) {
+        SCOPED_TRACE(name);
+        engine::Vec2 spot;
+        ASSERT_NE(hub()->getEntry(name), nullptr);
+        if (!bareSpot(hub()->getEntry(name), &spot)) continue;
+        ++reachable;
+        engine::AudioEngine::getInstance()->clearRecords();
+        ASSERT_TRUE(play_.tap(spot));
+        step(2);
+        EXPECT_FALSE(played("a_TouchButton"));
+        EXPECT_FALSE(played("a_Lock"));
+        EXPECT_TRUE(all<UI_Show_Help>().empty());
+        EXPECT_EQ(userSetting.menu_open, 0);
+    }
+    EXPECT_GT(reachable, 0) << "no entry of the closed drawer lies on the screen";
+    // Closing: from the tap on, the entries sliding away take none.
+    ASSERT_TRUE(openDrawer());
+    engine::Vec2 spot;
+    ASSERT_TRUE(bareSpot(hub()->getEntry("menu_ttt"), &spot));
+    ASSERT_TRUE(play_.tap("name=menu_tccd_sh"));
+    engine::AudioEngine::getInstance()->clearRecords();
+    ASSERT_TRUE(play_.tap(spot));
+    EXPECT_FALSE(played("a_TouchButton"));
+    EXPECT_TRUE(all<UI_Show_Help>().empty());
 }
 
 TEST_F(HubMenuTest, TheDrawerHoldsSevenEntriesOrFiveInTheInternationalEdition) {

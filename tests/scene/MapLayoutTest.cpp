@@ -8,6 +8,7 @@
 
 #include "LayerColor.h"
 #include "ParallaxNode.h"
+#include "ScrollView.h"
 
 #include "TestSupport.h"
 
@@ -187,6 +188,30 @@ TEST_F(MapTest, ChapterPicturesOfTheirOwnWidthsMakeTheStrip) {
         EXPECT_EQ(offset, Vec2(s.width / 2, 640 - s.height / 2));
     }
     EXPECT_EQ(map->getBackground()->getChildrenCount(), 2u);
+}
+
+// Scrolling the strip moves each background by its ratio of the scroll, less
+// than the strip itself.
+TEST_F(MapTest, TheBackgroundsMoveByTheirRatioOfTheScroll) {
+    start(clearedThen(6, 1), 2);
+    engine::ScrollView* view = map->getScrollView();
+    view->setContentOffset(Vec2(0, 0));
+    frames(1);
+    std::vector<float> left;
+    for (engine::Node* layer : map->getBackground()->getChildren())
+        left.push_back(layer->convertToWorldSpace(Vec2()).x);
+    const float scroll = map->getMinScrollX();
+    ASSERT_LT(scroll, 0.0f);
+    view->setContentOffset(Vec2(scroll, 0));
+    frames(1);
+    size_t i = 0;
+    for (engine::Node* layer : map->getBackground()->getChildren()) {
+        Vec2 ratio, offset;
+        ASSERT_TRUE(map->getBackground()->getRatioAndOffset(layer, ratio, offset));
+        ASSERT_GT(ratio.x, 0.0f);
+        ASSERT_LT(ratio.x, 1.0f);
+        EXPECT_NEAR(layer->convertToWorldSpace(Vec2()).x - left[i++], scroll * ratio.x, 0.01f);
+    }
 }
 
 TEST_F(MapTest, WithoutChaptersTheBackgroundsStandStill) {

@@ -254,6 +254,28 @@ TEST_F(MapUnlockTest, AStageOfAnotherKindBecomesCurrentWithoutAPresentation) {
     EXPECT_TRUE(host.blocker);
 }
 
+// A stage opened in a chapter the strip has no picture for (no such chapter)
+// cannot be presented: the scans skip it with one log line, write nothing for
+// it and go on to the next stage.
+TEST_F(MapUnlockTest, AStageOfAChapterNotOnTheStripIsSkippedForGood) {
+    start({{1, 2}, {91, 0}, {95, 0}}, 1, false, 0,
+          {"insert into ck(id,map_id,name,max_star,posx,posy,type,next_ck) values"
+           "(91,99,'elsewhere',3,400,500,0,0),(95,1,'plain',3,700,500,0,0)"});
+    platform::LogCapture log;
+    pass();
+    EXPECT_EQ(map->jhCkInfo, Game_Unpack::getCKInfo(95));
+    EXPECT_EQ(Game_Unpack::getUserMapInfo(99), nullptr);
+    EXPECT_EQ(stored("select count(*) from user_map where id=99"), 0);
+    EXPECT_EQ(movementOf(map->cloudLockArm), "b_1");
+    ASSERT_TRUE(passUntil([] { return stateOf(95) == 1; }));
+    for (int i = 0; i < 20; ++i) pass();
+    EXPECT_FALSE(host.blocker);
+    EXPECT_EQ(stateOf(91), 0);
+    EXPECT_EQ(stored("select state from user_ck where id=91"), 0);
+    EXPECT_EQ(stored("select count(*) from user_map where id=99"), 0);
+    EXPECT_EQ(log.count("stage 91"), 1u);
+}
+
 // A figure whose walk is a movement named "TS_YiDong_2" that ends would
 // reach the arrival bonus; the bonus clears nothing, and once the stage is
 // current no boss movement starts another walk.

@@ -6,6 +6,7 @@
 #include "AudioEngine.h"
 #include "JsonDocument.h"
 #include "JsonReader.h"
+#include "PlatformLog.h"
 #include "Label.h"
 #include "MenuItemSprite.h"
 #include "ProgressTimer.h"
@@ -19,6 +20,8 @@
 #include "scene/Scene_World.h"
 #include "scene/UI_Login.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -163,10 +166,24 @@ TEST_F(StartScreenTest, TheLoaderRunsEveryFortiethOfASecond) {
 }
 
 TEST_F(StartScreenTest, StageTwoSendsTheFirstFourRequestsSignedAndInOrder) {
+    platform::LogCapture log;
     launch();
     ASSERT_TRUE(finishLoader());
     ASSERT_TRUE(pumpIdle());
-    EXPECT_EQ(actsOf(firstRequestActs()), firstRequestActs());
+    std::vector<int> sent;
+    for (const platform::LogLine& line : log.lines()) {
+        int act = 0, mode = 0;
+        if (std::sscanf(line.text.c_str(), "net=sent act %d mode %d", &act, &mode) != 2) continue;
+        const std::vector<int> wanted = firstRequestActs();
+        if (std::find(wanted.begin(), wanted.end(), act) != wanted.end()) sent.push_back(act);
+    }
+    EXPECT_EQ(sent, firstRequestActs());
+    // They travel side by side: the server may see them in any order, each once.
+    std::vector<int> received = actsOf(firstRequestActs());
+    std::vector<int> expected = firstRequestActs();
+    std::sort(received.begin(), received.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(received, expected);
     for (const gameserver::ServerRequest& r : server_->requests()) {
         EXPECT_TRUE(r.signatureOk) << r.act;
         EXPECT_TRUE(r.fieldOrderOk) << r.act;

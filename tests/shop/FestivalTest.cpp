@@ -142,6 +142,24 @@ TEST_F(Festival, TheEggRecordIsDrawn) {
     EXPECT_NEAR(egg->getLogList()->getContentOffset().y, std::min(0.0f, (320 - height) + (5 + 2 * lineHeight)), 0.01f);
 }
 
+// A record with thousands of milestone lines draws the first of them, like
+// the mails and pay records, and names the rest in one log line.
+TEST_F(Festival, AHugeMilestoneLogIsCut) {
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += (i ? "," : "") + std::string(R"({"ruyi":"1","eggnum":1,"type":)") + std::to_string(i) +
+                 R"(,"status":0})";
+    server_->setReply(NetAct::kEggInfo, R"({"zev122":{"remainegg":1,"actlog":[)" + lines + "]}}");
+    platform::LogCapture log;
+    UI_Egg* egg = openEggs();
+    ASSERT_NE(egg, nullptr);
+    const engine::Node* holder = egg->getLogList()->getContainer()->getChildren().front();
+    EXPECT_EQ(holder->getChildren().size(), UI_Egg::kMaxLogLines);
+    EXPECT_NE(egg->getClaimButton(static_cast<int>(UI_Egg::kMaxLogLines) - 1), nullptr);
+    EXPECT_EQ(egg->getClaimButton(static_cast<int>(UI_Egg::kMaxLogLines)), nullptr);
+    EXPECT_EQ(log.count("beyond"), 1u);
+}
+
 TEST_F(Festival, TheCountStaysBetweenNoneAndTheEggsLeft) {
     UI_Egg* egg = openEggs();
     ASSERT_NE(egg, nullptr);

@@ -61,6 +61,21 @@ TEST_F(GiftPackOffer, AnAutomaticLuxuryPackClosedWhileTheValuePackIsUnboughtChai
     EXPECT_EQ(UI_LiBao::getInstance(), nullptr);
 }
 
+// The hub counts itself covered by a child with its popup tag: the value pack
+// that follows a tagged offer carries the same tag.
+TEST_F(GiftPackOffer, TheValuePackTakesTheTagOfTheOfferItFollows) {
+    constexpr int kHubPopupTag = 118880;
+    UI_LiBao* luxury = open(80, 0);
+    ASSERT_NE(luxury, nullptr);
+    luxury->setTag(kHubPopupTag);
+    ASSERT_TRUE(tap(luxury->getCloseButton()));
+    settle();
+    std::vector<UI_LiBao*> shown = offersOnScreen();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->getPayId(), 70);
+    EXPECT_EQ(shown.front()->getTag(), kHubPopupTag);
+}
+
 struct ChainCase {
     const char* name;
     int openedByPlayer;

@@ -256,6 +256,26 @@ TEST_F(Lottery, ATicketOfTwentyRowsListsFromTheTop) {
     EXPECT_FLOAT_EQ(panel->getTicketsList()->getContentOffset().y, 410.0f - (20 * 62 + 30));
 }
 
+// Thousands of tickets or winner lines: the first of each are drawn, the
+// rest named in one log line each.
+TEST_F(Lottery, HugeTicketAndWinnerListsAreCut) {
+    std::string tickets, winners;
+    for (int i = 0; i < 2000; ++i) {
+        tickets += (i ? "," : "") + std::string(R"({"status":1,"num":"1,2,3","id":)") + std::to_string(600 + i) + "}";
+        winners += (i ? "," : "") + std::string("\"player ") + std::to_string(i) + "\"";
+    }
+    server_->setReply(NetAct::kLotteryInfo,
+                      R"({"zev121":{"mycaipiaos":[)" + tickets + R"(],"winners":[)" + winners + "]}}");
+    platform::LogCapture log;
+    UI_Lottery* panel = openLottery();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getRows().size(), UI_Lottery::kMaxTickets);
+    EXPECT_FLOAT_EQ(panel->getTicketsList()->getContentSize().height, UI_Lottery::kMaxTickets * 62 + 30);
+    const engine::Node* holder = panel->getWinnersList()->getContainer()->getChildren().front();
+    EXPECT_EQ(holder->getChildren().size(), UI_Lottery::kMaxWinners);
+    EXPECT_EQ(log.count("beyond"), 2u);
+}
+
 TEST_F(Lottery, NumbersOfALockedCardAreNotSet) {
     UI_Lottery* panel = openLottery();
     ASSERT_NE(panel, nullptr);

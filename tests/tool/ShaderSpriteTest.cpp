@@ -88,13 +88,14 @@ TEST_F(ShaderSprites, ProgramsAreRebuiltOnTheForeground) {
     scene_->addChild(g);
     scene_->addChild(b);
     step(0.0f);
-    engine::GLProgram* greyBefore = g->getGLProgram();
-    engine::GLProgram* blurBefore = b->getGLProgram();
-    EXPECT_NE(std::string(greyBefore->getFragmentSource()).find("0.7152"), std::string::npos);
+    const uint64_t greyBefore = g->getGLProgram()->getObjectSerial();
+    const uint64_t blurBefore = b->getGLProgram()->getObjectSerial();
+    EXPECT_NE(std::string(g->getGLProgram()->getFragmentSource()).find("0.7152"), std::string::npos);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_come_to_foreground");
-    EXPECT_NE(g->getGLProgram(), nullptr);
-    EXPECT_NE(g->getGLProgram(), greyBefore);
-    EXPECT_NE(b->getGLProgram(), blurBefore);
+    ASSERT_NE(g->getGLProgram(), nullptr);
+    ASSERT_NE(b->getGLProgram(), nullptr);
+    EXPECT_NE(g->getGLProgram()->getObjectSerial(), greyBefore);
+    EXPECT_NE(b->getGLProgram()->getObjectSerial(), blurBefore);
     EXPECT_TRUE(b->getGLProgram()->isLinked());
     EXPECT_EQ(b->getBlurRadius(), 3);
 }
@@ -114,8 +115,10 @@ TEST_F(ShaderSprites, GreyShaderForAnyNodeMakesANewProgramEachTime) {
     EXPECT_EQ(first->getAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD),
               engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
     EXPECT_EQ(first->builtinUpdateCount(), 1);
+    const uint64_t firstSerial = first->getObjectSerial();
     Tool::setGreyShaderForNode(s);
-    EXPECT_NE(s->getGLProgram(), first);
+    ASSERT_NE(s->getGLProgram(), nullptr);
+    EXPECT_NE(s->getGLProgram()->getObjectSerial(), firstSerial);
 }
 
 } // namespace
