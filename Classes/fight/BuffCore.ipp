@@ -21,7 +21,8 @@ bool BuffCore<Self, Fighter>::initBuffCore(Fighter* caster, int armID, int kind,
     if (!this->initEffect("Fight_Buff_" + std::to_string(armID), caster, pool, autoRemove)) return false;
     buffType = kind;
     const FightBuffRules::Spec s =
-        FightBuffRules::spec(kind, caster ? caster->npcInfo.tx_lvl : 0, caster ? caster->getTX() : 0.0f);
+        acts() ? FightBuffRules::spec(kind, caster ? caster->npcInfo.tx_lvl : 0, caster ? caster->getTX() : 0.0f)
+               : FightBuffRules::Spec();
     maxBuffTime = s.duration;
     dhMaxTime = s.tick;
     color = s.tint;
@@ -65,7 +66,7 @@ void BuffCore<Self, Fighter>::applyChange(Fighter* target) {
     t.ap = target->getAP();
     t.def = target->getDef();
     t.sp = target->getSP();
-    given_ = FightBuffRules::change(buffType, c, t);
+    given_ = acts() ? FightBuffRules::change(buffType, c, t) : FightBuffRules::Change();
     target->npcInfo.ap += given_.ap;
     target->npcInfo.def += given_.def;
     target->npcInfo.sp += given_.sp;

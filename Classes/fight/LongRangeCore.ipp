@@ -174,7 +174,7 @@ void LongRangeCore<Self, Fighter>::atkNPC(Fighter* target) {
     if (killed) {
         const FIGHT_TX_INFO* tx = owner->npcInfo.tx_info;
         if (tx && tx->c_time == 8 && tx->eff == 401)
-            owner->makeSummon(tx->pid, target->getPosition(), lrDir, owner->npcInfo.tx_lvl);
+            owner->makeSummon(tx->pid, target->getPosition(), lrDir, owner->npcInfo.tx_lvl, true);
         owner->addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
     }
     target->setBuff(owner.get(), true, 1);
