@@ -6,9 +6,7 @@
 #include "RefPtr.h"
 #include "fight/FightBuffRules.h"
 #include "fight/FightEffectCore.h"
-
-template <class Self>
-struct FighterTypes;
+#include "fight/FighterTypes.h"
 
 template <class Self, class Fighter>
 class BuffCore : public FightEffectCore<Fighter> {

@@ -5,39 +5,12 @@
 // boons with premium currency, the form a unit turns into and the boss's
 // defeat banner. Its unit lists live on the campaign field (CampaignField,
 // implemented by the stage screen).
-#include "fight/CampaignFighterRules.h"
+#include "fight/FightNPCTypes.h"
 #include "fight/WaveFighter.h"
 
 namespace engine {
 class FactoryAccess;
 }
-
-class FightNPC;
-class CampaignField;
-class Buff;
-class LongRange;
-class FightOnceDH;
-class AtkCloud;
-class FightSite;
-class FightDoor;
-class FightSXGoods;
-class FightSX;
-class FightBS;
-
-template <>
-struct FighterTypes<FightNPC> {
-    using Field = CampaignField;
-    using Buff = ::Buff;
-    using LongRange = ::LongRange;
-    using OnceDH = ::FightOnceDH;
-    using Cloud = ::AtkCloud;
-    using Site = ::FightSite;
-    using Door = ::FightDoor;
-    using Goods = ::FightSXGoods;
-    using Immortal = ::FightSX;
-    using PortraitButton = ::FightBS;
-    using Rules = CampaignFighterRules;
-};
 
 class FightNPC : public WaveFighter<FightNPC> {
 public:

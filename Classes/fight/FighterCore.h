@@ -10,36 +10,8 @@
 // instantiated (one .cpp per fighter, with an extern template in its
 // header).
 //
-// What a fighter of another battle provides
-// -----------------------------------------
-// FighterTypes<Self> (a specialisation before Self derives from the core):
-//   Field          the battle screen interface (the campaign's CampaignField)
-//   Buff, LongRange, OnceDH, Cloud   its effects (BuffCore<B, Self>, ...)
-//   Site           its site (FightSiteCore<S, Self>): `standPoint`
-//   Door, Goods, Immortal, PortraitButton   its cave or gate, boon, flying
-//                  immortal and portrait button (the furniture cores);
-//                  named for the furniture and the screen, never used here
-//   Rules          CampaignFighterRules, or a struct deriving from it that
-//                  hides what differs:
-//
-//   | Rules member            | read by                       | campaign             |
-//   |-------------------------|-------------------------------|----------------------|
-//   | inFieldAtCreation(kind) | creation                      | not 0, 3, 7          |
-//   | critBase(kind, rtype)   | initBJ                        | 0.03 / 0.05|0.10 / 0.08|0.06 |
-//   | maxHP(base, rates)      | getMaxHP                      | FighterRules::maxHP  |
-//   | roleFactor(...)         | pushPTAtk                     | bosses x1.2/1.3, heroes x0.7/0.8 |
-//   | strongHit(base, boss)   | pushPTAtk (passive 1, 3)      | kills; boss takes base |
-//   | staggerThreshold(...)   | reduceHp                      | 25, counter 5 / 0    |
-//   | kApproachDashesWhenFar  | initAtkPoint                  | true                 |
-//   | kAttackPoints, kFrontAttackPoints | getDefPointIdx      | 0..5, 0..2           |
-//   | kChargeIntervalMs, chargeClockFull(kind) | doAct's attack clock | 5000, enemy |
-//   | kPassiveShotClockOnSite | doAct's passive shot          | false                |
-//   | rageAfterGain(...)      | addNQ                         | bosses x2            |
-//   | rageGift(...)           | addNPCNQ                      | apIni/15 + ap/80     |
-//   | kBuffRollScale          | setBuff                       | 1000                 |
-//   | kHasBuff115             | BuffCore                      | true                 |
-//   | summonKind, summonState, summonLifeClock, kSummonUnderLevelCap, summonReplaces | makeSummon, summonPets | |
-//   | kFormTakesPlace         | the form at death (passive 6, 402) | true            |
+// What a fighter of another battle provides: FighterTypes<Self> with its
+// companion types and rules (FighterTypes.h), and these members of its own.
 //
 // Members of Self the core calls (no default: a fighter without one does
 // not compile):
@@ -72,14 +44,12 @@
 #include "Vec2.h"
 
 #include "data/GameRecords.h"
+#include "fight/FighterTypes.h"
 
 namespace engine {
 class Armature;
 class Sprite;
 }
-
-template <class Self>
-struct FighterTypes;
 
 template <class Self>
 class FighterCore : public engine::Node {
