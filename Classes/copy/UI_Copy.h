@@ -138,13 +138,15 @@ public:
     // ---- the campaign field
     Units& myUnits() override { return myNPCList; }
     Units& enemyUnits() override { return enNPCList; }
-    std::vector<engine::RefPtr<LongRange>>& getLongRangeList() override { return longRangeList; }
+    Projectiles& getLongRangeList() override { return longRangeList; }
     engine::Layer* getMapLayer() const override { return mapLayer; }
     engine::Layer* getFightLayer() const override { return fightLayer; }
     engine::Layer* getOtherLayer() const override { return otherLayer; }
     engine::Layer* getUILayer() const override { return uiLayer; }
     const engine::Size& getWinSize() const override { return winSize; }
     const engine::Rect& getFightRect() const override { return fightRect; }
+    // Projectiles fly over the field rectangle.
+    engine::Rect getShotBounds() const override { return fightRect; }
     FightDoor* getFightDoor(int lane) const override;
     int getGameState() const override { return gameState; }
     bool isBonusTimeOn() const override { return isBonusTime; }

@@ -16,6 +16,8 @@
 // Members of Self the core calls (no default: a fighter without one does
 // not compile):
 //   static Field* currentField()       the field new fighters are made on
+//                                      (Field derives from BattleField<Self>;
+//                                      the core uses only that part)
 //   bool decide(float dt, int ms, bool due, int& action)
 //                                      the frame's decision by kind and
 //                                      state (after the busy check); true

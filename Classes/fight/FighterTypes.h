@@ -3,7 +3,9 @@
 // the fighter core, its effects and its furniture: each fighter specialises
 // FighterTypes<Self> (before Self derives from FighterCore) with
 //
-//   Field          the battle screen interface (the campaign's CampaignField)
+//   Field          the battle screen interface: BattleField<Self> and the
+//                  battle's extras beside it (the campaign's CampaignField);
+//                  the cores use only the BattleField part
 //   Buff, LongRange, OnceDH, Cloud   its effects (BuffCore<B, Self>, ...)
 //   Site           its site (FightSiteCore<S, Self>): `standPoint`
 //   Door, Goods, Immortal, PortraitButton   its cave or gate, boon, flying

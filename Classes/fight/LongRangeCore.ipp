@@ -153,7 +153,7 @@ template <class Self, class Fighter>
 void LongRangeCore<Self, Fighter>::move(float dt) {
     auto* field = ownerNPC ? ownerNPC->fightField() : nullptr;
     if (!field) return;
-    const engine::Rect& rect = field->getFightRect();
+    const engine::Rect rect = field->getShotBounds();
     const float x = this->getPositionX();
     if ((lrDir == 1 && x - 20.0f >= rect.getMaxX()) || (lrDir != 1 && x + 20.0f <= rect.getMinX())) {
         isAtkOver = true;
