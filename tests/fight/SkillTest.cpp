@@ -127,11 +127,11 @@ protected:
         return r;
     }
     ::testing::AssertionResult fieldIsLight() const {
-        if (!screen->jnNPCMap.empty()) return ::testing::AssertionFailure() << "skill units left";
-        if (!screen->colorNodeList.empty())
-            return ::testing::AssertionFailure() << screen->colorNodeList.size() << " nodes still dark";
+        if (!screen->skillPause.jnNPCMap.empty()) return ::testing::AssertionFailure() << "skill units left";
+        if (!screen->skillPause.colorNodeList.empty())
+            return ::testing::AssertionFailure() << screen->skillPause.colorNodeList.size() << " nodes still dark";
         if (screen->blackSprite->isVisible()) return ::testing::AssertionFailure() << "the black layer shows";
-        if (screen->isJNPause) return ::testing::AssertionFailure() << "the pause flag is on";
+        if (screen->skillPause.isJNPause) return ::testing::AssertionFailure() << "the pause flag is on";
         if (screen->fightLayer->isPaused()) return ::testing::AssertionFailure() << "the fight layer is paused";
         for (const auto* list : {&screen->myNPCList, &screen->enNPCList}) {
             for (const auto& u : *list) {
@@ -499,19 +499,19 @@ TEST_F(SkillTest, TwoSkillsKeepTheFieldDarkUntilBothEnd) {
     frames(1);
     buttonOf(monkey)->touchBS();
     buttonOf(smith)->touchBS();
-    ASSERT_EQ(screen->jnNPCMap.size(), 2u);
-    EXPECT_EQ(screen->jnNPCMap[0].get(), monkey) << "in the order they started";
+    ASSERT_EQ(screen->skillPause.jnNPCMap.size(), 2u);
+    EXPECT_EQ(screen->skillPause.jnNPCMap[0].get(), monkey) << "in the order they started";
     EXPECT_FALSE(smith->isPaused());
     EXPECT_FALSE(monkey->isPaused());
     EXPECT_TRUE(bystander->isPaused());
     ASSERT_TRUE(harness->waitFor([&] { return !screen->isInJNNPCMap(smith); }, 200, "the first pause to end"));
     EXPECT_TRUE(screen->blackSprite->isVisible()) << "still dark while the other plays";
     EXPECT_TRUE(smith->isPaused()) << "the first to end waits, paused";
-    EXPECT_TRUE(std::any_of(screen->colorNodeList.begin(), screen->colorNodeList.end(),
+    EXPECT_TRUE(std::any_of(screen->skillPause.colorNodeList.begin(), screen->skillPause.colorNodeList.end(),
                             [&](const engine::RefPtr<engine::Node>& n) { return n.get() == smith; }))
         << "and darkened";
     EXPECT_TRUE(smith->isJN) << "its skill is not over";
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the second skill to end"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jnNPCMap.empty(); }, 600, "the second skill to end"));
     EXPECT_TRUE(fieldIsLight());
     ASSERT_TRUE(harness->waitFor([&] { return !smith->isJN; }, 300, "the first skill to finish"));
     EXPECT_FALSE(bystander->isPaused());
@@ -535,11 +535,11 @@ TEST_F(SkillTest, ASkillHitThatKillsTheOtherCasterEndsBoth) {
     ASSERT_TRUE(harness->waitFor([&] { return screen->isInJNNPCMap(bear); }, 10, "the bear's cast"));
     frames(1);
     buttonOf(monkey)->touchBS();
-    ASSERT_EQ(screen->jnNPCMap.size(), 2u);
+    ASSERT_EQ(screen->skillPause.jnNPCMap.size(), 2u);
     engine::RefPtr<FightNPC> keep(bear);
     ASSERT_TRUE(harness->waitFor([&] { return bear->dealState != 0; }, 300, "the monkey's hit on the bear"));
     EXPECT_FALSE(screen->isInJNNPCMap(bear)) << "its death ends its skill";
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the monkey's skill to end"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jnNPCMap.empty(); }, 600, "the monkey's skill to end"));
     frames(10);
     EXPECT_TRUE(fieldIsLight());
     EXPECT_FALSE(bear->hpBg->isVisible()) << "a fallen caster keeps its bar hidden";
@@ -565,10 +565,10 @@ TEST_F(SkillTest, AnExtraAnimationPausedWithItsUnitRunsAgain) {
     buttonOf(spear)->touchBS();
     buttonOf(monkey)->touchBS();
     ASSERT_TRUE(harness->waitFor([&] { return !screen->isInJNNPCMap(monkey); }, 200, "the monkey's pause to end"));
-    ASSERT_FALSE(screen->jnNPCMap.empty()) << "the spear's skill still plays";
+    ASSERT_FALSE(screen->skillPause.jnNPCMap.empty()) << "the spear's skill still plays";
     ASSERT_NE(monkey->bsArmature->getParent(), nullptr);
     EXPECT_TRUE(monkey->bsArmature->isPaused()) << "its extra animation waits with it";
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the spear's skill to end"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jnNPCMap.empty(); }, 600, "the spear's skill to end"));
     EXPECT_FALSE(monkey->bsArmature->isPaused());
     ASSERT_TRUE(harness->waitFor([&] { return !monkey->isJN; }, 300, "the monkey's skill to end"));
     frames(10);
