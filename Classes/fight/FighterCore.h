@@ -378,6 +378,9 @@ private:
     // The battle is being fought (its state is 1).
     bool fighting() const;
     void skillWindUpEnded();
+    // The screen's skill flash leaves this fighter (the skill has ended, or
+    // the fighter goes): it plays again on the next caster.
+    void takeFlashOff();
     bool bsArmatureOut() const;
     void removeBSArmatureLater();
     void takeBSArmatureOff();

@@ -363,7 +363,8 @@ void FighterCore<Self>::removeNPCInfo(bool removeFromParent, bool quiet) {
             if (!l->isOver) l->endQuietly();
         }
         if (atkCloud && atkCloud->isOut()) atkCloud->endQuietly();
-    } else if (atkCloud && atkCloud->isOut()) {
+    } else if (removeFromParent && atkCloud && atkCloud->isOut()) {
+        // A unit that only revives keeps its cloud out.
         atkCloud->hiddenCloud();
     }
     for (bool own : {true, false}) {
@@ -374,6 +375,8 @@ void FighterCore<Self>::removeNPCInfo(bool removeFromParent, bool quiet) {
     }
     targetNPC.reset();
     takeBSArmatureOff();
+    // The screen's flash is not cleaned up with this fighter.
+    takeFlashOff();
     isHurt = isJump = isJN = false;
     if (isRed) {
         isRed = false;

@@ -157,6 +157,7 @@ void FighterCore<Self>::fightBS_E() {
     }
     isJN = isBSTimeAtk = isHurt = false;
     bsTime = bsAtkCount = 0;
+    takeFlashOff();
     const FIGHT_ATK_INFO* bs = npcInfo.bs;
     if (!bs) return;
     // Also a pause the phases never ended (a record naming a phase its
@@ -181,6 +182,12 @@ void FighterCore<Self>::doBSAct(int ms) {
 }
 
 // ---- the extra animation
+
+template <class Self>
+void FighterCore<Self>::takeFlashOff() {
+    engine::Armature* flash = field_ ? field_->getJNFlashArm() : nullptr;
+    if (flash && flash->getParent() == this) flash->removeFromParentAndCleanup(false);
+}
 
 template <class Self>
 bool FighterCore<Self>::bsArmatureOut() const {

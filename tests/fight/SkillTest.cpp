@@ -545,6 +545,37 @@ TEST_F(SkillTest, ASkillHitThatKillsTheOtherCasterEndsBoth) {
     EXPECT_FALSE(bear->hpBg->isVisible()) << "a fallen caster keeps its bar hidden";
 }
 
+// The screen's skill flash leaves its caster when the skill ends, and also
+// when the caster goes while it carries it: the next caster's flash plays.
+TEST_F(SkillTest, TheFlashPlaysAgainAfterItsCasterIsGone) {
+    start();
+    FightNPC* first = hero(1, 4);
+    FightNPC* second = hero(1, 1);
+    surround(first);
+    surround(second);
+    ASSERT_TRUE(startFight());
+    engine::Armature* flash = screen->getJNFlashArm();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_TRUE(fire(first));
+    ASSERT_TRUE(harness->waitFor([&] { return flash->getParent() == first; }, 120, "the flash on the first"));
+    ASSERT_GT(watch(first).end, 0);
+    EXPECT_EQ(flash->getParent(), nullptr) << "off the caster at the skill's end";
+
+    // A caster that falls with the flash on it is removed without it.
+    ASSERT_TRUE(fire(first));
+    ASSERT_TRUE(harness->waitFor([&] { return flash->getParent() == first; }, 120, "the flash on the first again"));
+    engine::RefPtr<FightNPC> keep(first);
+    first->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr);
+    ASSERT_TRUE(harness->waitFor([&] { return !listed(first); }, 300, "the fallen caster's removal"));
+    EXPECT_EQ(flash->getParent(), nullptr);
+
+    ASSERT_TRUE(fire(second));
+    ASSERT_TRUE(harness->waitFor([&] { return flash->getParent() == second; }, 120, "the flash on the second"));
+    const double from = flash->getAnimation()->getElapsed();
+    frames(3);
+    EXPECT_GT(flash->getAnimation()->getElapsed(), from) << "the flash plays";
+}
+
 // A skill whose pause ends with the main movement while another skill
 // plays waits with its extra animation, and both run again afterwards.
 TEST_F(SkillTest, AnExtraAnimationPausedWithItsUnitRunsAgain) {
