@@ -12,7 +12,7 @@ namespace engine {
 class FactoryAccess;
 }
 
-class FightNPC : public WaveFighter<FightNPC> {
+class FightNPC final : public WaveFighter<FightNPC> {
 public:
     ~FightNPC() override;
     const char* typeName() const override { return "FightNPC"; }
@@ -46,11 +46,10 @@ public:
     // The bottom bar builds its portrait buttons again with the assist hero.
     void assistArrived();
 
-protected:
+private:
     friend class engine::FactoryAccess;
     FightNPC() = default;
 
-private:
     CampaignField* campaignField() const { return fightField(); }
 };
 
