@@ -7,6 +7,7 @@
 #include "data/GameGlobal.h"
 #include "fight/BuffCore.h"
 #include "fight/FightBuffRules.h"
+#include "fight/FighterCodes.h"
 #include "tool/Tool.h"
 
 template <class Self, class Fighter>
@@ -93,7 +94,7 @@ void BuffCore<Self, Fighter>::applyChange(Fighter* target) {
         target->isBSTimeAtk = false;
         target->bsTime = 0;
         target->bsAtkCount = 0;
-        target->setNPCArmatureID(2, 0);
+        target->setNPCArmatureID(FighterMove::kIdle, 0);
     } else if (given_.stateBit == FightBuffRules::kFrozen && target->npcArmature) {
         // The body's animation, not the node: a resumed node stays frozen.
         target->npcArmature->getAnimation()->pause();
@@ -137,7 +138,7 @@ void BuffCore<Self, Fighter>::tick() {
     engine::RefPtr<Fighter> target = defNPC;
     engine::RefPtr<Fighter> caster = ownerNPC;
     // A fallen target is neither hurt nor healed any more.
-    if (!target || target->dealState != 0) return;
+    if (!target || target->dealState != FighterLife::kAlive) return;
     if (buffValue > 0.0f) {
         target->addHp(static_cast<int>(buffValue * static_cast<float>(target->getMaxHP())), false);
         return;

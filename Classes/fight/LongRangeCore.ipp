@@ -5,6 +5,7 @@
 #include "PlatformLog.h"
 #include "data/GameGlobal.h"
 #include "fight/FightTargetRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/LongRangeCore.h"
 #include "tool/Tool.h"
 
@@ -71,7 +72,7 @@ std::vector<engine::RefPtr<Fighter>> LongRangeCore<Self, Fighter>::checkBodyRect
     if (!ownerNPC) return hits;
     const engine::Rect band = getBodyRaidRect();
     for (const auto& u : ownerNPC->getTargetArray(false)) {
-        if (!u->isInFight || u->dealState != 0) continue;
+        if (!u->isInFight || u->dealState != FighterLife::kAlive) continue;
         if (!band.intersectsRect(u->getNPCDefLongRangeRaidRect(lrDir))) continue;
         hits.push_back(u);
         if (!all) break;
