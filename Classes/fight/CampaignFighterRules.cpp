@@ -23,8 +23,8 @@ float CampaignFighterRules::roleFactor(int kind, bool bossOrElite, int rtype) {
     return 1.0f;
 }
 
-CampaignFighterRules::StrongHit CampaignFighterRules::strongHit(int base, bool victimBossOrElite) {
-    StrongHit s;
+FightDamageRules::StrongHit CampaignFighterRules::strongHit(int base, bool victimBossOrElite) {
+    FightDamageRules::StrongHit s;
     s.damage = victimBossOrElite ? base : -1;
     s.staysStrong = !victimBossOrElite;
     return s;

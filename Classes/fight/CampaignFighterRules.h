@@ -5,6 +5,7 @@
 // this struct and hide only the members that differ (all are static, so
 // the hiding one is the one the core calls). The table in FighterCore.h
 // lists every member with the steps that read it.
+#include "fight/FightDamageRules.h"
 #include "fight/FighterRules.h"
 
 struct CampaignFighterRules {
@@ -20,17 +21,10 @@ struct CampaignFighterRules {
     // The strike's factor by role: ranged and support bosses and elites of
     // kind 0 hit harder, ranged and support heroes softer.
     static float roleFactor(int kind, bool bossOrElite, int rtype);
-    // The strong hit of the passive (1, 3) on one victim: its damage (-1
-    // kills outright), whether it counts critical, and whether the strike
-    // stays strong for the victims after it. The campaign's kills outright
-    // but a boss or an elite, which takes the plain strike (and so does
-    // every victim after it).
-    struct StrongHit {
-        int damage = 0;
-        bool critical = false;
-        bool staysStrong = false;
-    };
-    static StrongHit strongHit(int base, bool victimBossOrElite);
+    // The strong hit of the passive (1, 3) on one victim: the campaign's
+    // kills outright but a boss or an elite, which takes the plain strike
+    // (and so does every victim after it).
+    static FightDamageRules::StrongHit strongHit(int base, bool victimBossOrElite);
     // The HP share (in %) from which a hit always staggers.
     static float staggerThreshold(int kind, bool counterShock);
     // A far approach to an attack point dashes (kinds 1 and 4 choose it).

@@ -67,6 +67,14 @@ struct Strike {
 // by the striker's kind and role; eff 6 takes none).
 Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int combo, bool area, float roleFactor,
                     const Draw& draw);
+// What the passive's strong hit does to one victim (the battle's rules
+// decide): its damage (-1 kills outright), whether it counts critical, and
+// whether the strike stays strong for the victims after it.
+struct StrongHit {
+    int damage = 0;
+    bool critical = false;
+    bool staysStrong = false;
+};
 // A strike on a cave; comboPassive is the passive of c_time 1, eff 0.
 int caveDamage(int ap, bool comboPassive, float tx, int combo);
 // The attack variant of an attack: one of 0 .. variants - 1.

@@ -86,7 +86,7 @@ void FighterCore<Self>::pushPTAtk() {
     for (const auto& t : targets) {
         bool critical = checkBJ();
         if (strike.strong) {
-            const typename Rules::StrongHit hit =
+            const FightDamageRules::StrongHit hit =
                 Rules::strongHit(strike.base, t->npcInfo.isBoss != 0 || t->npcInfo.isElite != 0);
             strike.damage = hit.damage;
             critical = critical || hit.critical;

@@ -29,7 +29,7 @@
 //   critBase(kind, rtype)                 initBJ                 .03; .05 / .08 kind 0, .10 / .06 others
 //   maxHP(base, rates)                    getMaxHP               FighterRules::maxHP
 //   roleFactor(kind, bossOrElite, rtype)  pushPTAtk              x1.2 / 1.3 bosses, x0.7 / 0.8 heroes
-//   StrongHit, strongHit(base, boss)      pushPTAtk (1, 3)       kills outright; a boss takes base
+//   strongHit(base, boss)                 pushPTAtk (1, 3)       kills outright; a boss takes base
 //   staggerThreshold(kind, counter)       reduceHp               25 %; counter-shock 5 % hero, 0 else
 //   kApproachDashesWhenFar                initAtkPoint           true (choAction 17 / 1)
 //   kAttackPoints, kFrontAttackPoints     getDefPointIdx         0..5, 0..2

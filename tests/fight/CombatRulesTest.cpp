@@ -244,10 +244,10 @@ TEST(CombatRules, StrikeKindFactorsAndPassives) {
     }
     // The campaign's strong hit kills outright, but a boss or an elite takes
     // the plain strike, and so does every victim after it.
-    const CampaignFighterRules::StrongHit onUnit = CampaignFighterRules::strongHit(70, false);
+    const D::StrongHit onUnit = CampaignFighterRules::strongHit(70, false);
     EXPECT_EQ(onUnit.damage, -1);
     EXPECT_TRUE(onUnit.staysStrong);
-    const CampaignFighterRules::StrongHit onBoss = CampaignFighterRules::strongHit(70, true);
+    const D::StrongHit onBoss = CampaignFighterRules::strongHit(70, true);
     EXPECT_EQ(onBoss.damage, 70);
     EXPECT_FALSE(onBoss.staysStrong);
     EXPECT_EQ(D::caveDamage(100, false, 0.65f, 3), 100);

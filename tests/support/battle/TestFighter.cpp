@@ -63,8 +63,8 @@ float TestFighterRules::roleFactor(int, bool, int rtype) {
     return 1.0f;
 }
 
-TestFighterRules::StrongHit TestFighterRules::strongHit(int base, bool) {
-    StrongHit s;
+FightDamageRules::StrongHit TestFighterRules::strongHit(int base, bool) {
+    FightDamageRules::StrongHit s;
     s.damage = static_cast<int>(static_cast<float>(base) * 1.2f);
     s.critical = true;
     s.staysStrong = false;

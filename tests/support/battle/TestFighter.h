@@ -12,6 +12,7 @@
 
 #include "fight/AtkCloudCore.h"
 #include "fight/BuffCore.h"
+#include "fight/FightDamageRules.h"
 #include "fight/FighterRules.h"
 #include "fight/FightBSCore.h"
 #include "fight/FightDoorCore.h"
@@ -54,13 +55,8 @@ struct TestFighterRules {
     static int maxHP(int base, const FighterRules::Rates& rates);
     // Every ranged unit x0.7, every support unit x0.8.
     static float roleFactor(int kind, bool bossOrElite, int rtype);
-    struct StrongHit {
-        int damage = 0;
-        bool critical = false;
-        bool staysStrong = false;
-    };
     // int(base x 1.2), always critical, on the first victim only.
-    static StrongHit strongHit(int base, bool victimBossOrElite);
+    static FightDamageRules::StrongHit strongHit(int base, bool victimBossOrElite);
     static float staggerThreshold(int /*kind*/, bool counterShock) { return counterShock ? 5.0f : 25.0f; }
     static constexpr bool kApproachDashesWhenFar = false;
     static constexpr int kAttackPoints[6] = {1, 0, 2, 4, 3, 5};
