@@ -42,6 +42,8 @@
 #include "fight/FightSX.h"
 #include "fight/FightSXGoods.h"
 #include "fight/FightSite.h"
+#include "fight/FightSkillPause.ipp"
+#include "fight/FightStageRules.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
 #include "fight/LongRange.h"
@@ -136,17 +138,18 @@ std::vector<int> UI_Copy::fieldHeroIds() {
 
 // ---- construction
 
+template class FightSkillPause<FightNPC, UI_Copy::PauseColumn>;
+
 UI_Copy::UI_Copy()
-    : plists_(listOf(kPlists)), xmls_(listOf(kXmls)), anXmls_(listOf(kAnXmls)), musicBGs_(listOf(kMusicBGs)),
-      musicEffs_(listOf(kMusicEffs)) {
+    : skillPause(pauseScreen()), plists_(listOf(kPlists)), xmls_(listOf(kXmls)), anXmls_(listOf(kAnXmls)),
+      musicBGs_(listOf(kMusicBGs)), musicEffs_(listOf(kMusicEffs)) {
     Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
     Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
     initResCache();
     maskListener.reset(engine::EventListenerTouchOneByOne::create());
     maskListener->setSwallowTouches(true);
     maskListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    jnFlashArm.reset(engine::Armature::create("ShanGuang_jn"));
-    if (jnFlashArm) jnFlashArm->setVisible(false);
+    skillPause.initFlash();
     winSize = engine::Director::getInstance()->getWinSize();
 }
 
@@ -167,7 +170,7 @@ bool UI_Copy::init() {
     addChild(uiLayer, 3);
 
     isHard = userSetting.touch_k == 1;
-    scaleFlag = 10;
+    skillPause.scaleFlag = FightStageRules::kScaleStart;
     selSiteId = selDoorId = -1;
     maxProLvl = Game_Unpack::getUserFightMaxProLvl();
     myNPCInfoList = ownedHeroes();
@@ -220,6 +223,25 @@ bool UI_Copy::init() {
     Tool::tbCKStatusInfoToTalkingData(1, ckName);
     isInitOver = true;
     return true;
+}
+
+UI_Copy::SkillPause::Screen UI_Copy::pauseScreen() {
+    SkillPause::Screen screen;
+    screen.field = this;
+    screen.pause = &UI_Fight_Pause::pause;
+    screen.resume = &UI_Fight_Pause::resume;
+    // The caves' shattering and seal animations darken with the field.
+    screen.alsoDark = [this] {
+        std::vector<engine::Node*> nodes;
+        for (auto& entry : doorMap) {
+            FightDoor* door = entry.second;
+            if (door->psArmature) nodes.push_back(door->psArmature);
+            if (door->fyArmature) nodes.push_back(door->fyArmature.get());
+        }
+        return nodes;
+    };
+    screen.dropUserActions = [this] { removeUserActionDH(); };
+    return screen;
 }
 
 std::vector<FIGHT_NPC_INFO> UI_Copy::ownedHeroes() const {
@@ -353,6 +375,8 @@ void UI_Copy::initMapLayer() {
     blackSprite->setColor(engine::Color3B(1, 1, 1));
     blackSprite->setOpacity(180);
     mapLayer->addChild(blackSprite, 10);
+    skillPause.blackMask = blackSprite;
+    skillPause.mapFront = mapFront;
     groundArm = engine::Armature::create("F_DiXian");
     if (groundArm) {
         groundArm->setPosition(engine::Vec2(fightRect.getMinX(), field.y0 + fightSiteHeight));
@@ -661,16 +685,6 @@ void UI_Copy::runMarkersAndFurniture(float dt) {
     for (auto& entry : doorMap) entry.second->checkDropMoney(dt);
 }
 
-void UI_Copy::windowShock(int direction, bool mirror) {
-    if (!mapLayer) return;
-    mapLayer->stopAllActions();
-    mapLayer->setPosition(engine::Vec2(0.0f, 0.0f));
-    const engine::Vec2 offset = FightGeometry::shockOffset(direction, mirror);
-    mapLayer->runAction(engine::Sequence::create(engine::MoveTo::create(0.02f, offset),
-                                                 engine::MoveTo::create(0.02f, -offset),
-                                                 engine::MoveTo::create(0.02f, engine::Vec2(0.0f, 0.0f)), nullptr));
-}
-
 void UI_Copy::atkDoor(int lane, int damage) {
     if (gameState == 3) return;
     FightDoor* door = getFightDoor(lane);
@@ -678,161 +692,11 @@ void UI_Copy::atkDoor(int lane, int damage) {
     if (!door->atkDoor(damage)) checkOssivOut(lane);
 }
 
-// ---- special skills and the skill pause
+// ---- special skills
 
-bool UI_Copy::isInJNNPCMap(const FightNPC* unit) const {
-    for (const auto& u : jnNPCMap) {
-        if (u.get() == unit) return true;
-    }
-    return false;
-}
+void UI_Copy::touchJN(FightNPC* unit) { skillPause.touchJN(unit); }
 
-void UI_Copy::touchJN(FightNPC* unit) {
-    if (!unit || isInJNNPCMap(unit)) return;
-    engine::RefPtr<FightNPC> keep(unit);
-    if (jnFlashArm) {
-        jnFlashArm->removeFromParentAndCleanup(false);  // it plays again on the next caster
-        jnFlashArm->setVisible(false);
-    }
-    unit->nq = 0;
-    unit->comboIdx = 0;
-    jnNPCMap.push_back(keep);
-    JNPause();
-    unit->updateVisNodeInBS(false);
-    if (unit->npcType == 1 || unit->npcType == 4) {
-        if (engine::Armature* body = unit->npcArmature) {
-            const float sx = body->getScaleX() < 0 ? -FightNPCBSScale : FightNPCBSScale;
-            const float sy = body->getScaleY() < 0 ? -FightNPCBSScale : FightNPCBSScale;
-            body->runAction(engine::ScaleTo::create(0.1f, sx, sy));
-        }
-    } else {
-        removeUserActionDH();
-    }
-    unit->isJN = true;
-    unit->setNPCArmatureID(3, 0);
-    updateGameScaleTime(2);
-}
-
-void UI_Copy::touchJNEnd(FightNPC* unit) {
-    if (!isInJNNPCMap(unit)) return;
-    engine::RefPtr<FightNPC> keep(unit);
-    unit->updateVisNodeInBS(true);
-    if (unit->npcType == 1 || unit->npcType == 4) {
-        if (engine::Armature* body = unit->npcArmature) {
-            const float sx = body->getScaleX() < 0 ? -FightNPCScale : FightNPCScale;
-            const float sy = body->getScaleY() < 0 ? -FightNPCScale : FightNPCScale;
-            body->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, sx, sy),
-                                                     engine::CallFunc::create([unit] { unit->bsScaleToCallBack(); }),
-                                                     nullptr));
-        }
-    }
-    jnNPCMap.erase(std::remove(jnNPCMap.begin(), jnNPCMap.end(), keep), jnNPCMap.end());
-    if (JNResume(0)) return;
-    // Another skill still plays: this unit waits, dark and still, with it.
-    const engine::Color3B colour = blackColor();
-    addColor3B(unit, colour, true);
-    UI_Fight_Pause::pause(unit, true);
-    engine::Armature* extra = unit->bsArmature.get();
-    if (unit->isBSTimeAtk && extra && extra->getParent()) {
-        addColor3B(extra, colour, true);
-        UI_Fight_Pause::pause(extra, true);
-    }
-}
-
-void UI_Copy::JNPause() {
-    if (!isJNPause) {
-        setBlack(true, jnNPCMap);
-        isJNPause = true;
-        UI_Fight_Pause::pause(fightLayer, true);
-    }
-    JNResumeNPC();
-}
-
-void UI_Copy::JNResumeNPC() {
-    const engine::Color3B colour = blackColor();
-    const Units casters = jnNPCMap;
-    for (const auto& unit : casters) {
-        const bool dark = std::any_of(colorNodeList.begin(), colorNodeList.end(),
-                                      [&](const engine::RefPtr<engine::Node>& n) { return n.get() == unit.get(); });
-        if (dark) removeColor3BAndClearArray(unit.get(), colour, true);
-        UI_Fight_Pause::resume(unit.get(), true);
-    }
-}
-
-bool UI_Copy::JNResume(int) {
-    if (!jnNPCMap.empty()) return false;
-    isJNPause = false;
-    setBlack(false, jnNPCMap);
-    UI_Fight_Pause::resume(fightLayer, true);
-    // An extra animation paused with its unit (touchJNEnd) is on the other
-    // layer: it runs again too, or its skill would never end.
-    for (const Units* list : {&myNPCList, &enNPCList}) {
-        for (const auto& unit : *list) {
-            engine::Armature* extra = unit->bsArmature.get();
-            if (extra && extra->getParent()) UI_Fight_Pause::resume(extra, true);
-        }
-    }
-    return true;
-}
-
-engine::Color3B UI_Copy::blackColor() const {
-    if (!blackSprite) return engine::Color3B(255, 255, 255);
-    return Tool::getOpaColor3B(blackSprite->getColor(), blackSprite->getOpacity());
-}
-
-void UI_Copy::setBlack(bool on, const Units& keep) {
-    if (!blackSprite || blackSprite->isVisible() == on) return;
-    const engine::Color3B colour = blackColor();
-    if (on) {
-        blackSprite->setVisible(true);
-        const std::vector<engine::Node*>& now = fightLayer->getChildren();
-        const std::vector<engine::RefPtr<engine::Node>> children(now.begin(), now.end());
-        for (const auto& child : children) {
-            const bool kept = std::any_of(keep.begin(), keep.end(),
-                                          [&](const engine::RefPtr<FightNPC>& u) { return u.get() == child.get(); });
-            if (!kept) addColor3B(child.get(), colour, true);
-        }
-        for (auto& entry : doorMap) {
-            FightDoor* door = entry.second;
-            if (door->psArmature) addColor3B(door->psArmature, colour, true);
-            if (door->fyArmature) addColor3B(door->fyArmature.get(), colour, true);
-        }
-        if (mapFront) addColor3B(mapFront, colour, true);
-        return;
-    }
-    blackSprite->setVisible(false);
-    const std::vector<engine::RefPtr<engine::Node>> dark = std::move(colorNodeList);
-    colorNodeList.clear();
-    for (const auto& node : dark) removeColor3B(node.get(), colour, false);
-}
-
-void UI_Copy::addColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive) {
-    if (!node) return;
-    colorNodeList.emplace_back(node);
-    Tool::addColor3B(node, colour);
-    if (!recursive) return;
-    const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) addColor3B(child, colour, true);
-}
-
-void UI_Copy::removeColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive) {
-    if (!node) return;
-    Tool::removeColor3B(node, colour);
-    if (!recursive) return;
-    const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) removeColor3B(child, colour, true);
-}
-
-void UI_Copy::removeColor3BAndClearArray(engine::Node* node, const engine::Color3B& colour, bool recursive) {
-    if (!node) return;
-    auto it = std::find_if(colorNodeList.begin(), colorNodeList.end(),
-                           [node](const engine::RefPtr<engine::Node>& n) { return n.get() == node; });
-    if (it != colorNodeList.end()) colorNodeList.erase(it);
-    Tool::removeColor3B(node, colour);
-    if (!recursive) return;
-    const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) removeColor3BAndClearArray(child, colour, true);
-}
+void UI_Copy::touchJNEnd(FightNPC* unit) { skillPause.touchJNEnd(unit); }
 
 std::string UI_Copy::describe() const {
     char text[96];
@@ -911,8 +775,7 @@ UI_Copy::~UI_Copy() {
     for (const auto& goods : sxGoodsList) goods->leaveField();
     sxGoodsList.clear();
     if (downLayer) downLayer->removeButtons();
-    jnNPCMap.clear();
-    colorNodeList.clear();
+    skillPause.clear();
     tearDownUnits();
     addColorMap.clear();
     unscheduleAllCallbacks();
@@ -920,7 +783,7 @@ UI_Copy::~UI_Copy() {
     ossivSoundId = 0;
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
     maskListener.reset();
-    jnFlashArm.reset();
+    skillPause.releaseFlash();
     for (const auto& entry : armResMap) {
         std::string name = entry.first;
         Tool::removeXMLCache(name, 0);

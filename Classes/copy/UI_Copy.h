@@ -24,6 +24,8 @@ class FactoryAccess;
 
 #include "data/GameRecords.h"
 #include "fight/CampaignField.h"
+#include "fight/FightSkillPause.h"
+#include "fight/FighterCodes.h"
 #include "tool/ReadyLayer.h"
 #include "tool/UI_HelpTarget.h"
 
@@ -138,20 +140,22 @@ public:
     // ---- the campaign field
     Units& myUnits() override { return myNPCList; }
     Units& enemyUnits() override { return enNPCList; }
-    std::vector<engine::RefPtr<LongRange>>& getLongRangeList() override { return longRangeList; }
+    Projectiles& getLongRangeList() override { return longRangeList; }
     engine::Layer* getMapLayer() const override { return mapLayer; }
     engine::Layer* getFightLayer() const override { return fightLayer; }
     engine::Layer* getOtherLayer() const override { return otherLayer; }
     engine::Layer* getUILayer() const override { return uiLayer; }
     const engine::Size& getWinSize() const override { return winSize; }
     const engine::Rect& getFightRect() const override { return fightRect; }
+    // Projectiles fly over the field rectangle.
+    engine::Rect getShotBounds() const override { return fightRect; }
     FightDoor* getFightDoor(int lane) const override;
     int getGameState() const override { return gameState; }
     bool isBonusTimeOn() const override { return isBonusTime; }
     void updateMoney(int coins) override;
     void dropCoin(const engine::Vec2& at) override;
     void addDropGoods(const engine::Vec2& at, int kind) override;
-    void windowShock(int direction, bool mirror) override;
+    void windowShock(int direction, bool mirror) override { skillPause.windowShock(direction, mirror); }
     void atkDoor(int lane, int damage) override;
     void setGameToJSScale(int ms) override;
     engine::SpriteBatchNode* getNumBatch() const override { return numBatch; }
@@ -161,8 +165,8 @@ public:
     void initPlayer(FightNPC* unit) override;
     void touchJN(FightNPC* unit) override;
     void touchJNEnd(FightNPC* unit) override;
-    bool isInJNNPCMap(const FightNPC* unit) const override;
-    engine::Armature* getJNFlashArm() const override { return jnFlashArm.get(); }
+    bool isInJNNPCMap(const FightNPC* unit) const override { return skillPause.isInJNNPCMap(unit); }
+    engine::Armature* getJNFlashArm() const override { return skillPause.flash(); }
     // Shows the tutorial step due at the hook; while it shows the battle
     // holds still (isHelpLock).
     void checkHelp(int hook) override;
@@ -180,24 +184,18 @@ public:
     int helpOwnedHeroCount() override { return static_cast<int>(myNPCInfoList.size()); }
     UI_Help* helpLayer() override { return help; }
 
-    // ---- the skill pause
-    // Darkens and stops the fight layer but the units playing their skill.
-    void JNPause();
-    // The skill units lose the dark tint and move again.
-    void JNResumeNPC();
-    // Light and running again once no skill plays; false while one does.
-    bool JNResume(int unused);
-    // Darkening of the field: every child of the fight layer that keep does
-    // not hold, the caves' two animations and the map's front picture.
-    void setBlack(bool on, const Units& keep);
-    void addColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive);
-    void removeColor3B(engine::Node* node, const engine::Color3B& colour, bool recursive);
-    void removeColor3BAndClearArray(engine::Node* node, const engine::Color3B& colour, bool recursive);
-    // The dark colour: blackSprite's colour under its opacity.
-    engine::Color3B blackColor() const;
-    // The battle speed: 1 slow motion on, 2 off, 4 speed-up on, 8 off. The
-    // scale is computed from the bits each time.
-    void updateGameScaleTime(int type);
+    // ---- the skill pause, tints, time scale, shake and slow motion
+    // The campaign's column of the battle screens' shared rules: heroes and
+    // assist heroes grow while they cast (an enemy's cast drops the
+    // player's drag), a waiting caster's skill animation stops with it, and
+    // a boss's death slows the game.
+    struct PauseColumn {
+        static bool scalesCaster(int kind) { return kind == FighterKind::kHero || kind == FighterKind::kAssist; }
+        static constexpr bool kPausesSkillAnimation = true;
+        static constexpr bool kSlowMotion = true;
+    };
+    using SkillPause = FightSkillPause<FightNPC, PauseColumn>;
+    SkillPause skillPause;
 
     // ---- the fight
     // The team is confirmed: the bars come in and the start animation plays.
@@ -265,11 +263,6 @@ public:
     bool isBonusCut = false;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> maskListener;
-    // Units playing their special skill, in the order they started it.
-    Units jnNPCMap;
-    // Nodes darkened for the skill pause; held, so a node that goes in the
-    // meantime is never touched after its end.
-    std::vector<engine::RefPtr<engine::Node>> colorNodeList;
     std::map<std::string, int> armResMap;
     std::map<std::string, int> effResMap;
     std::map<int, FightSite*> siteMap;  // children of mapLayer
@@ -280,10 +273,8 @@ public:
     UI_Help* help = nullptr;           // child, made on first need
     std::vector<CK_P_INFO> ckpList;
     std::string ckName;
-    bool isJNPause = false;
     bool isBonusPause = false;
     bool isHelpLock = false;
-    int scaleFlag = 10;
     int gameState = 0;
     engine::Size winSize;
     FightLine* fightLine = nullptr;  // child of mapLayer
@@ -297,7 +288,6 @@ public:
     bool isDropBox = false;
     bool isHard = false;
     int fightNPCNum = 0;
-    int jsScaleTime = 0;
     UI_Copy_TopLayer* topLayer = nullptr;
     UI_Copy_DownLayer* downLayer = nullptr;
     UI_Copy_Result* copyResult = nullptr;
@@ -306,8 +296,6 @@ public:
     engine::Armature* bossInArm = nullptr;
     engine::Armature* beginArm = nullptr;
     engine::Armature* npcInArm = nullptr;
-    // Held: it is put on whichever fighter fires its special skill.
-    engine::RefPtr<engine::Armature> jnFlashArm;
     engine::Armature* sealArm = nullptr;
     engine::Armature* bonusArm = nullptr;
     engine::Armature* groundArm = nullptr;
@@ -358,6 +346,8 @@ private:
         int captiveTotal = 0;
     };
     WaveFacts resetRulesAndCollectFacts();
+    // What the skill pause is lent of the screen.
+    SkillPause::Screen pauseScreen();
     std::vector<FIGHT_NPC_INFO> ownedHeroes() const;
     void placeDemoHeroes();
     void initOssiv();
@@ -393,8 +383,6 @@ private:
     void checkMeleeHurtHook(FightNPC* unit);
     bool activeForHooks(const FightNPC* unit) const;
     void fireRule(CK_P_NPC& rule);
-    void restoreSkillPause();
-    void applyTimeScale();
     void chainMovement(engine::Armature* arm, const std::string& name, const std::function<void()>& ended);
     engine::Armature* addHidingArmature(engine::Node* parent, const std::string& name, int z);
 
@@ -416,3 +404,5 @@ private:
     friend class engine::FactoryAccess;
     UI_Copy();
 };
+
+extern template class FightSkillPause<FightNPC, UI_Copy::PauseColumn>;

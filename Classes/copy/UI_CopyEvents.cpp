@@ -126,7 +126,7 @@ void UI_Copy::slCheck(engine::Armature* armature, engine::MovementEventType even
         if (!isBonusPause) return;
         isBonusPause = false;
         UI_Fight_Pause::gameResume();
-        restoreSkillPause();
+        skillPause.restoreSkillPause();
         if (bonusMask) bonusMask->setVisible(false);
         if (maskListener) getEventDispatcher()->removeEventListener(maskListener.get());
         if (introListenersOff_) {
@@ -142,13 +142,6 @@ void UI_Copy::slCheck(engine::Armature* armature, engine::MovementEventType even
     } else if (name == "e_1") {
         scheduleOnce([this](float d) { nqOut(d); }, 1.0f, "nqOut");
     }
-}
-
-void UI_Copy::restoreSkillPause() {
-    if (jnNPCMap.empty()) return;
-    UI_Fight_Pause::pause(fightLayer, true);
-    const Units casters = jnNPCMap;
-    for (const auto& unit : casters) UI_Fight_Pause::resume(unit.get(), true);
 }
 
 void UI_Copy::updateBonusTime() {
@@ -294,7 +287,7 @@ void UI_Copy::thawBattle() {
         if (help) UI_Fight_Pause::resume(help, true);
         return;
     }
-    restoreSkillPause();
+    skillPause.restoreSkillPause();
 }
 
 bool UI_Copy::backgroundPause() {

@@ -51,13 +51,7 @@ void eraseFrom(List& list, const Item& item) {
 
 void UI_Copy::mainThread(float dt) {
     if (gameState == 0) return;
-    if (jsScaleTime > 0) {
-        jsScaleTime -= static_cast<int>(dt * 1000.0f);
-        if (jsScaleTime <= 0) {
-            jsScaleTime = 0;
-            updateGameScaleTime(FightStageRules::kSlowOff);
-        }
-    }
+    skillPause.countSlowMotion(dt);
     if (gameState == 3) {
         runOver(dt);
         return;
@@ -67,7 +61,7 @@ void UI_Copy::mainThread(float dt) {
         runHelpLock(dt);
         return;
     }
-    if (!jnNPCMap.empty()) {
+    if (!skillPause.jnNPCMap.empty()) {
         runSkillUnits(dt);
         runCommonTail(dt);
         return;
@@ -111,7 +105,7 @@ void UI_Copy::runFighting(float dt) {
 // takes it out of the map, and it is skipped from then on.
 void UI_Copy::runSkillUnits(float dt) {
     const int ms = static_cast<int>(dt * 1000.0f);
-    const Units casters = jnNPCMap;
+    const Units casters = skillPause.jnNPCMap;
     for (const auto& unit : casters) {
         if (!isInJNNPCMap(unit.get())) continue;
         unit->checkRedTime(ms);
@@ -282,9 +276,7 @@ void UI_Copy::fightOver(bool win) {
     isWin = win;
     fightEndFrame = engine::Director::getInstance()->getTotalFrames();
     // Slow motion ends with the battle.
-    jsScaleTime = 0;
-    scaleFlag = FightStageRules::kScaleStart;
-    applyTimeScale();
+    skillPause.resetTimeScale();
     scheduleOnce([this](float d) { fightOverDelay(d); }, 1.5f, "fightOverDelay");
 }
 
@@ -326,21 +318,9 @@ void UI_Copy::psNode(bool resume) {
 
 // ---- battle speed
 
-void UI_Copy::updateGameScaleTime(int type) {
-    const int next = FightStageRules::nextScaleFlag(scaleFlag, type);
-    if (next == scaleFlag) return;
-    scaleFlag = next;
-    applyTimeScale();
-}
-
-void UI_Copy::applyTimeScale() {
-    engine::Director::getInstance()->getScheduler()->setTimeScale(FightStageRules::timeScale(scaleFlag));
-}
-
 void UI_Copy::setGameToJSScale(int ms) {
     if (gameState == 3) return;
-    jsScaleTime = ms;
-    updateGameScaleTime(FightStageRules::kSlowOn);
+    skillPause.setGameToJSScale(ms);
 }
 
 // ---- waves

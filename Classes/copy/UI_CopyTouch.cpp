@@ -15,6 +15,7 @@
 #include "fight/FightNPC.h"
 #include "fight/FightSXGoods.h"
 #include "fight/FightSite.h"
+#include "fight/FightStageRules.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
 #include "tool/Tool.h"
@@ -183,7 +184,7 @@ bool UI_Copy::onTouchBegan(engine::Touch* touch, engine::Event*) {
     isTouchNPC = false;
     // A touch that begins while a special skill plays is taken and does
     // nothing, also when it ends.
-    touchInSkill_ = !jnNPCMap.empty();
+    touchInSkill_ = !skillPause.jnNPCMap.empty();
     if (touchInSkill_) return true;
     const engine::Vec2 at = touch->getLocation();
     FightNPC* hero = checkTouchNPC(myNPCList, getTouchRect(at), takesOrders);
@@ -205,7 +206,7 @@ void UI_Copy::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 at = touch->getLocation();
     // During a skill (or for a touch that began in one) nothing is ordered and
     // no button fires: one skill at a time.
-    if (touchInSkill_ || !jnNPCMap.empty()) {
+    if (touchInSkill_ || !skillPause.jnNPCMap.empty()) {
         endTouch(true);
         return;
     }
@@ -266,11 +267,11 @@ bool UI_Copy::touchButtons(const engine::Vec2& at) {
     if (normal->isVisible()) {
         normal->setVisible(false);
         if (fast) fast->setVisible(true);
-        updateGameScaleTime(4);
+        skillPause.updateGameScaleTime(FightStageRules::kFastOn);
     } else {
         normal->setVisible(true);
         if (fast) fast->setVisible(false);
-        updateGameScaleTime(8);
+        skillPause.updateGameScaleTime(FightStageRules::kFastOff);
     }
     return true;
 }

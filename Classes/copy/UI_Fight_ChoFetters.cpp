@@ -45,7 +45,7 @@ void UI_Fight_Cho::npcFetters() {
 }
 
 void UI_Fight_Cho::fettersBegin() {
-    if (UI_Copy* s = copy()) s->setBlack(true, CampaignField::Units());
+    if (UI_Copy* s = copy()) s->skillPause.setBlack(true, CampaignField::Units());
     const float x = fettersTitle->getPositionX();
     const float h = fettersTitle->getContentSize().height;
     fettersTitle->runAction(engine::Sequence::create(
@@ -67,7 +67,7 @@ void UI_Fight_Cho::pauseUnits(bool pause) {
 
 void UI_Fight_Cho::dimMembers(NPC_FETTERS_INFO* bond, int state) {
     UI_Copy* s = copy();
-    const engine::Color3B colour = s ? s->blackColor() : engine::Color3B(255, 255, 255);
+    const engine::Color3B colour = s ? s->skillPause.blackColor() : engine::Color3B(255, 255, 255);
     for (int id : membersOf(*bond)) fettersNPCState(id, state, colour);
 }
 
@@ -84,7 +84,7 @@ void UI_Fight_Cho::playFetters() {
         showFettersTB(bond);
         return;
     }
-    if (UI_Copy* s = copy()) s->setBlack(false, CampaignField::Units());
+    if (UI_Copy* s = copy()) s->skillPause.setBlack(false, CampaignField::Units());
     fettersTitle->stopAllActions();
     fettersTitle->runAction(engine::MoveTo::create(
         0.2f, engine::Vec2(fettersTitle->getPositionX(), winSize.height + fettersTitle->getContentSize().height / 2)));
@@ -100,10 +100,10 @@ void UI_Fight_Cho::fettersNPCState(int npcId, int state, const engine::Color3B& 
     if (!unit || !s) return;
     if (state == 0) {
         UI_Fight_Pause::resume(unit, true);
-        s->removeColor3BAndClearArray(unit, colour, true);
+        s->skillPause.removeColor3BAndClearArray(unit, colour, true);
         if (unit->npcArmature) unit->npcArmature->getAnimation()->play(ARMATURE_GONGJI_JN_XL);
     } else if (state == 1) {
-        s->addColor3B(unit, colour, true);
+        s->skillPause.addColor3B(unit, colour, true);
         if (unit->npcArmature) unit->npcArmature->getAnimation()->play(ARMATURE_DAIJI);
     }
 }
@@ -151,14 +151,14 @@ void UI_Fight_Cho::showSkipMenuItem() {
 void UI_Fight_Cho::touchSkip(engine::Ref*) {
     UI_Copy* s = copy();
     if (!s) return;
-    const engine::Color3B colour = s->blackColor();
+    const engine::Color3B colour = s->skillPause.blackColor();
     const CampaignField::Units units = s->myNPCList;
     for (const auto& u : units) {
         if (u->npcArmature) u->npcArmature->getAnimation()->play(ARMATURE_DAIJI);
         UI_Fight_Pause::resume(u.get(), true);
-        const bool dark = std::any_of(s->colorNodeList.begin(), s->colorNodeList.end(),
+        const bool dark = std::any_of(s->skillPause.colorNodeList.begin(), s->skillPause.colorNodeList.end(),
                                       [&](const engine::RefPtr<engine::Node>& n) { return n.get() == u.get(); });
-        if (dark) s->removeColor3BAndClearArray(u.get(), colour, true);
+        if (dark) s->skillPause.removeColor3BAndClearArray(u.get(), colour, true);
     }
     fettersPic->stopAllActions();
     fettersPic->setVisible(false);

@@ -3,6 +3,7 @@
 #include "Director.h"
 #include "data/GameGlobal.h"
 #include "fight/AtkCloudCore.h"
+#include "fight/FighterCodes.h"
 #include "tool/Tool.h"
 
 namespace atkcloud {
@@ -84,7 +85,7 @@ engine::Rect AtkCloudCore<Self, Fighter>::getAtkRect() const {
 
 template <class Self, class Fighter>
 bool AtkCloudCore<Self, Fighter>::canBeStruck(Fighter* u) const {
-    return u->dealState == 0 && u->isInFight && !u->isJump && !u->isJN &&
+    return u->dealState == FighterLife::kAlive && u->isInFight && !u->isJump && !u->isJN &&
            u->getBodyRaidRect().intersectsRect(getAtkRect());
 }
 

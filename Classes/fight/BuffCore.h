@@ -6,6 +6,7 @@
 #include "RefPtr.h"
 #include "fight/FightBuffRules.h"
 #include "fight/FightEffectCore.h"
+#include "fight/FighterTypes.h"
 
 template <class Self, class Fighter>
 class BuffCore : public FightEffectCore<Fighter> {
@@ -46,6 +47,9 @@ protected:
     bool initBuffCore(Fighter* caster, int armID, int kind, int pool, bool autoRemove);
 
 private:
+    // A kind the battle's rules give no effect (kind 115 without
+    // kHasBuff115) lasts nothing and changes nothing.
+    bool acts() const { return buffType != 115 || FighterTypes<Fighter>::Rules::kHasBuff115; }
     void applyChange(Fighter* target);
     void giveBack(Fighter* target);
     void tick();

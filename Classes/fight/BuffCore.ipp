@@ -7,6 +7,7 @@
 #include "data/GameGlobal.h"
 #include "fight/BuffCore.h"
 #include "fight/FightBuffRules.h"
+#include "fight/FighterCodes.h"
 #include "tool/Tool.h"
 
 template <class Self, class Fighter>
@@ -21,7 +22,8 @@ bool BuffCore<Self, Fighter>::initBuffCore(Fighter* caster, int armID, int kind,
     if (!this->initEffect("Fight_Buff_" + std::to_string(armID), caster, pool, autoRemove)) return false;
     buffType = kind;
     const FightBuffRules::Spec s =
-        FightBuffRules::spec(kind, caster ? caster->npcInfo.tx_lvl : 0, caster ? caster->getTX() : 0.0f);
+        acts() ? FightBuffRules::spec(kind, caster ? caster->npcInfo.tx_lvl : 0, caster ? caster->getTX() : 0.0f)
+               : FightBuffRules::Spec();
     maxBuffTime = s.duration;
     dhMaxTime = s.tick;
     color = s.tint;
@@ -65,7 +67,7 @@ void BuffCore<Self, Fighter>::applyChange(Fighter* target) {
     t.ap = target->getAP();
     t.def = target->getDef();
     t.sp = target->getSP();
-    given_ = FightBuffRules::change(buffType, c, t);
+    given_ = acts() ? FightBuffRules::change(buffType, c, t) : FightBuffRules::Change();
     target->npcInfo.ap += given_.ap;
     target->npcInfo.def += given_.def;
     target->npcInfo.sp += given_.sp;
@@ -92,7 +94,7 @@ void BuffCore<Self, Fighter>::applyChange(Fighter* target) {
         target->isBSTimeAtk = false;
         target->bsTime = 0;
         target->bsAtkCount = 0;
-        target->setNPCArmatureID(2, 0);
+        target->setNPCArmatureID(FighterMove::kIdle, 0);
     } else if (given_.stateBit == FightBuffRules::kFrozen && target->npcArmature) {
         // The body's animation, not the node: a resumed node stays frozen.
         target->npcArmature->getAnimation()->pause();
@@ -136,7 +138,7 @@ void BuffCore<Self, Fighter>::tick() {
     engine::RefPtr<Fighter> target = defNPC;
     engine::RefPtr<Fighter> caster = ownerNPC;
     // A fallen target is neither hurt nor healed any more.
-    if (!target || target->dealState != 0) return;
+    if (!target || target->dealState != FighterLife::kAlive) return;
     if (buffValue > 0.0f) {
         target->addHp(static_cast<int>(buffValue * static_cast<float>(target->getMaxHP())), false);
         return;

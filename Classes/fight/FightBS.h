@@ -1,68 +1,24 @@
 #pragma once
-// A hero's portrait button in the battle's bottom bar: the portrait in its
-// frame, the rage bar easing toward the hero's rage, the glow and pulsing
-// tip while the special skill can be fired, and a grey portrait once the
-// hero has fallen. A tap fires the skill through the hero's battle screen.
-#include <string>
-
-#include "ArmatureAnimation.h"
-#include "Node.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Vec2.h"
+// A campaign hero's portrait button in the bottom bar; the glow lighting
+// up is a tutorial hook of the campaign screen.
+#include "fight/FightBSCore.h"
 
 namespace engine {
-class Armature;
 class FactoryAccess;
-class ProgressTimer;
-class Sprite;
 }
+
 class FightNPC;
 
-class FightBS : public engine::Node {
+class FightBS : public FightBSCore<FightBS, FightNPC> {
 public:
-    static constexpr int kPortraitTag = 100;
-
-    // Null when the node cannot be made.
-    static FightBS* createFightBS(FightNPC* hero, engine::Vec2 position);
     ~FightBS() override;
-    const char* typeName() const override { return "FightBS"; }
-    std::string describe() const override;
 
-    // One frame, from the bottom bar.
-    void check(float dt);
-    // The player tapped the button: fires the skill when it is ready.
-    void touchBS();
-    void setNQTS();
-    void hiddenNQArmCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
-    // Lets go of the hero (the bar is rebuilt or the battle ends).
-    void releaseHero() { bsNPC.reset(); }
-
-    engine::Vec2 bsPos;
-    engine::RefPtr<FightNPC> bsNPC;
-    // In the bottom bar's coordinates.
-    engine::Rect bsRect;
-    engine::Sprite* bkSprite = nullptr;    // child
-    engine::Sprite* nqTSSprite = nullptr;  // child
-    engine::ProgressTimer* nqBar = nullptr;  // child
-    engine::Armature* nqArmature = nullptr;  // child
-    int showNQ = 0;
-    int nqStep = 2;
-    bool isTouch = false;
-    bool isDie = false;
-    bool isNQ = false;
+    // The skill became ready: the campaign's tutorial step 8 may show.
+    void skillReadyLit();
 
 private:
-    bool initBS();
-    void addPortrait(bool grey);
-    void checkFall();
-    void hideReady();
-    void easeBar(int rage);
-    // A hero whose fall turns it into another form hands its button over.
-    void followForm();
-
-    std::string pic_;
-
     friend class engine::FactoryAccess;
     FightBS() = default;
 };
+
+extern template class FightBSCore<FightBS, FightNPC>;

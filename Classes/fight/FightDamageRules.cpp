@@ -6,17 +6,6 @@ namespace {
 
 int truncated(float value) { return static_cast<int>(value); }
 
-float kindFactor(int kind, bool bossOrElite, int rtype) {
-    if (kind == 0 && bossOrElite) {
-        if (rtype == 1) return 1.2f;
-        if (rtype == 2) return 1.3f;
-    } else if (kind == 1) {
-        if (rtype == 1) return 0.7f;
-        if (rtype == 2) return 0.8f;
-    }
-    return 1.0f;
-}
-
 } // namespace
 
 int baseDamage(int atk, int def, float ignoreDef, int hp, const Draw& draw) {
@@ -48,8 +37,10 @@ ItemStep itemStep(int damage, int m, int atkType, const Items& items, bool hasAt
         s.damage = truncated(static_cast<float>(s.damage) * (1.0f - items.meleeCut));
         s.cutEffect = 5;
     }
-    if (items.dodge > 0.0f && truncated(items.dodge * 1000.0f) >= m) {
+    const float dodgeShare = items.dodge + items.beastDodge;
+    if (dodgeShare > 0.0f && truncated(dodgeShare * 1000.0f) >= m) {
         s.dodged = true;
+        s.dodgedByItem = items.dodge > 0.0f && m >= truncated(items.beastDodge * 1000.0f);
         return s;
     }
     if (atkType == 0 && items.reflect > 0.0f && hasAttacker && m <= 200)
@@ -59,11 +50,9 @@ ItemStep itemStep(int damage, int m, int atkType, const Items& items, bool hasAt
 
 int weakHitFloor(int damage, const Draw& draw) { return damage <= 2 ? 1 + draw(3) : damage; }
 
-bool staggers(int damage, int maxHP, int kind, bool counterShock, const Draw& draw) {
+bool staggers(int damage, int maxHP, float threshold, const Draw& draw) {
     const float p = maxHP > 0 ? static_cast<float>(damage) * 100.0f / static_cast<float>(maxHP) : 100.0f;
     const int r = draw(100) + 1;
-    float threshold = 25.0f;
-    if (counterShock) threshold = kind == 1 ? 5.0f : 0.0f;
     return threshold <= p || static_cast<float>(r) <= 2.0f * p;
 }
 
@@ -74,9 +63,9 @@ bool passiveActs(float tx, const Draw& draw) {
     return r <= truncated(tx * 10000.0f);
 }
 
-CritRoll rollCritical(float bj, float txBJ, float itemCrit, const Draw& draw) {
+CritRoll rollCritical(float bj, float txBJ, float beastBJ, float itemCrit, const Draw& draw) {
     const int a = draw(1000) + 1;
-    const float base = bj + txBJ;
+    const float base = bj + txBJ + beastBJ;
     CritRoll c;
     c.critical = static_cast<float>(a) <= (base + itemCrit) * 1000.0f;
     c.byItem = c.critical && static_cast<float>(a) >= base * 1000.0f;
@@ -89,8 +78,8 @@ bool areaHit(int penet, int penetXz, int combo) {
     return combo >= 0 && combo < 31 && (penetXz & (1 << combo)) != 0;
 }
 
-Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int combo, bool area, int kind,
-                    bool bossOrElite, int rtype, const Draw& draw) {
+Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int combo, bool area, float roleFactor,
+                    const Draw& draw) {
     Strike s;
     s.base = s.damage = ap;
     bool factors = true;
@@ -103,7 +92,7 @@ Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int
         case 0: s.damage = truncated(base * (tx * static_cast<float>(combo) / 6.5f + 0.6f)); break;
         case 3: {
             const int r = draw(100) + 1;
-            if (truncated(tx * 100.0f) >= r) s.damage = -1;
+            s.strong = truncated(tx * 100.0f) >= r;
             break;
         }
         case 6:
@@ -114,10 +103,8 @@ Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int
         }
     }
     if (factors) {
-        const float f = kindFactor(kind, bossOrElite, rtype);
-        s.base = truncated(static_cast<float>(s.base) * f);
-        // The outright kill stays one whatever the factor.
-        if (s.damage != -1) s.damage = truncated(static_cast<float>(s.damage) * f);
+        s.base = truncated(static_cast<float>(s.base) * roleFactor);
+        s.damage = truncated(static_cast<float>(s.damage) * roleFactor);
     }
     return s;
 }
@@ -152,12 +139,12 @@ int healOf(int amount, bool critical) {
     return critical ? truncated(static_cast<float>(amount) * 1.5f) : amount;
 }
 
-BuffRoll rollBuff(float casterTX, bool boss, bool elite, float resist, const Draw& draw) {
-    int chance = truncated((casterTX * 0.52f + 0.1f) * 1000.0f);
+BuffRoll rollBuff(float casterTX, bool boss, bool elite, float resist, int scale, const Draw& draw) {
+    int chance = truncated((casterTX * 0.52f + 0.1f) * static_cast<float>(scale));
     if (boss) chance /= 4;
     else if (elite) chance /= 2;
     chance = truncated(static_cast<float>(chance) * (1.0f - resist));
-    const int r = draw(1000) + 1;
+    const int r = draw(scale) + 1;
     BuffRoll b;
     b.lands = r <= chance;
     // A roll that the resistance alone turned away shows the protection.

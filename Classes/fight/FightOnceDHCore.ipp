@@ -2,6 +2,7 @@
 #include "AutoreleasePool.h"
 #include "data/GameGlobal.h"
 #include "fight/FightOnceDHCore.h"
+#include "fight/FighterCodes.h"
 #include "tool/Tool.h"
 
 template <class Self, class Fighter>
@@ -55,14 +56,20 @@ void FightOnceDHCore<Self, Fighter>::atkBegan() {
     engine::RefPtr<Fighter> owner = ownerNPC;
     engine::RefPtr<Fighter> target = defNPC;
     if (dhValue <= 0 || !owner || !target) return;
+    // A target that fell meanwhile is neither healed nor given rage: a
+    // corpse is not raised. The caster's roll is made all the same, as for
+    // the damage effect, whose hit a fallen target does not take.
+    const bool alive = target->dealState == FighterLife::kAlive;
     switch (dhType) {
     case 100000:
     case 100003: {
         const bool critical = owner->checkBJ();
-        target->addHp(dhValue, critical);
+        if (alive) target->addHp(dhValue, critical);
         break;
     }
-    case 100001: target->addNQ(dhValue); break;
+    case 100001:
+        if (alive) target->addNQ(dhValue);
+        break;
     case 100002: {
         const bool critical = owner->checkBJ();
         if (target->reduceHp(dhValue, owner->getIgnoreDef(), target->isRight, critical, owner->getWindowShock(0), true,

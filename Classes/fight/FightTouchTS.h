@@ -1,36 +1,20 @@
 #pragma once
-// The selection mark that follows the selected unit: the animation
-// "RWXuanDing" (opening "b", looping "e").
-#include <string>
+// The selection mark that follows the campaign's selected unit.
+#include "fight/FightTouchTSCore.h"
 
 namespace engine {
 class FactoryAccess;
 }
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "RefPtr.h"
-
 class FightNPC;
 
-class FightTouchTS : public engine::Armature {
+class FightTouchTS : public FightTouchTSCore<FightTouchTS, FightNPC> {
 public:
-    // Null when "RWXuanDing" is not loaded.
-    static FightTouchTS* createFightTouchTS();
     ~FightTouchTS() override;
-    const char* typeName() const override { return "FightTouchTS"; }
-
-    void pushNode(FightNPC* unit);
-    void removeNode(bool hide);
-    void checkFollow(float dt);
-
-    engine::RefPtr<FightNPC> touchNPC;
-    bool isFollow = false;
-
-private:
-    bool initTouchTS();
 
 private:
     friend class engine::FactoryAccess;
     FightTouchTS() = default;
 };
+
+extern template class FightTouchTSCore<FightTouchTS, FightNPC>;

@@ -3,9 +3,38 @@
 // with its own copy of the unit's record, its body animation and effect
 // animations, its HP bar, its state and timers and its pools of effect
 // objects. Self is the concrete fighter (FightNPC of the campaign); it names
-// its companion types in FighterTypes<Self> and supplies the steps that
-// differ between battles as members of its own. The member definitions live
-// in the FighterCore*.ipp files, included where the template is instantiated.
+// its companion types and its rules in FighterTypes<Self> and supplies the
+// steps that differ between battles as members of its own, which the core
+// calls through self(). The member definitions live in the FighterCore*.ipp
+// parts; FighterCore.ipp includes them all where the template is
+// instantiated (one .cpp per fighter, with an extern template in its
+// header).
+//
+// What a fighter of another battle provides: FighterTypes<Self> with its
+// companion types and rules (FighterTypes.h), and these members of its own.
+//
+// Members of Self the core calls (no default: a fighter without one does
+// not compile):
+//   static Field* currentField()       the field new fighters are made on
+//                                      (Field derives from BattleField<Self>;
+//                                      the core uses only that part)
+//   bool decide(float dt, int ms, bool due, int& action)
+//                                      the frame's decision by kind and
+//                                      state (after the busy check); true
+//                                      ends the frame, else action 1 strikes,
+//                                      2 shoots or acts (startAction)
+//   bool strikeStructure()             at a strike's frame: true when it
+//                                      went to a structure (campaign: the
+//                                      ordered cave in state 11), else the
+//                                      strike lands on units (pushPTAtk)
+//   void dropGoods()                   the drop at the start of a death
+//   FIGHT_NPC_INFO bianShenRecord(NPC_INFO* form) const
+//                                      the record of the form it turns into
+//   void bossDefeated()                the end of a boss's death movement
+// A fighter of the wave battles (campaign, endless) derives from
+// WaveFighter<Self>, which is its decision step and asks for a few more
+// (see WaveFighter.h). A fighter's own steps (the endless and PVP walk-in
+// doEditSite) are its own members.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,25 +46,20 @@
 #include "Vec2.h"
 
 #include "data/GameRecords.h"
+#include "fight/FighterTypes.h"
 
 namespace engine {
 class Armature;
 class Sprite;
 }
 
-// Specialised by each concrete fighter before it derives from FighterCore:
-//   Field     the battle screen interface (current(), unit lists, layers...)
-//   Buff, LongRange, OnceDH, Cloud   its effect classes
-template <class Self>
-struct FighterTypes;
-
-class FightSXGoods;
-
 template <class Self>
 class FighterCore : public engine::Node {
 public:
     using Types = FighterTypes<Self>;
     using Field = typename Types::Field;
+    using Rules = typename Types::Rules;
+    using SiteT = typename Types::Site;
     using BuffT = typename Types::Buff;
     using LongRangeT = typename Types::LongRange;
     using OnceDHT = typename Types::OnceDH;
@@ -47,7 +71,6 @@ public:
     // be made. kind -1 takes the kind from the type's camp. Callers skip null.
     static Self* createFightNPC(FIGHT_NPC_INFO info, int siteId, engine::Vec2 position, int kind);
     ~FighterCore() override;
-    const char* typeName() const override { return "FightNPC"; }
     std::string describe() const override;
 
     void initPro();
@@ -98,7 +121,6 @@ public:
     bool checkLKAtk(Self* unit);
     // 1 on the attack point, 2 still walking, 3 no point to be had.
     int initAtkPoint(Self* target, float& dt);
-    int initAtkDoorPoint(int lane, float& dt);
     int getDefPointIdx(Self* asking, int current);
     engine::Vec2 getDefPoint(const engine::Rect& attackerBody, int id) const;
     std::vector<int> getShortestFX(Self* asking, const std::vector<int>& ids) const;
@@ -123,11 +145,30 @@ public:
     BuffT* checkBuffFull(int poolType);
     OnceDHT* checkOnceDHFull(int poolType, int dhType);
     LongRangeT* checkLrFull(int poolType);
-    // A pet of the summon list at a point, its levels all `level`; it pops
-    // in and then joins its side. Null when the type or its body is missing.
-    Self* makeSummon(int typeId, engine::Vec2 at, int facing, int level);
+    // A pet of the summon list at a point, its levels all `level`, made by
+    // a special skill or by a projectile's kill (byShot); its kind, state,
+    // life clock and level cap follow the battle's rules. It pops in and
+    // then joins its side. Null when the type or its body is missing.
+    Self* makeSummon(int typeId, engine::Vec2 at, int facing, int level, bool byShot);
 
     // ---- damage and rage
+    // One hit on this fighter; every loss of HP goes through here.
+    //   atk           the attack; negative kills outright (takes all HP)
+    //   ignoreDefence the share of the defence the hit ignores (0..1)
+    //   atkDir        the striker's facing (isRight): equal to this
+    //                 fighter's own is a hit from behind, which is never parried
+    //   isBJ          critical (x1.5 .. x2, and the screen shakes by shockIdx
+    //                 when that is 0 or more)
+    //   isPlayDef     the hit flash plays
+    //   isReal        a direct hit: false for reflections, splashes and
+    //                 buff ticks, which skip parry, dodge, items, the
+    //                 freeze's double damage, invulnerability and the stagger
+    //   numDelay      seconds before the number shows
+    //   atkType       0 melee, 1 ranged (the item cuts and the reflection)
+    //   atkNPC        the melee striker a reflection goes back to, or null
+    // Returns true when the hit killed it (its death has begun). Does
+    // nothing and returns false for a fighter that is not alive, and once
+    // the battle is over (the field's state 3): nothing deals damage then.
     bool reduceHp(int atk, float ignoreDefence, int atkDir, bool isBJ, int shockIdx, bool isPlayDef, bool isReal,
                   float numDelay, int atkType, Self* atkNPC);
     bool checkBJ();
@@ -166,8 +207,6 @@ public:
     void updateHPSprite(int value);
     void updateHPMake();
     void checkSmallHPTS();
-    // A hero takes an immortal goods item (full HP, full rage or premium).
-    void useShenXianGoods(FightSXGoods* goods);
 
     // ---- body movements and their events
     // Plays only what the body has: a missing movement plays idle instead
@@ -257,6 +296,9 @@ public:
     float hpRateA = 0, apRateA = 0, defRateA = 0, gsRateA = 0, txRateA = 0;
     float hpRateB = 0, apRateB = 0, defRateB = 0, gsRateB = 0, txRateB = 0, spRateB = 0;
     float txHP = 0, txBJ = 0, txAP = 0, txDef = 0, txGS = 0;
+    // The gate beast's crit and dodge shares (PVP; 0 in the other battles).
+    float beastBJ = 0.0f;
+    float beastDodge = 0.0f;
     float ignoreDef = 0.0f;
     int txCheckHPState = 0;
     int txCheckHPTime = 0;
@@ -283,8 +325,6 @@ public:
     std::vector<engine::RefPtr<BuffT>> buffList;
     // A counted reference to another fighter: a cycle that removeNPCInfo breaks.
     engine::RefPtr<Self> targetNPC;
-    // The immortal goods item the hero was sent to (state 15).
-    engine::RefPtr<FightSXGoods> sxGoods;
     engine::Vec2 movePoint;
     int showHP = 0;
     engine::Rect hpRect;
@@ -304,8 +344,27 @@ protected:
 
     bool initFightNPC(const FIGHT_NPC_INFO& info, int site, engine::Vec2 position, int kind);
 
+    // ---- building blocks of the decision steps
+    // Takes an opponent it touches as its target (state 13).
+    bool switchToContact(Self* contact);
+    // Lets its target go and seeks again (state 0).
+    void dropTarget();
+    enum class Approach { Act, Failed, Walking };
+    // A melee unit's approach to its target: strike now, give up, or walking.
+    Approach meleeApproach(float dt);
+    void walkLeft(float dt);
+    // Walks (or jumps) to a site and takes it.
+    void siteMove(int site, float dt);
+    void faceRight();
+    bool isChargeUnit() const;
+    // Starts its special skill on the battle screen.
+    void fireSkill();
+    // Faces its target, then strikes or shoots when due, else charges or
+    // idles.
+    void startAction(int action, bool due);
+
 private:
-    // ---- the frame's steps and the kinds' state machines
+    // ---- the frame's steps
     void updateBuffs(int ms);
     void dropFreePoolEntries();
     void updateHPTrail(int ms);
@@ -314,32 +373,14 @@ private:
     void firePassiveShot(int ms);
     bool countAttackTimer(int ms);
     bool isBusy() const;
-    // true: the frame ends here; action receives 1 (strike) or 2 (shot).
-    bool actEnemy(float dt, int ms, bool due, int& action);
-    bool actHero(float dt, int ms, bool due, int& action);
-    bool actDemo(float dt, int ms, bool due, int& action);
-    bool actPet(float dt, int ms, int& action);
-    bool actCaptive(int ms, float dt);
-    bool actOnCave(float dt, int& action);
-    // State 15: walks to its goods item and takes it, or gives up.
-    void actOnGoods(float dt);
-    void startAction(int action, bool due);
-    // Shared steps of the state machines.
-    bool switchToContact(Self* contact);
-    void dropTarget();
-    enum class Approach { Act, Failed, Walking };
-    Approach meleeApproach(float dt);
-    void walkLeft(float dt);
-    void siteMove(int site, float dt);
-    void faceRight();
-    bool isChargeUnit() const;
-    bool threatensCaptive() const;
-    void fireSkill();
 
     // ---- skill helpers
     // The battle is being fought (its state is 1).
     bool fighting() const;
     void skillWindUpEnded();
+    // The screen's skill flash leaves this fighter (the skill has ended, or
+    // the fighter goes): it plays again on the next caster.
+    void takeFlashOff();
     bool bsArmatureOut() const;
     void removeBSArmatureLater();
     void takeBSArmatureOff();

@@ -1,17 +1,18 @@
 // The per-frame life of FighterCore: timers, buffs, the HP trail, the
-// periodic passive shot, the attack timer and the state machine of each
-// kind. Included by the concrete fighter's .cpp.
+// periodic passive shot, the attack timer, then the fighter's own decision
+// (Self::decide), and the building blocks the decisions share. A part of
+// FighterCore.ipp.
 #include <algorithm>
 
 #include "Armature.h"
 #include "ArmatureAnimation.h"
 
 #include "data/GameGlobal.h"
-#include "fight/FightDoor.h"
+#include "fight/FightBuffRules.h"
 #include "fight/FightLifeRules.h"
-#include "fight/FightSXGoods.h"
-#include "fight/FightSite.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
 
@@ -25,7 +26,7 @@ bool FighterCore<Self>::doAct(float dt) {
         return true;
     }
     checkRedTime(ms);
-    if (petTime != -1 && dealState == 0) {
+    if (petTime != -1 && dealState == FighterLife::kAlive) {
         petTime += ms;
         if (petTime > FightLifeRules::kPetLifeMs - 1) {
             npcInfo.hp = 0;
@@ -36,27 +37,17 @@ bool FighterCore<Self>::doAct(float dt) {
     updateBuffs(ms);
     dropFreePoolEntries();
     updateHPTrail(ms);
-    if (dealState != 0) return actDead(ms);
+    if (dealState != FighterLife::kAlive) return actDead(ms);
     checkSmallHPTS();
     if (atkCloud && isCloudShow) atkCloud->doAtk(dt);
     endLowHPPassive(ms);
     firePassiveShot(ms);
     const bool due = countAttackTimer(ms);
-    if (buffState & (0x1 | 0x10)) return true;
+    if (buffState & (FightBuffRules::kStunned | FightBuffRules::kFrozen)) return true;
     doBSAct(ms);
     if (isBusy()) return true;
     int action = 0;
-    bool done = false;
-    switch (npcType) {
-    case 0: done = actEnemy(dt, ms, due, action); break;
-    case 1:
-    case 4: done = actHero(dt, ms, due, action); break;
-    case 6:
-    case 7: done = actDemo(dt, ms, due, action); break;
-    case 2: done = actPet(dt, ms, action); break;
-    case 3: done = actCaptive(ms, dt); break;
-    default: break;
-    }
+    const bool done = self().decide(dt, ms, due, action);
     if (!done && action != 0) startAction(action, due);
     return true;
 }
@@ -113,8 +104,8 @@ void FighterCore<Self>::updateHPTrail(int ms) {
 
 template <class Self>
 bool FighterCore<Self>::actDead(int ms) {
-    if (dealState == 2 || dealState == 3) return true;
-    if (dealState != 4) {
+    if (dealState == FighterLife::kReviving || dealState == FighterLife::kTransforming) return true;
+    if (dealState != FighterLife::kRemoveNow) {
         deathTime += ms;
         if (deathTime < FightLifeRules::kDeathRemoveMs) {
             if (deathTime >= FightLifeRules::kDeathFadeFromMs) setOpa(FightLifeRules::deathOpacity(deathTime));
@@ -144,6 +135,7 @@ void FighterCore<Self>::endLowHPPassive(int ms) {
 template <class Self>
 void FighterCore<Self>::firePassiveShot(int ms) {
     if (!fightercore::hasPassive(npcInfo, 10, 700) || !npcInfo.atk) return;
+    if (Rules::kPassiveShotClockOnSite && siteId == -1) return;
     txFireTime += ms;
     if (siteId == -1 || txFireTime < FightLifeRules::passiveShotInterval(getTX())) return;
     txFireTime = 0;
@@ -154,8 +146,8 @@ template <class Self>
 bool FighterCore<Self>::countAttackTimer(int ms) {
     int gs = getGS();
     if (isChargeUnit() && !isCloudShow) {
-        gs = 5000;
-        if (npcType == 0) atkTime = 5000;
+        gs = Rules::kChargeIntervalMs;
+        if (Rules::chargeClockFull(npcType)) atkTime = Rules::kChargeIntervalMs;
     }
     const bool due = !(atkTime < gs);
     if (!due) atkTime += ms;
@@ -180,9 +172,9 @@ void FighterCore<Self>::startAction(int action, bool due) {
     if (due) {
         fight(action);
     } else if (isChargeUnit() && !isCloudShow) {
-        if (!checkIsArmature(npcArmature, ARMATURE_XULI)) setNPCArmatureID(10, 0);
+        if (!checkIsArmature(npcArmature, ARMATURE_XULI)) setNPCArmatureID(FighterMove::kChargeBegin, 0);
     } else {
-        setNPCArmatureID(2, 0);
+        setNPCArmatureID(FighterMove::kIdle, 0);
     }
     isAtkBreak = false;
 }
@@ -193,14 +185,14 @@ template <class Self>
 bool FighterCore<Self>::switchToContact(Self* contact) {
     releaseAtkPoint();
     targetNPC = contact;
-    npcState = 13;
+    npcState = FighterState::kContact;
     return true;
 }
 
 template <class Self>
 void FighterCore<Self>::dropTarget() {
     targetNPC.reset();
-    npcState = 0;
+    npcState = FighterState::kSeek;
     releaseAtkPoint();
 }
 
@@ -218,7 +210,7 @@ typename FighterCore<Self>::Approach FighterCore<Self>::meleeApproach(float dt) 
 template <class Self>
 void FighterCore<Self>::walkLeft(float dt) {
     if (!checkCanMove()) return;
-    setNPCArmatureID(17, 0);
+    setNPCArmatureID(FighterMove::kWalk, 0);
     const engine::Vec2 to(getPositionX() - getSP() * dt, getPositionY());
     setThisPosition(to, to);
 }
@@ -226,12 +218,12 @@ void FighterCore<Self>::walkLeft(float dt) {
 template <class Self>
 void FighterCore<Self>::siteMove(int site, float dt) {
     if (!checkCanMove()) return;
-    FightSite* s = field_ ? field_->getFightSite(site) : nullptr;
+    SiteT* s = field_ ? field_->getFightSite(site) : nullptr;
     if (!s) {
-        setNPCArmatureID(2, 0);
+        setNPCArmatureID(FighterMove::kIdle, 0);
         return;
     }
-    if (choAction(s->standPoint, 17, 20)) {
+    if (choAction(s->standPoint, FighterMove::kWalk, FighterMove::kCrouchBegin)) {
         siteId = -1;
         isJump = true;
         jumpSiteId = site;
@@ -249,469 +241,13 @@ void FighterCore<Self>::faceRight() {
 }
 
 template <class Self>
-bool FighterCore<Self>::threatensCaptive() const {
-    for (const auto& u : getTargetArray(false)) {
-        if (u->isInFight && u->dealState == 0 && u->targetNPC.get() == &self() && checkMAtk(u.get())) return true;
-    }
-    return false;
-}
-
-// ---- the kinds
-
-template <class Self>
-bool FighterCore<Self>::actEnemy(float dt, int ms, bool due, int& action) {
-    if (checkFightNPCCanBS()) {
-        nq = 0;
-        fireSkill();
-        return true;
-    }
-    if (!isInFight) {
-        walkLeft(dt);
-        return true;
-    }
-    Self* contact = getActRaidTarget();
-    const int rtype = npcInfo.npc ? npcInfo.npc->rtype : 0;
-    bool failed = false;
-    switch (npcState) {
-    case 0:
-        if (contact) return switchToContact(contact);
-        if (isChargeUnit()) {
-            if (isCloudShow) walkLeft(dt);
-            else action = 2;
-            return false;
-        }
-        if (Self* t = getRaidTarget()) {
-            releaseAtkPoint();
-            targetNPC = t;
-            npcState = 1;
-            return true;
-        }
-        walkLeft(dt);
-        return false;
-    case 1:
-        if (!checkLive(targetNPC.get())) {
-            failed = true;
-        } else if (rtype != 0) {
-            if (contact) {
-                targetNPC = contact;
-                releaseAtkPoint();
-                npcState = 13;
-                return true;
-            }
-            if (!checkInRaid(targetNPC.get()) || due) {
-                Self* t = getRaidTarget();
-                if (!t) {
-                    npcState = 2;
-                    return true;
-                }
-                targetNPC = t;
-            }
-            action = 2;
-        } else {
-            checkAtkWoundedToChange(due);
-            if (checkMAtk(targetNPC.get())) {
-                const Approach a = meleeApproach(dt);
-                if (a == Approach::Act) action = 1;
-                failed = a == Approach::Failed;
-            } else {
-                failed = true;
-            }
-        }
-        break;
-    case 2:
-        if (contact) {
-            idleTime = 0;
-            return switchToContact(contact);
-        }
-        setNPCArmatureID(2, 0);
-        idleTime += ms;
-        if (idleTime >= 500) {
-            idleTime = 0;
-            dropTarget();
-            walkLeft(dt);
-        }
-        return false;
-    case 13:
-        if (!checkLive(targetNPC.get()) || !checkMAtk(targetNPC.get())) {
-            failed = true;
-        } else {
-            checkAtkWoundedToChange(due);
-            const Approach a = meleeApproach(dt);
-            if (a == Approach::Act) action = 1;
-            failed = a == Approach::Failed;
-        }
-        break;
-    default: return false;
-    }
-    if (failed && !continueAtkNPC()) {
-        dropTarget();
-        walkLeft(dt);
-    }
-    return false;
-}
-
-template <class Self>
-bool FighterCore<Self>::actHero(float dt, int ms, bool due, int& action) {
-    Self* contact = getActRaidTarget();
-    const int rtype = npcInfo.npc ? npcInfo.npc->rtype : 0;
-    auto giveUp = [this] {
-        if (continueAtkNPC()) return true;
-        releaseAtkPoint();
-        targetNPC.reset();
-        if (siteId == -1) {
-            npcState = 2;
-        } else {
-            faceRight();
-            setNPCArmatureID(2, 0);
-            npcState = 0;
-        }
-        return true;
-    };
-    switch (npcState) {
-    case 0:
-        if (contact) return switchToContact(contact);
-        if (isChargeUnit()) {
-            if (isCloudShow) setNPCArmatureID(2, 0);
-            else action = 2;
-            return false;
-        }
-        if (Self* t = getRaidTarget()) {
-            releaseAtkPoint();
-            targetNPC = t;
-            npcState = 1;
-            return true;
-        }
-        return false;
-    case 1: {
-        bool failed = !checkLive(targetNPC.get());
-        if (!failed && rtype != 0) {
-            if (contact) {
-                targetNPC = contact;
-                releaseAtkPoint();
-                npcState = 13;
-                return true;
-            }
-            if (!checkInRaid(targetNPC.get()) || due) {
-                if (Self* t = getRaidTarget()) {
-                    targetNPC = t;
-                    action = 2;
-                } else {
-                    failed = true;
-                }
-            } else {
-                action = 2;
-            }
-        } else if (!failed) {
-            const Approach a = meleeApproach(dt);
-            if (a == Approach::Act) action = 1;
-            failed = a == Approach::Failed;
-        }
-        if (failed) return giveUp();
-        return false;
-    }
-    case 2:
-        if (contact) {
-            idleTime = 0;
-            releaseAtkPoint();
-            targetNPC = contact;
-            npcState = 13;
-        } else if (Self* t = rtype == 0 ? getRaidTarget() : nullptr) {
-            releaseAtkPoint();
-            targetNPC = t;
-            npcState = 1;
-        } else {
-            setNPCArmatureID(2, 0);
-            idleTime += ms;
-            if (idleTime >= 1500) {
-                idleTime = 0;
-                npcState = 3;
-                releaseAtkPoint();
-            }
-        }
-        return true;
-    case 3:
-        if (contact) {
-            releaseAtkPoint();
-            targetNPC = contact;
-            npcState = 13;
-            return true;
-        }
-        if (Self* t = rtype == 0 ? getRaidTarget() : nullptr) {
-            releaseAtkPoint();
-            targetNPC = t;
-            npcState = 1;
-            return true;
-        }
-        siteMove(homeSiteId, dt);
-        return false;
-    case 4:
-        if (checkCanMove()) {
-            choAction(movePoint, 17, 1);
-            if (moveToTarget(movePoint, movePoint, dt)) {
-                idleTime = 0;
-                npcState = 2;
-            }
-        }
-        return false;
-    case 10:
-    case 13: {
-        bool failed = !checkLive(targetNPC.get());
-        if (!failed) {
-            const Approach a = meleeApproach(dt);
-            if (a == Approach::Act) action = 1;
-            failed = a == Approach::Failed;
-        }
-        if (!failed) return false;
-        if (continueAtkNPC()) return true;
-        releaseAtkPoint();
-        targetNPC.reset();
-        npcState = (npcState == 10 || siteId == -1) ? 2 : 0;
-        return true;
-    }
-    case 11:
-        if (actOnCave(dt, action)) {
-            releaseAtkPoint();
-            npcState = siteId == -1 ? 2 : 0;
-            return true;
-        }
-        return false;
-    case 12: siteMove(orderId, dt); return false;
-    case 16:
-        if (checkCanMove()) {
-            setNPCArmatureID(1, 0);
-            FightSite* s = field_ ? field_->getFightSite(orderId) : nullptr;
-            if (s && moveToTarget(s->standPoint, s->standPoint, dt)) {
-                if (!isInFight) {
-                    isInFight = true;
-                    setOpa(255);
-                    if (zzArmature) zzArmature->getAnimation()->playWithIndex(0);
-                    if (field_) field_->initPlayer(&self());
-                }
-                backHome(orderId);
-            }
-        }
-        return false;
-    case 15: actOnGoods(dt); return false;
-    default: return false;
-    }
-}
-
-template <class Self>
-void FighterCore<Self>::actOnGoods(float dt) {
-    if (!sxGoods || sxGoods->goodsState != 1) {
-        sxGoods.reset();
-        npcState = 2;
-        return;
-    }
-    if (!checkCanMove()) return;
-    const engine::Vec2 at = sxGoods->getPosition();
-    choAction(at, 17, 1);
-    if (moveToTarget(at, at, dt)) {
-        idleTime = 0;
-        npcState = 2;
-        useShenXianGoods(sxGoods.get());
-    }
-}
-
-template <class Self>
-bool FighterCore<Self>::actOnCave(float dt, int& action) {
-    if (!field_ || !field_->isBonusTimeOn()) return true;
-    FightDoor* door = field_->getFightDoor(orderId);
-    if (door && door->hp >= 1) {
-        const int r = initAtkDoorPoint(orderId, dt);
-        if (r == 1) {
-            if (door->doorRect.intersectsRect(getBodyRaidRect())) action = 1;
-            else return true;
-        }
-        return r == 3;
-    }
-    // That cave is gone: the first standing one, or among several the last
-    // one next to it.
-    std::vector<int> standing;
-    for (int lane = 0; lane < 3; ++lane) {
-        FightDoor* d = field_->getFightDoor(lane);
-        if (d && d->hp > 0) standing.push_back(lane);
-    }
-    if (standing.empty()) return true;
-    int pick = standing.front();
-    if (standing.size() > 1) {
-        for (int lane : standing) {
-            if (lane == orderId - 1 || lane == orderId + 1) pick = lane;
-        }
-    }
-    orderId = pick;
-    releaseAtkPoint();
-    return false;
-}
-
-template <class Self>
-bool FighterCore<Self>::actDemo(float dt, int ms, bool due, int& action) {
-    if (checkFightNPCCanBS()) {
-        nq = 0;
-        fireSkill();
-        return true;
-    }
-    if (!isInFight) return true;
-    if (npcType == 6 && field_ && field_->isBonusTimeOn() && npcState != 11) {
-        npcState = 11;
-        orderId = 1;
-    }
-    Self* contact = getActRaidTarget();
-    const int rtype = npcInfo.npc ? npcInfo.npc->rtype : 0;
-    bool failed = false;
-    switch (npcState) {
-    case 0: {
-        if (contact) return switchToContact(contact);
-        if (isChargeUnit() && !isCloudShow) {
-            action = 2;
-            return false;
-        }
-        Self* t = rtype != 0 ? getRaidTarget() : getFriendRaidTarget(getPosition(), getTargetArray(false));
-        if (t) {
-            releaseAtkPoint();
-            targetNPC = t;
-            npcState = 1;
-            return true;
-        }
-        return false;
-    }
-    case 1:
-        if (!checkLive(targetNPC.get())) {
-            failed = true;
-        } else if (rtype != 0) {
-            if (contact) {
-                targetNPC = contact;
-                releaseAtkPoint();
-                npcState = 13;
-                return true;
-            }
-            if (!checkInRaid(targetNPC.get()) || due) {
-                Self* t = getRaidTarget();
-                if (!t) {
-                    npcState = 2;
-                    return true;
-                }
-                targetNPC = t;
-            }
-            action = 2;
-        } else {
-            const int r = initAtkPoint(targetNPC.get(), dt);
-            if (r == 1) {
-                if (checkMAtk(targetNPC.get())) action = 1;
-                else failed = true;
-            } else if (r == 3) {
-                failed = true;
-            }
-        }
-        break;
-    case 2:
-        if (contact) {
-            idleTime = 0;
-            return switchToContact(contact);
-        }
-        setNPCArmatureID(2, 0);
-        idleTime += ms;
-        if (idleTime >= 500) {
-            idleTime = 0;
-            dropTarget();
-        }
-        return false;
-    case 11:
-        if (actOnCave(dt, action)) {
-            releaseAtkPoint();
-            npcState = 0;
-            return true;
-        }
-        return false;
-    case 13:
-        if (!checkLive(targetNPC.get()) || !checkMAtk(targetNPC.get())) {
-            failed = true;
-        } else {
-            const Approach a = meleeApproach(dt);
-            if (a == Approach::Act) action = 1;
-            failed = a == Approach::Failed;
-        }
-        break;
-    default: return false;
-    }
-    if (failed && !continueAtkNPC()) dropTarget();
-    return false;
-}
-
-template <class Self>
-bool FighterCore<Self>::actPet(float dt, int ms, int& action) {
-    switch (npcState) {
-    case 0:
-        if (Self* t = getFriendRaidTarget(getPosition(), getTargetArray(false))) {
-            targetNPC = t;
-            npcState = 1;
-            return true;
-        }
-        return false;
-    case 1: {
-        bool failed = !checkLive(targetNPC.get());
-        if (!failed) {
-            const Approach a = meleeApproach(dt);
-            if (a == Approach::Act) action = 1;
-            failed = a == Approach::Failed;
-        }
-        if (!failed) return false;
-        if (!continueAtkNPC()) {
-            releaseAtkPoint();
-            targetNPC.reset();
-            npcState = 2;
-        }
-        return true;
-    }
-    case 2:
-        if (Self* contact = getActRaidTarget()) {
-            idleTime = 0;
-            targetNPC = contact;
-            npcState = 1;
-            return true;
-        }
-        setNPCArmatureID(2, 0);
-        idleTime += ms;
-        if (idleTime >= 500) {
-            idleTime = 0;
-            npcState = 0;
-        }
-        return true;
-    default: return false;
-    }
-}
-
-template <class Self>
-bool FighterCore<Self>::actCaptive(int ms, float dt) {
-    if (npcState == 0) {
-        if (checkCanMove()) {
-            if (threatensCaptive()) {
-                atkWounded();
-                return true;
-            }
-            walkLeft(dt);
-        }
-    } else if (npcState == 14) {
-        if (dunTime < 4000) {
-            dunTime += ms;
-            if (armatureID != 20 && armatureID != 18) setNPCArmatureID(20, 0);
-        } else if (threatensCaptive()) {
-            dunTime = 2000;  // looks again 2000 ms later
-        } else {
-            setNPCArmatureID(21, 0);
-        }
-    }
-    return true;
-}
-
-template <class Self>
 void FighterCore<Self>::doChoSite(float dt) {
     if (siteId != -1) return;
-    FightSite* home = field_ ? field_->getFightSite(homeSiteId) : nullptr;
+    SiteT* home = field_ ? field_->getFightSite(homeSiteId) : nullptr;
     if (!home) return;
-    setNPCArmatureID(17, 0);
+    setNPCArmatureID(FighterMove::kWalk, 0);
     if (!moveToTarget(home->standPoint, home->standPoint, dt)) return;
     siteId = homeSiteId;
     faceRight();
-    setNPCArmatureID(2, 0);
+    setNPCArmatureID(FighterMove::kIdle, 0);
 }

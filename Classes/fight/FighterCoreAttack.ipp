@@ -1,7 +1,7 @@
 // Attacks of FighterCore: the start of an attack, the hit of a strike, the
 // release of a shot or a support action, the effects put on units, the buff
 // roll of a hit, the protection effect and the pools the effects come from.
-// Included by the concrete fighter's .cpp.
+// A part of FighterCore.ipp.
 #include <algorithm>
 
 #include "ActionInstant.h"
@@ -17,31 +17,23 @@
 #include "fight/FightRandom.h"
 #include "fight/FightSkillRules.h"
 #include "fight/FightTargetRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
 
-namespace fightercore {
-
-inline const FightRandom::Draw& gameDraw() { return FightRandom::game(); }
-
-template <class Units, class Unit>
-bool holds(const Units& units, const Unit* unit) {
-    return listHolds(units, unit);
-}
-
-} // namespace fightercore
 
 template <class Self>
 void FighterCore<Self>::fight(int action) {
-    if (dealState != 0 || !npcInfo.npc) return;
+    if (dealState != FighterLife::kAlive || !npcInfo.npc) return;
     const NPC_INFO& type = *npcInfo.npc;
     comboIdx = 0;
     atkTime = 0;
     atkVariant = FightDamageRules::attackVariant(type.r_atk_ani, fightercore::gameDraw());
     if (action == 1) {
         if (type.rtype != 0) atkVariant = 0;
-        setNPCArmatureID(13, 0);
+        setNPCArmatureID(FighterMove::kStrikeBegin, 0);
     } else if (action == 2) {
         int combo = 0;
         Self* t = targetNPC.get();
@@ -49,7 +41,7 @@ void FighterCore<Self>::fight(int action) {
             FighterRules::onEnemySide(t->npcType) != FighterRules::onEnemySide(npcType)) {
             combo = comboIdx = type.atk_n;
         }
-        setNPCArmatureID(15, combo);
+        setNPCArmatureID(FighterMove::kShotBegin, combo);
     }
 }
 
@@ -80,20 +72,26 @@ void FighterCore<Self>::pushPTAtk() {
         int facing = isRight;
         const Units opponents = getTargetArray(false);
         targets = getAtkCatchNpcList(getPosition(), facing, *atk, opponents);
-        if (currentLive && !fightercore::holds(targets, current)) targets.emplace_back(current);
+        if (currentLive && !fightercore::listHolds(targets, current)) targets.emplace_back(current);
     } else if (currentLive) {
         targets.emplace_back(current);
     }
     Tool::playSoundEffect(npcInfo.se, 1);
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
     const bool strikePassive = tx && tx->c_time == 1;
-    FightDamageRules::Strike strike = FightDamageRules::strikeDamage(
-        getAP(), tx ? tx->eff : -1, strikePassive, getTX(), comboIdx, area, npcType,
-        npcInfo.isBoss != 0 || npcInfo.isElite != 0, rtype, fightercore::gameDraw());
+    const float roleFactor = Rules::roleFactor(npcType, npcInfo.isBoss != 0 || npcInfo.isElite != 0, rtype);
+    FightDamageRules::Strike strike = FightDamageRules::strikeDamage(getAP(), tx ? tx->eff : -1, strikePassive,
+                                                                     getTX(), comboIdx, area, roleFactor,
+                                                                     fightercore::gameDraw());
     for (const auto& t : targets) {
-        // Bosses and elites are never killed outright: they take the plain attack.
-        if (strike.damage == -1 && (t->npcInfo.isBoss != 0 || t->npcInfo.isElite != 0)) strike.damage = strike.base;
-        const bool critical = checkBJ();
+        bool critical = checkBJ();
+        if (strike.strong) {
+            const FightDamageRules::StrongHit hit =
+                Rules::strongHit(strike.base, t->npcInfo.isBoss != 0 || t->npcInfo.isElite != 0);
+            strike.damage = hit.damage;
+            critical = critical || hit.critical;
+            strike.strong = hit.staysStrong;
+        }
         const bool killed = t->reduceHp(strike.damage, getIgnoreDef(), isRight, critical, getWindowShock(0), true,
                                         true, 0.0f, 0, &self());
         if (killed) addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
@@ -141,7 +139,8 @@ void FighterCore<Self>::pushTSAtk() {
         } else if (atk->fz_eff == 100003) {
             const Units allies = getTargetArray(true);
             for (const auto& a : allies) {
-                if (a->isInFight && a->dealState == 0 && a->getHP() < a->getMaxHP() && checkInRaid(a.get()))
+                if (a->isInFight && a->dealState == FighterLife::kAlive && a->getHP() < a->getMaxHP() &&
+                    checkInRaid(a.get()))
                     addNPCHP(a.get(), 0);
             }
         }
@@ -189,8 +188,7 @@ template <class Self>
 void FighterCore<Self>::addNPCNQ(Self* unit, int source) {
     if (!checkLive(unit) || !unit->isInFight || unit->nq >= ATK_NPC_NQ_MAX_NUM || !npcInfo.npc) return;
     const FIGHT_ATK_INFO* bs = npcInfo.bs;
-    const int amount =
-        FightDamageRules::rageAmount(npcInfo.npc->ap_ini, getAP(), source, bs ? bs->ap_base : 1.0f, bsAtkMultiple);
+    const int amount = Rules::rageGift(npcInfo.npc->ap_ini, getAP(), source, bs ? bs->ap_base : 1.0f, bsAtkMultiple);
     putOnceDH(checkOnceDHFull(source, 100001), unit, amount);
 }
 
@@ -203,7 +201,7 @@ void FighterCore<Self>::addNPC_ONCEDH_ATK(Self* unit, int source) {
 
 template <class Self>
 void FighterCore<Self>::setBuff(Self* caster, bool roll, int source) {
-    if (dealState != 0 || !caster) return;
+    if (dealState != FighterLife::kAlive || !caster) return;
     const FIGHT_NPC_INFO& c = caster->npcInfo;
     const FIGHT_TX_INFO* tx = c.tx_info;
     const FIGHT_ATK_INFO* bs = c.bs;
@@ -212,8 +210,9 @@ void FighterCore<Self>::setBuff(Self* caster, bool roll, int source) {
         (source == 2 && (!bs || (skillNeedsPassive && !tx))) || source < 0 || source > 2)
         return;
     if (roll) {
-        const FightDamageRules::BuffRoll r = FightDamageRules::rollBuff(
-            caster->getTX(), npcInfo.isBoss != 0, npcInfo.isElite != 0, npcInfo.eff_2, fightercore::gameDraw());
+        const FightDamageRules::BuffRoll r =
+            FightDamageRules::rollBuff(caster->getTX(), npcInfo.isBoss != 0, npcInfo.isElite != 0, npcInfo.eff_2,
+                                       Rules::kBuffRollScale, fightercore::gameDraw());
         if (!r.lands) {
             if (r.showsProtection) playHSArmDH(2);
             return;
@@ -264,9 +263,9 @@ void FighterCore<Self>::setBuff(Self* caster, bool roll, int source) {
 
 template <class Self>
 void FighterCore<Self>::playHSArmDH(int effectType) {
-    const USER_GOODS_INFO* worn = npcInfo.hs_goods;
-    if (!worn || !worn->goods_info || !hsArmature || hsArmature->isVisible()) return;
-    if (worn->goods_info->eff_t != effectType) return;
+    const NPC_GOODS_INFO* protection = fightercore::protectionOf(npcInfo);
+    if (!protection || !hsArmature || hsArmature->isVisible()) return;
+    if (protection->eff_t != effectType) return;
     changeDirection(hsArmature);
     hsArmature->setVisible(true);
     hsArmature->getAnimation()->play("b");
@@ -341,7 +340,7 @@ typename FighterCore<Self>::LongRangeT* FighterCore<Self>::checkLrFull(int poolT
 }
 
 template <class Self>
-Self* FighterCore<Self>::makeSummon(int typeId, engine::Vec2 at, int facing, int level) {
+Self* FighterCore<Self>::makeSummon(int typeId, engine::Vec2 at, int facing, int level, bool byShot) {
     if (!field_) return nullptr;
     const FIGHT_NPC_INFO* proto = nullptr;
     for (const FIGHT_NPC_INFO& pet : baobaoList) {
@@ -356,12 +355,11 @@ Self* FighterCore<Self>::makeSummon(int typeId, engine::Vec2 at, int facing, int
     }
     FIGHT_NPC_INFO record = *proto;
     record.hp_lvl = record.atk_lvl = record.def_lvl = record.tx_lvl = level;
-    Game_Unpack::unpackFightNPCPro(record, field_->getMaxProLvl());
-    const bool enemy = npcType == 0;
-    Self* pet = createFightNPC(record, 0, at, enemy ? 0 : -1);
+    Game_Unpack::unpackFightNPCPro(record, Rules::kSummonUnderLevelCap ? field_->getMaxProLvl() : 0);
+    Self* pet = createFightNPC(record, 0, at, Rules::summonKind(npcType));
     if (!pet) return nullptr;
-    pet->npcState = enemy ? 0 : 2;
-    pet->petTime = 0;
+    pet->npcState = Rules::summonState(npcType);
+    if (Rules::summonLifeClock(byShot)) pet->petTime = 0;
     if (pet->isRight != facing) {
         pet->isRight = facing;
         pet->changeDirection(pet->npcArmature);

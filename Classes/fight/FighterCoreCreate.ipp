@@ -1,42 +1,24 @@
 // Creation and tear-down of FighterCore: the record, the body, the effect
-// animations and pools, the HP bar and the links. Included by the concrete
-// fighter's .cpp.
+// animations and pools, the HP bar and the links. A part of FighterCore.ipp.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "Armature.h"
-#include "Colors.h"
 #include "AutoreleasePool.h"
-#include "Director.h"
 #include "PlatformLog.h"
 #include "Sprite.h"
 
 #include "data/GameGlobal.h"
+#include "fight/FightBuffRules.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightSerial.h"
 #include "fight/FightSkillRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
-
-namespace fightercore {
-
-inline constexpr const char* kTag = "FightNPC";
-// The red tint of a fighter just hit.
-inline const engine::Color3B kHitTint(250, 155, 155);
-
-inline float windowHeight() { return engine::Director::getInstance()->getWinSize().height; }
-
-template <class Units, class Unit>
-bool listHolds(const Units& units, const Unit* unit) {
-    for (const auto& u : units) {
-        if (u.get() == unit) return true;
-    }
-    return false;
-}
-
-} // namespace fightercore
 
 template <class Self>
 Self* FighterCore<Self>::createFightNPC(FIGHT_NPC_INFO info, int site, engine::Vec2 position, int kind) {
@@ -66,8 +48,8 @@ bool FighterCore<Self>::initFightNPC(const FIGHT_NPC_INFO& info, int site, engin
     bodyWidth = npcArmature->getBoundingBox().size.width * std::fabs(npcArmature->getScaleX());
     bodyHeight = npcArmature->getBoundingBox().size.height * std::fabs(npcArmature->getScaleY());
     initHPBar();
-    isInFight = FighterRules::inFieldAtCreation(npcType);
-    if (npcType == 4) initAssistMark();
+    isInFight = Rules::inFieldAtCreation(npcType);
+    if (npcType == FighterKind::kAssist) initAssistMark();
     initWeaponLook();
     setPosition(position);
     setLocalZOrder(FightGeometry::groundZ(fightercore::windowHeight(), position.y));
@@ -108,9 +90,8 @@ void FighterCore<Self>::initEffects() {
                 defArmatureCheck(a, e, m);
             });
     }
-    const USER_GOODS_INFO* worn = npcInfo.hs_goods;
-    if (worn && worn->goods_info) {
-        hsArmature = Tool::getHSArmature(worn->goods_info->eff_t, worn->goods_info->pz);
+    if (const NPC_GOODS_INFO* protection = fightercore::protectionOf(npcInfo)) {
+        hsArmature = Tool::getHSArmature(protection->eff_t, protection->pz);
         if (hsArmature) {
             hsArmature->setVisible(false);
             hsArmature->getAnimation()->setMovementEventCallFunc(
@@ -153,7 +134,7 @@ void FighterCore<Self>::initHPBar() {
     addChild(hpBg, 1000);
     hpBg->addChild(hpSprite, 2);
     hpBg->addChild(hpMakeSprite, 1);
-    if (npcType == 1 || npcType == 4) {
+    if (npcType == FighterKind::kHero || npcType == FighterKind::kAssist) {
         smallHPTS = Tool::getPNG("f_n_hp_ts");
         if (smallHPTS) {
             smallHPTS->setPosition(hpBg->getPosition());
@@ -178,13 +159,16 @@ void FighterCore<Self>::initAssistMark() {
 
 template <class Self>
 void FighterCore<Self>::initWeaponLook() {
+    // The worn weapon's skin, else that of the unit's own weapon copy (a
+    // PVP opponent's hero), else the unique item's.
     const std::string& pic = npcInfo.npc->pic;
-    const USER_GOODS_INFO* weapon = npcInfo.atk_goods;
-    if (weapon && weapon->goods_info && weapon->goods_info->isZs != 0) {
-        Tool::changeAtkArmBone(npcInfo.id, pic, npcArmature, weapon->goods_info->zs_res_num);
-    } else if (npcInfo.zs_goods) {
-        Tool::changeAtkArmBone(npcInfo.id, pic, npcArmature, npcInfo.zs_goods->zs_res_num);
-    }
+    auto skinOf = [](const USER_GOODS_INFO* item) -> const NPC_GOODS_INFO* {
+        return item && item->goods_info && item->goods_info->isZs != 0 ? item->goods_info : nullptr;
+    };
+    const NPC_GOODS_INFO* skin = skinOf(npcInfo.atk_goods);
+    if (!skin) skin = skinOf(&npcInfo.atk_goods_copy);
+    if (!skin) skin = npcInfo.zs_goods;
+    if (skin) Tool::changeAtkArmBone(npcInfo.id, pic, npcArmature, skin->zs_res_num);
 }
 
 template <class Self>
@@ -302,7 +286,7 @@ void FighterCore<Self>::initRes() {
         }
     }
     if (type->rtype == 1 && type->atype == 1) atkCloud.reset(CloudT::createAtkCloud(me));
-    if (npcType == 1) {
+    if (npcType == FighterKind::kHero) {
         nqArmature = addEffectArmature(Tool::getResNameWithLanguage("F_NQ"), 70);
         if (nqArmature) {
             nqArmature->getAnimation()->setMovementEventCallFunc(
@@ -344,7 +328,7 @@ bool FighterCore<Self>::checkIsArmature(engine::Armature* armature, const std::s
 
 template <class Self>
 bool FighterCore<Self>::checkLive(Self* unit) {
-    if (!unit || unit->dealState != 0) return false;
+    if (!unit || unit->dealState != FighterLife::kAlive) return false;
     return fightercore::listHolds(unit->getTargetArray(true), unit);
 }
 
@@ -353,7 +337,8 @@ void FighterCore<Self>::checkFightBuffPause() {
     for (bool own : {true, false}) {
         const Units units = getTargetArray(own);
         for (const auto& u : units) {
-            if (u->dealState == 0 && (u->buffState & 0x10) && u->npcArmature) u->npcArmature->getAnimation()->pause();
+            if (u->dealState == FighterLife::kAlive && (u->buffState & FightBuffRules::kFrozen) && u->npcArmature)
+                u->npcArmature->getAnimation()->pause();
         }
     }
 }
@@ -378,7 +363,8 @@ void FighterCore<Self>::removeNPCInfo(bool removeFromParent, bool quiet) {
             if (!l->isOver) l->endQuietly();
         }
         if (atkCloud && atkCloud->isOut()) atkCloud->endQuietly();
-    } else if (atkCloud && atkCloud->isOut()) {
+    } else if (removeFromParent && atkCloud && atkCloud->isOut()) {
+        // A unit that only revives keeps its cloud out.
         atkCloud->hiddenCloud();
     }
     for (bool own : {true, false}) {
@@ -389,6 +375,8 @@ void FighterCore<Self>::removeNPCInfo(bool removeFromParent, bool quiet) {
     }
     targetNPC.reset();
     takeBSArmatureOff();
+    // The screen's flash is not cleaned up with this fighter.
+    takeFlashOff();
     isHurt = isJump = isJN = false;
     if (isRed) {
         isRed = false;

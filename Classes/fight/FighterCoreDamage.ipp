@@ -1,35 +1,37 @@
 // Damage, critical hits, evasion and rage of FighterCore: every loss of HP
-// goes through reduceHp. Included by the concrete fighter's .cpp.
+// goes through reduceHp. A part of FighterCore.ipp.
 #include "Armature.h"
 #include "ArmatureAnimation.h"
-#include "Director.h"
 #include "SpriteBatchNode.h"
 
 #include "data/GameGlobal.h"
+#include "fight/FightBuffRules.h"
 #include "fight/FightDamageRules.h"
 #include "fight/FightRandom.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
 
 template <class Self>
 bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool isBJ, int shockIdx, bool isPlayDef,
                                  bool isReal, float numDelay, int atkType, Self* atkNPC) {
-    if (dealState != 0) return false;
+    if (dealState != FighterLife::kAlive) return false;
     // After the end of the battle nothing deals damage.
     if (field_ && field_->getGameState() == 3) return false;
     engine::RefPtr<Self> keep(&self());
     const FightRandom::Draw& draw = fightercore::gameDraw();
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
     bool blocked = false;
-    if (tx && tx->c_time == 2 && !(buffState & (0x1 | 0x10)) && isReal && !isJN &&
+    if (tx && tx->c_time == 2 && !(buffState & (FightBuffRules::kStunned | FightBuffRules::kFrozen)) && isReal && !isJN &&
         FightDamageRules::passiveActs(getTX(), draw)) {
         if (tx->eff == 1) {
-            if (atkDir != isRight && (armatureID == 2 || armatureID == 17) &&
+            if (atkDir != isRight && (armatureID == FighterMove::kIdle || armatureID == FighterMove::kWalk) &&
                 !checkIsArmature(npcArmature, ARMATURE_GONGJI)) {
                 addNQ(DEF_NPC_ADD_NQ_NUM);
                 isHurt = true;
-                setNPCArmatureID(8, 0);
+                setNPCArmatureID(FighterMove::kParry, 0);
                 blocked = true;
             }
         } else if (tx->eff == 7) {
@@ -46,7 +48,7 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
         critical = c.critical;
     }
     if (blocked) d = FightDamageRules::blockedDamage(d);
-    if (isReal && (buffState & 0x10)) {
+    if (isReal && (buffState & FightBuffRules::kFrozen)) {
         // A direct hit breaks the freeze: double damage, shown critical.
         for (const auto& b : buffList) {
             if (b->buffType != 105) continue;
@@ -65,11 +67,12 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
         items.rangedCut = npcInfo.eff_3;
         items.meleeCut = npcInfo.eff_5;
         items.dodge = npcInfo.eff_6;
+        items.beastDodge = beastDodge;
         const FightDamageRules::ItemStep step = FightDamageRules::itemStep(d, m, atkType, items, atkNPC != nullptr);
         d = step.damage;
         if (step.cutEffect != 0) playHSArmDH(step.cutEffect);
         if (step.dodged) {
-            playHSArmDH(6);
+            if (step.dodgedByItem) playHSArmDH(6);
             addFightNum(0, 3, numDelay);
             return false;
         }
@@ -79,7 +82,7 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
         }
     }
     d = FightDamageRules::weakHitFloor(d, draw);
-    if (isReal && (buffState & 0x20)) return false;
+    if (isReal && (buffState & FightBuffRules::kInvulnerable)) return false;
     npcInfo.hp -= d;
     addNQ(DEF_NPC_ADD_NQ_NUM);
     if (isPlayDef) playDefArm();
@@ -90,13 +93,13 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
         killed = true;
         setDeal();
     } else {
-        if (npcType == 3) {
+        if (npcType == FighterKind::kCaptive) {
             atkWounded();
         } else if (!blocked && isReal && !isJump && !isJN) {
             const bool counterShock = tx && tx->c_time == 2 && tx->eff == 10;
-            if (FightDamageRules::staggers(d, getMaxHP(), npcType, counterShock, draw)) {
+            if (FightDamageRules::staggers(d, getMaxHP(), Rules::staggerThreshold(npcType, counterShock), draw)) {
                 isHurt = true;
-                setNPCArmatureID(7, 0);
+                setNPCArmatureID(FighterMove::kHit, 0);
                 if (counterShock) splash(d);
             }
         }
@@ -126,7 +129,8 @@ void FighterCore<Self>::splash(int damage) {
 
 template <class Self>
 bool FighterCore<Self>::checkBJ() {
-    const FightDamageRules::CritRoll r = FightDamageRules::rollCritical(bj, txBJ, npcInfo.eff_4, fightercore::gameDraw());
+    const FightDamageRules::CritRoll r =
+        FightDamageRules::rollCritical(bj, txBJ, beastBJ, npcInfo.eff_4, fightercore::gameDraw());
     if (r.byItem) playHSArmDH(4);
     return r.critical;
 }
@@ -152,14 +156,14 @@ void FighterCore<Self>::playDefArm() {
 template <class Self>
 void FighterCore<Self>::atkWounded() {
     dunTime = 0;
-    npcState = 14;
+    npcState = FighterState::kCaptiveHit;
 }
 
 template <class Self>
 void FighterCore<Self>::addNQ(int n) {
-    if (!npcInfo.bs || (buffState & 0x20)) return;
-    nq += (npcInfo.isBoss != 0 || npcInfo.isElite != 0) ? 2 * n : n;
-    if (nq >= ATK_NPC_NQ_MAX_NUM && npcType == 1 && !isNQFull) {
+    if (!npcInfo.bs || (buffState & FightBuffRules::kInvulnerable)) return;
+    nq = Rules::rageAfterGain(nq, n, npcInfo.isBoss != 0 || npcInfo.isElite != 0);
+    if (nq >= ATK_NPC_NQ_MAX_NUM && npcType == FighterKind::kHero && !isNQFull) {
         isNQFull = true;
         Tool::playSoundEffect("f_NQIng");
         if (nqArmature) {

@@ -1,5 +1,5 @@
 // Death, revival, healing, the low-HP passive and the HP bar of
-// FighterCore. Included by the concrete fighter's .cpp.
+// FighterCore. A part of FighterCore.ipp.
 #include <algorithm>
 
 #include "ActionTint.h"
@@ -12,9 +12,10 @@
 #include "data/GameGlobal.h"
 #include "fight/FightDamageRules.h"
 #include "fight/FightGeometry.h"
-#include "fight/FightSXGoods.h"
 #include "fight/FightTargetRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "tool/Tool.h"
 
 template <class Self>
@@ -40,16 +41,16 @@ void FighterCore<Self>::setDeal() {
         txAP = f;
         txDef = f;
         npcInfo.hp = getMaxHP() / 2;
-        dealState = 2;
+        dealState = FighterLife::kReviving;
         isFuHuo = true;
-        setNPCArmatureID(24, 0);
+        setNPCArmatureID(FighterMove::kRevive, 0);
         return;
     }
-    dealState = (tx && tx->c_time == 6 && tx->eff == 402) ? 3 : 1;
+    dealState = (tx && tx->c_time == 6 && tx->eff == 402) ? FighterLife::kTransforming : FighterLife::kDying;
     self().dropGoods();
     nq = 0;
     releaseAtkPoint();
-    setNPCArmatureID(23, 0);
+    setNPCArmatureID(FighterMove::kDeath, 0);
     stopAllActions();
     if (npcArmature) npcArmature->stopAllActions();
     takeBSArmatureOff();
@@ -145,30 +146,4 @@ void FighterCore<Self>::checkSmallHPTS() {
         smallHPTS->stopAllActions();
         smallHPTS->setVisible(false);
     }
-}
-
-template <class Self>
-void FighterCore<Self>::useShenXianGoods(FightSXGoods* goods) {
-    if (!goods || goods->goodsState != 1) return;
-    engine::RefPtr<FightSXGoods> keep(goods);
-    if (goods->goodsKind == 1) {
-        npcInfo.hp = getMaxHP();
-        tbShowHP();
-        txCheckHP(false);
-    } else if (goods->goodsKind == 2) {
-        nq = ATK_NPC_NQ_MAX_NUM;
-    } else if (goods->goodsKind == 4) {
-        if (field_) field_->updateGold(5);
-    }
-    goods->take();
-    // Nobody else walks to goods that are gone.
-    if (!field_) {
-        sxGoods.reset();
-        return;
-    }
-    const Units units = field_->myUnits();
-    for (const auto& unit : units) {
-        if (unit->sxGoods.get() == goods) unit->sxGoods.reset();
-    }
-    sxGoods.reset();
 }

@@ -1,43 +1,21 @@
 // Body movements of FighterCore and the movement-end handlers of the body
-// and of the small effect animations. Included by the concrete fighter's
-// .cpp.
+// and of the small effect animations. A part of FighterCore.ipp.
+#include "ActionInstant.h"
 #include "Armature.h"
 #include "ArmatureAnimation.h"
+#include "Layer.h"
 #include "PlatformLog.h"
 #include "Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "fight/FightDamageRules.h"
+#include "fight/FightBuffRules.h"
 #include "fight/FightMoveRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "tool/Tool.h"
 
-namespace fightercore {
-
-inline bool hasMovement(engine::ArmatureAnimation* animation, const std::string& name) {
-    for (const std::string& m : animation->getMovementNames()) {
-        if (m == name) return true;
-    }
-    return false;
-}
-
-inline bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
-
-// Plays a movement of an effect animation; when the animation lacks it, what
-// its end does happens at once (the engine names the missing movement).
-template <class Ended>
-void playOrEnd(engine::Armature* a, const std::string& movement, Ended ended) {
-    a->getAnimation()->play(movement);
-    if (!hasMovement(a->getAnimation(), movement)) ended();
-}
-
-// A passive skill of that trigger and effect.
-inline bool hasPassive(const FIGHT_NPC_INFO& info, int cTime, int eff) {
-    return info.tx_info && info.tx_info->c_time == cTime && info.tx_info->eff == eff;
-}
-
-} // namespace fightercore
 
 template <class Self>
 bool FighterCore<Self>::logOnce(const std::string& what) {
@@ -61,10 +39,10 @@ void FighterCore<Self>::setNPCArmatureID(int id, int combo) {
         // next frame as if it had played.
         if (logOnce(name)) animation->play(name);
         if (FightMoveRules::isAwaitedMovement(name)) skippedMovement_ = name;
-        recorded = 2;
+        recorded = FighterMove::kIdle;
         name = ARMATURE_DAIJI;
-        if (armatureID == 2 || !fightercore::hasMovement(animation, name)) {
-            armatureID = 2;
+        if (armatureID == FighterMove::kIdle || !fightercore::hasMovement(animation, name)) {
+            armatureID = FighterMove::kIdle;
             return;
         }
     }
@@ -99,41 +77,35 @@ void FighterCore<Self>::armatureCheck(engine::Armature*, engine::MovementEventTy
     engine::RefPtr<Self> keep(&self());
     if (fightercore::contains(name, ARMATURE_GONGJI_B)) {
         // A strike or a shot lands; a stunned fighter's delivers nothing.
-        if (!(buffState & 0x1)) {
-            int next = 16;
+        if (!(buffState & FightBuffRules::kStunned)) {
+            int next = FighterMove::kShotEnd;
             if (!fightercore::contains(name, ARMATURE_L_GONGJI_B)) {
-                if (npcState == 11) {
-                    const int damage = FightDamageRules::caveDamage(
-                        getAP(), fightercore::hasPassive(npcInfo, 1, 0), getTX(), comboIdx);
-                    if (field_) field_->atkDoor(orderId, damage);
-                } else {
-                    pushPTAtk();
-                }
-                next = 14;
+                if (!self().strikeStructure()) pushPTAtk();
+                next = FighterMove::kStrikeEnd;
             } else {
                 pushTSAtk();
             }
-            if (dealState == 0) setNPCArmatureID(next, comboIdx);
+            if (dealState == FighterLife::kAlive) setNPCArmatureID(next, comboIdx);
         }
     } else if (fightercore::contains(name, ARMATURE_GONGJI_E)) {
         comboStepEnded(name);
     } else if (name == ARMATURE_XULI_B) {
-        setNPCArmatureID(11, 0);
+        setNPCArmatureID(FighterMove::kChargeEnd, 0);
     } else if (name == ARMATURE_DUNXIA_E) {
-        if (npcType == 1 || npcType == 4) {
+        if (npcType == FighterKind::kHero || npcType == FighterKind::kAssist) {
             isJump = isHurt = false;
             setThisPosition(getPosition(), getPosition());
             backHome(jumpSiteId);
-        } else if (npcType == 6 || npcType == 7) {
+        } else if (npcType == FighterKind::kDemo || npcType == FighterKind::kAmbusher) {
             isJump = isHurt = false;
             setThisPosition(getPosition(), getPosition());
         } else {
-            npcState = 0;
+            npcState = FighterState::kSeek;
         }
     } else if (name == ARMATURE_DUNXIA_B) {
-        if (npcType == 1 || npcType == 4) jump(jumpSiteId);
-        else if (npcType == 3) setNPCArmatureID(18, 0);
-        else if (npcType == 7) jumpToPoint(movePoint, 30.0f);
+        if (npcType == FighterKind::kHero || npcType == FighterKind::kAssist) jump(jumpSiteId);
+        else if (npcType == FighterKind::kCaptive) setNPCArmatureID(FighterMove::kShake, 0);
+        else if (npcType == FighterKind::kAmbusher) jumpToPoint(movePoint, 30.0f);
     } else if (name == ARMATURE_GONGJI_JN_XL) {
         skillWindUpEnded();
     } else if (name == ARMATURE_GONGJI_JN_B) {
@@ -142,16 +114,16 @@ void FighterCore<Self>::armatureCheck(engine::Armature*, engine::MovementEventTy
         fightBS_E();
     } else if (name == ARMATURE_SHOUJI || name == ARMATURE_GEDANG) {
         isHurt = false;
-        setNPCArmatureID(2, 0);
+        setNPCArmatureID(FighterMove::kIdle, 0);
     } else if (name == ARMATURE_DEAL) {
         deathEnded();
     } else if (name == ARMATURE_FUHUO) {
         if (hpBg) hpBg->setVisible(true);
-        dealState = 0;
+        dealState = FighterLife::kAlive;
     } else if (name == ARMATURE_ZHUANHUAN) {
         if (hpBg) hpBg->setVisible(true);
-        setNPCArmatureID(2, 0);
-        dealState = 0;
+        setNPCArmatureID(FighterMove::kIdle, 0);
+        dealState = FighterLife::kAlive;
     }
     // A looping movement taken as ended stops, so it is not taken again.
     if (looped && npcArmature && npcArmature->getAnimation()->getCurrentMovementID() == name)
@@ -164,16 +136,17 @@ void FighterCore<Self>::comboStepEnded(const std::string& name) {
     const int rtype = npcInfo.npc ? npcInfo.npc->rtype : 0;
     const bool strike = !fightercore::contains(name, ARMATURE_L_GONGJI_E);
     const int hits = (rtype != 0 && strike) ? 1 : (npcInfo.npc ? npcInfo.npc->atk_n : 1);
-    const bool over = comboIdx >= hits || (npcState != 11 && rtype == 0 && !checkLive(targetNPC.get()));
+    const bool onStructure = npcState == FighterState::kOnStructure;
+    const bool over = comboIdx >= hits || (!onStructure && rtype == 0 && !checkLive(targetNPC.get()));
     if (!over) {
-        setNPCArmatureID(strike ? 13 : 15, comboIdx);
+        setNPCArmatureID(strike ? FighterMove::kStrikeBegin : FighterMove::kShotBegin, comboIdx);
         return;
     }
     addNQ(ATK_NPC_ADD_NQ_NUM);
     comboIdx = 0;
     atkTime = 0;
-    setNPCArmatureID(2, 0);
-    if (npcState != 11 && fightercore::hasPassive(npcInfo, 3, 4)) {
+    setNPCArmatureID(FighterMove::kIdle, 0);
+    if (!onStructure && fightercore::hasPassive(npcInfo, 3, 4)) {
         const bool critical = checkBJ();
         addHp(static_cast<int>(static_cast<float>(getAP()) * getTX()), critical);
     }
@@ -181,42 +154,44 @@ void FighterCore<Self>::comboStepEnded(const std::string& name) {
 
 template <class Self>
 void FighterCore<Self>::deathEnded() {
-    if (npcInfo.isBoss != 0 && field_) {
-        if (engine::Armature* bossArm = field_->getBossInArm()) {
-            Tool::playSoundEffect("f_BossLose");
-            bossArm->setVisible(true);
-            bossArm->getAnimation()->playWithIndex(1);
-        }
-    }
-    if (dealState == 3) transform();
+    if (npcInfo.isBoss != 0 && field_) self().bossDefeated();
+    if (dealState == FighterLife::kTransforming) transform();
 }
 
 template <class Self>
 void FighterCore<Self>::transform() {
-    dealState = 4;
+    dealState = FighterLife::kRemoveNow;
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
     NPC_INFO* form = tx ? Game_Unpack::getNPCInfo(tx->pid) : nullptr;
     if (!form || !field_) {
         PLOG_W(fightercore::kTag, "fighter %d: no form %d to turn into", npcInfo.id, tx ? tx->pid : 0);
         return;
     }
-    // The form takes the old one's place at once: its site, its kind and
-    // its facing, so its side is never empty in between.
-    const int site = siteId != -1 ? siteId : homeSiteId;
-    Self* next = createFightNPC(self().bianShenRecord(form), site, getPosition(), npcType);
+    // The campaign's form takes the old one's place at once: its site, its
+    // kind and its facing, so its side is never empty in between. Otherwise
+    // it comes as a unit of its type's camp and joins its side next frame.
+    const bool takesPlace = Rules::kFormTakesPlace;
+    const int site = !takesPlace ? 0 : (siteId != -1 ? siteId : homeSiteId);
+    Self* next = createFightNPC(self().bianShenRecord(form), site, getPosition(), takesPlace ? npcType : -1);
     if (!next) return;
-    next->homeSiteId = homeSiteId;
-    next->siteId = siteId;
-    next->npcState = 0;
+    if (takesPlace) {
+        next->homeSiteId = homeSiteId;
+        next->siteId = siteId;
+    }
+    next->npcState = FighterState::kSeek;
     if (next->isRight != isRight) {
         next->isRight = isRight;
         next->changeDirection(next->npcArmature);
         if (next->hsArmature) next->changeDirection(next->hsArmature);
     }
-    next->dealState = 2;
-    next->setNPCArmatureID(25, 0);
+    next->dealState = FighterLife::kReviving;
+    next->setNPCArmatureID(FighterMove::kTransform, 0);
     field_->getFightLayer()->addChild(next);
-    getTargetArray(true).emplace_back(next);
+    if (takesPlace) {
+        getTargetArray(true).emplace_back(next);
+    } else {
+        next->npcArmature->runAction(engine::CallFunc::create([next] { next->npcDelayInGameCallBack(); }));
+    }
 }
 
 template <class Self>

@@ -1,5 +1,5 @@
 // Walking, jumps, facing, depth, opacity and the rectangles of FighterCore.
-// Included by the concrete fighter's .cpp.
+// A part of FighterCore.ipp.
 #include <cmath>
 
 #include "ActionInstant.h"
@@ -8,21 +8,15 @@
 #include "Sequence.h"
 
 #include "data/GameGlobal.h"
+#include "fight/FightBuffRules.h"
 #include "fight/FightGeometry.h"
-#include "fight/FightSite.h"
 #include "fight/FightMoveRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
 
-namespace fightercore {
-
-inline const FIGHT_RAID_INFO& raidOf(const FIGHT_NPC_INFO& info) {
-    static const FIGHT_RAID_INFO none;
-    return info.raid ? *info.raid : none;
-}
-
-} // namespace fightercore
 
 template <class Self>
 bool FighterCore<Self>::moveToTarget(engine::Vec2 target, engine::Vec2 face, float dt) {
@@ -71,13 +65,13 @@ void FighterCore<Self>::changeDirection(engine::Node* node) const {
 
 template <class Self>
 float FighterCore<Self>::getNowSP() const {
-    return armatureID == 17 ? getSP() : 2.0f * getSP();
+    return armatureID == FighterMove::kWalk ? getSP() : 2.0f * getSP();
 }
 
 template <class Self>
 bool FighterCore<Self>::checkCanMove() {
-    if (buffState & 0x4) {
-        setNPCArmatureID(2, 0);
+    if (buffState & FightBuffRules::kRooted) {
+        setNPCArmatureID(FighterMove::kIdle, 0);
         return false;
     }
     return true;
@@ -93,9 +87,9 @@ bool FighterCore<Self>::choAction(engine::Vec2 point, int nearID, int farID) {
 
 template <class Self>
 void FighterCore<Self>::jump(int siteIdx) {
-    FightSite* site = field_ ? field_->getFightSite(siteIdx) : nullptr;
+    SiteT* site = field_ ? field_->getFightSite(siteIdx) : nullptr;
     if (!site) {
-        setNPCArmatureID(2, 0);
+        setNPCArmatureID(FighterMove::kIdle, 0);
         jumpSiteId = -1;
         isJump = false;
         return;
@@ -122,12 +116,12 @@ void FighterCore<Self>::jumpToward(engine::Vec2 to, float speed) {
     config.endPosition = curve.end;
     runAction(engine::Sequence::create(engine::BezierTo::create(duration, config),
                                        engine::CallFunc::create([this] { jumpJiangLuo(); }), nullptr));
-    setNPCArmatureID(22, 0);
+    setNPCArmatureID(FighterMove::kJump, 0);
 }
 
 template <class Self>
 void FighterCore<Self>::jumpJiangLuo() {
-    setNPCArmatureID(21, 0);
+    setNPCArmatureID(FighterMove::kLanding, 0);
 }
 
 template <class Self>

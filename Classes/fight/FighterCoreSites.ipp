@@ -1,12 +1,13 @@
-// The sites a fighter comes home to (FighterCore). Included by the concrete
-// fighter's .cpp.
+// The sites a fighter comes home to (FighterCore). A part of FighterCore.ipp.
 #include "fight/FightMoveRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 
 template <class Self>
 bool FighterCore<Self>::checkCanInSite(int site) const {
     for (const auto& u : getTargetArray(true)) {
-        if (u->npcType == 1 && u->dealState == 0 && u->siteId == site) return false;
+        if (u->npcType == FighterKind::kHero && u->dealState == FighterLife::kAlive && u->siteId == site) return false;
     }
     return true;
 }
@@ -16,7 +17,7 @@ int FighterCore<Self>::getRandomCanInSite(int site) const {
     bool occupied[9] = {};
     const Units& own = field_ ? field_->myUnits() : noUnits_;
     for (const auto& u : own) {
-        if (u->dealState == 0 && u->siteId >= 0 && u->siteId < 9) occupied[u->siteId] = true;
+        if (u->dealState == FighterLife::kAlive && u->siteId >= 0 && u->siteId < 9) occupied[u->siteId] = true;
     }
     return FightMoveRules::freeSiteNear(site, homeSiteId, occupied);
 }
@@ -30,10 +31,10 @@ void FighterCore<Self>::backHome(int site) {
             changeDirection(npcArmature);
             if (hsArmature) changeDirection(hsArmature);
         }
-        setNPCArmatureID(2, 0);
-        npcState = 0;
+        setNPCArmatureID(FighterMove::kIdle, 0);
+        npcState = FighterState::kSeek;
     } else {
         homeSiteId = getRandomCanInSite(site);
-        npcState = 3;
+        npcState = FighterState::kGoHome;
     }
 }

@@ -3,8 +3,8 @@
 // effect id, its timed hits and its extra animation, and the end of its
 // pause. A skill always ends: a phase movement that is missing or loops is
 // taken as ended (see setNPCArmatureID), and a record whose phases would
-// never reach the end of its pause ends it with the skill. Included by the
-// concrete fighter's .cpp.
+// never reach the end of its pause ends it with the skill. A part of
+// FighterCore.ipp.
 #include "ActionInstant.h"
 #include "ActionInterval.h"
 #include "Armature.h"
@@ -17,23 +17,19 @@
 #include "data/GameGlobal.h"
 #include "fight/FightDamageRules.h"
 #include "fight/FightSkillRules.h"
+#include "fight/FightBuffRules.h"
 #include "fight/FightTargetRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "tool/Tool.h"
-
-namespace fightercore {
-
-// Seconds between the end of the wind-up and the first phase.
-inline constexpr float kWindUpDelay = 0.3f;
-
-} // namespace fightercore
 
 // ---- readiness and the start
 
 template <class Self>
 bool FighterCore<Self>::checkFightNPCCanBS() {
     const FIGHT_ATK_INFO* bs = npcInfo.bs;
-    if (!isInFight || nq < ATK_NPC_NQ_MAX_NUM || !bs || isJN || isJump || dealState != 0) return false;
+    if (!isInFight || nq < ATK_NPC_NQ_MAX_NUM || !bs || isJN || isJump || dealState != FighterLife::kAlive) return false;
     if (buffState & (FightBuffRules::kStunned | FightBuffRules::kFrozen)) return false;
     if (FightSkillRules::castsWithoutTarget(bs->bs_type)) return true;
     if (bs->penet != 0 && bs->bs_type != 1100) {
@@ -78,7 +74,7 @@ void FighterCore<Self>::updateVisNodeInBS(bool show) {
         }
     }
     // A fighter that falls during its skill keeps its bar hidden.
-    if (hpBg) hpBg->setVisible(show && dealState == 0 && getHP() > 0);
+    if (hpBg) hpBg->setVisible(show && dealState == FighterLife::kAlive && getHP() > 0);
 }
 
 template <class Self>
@@ -120,7 +116,7 @@ void FighterCore<Self>::fightBS_XL() {
     if (!bs) return;
     engine::RefPtr<Self> keep(&self());
     Tool::playSoundEffect(npcInfo.se, 3);
-    setNPCArmatureID(4, 0);
+    setNPCArmatureID(FighterMove::kSkillMain, 0);
     const FightSkillRules::Phase phase = FightSkillRules::atWindUpEnd(bs->thread_t);
     if (phase.timedHits) isBSTimeAtk = true;
     if (phase.extra) fightBS_AddOtherBSArm();
@@ -143,15 +139,16 @@ void FighterCore<Self>::fightBS_B() {
     // An extra animation that is out plays the end itself once its hits are
     // done; without one (a record whose effect id has none) the end plays
     // here, so the skill ends.
-    if (!(FightSkillRules::extraAnimationEnds(bs->thread_t) && bsArmatureOut())) setNPCArmatureID(5, 0);
+    if (!(FightSkillRules::extraAnimationEnds(bs->thread_t) && bsArmatureOut()))
+        setNPCArmatureID(FighterMove::kSkillEnd, 0);
     if (bs->pause == 1) JNPauseOver();
 }
 
 template <class Self>
 void FighterCore<Self>::fightBS_E() {
     engine::RefPtr<Self> keep(&self());
-    setNPCArmatureID(2, 0);
-    if (npcType == 1 && isNQFull && nq < ATK_NPC_NQ_MAX_NUM) {
+    setNPCArmatureID(FighterMove::kIdle, 0);
+    if (npcType == FighterKind::kHero && isNQFull && nq < ATK_NPC_NQ_MAX_NUM) {
         isNQFull = false;
         if (nqArmature) {
             engine::Armature* effect = nqArmature;
@@ -160,6 +157,7 @@ void FighterCore<Self>::fightBS_E() {
     }
     isJN = isBSTimeAtk = isHurt = false;
     bsTime = bsAtkCount = 0;
+    takeFlashOff();
     const FIGHT_ATK_INFO* bs = npcInfo.bs;
     if (!bs) return;
     // Also a pause the phases never ended (a record naming a phase its
@@ -184,6 +182,12 @@ void FighterCore<Self>::doBSAct(int ms) {
 }
 
 // ---- the extra animation
+
+template <class Self>
+void FighterCore<Self>::takeFlashOff() {
+    engine::Armature* flash = field_ ? field_->getJNFlashArm() : nullptr;
+    if (flash && flash->getParent() == this) flash->removeFromParentAndCleanup(false);
+}
 
 template <class Self>
 bool FighterCore<Self>::bsArmatureOut() const {
@@ -278,7 +282,7 @@ void FighterCore<Self>::bsArmatureEnded(const std::string& name, bool completed)
     bsArmature->getAnimation()->stop();
     bsArmature->setVisible(false);
     removeBSArmatureLater();
-    if (dealState == 0) setNPCArmatureID(5, 0);
+    if (dealState == FighterLife::kAlive) setNPCArmatureID(FighterMove::kSkillEnd, 0);
 }
 
 // ---- the hits
@@ -305,16 +309,16 @@ void FighterCore<Self>::fightBS_Atk() {
     } else if (type == 1020 || type == 1023) {
         const Units allies = getTargetArray(true);
         for (const auto& a : allies) {
-            if (type == 1020) addNPCHP(a.get(), 2);
-            else addNPCNQ(a.get(), 2);
+            if (type == 1020) addNPCHP(a.get(), FighterSource::kSkill);
+            else addNPCNQ(a.get(), FighterSource::kSkill);
         }
     } else if (type == 1021 || type == 1022 || type == 1050 || type == 1051 || type == 1052) {
         int facing = isRight;
         const bool allies = type == 1021 || type == 1050;
         const Units caught = getAtkCatchNpcList(getPosition(), facing, *bs, getTargetArray(allies));
-        for (const auto& u : caught) u->setBuff(&self(), false, 2);
+        for (const auto& u : caught) u->setBuff(&self(), false, FighterSource::kSkill);
     } else if (type == 1060) {
-        setBuff(&self(), false, 2);
+        setBuff(&self(), false, FighterSource::kSkill);
     } else if (type == 1100) {
         launchProjectile(checkLrFull(2), bs->posx, bs->posy);
     }
@@ -343,8 +347,8 @@ void FighterCore<Self>::summonPets(const FIGHT_ATK_INFO& bs) {
     // A new cast replaces the old summons: they fall at once.
     const Units allies = getTargetArray(true);
     for (const auto& a : allies) {
-        if (a.get() == &self() || a->dealState != 0 || a->npcInfo.id != typeId) continue;
-        if (a->npcType != 2 && a->npcType != 5) continue;
+        if (a.get() == &self() || a->dealState != FighterLife::kAlive || a->npcInfo.id != typeId) continue;
+        if (!Rules::summonReplaces(a->npcType)) continue;
         a->npcInfo.hp = 0;
         a->setDeal();
     }
@@ -352,7 +356,7 @@ void FighterCore<Self>::summonPets(const FIGHT_ATK_INFO& bs) {
     for (int i = 0; i < bs.atk_num; ++i) {
         const engine::Vec2 at = FightSkillRules::summonPoint(getPosition(), isRight == 1, bs.posx, bs.posy, bodyHeight,
                                                              bs.atk_num, i, field_->getFightRect());
-        Self* pet = makeSummon(typeId, at, isRight, npcInfo.tx_lvl);
+        Self* pet = makeSummon(typeId, at, isRight, npcInfo.tx_lvl, false);
         if (!pet) continue;
         if (extraHP) {
             pet->npcInfo.hp_max =
@@ -379,5 +383,5 @@ void FighterCore<Self>::strikeRandomEnemy() {
         bsArmature->setVisible(false);
         removeBSArmatureLater();
     }
-    setNPCArmatureID(5, 0);
+    setNPCArmatureID(FighterMove::kSkillEnd, 0);
 }

@@ -1,27 +1,14 @@
-// Effective stats and the critical base of FighterCore. Included by the
-// concrete fighter's .cpp.
+// Effective stats and the critical base of FighterCore. A part of FighterCore.ipp.
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "fight/FighterRules.h"
-
-namespace fightercore {
-
-template <class F>
-FighterRules::Rates ratesOf(const F& f) {
-    FighterRules::Rates r;
-    r.hpA = f.hpRateA; r.apA = f.apRateA; r.defA = f.defRateA; r.gsA = f.gsRateA; r.txA = f.txRateA;
-    r.hpB = f.hpRateB; r.apB = f.apRateB; r.defB = f.defRateB; r.gsB = f.gsRateB; r.txB = f.txRateB;
-    r.spB = f.spRateB;
-    r.txHP = f.txHP; r.txAP = f.txAP; r.txDef = f.txDef; r.txGS = f.txGS;
-    return r;
-}
-
-} // namespace fightercore
 
 template <class Self>
 int FighterCore<Self>::getHP() const { return npcInfo.hp; }
 
 template <class Self>
-int FighterCore<Self>::getMaxHP() const { return FighterRules::maxHP(npcInfo.hp_max, fightercore::ratesOf(*this)); }
+int FighterCore<Self>::getMaxHP() const { return Rules::maxHP(npcInfo.hp_max, fightercore::ratesOf(*this)); }
 
 template <class Self>
 int FighterCore<Self>::getAP() const { return FighterRules::attack(npcInfo.ap, fightercore::ratesOf(*this)); }
@@ -56,6 +43,6 @@ template <class Self>
 void FighterCore<Self>::initBJ() {
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
     const NPC_INFO* type = npcInfo.npc;
-    bj = FighterRules::critBase(npcType, type ? type->rtype : -1, tx ? tx->c_time : 0, tx ? tx->eff : 0, tx != nullptr,
-                                type ? type->atk_n : 0);
+    const float base = Rules::critBase(npcType, type ? type->rtype : -1);
+    bj = FighterRules::critBase(base, tx ? tx->c_time : 0, tx ? tx->eff : 0, tx != nullptr, type ? type->atk_n : 0);
 }

@@ -1,40 +1,16 @@
 // Targets, reach and attack points of FighterCore: whom a fighter fights
-// and where it stands while it does. Included by the concrete fighter's
-// .cpp.
-#include "Director.h"
+// and where it stands while it does. A part of FighterCore.ipp.
+#include <iterator>
 
 #include "data/GameGlobal.h"
-#include "fight/FightDoor.h"
 #include "fight/FightDoorRules.h"
 #include "fight/FightTargetRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterCore.h"
+#include "fight/FighterCoreDetail.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
 
-namespace fightercore {
-
-template <class Unit>
-bool standsInField(const Unit* u) {
-    return u->isInFight && u->dealState == 0 && !u->isJump;
-}
-
-inline int rtypeOf(const FIGHT_NPC_INFO& info) { return info.npc ? info.npc->rtype : -1; }
-
-// The candidate of the lowest HP ratio; the first of equal ones wins.
-template <class Unit, class Keep>
-Unit* lowestRatio(const std::vector<engine::RefPtr<Unit>>& units, Keep keep, Unit* best, float& bestRatio) {
-    for (const auto& u : units) {
-        if (!keep(u.get())) continue;
-        const float ratio = FightTargetRules::hpRatio(u->getHP(), u->getMaxHP());
-        if (!best || ratio < bestRatio) {
-            best = u.get();
-            bestRatio = ratio;
-        }
-    }
-    return best;
-}
-
-} // namespace fightercore
 
 template <class Self>
 bool FighterCore<Self>::checkMAtk(Self* unit) const {
@@ -47,7 +23,7 @@ Self* FighterCore<Self>::getActRaidTarget() {
     const Units& opponents = getTargetArray(false);
     for (bool captives : {false, true}) {
         for (const auto& u : opponents) {
-            if ((u->npcType == 3) != captives) continue;
+            if ((u->npcType == FighterKind::kCaptive) != captives) continue;
             if (fightercore::standsInField(u.get()) && checkMAtk(u.get())) return u.get();
         }
     }
@@ -120,7 +96,7 @@ Self* FighterCore<Self>::getRaidTarget() {
         }
         return best;
     };
-    auto alive = [this](Self* u) { return u->isInFight && u->dealState == 0 && checkInRaid(u); };
+    auto alive = [this](Self* u) { return u->isInFight && u->dealState == FighterLife::kAlive && checkInRaid(u); };
     auto wounded = [&](Self* u) { return alive(u) && u->getHP() < u->getMaxHP(); };
     switch (atype) {
     case 0:
@@ -172,9 +148,9 @@ Self* FighterCore<Self>::getRaidTarget() {
 
 template <class Self>
 void FighterCore<Self>::checkAtkWoundedToChange(bool due) {
-    if (!due || !targetNPC || targetNPC->npcType != 3) return;
+    if (!due || !targetNPC || targetNPC->npcType != FighterKind::kCaptive) return;
     for (const auto& u : getTargetArray(false)) {
-        if (u->npcType == 3 || u.get() == targetNPC.get()) continue;
+        if (u->npcType == FighterKind::kCaptive || u.get() == targetNPC.get()) continue;
         if (fightercore::standsInField(u.get()) && checkMAtk(u.get())) {
             targetNPC = u;
             return;
@@ -184,7 +160,7 @@ void FighterCore<Self>::checkAtkWoundedToChange(bool due) {
 
 template <class Self>
 bool FighterCore<Self>::checkLKAtk(Self* unit) {
-    if (!unit || (unit->armatureID != 17 && unit->armatureID != 1)) return false;
+    if (!unit || (unit->armatureID != FighterMove::kWalk && unit->armatureID != FighterMove::kDash)) return false;
     if (unit->targetNPC.get() == &self()) {
         isAtkPoint = true;
     } else {
@@ -217,13 +193,17 @@ std::vector<int> FighterCore<Self>::getShortestFX(Self* asking, const std::vecto
 
 template <class Self>
 int FighterCore<Self>::getDefPointIdx(Self* asking, int current) {
-    const bool caveHit = npcState == 11 && isAtkPoint;
-    const std::vector<int> near =
-        getShortestFX(asking, caveHit ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 3, 4, 5});
+    // A defender that hits a structure from its point offers only the
+    // points on its front.
+    const bool caveHit = npcState == FighterState::kOnStructure && isAtkPoint;
+    const std::vector<int> offered =
+        caveHit ? std::vector<int>(std::begin(Rules::kFrontAttackPoints), std::end(Rules::kFrontAttackPoints))
+                : std::vector<int>(std::begin(Rules::kAttackPoints), std::end(Rules::kAttackPoints));
+    const std::vector<int> near = getShortestFX(asking, offered);
     if (current == -1) return near.front();
     int held = 0;
     for (const auto& u : getTargetArray(false)) {
-        if (u.get() == asking || u->targetNPC.get() != &self() || u->dealState != 0) continue;
+        if (u.get() == asking || u->targetNPC.get() != &self() || u->dealState != FighterLife::kAlive) continue;
         const int point = u->isAtkPoint ? u->atkPointFx : u->defPointFx;
         held |= FightTargetRules::pointBit(point);
     }
@@ -232,7 +212,7 @@ int FighterCore<Self>::getDefPointIdx(Self* asking, int current) {
     if (checkLive(targetNPC.get())) {
         own = getFzFx(atkPointFx);
         if (own != -1 && !(held & FightTargetRules::pointBit(own)) && targetNPC.get() != asking &&
-            targetNPC->npcType != 3)
+            targetNPC->npcType != FighterKind::kCaptive)
             held |= FightTargetRules::pointBit(own);
     }
     std::vector<int> prefs;
@@ -251,7 +231,8 @@ int FighterCore<Self>::initAtkPoint(Self* target, float& dt) {
         if (defPointFx == -1) return 3;
     }
     if (checkCanMove()) {
-        choAction(target->getPosition(), 17, 1);
+        if (Rules::kApproachDashesWhenFar) choAction(target->getPosition(), FighterMove::kWalk, FighterMove::kDash);
+        else setNPCArmatureID(FighterMove::kWalk, 0);
         const engine::Vec2 point = target->getDefPoint(getBodyRaidRect(), defPointFx);
         if (moveToTarget(point, target->getPosition(), dt)) {
             const int again = target->getDefPointIdx(&self(), defPointFx);
@@ -259,40 +240,12 @@ int FighterCore<Self>::initAtkPoint(Self* target, float& dt) {
                 isAtkPoint = true;
                 atkPointFx = defPointFx;
                 defPointFx = -1;
-                setNPCArmatureID(2, 0);
+                setNPCArmatureID(FighterMove::kIdle, 0);
                 // The pair faces each other from opposite points.
                 if (checkLive(target) && target->targetNPC.get() == &self() && target->isAtkPoint)
                     target->atkPointFx = getFzFx(atkPointFx);
             } else {
-                setNPCArmatureID(17, 0);
-                defPointFx = again;
-            }
-        }
-    }
-    return 2;
-}
-
-template <class Self>
-int FighterCore<Self>::initAtkDoorPoint(int lane, float& dt) {
-    FightDoor* door = field_ ? field_->getFightDoor(lane) : nullptr;
-    if (!door) return 3;
-    if (isAtkPoint) return 1;
-    if (defPointFx == -1) {
-        defPointFx = door->getDefPointIdx(&self(), -1);
-        if (defPointFx == -1) return 3;
-    }
-    if (checkCanMove()) {
-        const engine::Vec2 point = door->getDefPoint(getBodyRaidRect(), defPointFx);
-        choAction(point, 17, 1);
-        const engine::Vec2 face(field_->getWinSize().width, door->doorRect.getMidY());
-        if (moveToTarget(point, face, dt)) {
-            const int again = door->getDefPointIdx(&self(), defPointFx);
-            if (again == defPointFx) {
-                isAtkPoint = true;
-                atkPointFx = defPointFx;
-                defPointFx = -1;
-                setNPCArmatureID(2, 0);
-            } else {
+                setNPCArmatureID(FighterMove::kWalk, 0);
                 defPointFx = again;
             }
         }
@@ -302,7 +255,7 @@ int FighterCore<Self>::initAtkDoorPoint(int lane, float& dt) {
 
 template <class Self>
 bool FighterCore<Self>::checkContinueAtkNPC(Self* unit) {
-    if (!unit || unit->targetNPC.get() != &self() || unit->npcType == 3) return false;
+    if (!unit || unit->targetNPC.get() != &self() || unit->npcType == FighterKind::kCaptive) return false;
     if (!fightercore::standsInField(unit) || !checkMAtk(unit)) return false;
     const int point = unit->isAtkPoint ? unit->atkPointFx : unit->defPointFx;
     const int facing = getFzFx(point);

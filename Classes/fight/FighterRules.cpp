@@ -47,15 +47,8 @@ PassiveStart passiveStart(int cTime, int eff, float tx) {
     return p;
 }
 
-float critBase(int kind, int rtype, int passiveCTime, int passiveEff, bool hasPassive, int atkN) {
-    float bj = 0.0f;
-    const bool enemy = kind == 0;
-    switch (rtype) {
-    case 0: bj = 0.03f; break;
-    case 1: bj = enemy ? 0.05f : 0.10f; break;
-    case 2: bj = enemy ? 0.08f : 0.06f; break;
-    default: bj = 0.0f; break;
-    }
+float critBase(float base, int passiveCTime, int passiveEff, bool hasPassive, int atkN) {
+    float bj = base;
     if (hasPassive && passiveCTime == 0 && (passiveEff == 204 || passiveEff == 206)) bj = 0.0f;
     if (atkN > 0) bj = bj / static_cast<float>(atkN);
     return bj;

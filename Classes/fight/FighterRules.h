@@ -40,8 +40,10 @@ struct PassiveStart {
 };
 PassiveStart passiveStart(int cTime, int eff, float tx);
 
-// The critical base chance by kind and role, after the passive and the combo.
-float critBase(int kind, int rtype, int passiveCTime, int passiveEff, bool hasPassive, int atkN);
+// The critical base chance: the battle's base for the unit's side and role
+// (its rules' critBase), then 0 with the always-on passive 204 or 206, then
+// divided over the hits of a combo.
+float critBase(float base, int passiveCTime, int passiveEff, bool hasPassive, int atkN);
 
 // Effective stats: the base value scaled by one plus the fractions.
 struct Rates {

@@ -5,6 +5,7 @@
 #include "PlatformLog.h"
 #include "data/GameGlobal.h"
 #include "fight/FightTargetRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/LongRangeCore.h"
 #include "tool/Tool.h"
 
@@ -71,7 +72,7 @@ std::vector<engine::RefPtr<Fighter>> LongRangeCore<Self, Fighter>::checkBodyRect
     if (!ownerNPC) return hits;
     const engine::Rect band = getBodyRaidRect();
     for (const auto& u : ownerNPC->getTargetArray(false)) {
-        if (!u->isInFight || u->dealState != 0) continue;
+        if (!u->isInFight || u->dealState != FighterLife::kAlive) continue;
         if (!band.intersectsRect(u->getNPCDefLongRangeRaidRect(lrDir))) continue;
         hits.push_back(u);
         if (!all) break;
@@ -153,7 +154,7 @@ template <class Self, class Fighter>
 void LongRangeCore<Self, Fighter>::move(float dt) {
     auto* field = ownerNPC ? ownerNPC->fightField() : nullptr;
     if (!field) return;
-    const engine::Rect& rect = field->getFightRect();
+    const engine::Rect rect = field->getShotBounds();
     const float x = this->getPositionX();
     if ((lrDir == 1 && x - 20.0f >= rect.getMaxX()) || (lrDir != 1 && x + 20.0f <= rect.getMinX())) {
         isAtkOver = true;
@@ -174,7 +175,7 @@ void LongRangeCore<Self, Fighter>::atkNPC(Fighter* target) {
     if (killed) {
         const FIGHT_TX_INFO* tx = owner->npcInfo.tx_info;
         if (tx && tx->c_time == 8 && tx->eff == 401)
-            owner->makeSummon(tx->pid, target->getPosition(), lrDir, owner->npcInfo.tx_lvl);
+            owner->makeSummon(tx->pid, target->getPosition(), lrDir, owner->npcInfo.tx_lvl, true);
         owner->addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
     }
     target->setBuff(owner.get(), true, 1);

@@ -51,31 +51,34 @@ DemoNPC* DemoNPC::createDemoNPC(const FIGHT_NPC_INFO* fighter, engine::Armature*
     // The preview shows no special skill: its animations are not loaded.
     FIGHT_NPC_INFO shown = *fighter;
     shown.bs = nullptr;
-    return engine::createWith<DemoNPC>([&](DemoNPC& figure) {
-        return figure.initFightNPC(shown, -1, engine::Vec2(0, 0), kDemoKind) && figure.initDemo(dummy, ledger);
-    });
+    return engine::createWith<DemoNPC>([&](DemoNPC& figure) { return figure.initDemo(shown, dummy, ledger); });
 }
 
 DemoNPC::~DemoNPC() = default;
 
 void DemoNPC::onExit() {
-    FightNPC::onExit();
+    Node::onExit();
     cloud.reset();
     dummy.reset();
 }
 
-bool DemoNPC::initDemo(engine::Armature* target, DemoArmatureLedger::Ptr shared) {
-    leaveField();
+bool DemoNPC::initDemo(const FIGHT_NPC_INFO& shown, engine::Armature* target, DemoArmatureLedger::Ptr shared) {
+    if (!Node::init()) return false;
+    fighter_ = FightNPC::createFightNPC(shown, -1, engine::Vec2(0, 0), kDemoKind);
+    if (!fighter_) return false;
+    // It stands in no battle.
+    fighter_->leaveField();
+    addChild(fighter_);
     winSize = engine::Director::getInstance()->getWinSize();
     dummy = target;
     ledger = std::move(shared);
-    npcArmature->getAnimation()->setMovementEventCallFunc(
+    body()->getAnimation()->setMovementEventCallFunc(
         [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { armatureCheck(a, e, m); });
     // The whole figure is drawn at the codex's scale; its effects inside it
     // keep their battle places.
-    npcArmature->setScale(1.0f);
+    body()->setScale(1.0f);
     setScale(FightNPCChoScale);
-    if (hpBg) hpBg->setVisible(false);
+    if (fighter_->hpBg) fighter_->hpBg->setVisible(false);
     armatureID = -1;
     initAtkArm();
     initPro();
@@ -85,16 +88,16 @@ bool DemoNPC::initDemo(engine::Armature* target, DemoArmatureLedger::Ptr shared)
 void DemoNPC::initAtkArm() {
     // The engine made the melee effect of a front-line type hidden at its
     // offset; the preview never shows it (see atkArmatureCheck).
-    if (atkArmature)
-        atkArmature->getAnimation()->setMovementEventCallFunc(
+    if (engine::Armature* melee = fighter_->atkArmature)
+        melee->getAnimation()->setMovementEventCallFunc(
             [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { atkArmatureCheck(a, e, m); });
 }
 
 void DemoNPC::initPro() {
-    attackInterval = npcInfo.gs;
-    walkSpeed = npcInfo.npc->sp;
+    attackInterval = info().gs;
+    walkSpeed = info().npc->sp;
     comboIdx = 0;
-    atkTime = static_cast<int>(npcInfo.gs);
+    atkTime = static_cast<int>(info().gs);
     isLeave = false;
     startX = getPositionX();
     jumpKind = -1;
@@ -102,9 +105,9 @@ void DemoNPC::initPro() {
     volleyCount = 0;
 }
 
-int DemoNPC::camp() const { return npcInfo.npc ? npcInfo.npc->camp : 0; }
+int DemoNPC::camp() const { return info().npc ? info().npc->camp : 0; }
 
-bool DemoNPC::isChargeType() const { return npcInfo.npc->rtype == 1 && npcInfo.npc->atype == 1; }
+bool DemoNPC::isChargeType() const { return info().npc->rtype == 1 && info().npc->atype == 1; }
 
 int DemoNPC::currentInterval() const {
     if (isChargeType() && !cloudUp) return kChargeMs;
@@ -120,24 +123,24 @@ void DemoNPC::flinch(engine::Armature* target, int fromCamp) {
 // ---------------------------------------------------------------- movements
 
 void DemoNPC::setNPCArmatureID(int id, int n) {
-    if (id == armatureID || !npcArmature) return;
+    if (id == armatureID || !body()) return;
     int recorded = 2;
     const int number = (id == 14 || id == 16) ? comboIdx : n;
     std::string name = FightMoveRules::movementName(id, 0, number, &recorded);
     armatureID = recorded;
     movementName = name;
     unschedule(kSkipKey);
-    if (!hasMovement(npcArmature, name)) {
-        PLOG_W(kTag, "figure %d has no movement %s", npcInfo.id, name.c_str());
+    if (!hasMovement(body(), name)) {
+        PLOG_W(kTag, "figure %d has no movement %s", info().id, name.c_str());
         if (FightMoveRules::isAwaitedMovement(name) || name == ARMATURE_XULI_B) deliverLater(name);
-        if (hasMovement(npcArmature, ARMATURE_DAIJI)) npcArmature->getAnimation()->play(ARMATURE_DAIJI);
+        if (hasMovement(body(), ARMATURE_DAIJI)) body()->getAnimation()->play(ARMATURE_DAIJI);
         return;
     }
-    npcArmature->getAnimation()->play(name);
+    body()->getAnimation()->play(name);
 }
 
 void DemoNPC::deliverLater(const std::string& movement) {
-    scheduleOnce([this, movement](float) { armatureCheck(npcArmature, engine::MovementEventType::COMPLETE, movement); },
+    scheduleOnce([this, movement](float) { armatureCheck(body(), engine::MovementEventType::COMPLETE, movement); },
                  0.0f, kSkipKey);
 }
 
@@ -148,8 +151,8 @@ void DemoNPC::armatureCheck(engine::Armature*, engine::MovementEventType event, 
                         (FightMoveRules::isAwaitedMovement(movement) || movement == ARMATURE_XULI_B);
     if (event != engine::MovementEventType::COMPLETE && !looped) return;
     if (looped) {
-        PLOG_W(kTag, "figure %d: movement %s loops; taken as ended", npcInfo.id, movement.c_str());
-        npcArmature->getAnimation()->stop();
+        PLOG_W(kTag, "figure %d: movement %s loops; taken as ended", info().id, movement.c_str());
+        body()->getAnimation()->stop();
     }
     engine::RefPtr<DemoNPC> keep(this);
     if (contains(movement, ARMATURE_L_GONGJI_B)) {
@@ -172,7 +175,7 @@ void DemoNPC::armatureCheck(engine::Armature*, engine::MovementEventType event, 
 void DemoNPC::comboStepEnded(const std::string& movement) {
     comboIdx += 1;
     const bool shot = contains(movement, ARMATURE_L_GONGJI_E);
-    const int needed = (npcInfo.npc->rtype != 0 && !shot) ? 1 : npcInfo.npc->atk_n;
+    const int needed = (info().npc->rtype != 0 && !shot) ? 1 : info().npc->atk_n;
     if (comboIdx >= needed) {
         comboIdx = 0;
         atkTime = 0;
@@ -197,7 +200,7 @@ void DemoNPC::atkArmatureCheck(engine::Armature* a, engine::MovementEventType ev
 
 void DemoNPC::jump(int kind) {
     jumpKind = kind;
-    if (atkArmature) atkArmature->setVisible(false);
+    if (fighter_->atkArmature) fighter_->atkArmature->setVisible(false);
     setNPCArmatureID(20, 0);
 }
 
@@ -206,7 +209,7 @@ void DemoNPC::nowJump(int kind) {
     const engine::Vec2 p = getPosition();
     const engine::Vec2 to = kind == 1 ? engine::Vec2(startX, demoNPCPosy)
                                       : engine::Vec2(winSize.width / 2 + demoNPCPosx, winSize.height / 2 + demoNPCPosy);
-    const float h = npcInfo.npc->jump_h;
+    const float h = info().npc->jump_h;
     engine::BezierConfig curve;
     curve.endPosition = to;
     curve.controlPoint_1 = p + engine::Vec2((to.x - p.x) * 0.25f, h);
@@ -245,7 +248,7 @@ void DemoNPC::removeThis() {
         cloud->hiddenCloud();
         cloud.reset();
     }
-    if (ledger && npcInfo.npc) ledger->releaseIfUnused(npcInfo.npc->pic);
+    if (ledger && info().npc) ledger->releaseIfUnused(info().npc->pic);
     unscheduleAllCallbacks();
     stopAllActions();
     dummy.reset();
@@ -255,8 +258,8 @@ void DemoNPC::removeThis() {
 // ---------------------------------------------------------------- the act step
 
 bool DemoNPC::inReach() const {
-    if (npcInfo.npc->rtype != 0 && volleyCount < 3) return true;
-    const float reach = npcInfo.raid ? npcInfo.raid->b_raid_w / 2 : 0.0f;
+    if (info().npc->rtype != 0 && volleyCount < 3) return true;
+    const float reach = info().raid ? info().raid->b_raid_w / 2 : 0.0f;
     const float dummyHalf = dummy ? dummy->getBoundingBox().size.width / 2 : 0.0f;
     return getPositionX() + reach >= winSize.width / 2 + demoAtkNPCPosx - dummyHalf;
 }
@@ -285,7 +288,7 @@ void DemoNPC::doAct(float dt) {
 void DemoNPC::startAttackOrIdle(bool& walk) {
     const int interval = currentInterval();
     if (atkTime >= interval) {
-        if (npcInfo.npc->rtype == 0 || volleyCount >= 3)
+        if (info().npc->rtype == 0 || volleyCount >= 3)
             setNPCArmatureID(13, 0);
         else if (getPositionX() >= winSize.width / 2 + demoNPCPosx)
             setNPCArmatureID(15, 0);
@@ -303,7 +306,7 @@ void DemoNPC::startAttackOrIdle(bool& walk) {
 // ---------------------------------------------------------------- special attacks
 
 void DemoNPC::pushTSAtk() {
-    const NPC_INFO& type = *npcInfo.npc;
+    const NPC_INFO& type = *info().npc;
     if (type.rtype == 1 && type.atype == 1) {
         summonCloud();
     } else if (type.rtype == 1) {
@@ -311,7 +314,7 @@ void DemoNPC::pushTSAtk() {
     } else if (type.rtype == 2 && (type.atype == 0 || type.atype == 3)) {
         playOnceEffect();
     } else if (type.rtype == 2 && (type.atype == 1 || type.atype == 2)) {
-        if (npcInfo.atk) volleyCount = kVolleysDone;
+        if (info().atk) volleyCount = kVolleysDone;
     }
 }
 
@@ -330,10 +333,10 @@ void DemoNPC::summonCloud() {
 }
 
 void DemoNPC::fireProjectile() {
-    const FIGHT_ATK_INFO* atk = npcInfo.atk;
+    const FIGHT_ATK_INFO* atk = info().atk;
     engine::Node* parent = getParent();
     if (!atk || !parent || !dummy) return;
-    DemoLongRange* shot = DemoLongRange::createDemoLongRange(camp(), dummy.get(), *atk, npcInfo.tx_info, ledger);
+    DemoLongRange* shot = DemoLongRange::createDemoLongRange(camp(), dummy.get(), *atk, info().tx_info, ledger);
     if (!shot) return;
     shot->setPosition(getPosition() + engine::Vec2(atk->posx, atk->posy));
     shot->setScale(FightNPCChoScale / FightNPCScale);
@@ -342,7 +345,7 @@ void DemoNPC::fireProjectile() {
 }
 
 void DemoNPC::playOnceEffect() {
-    const FIGHT_ATK_INFO* atk = npcInfo.atk;
+    const FIGHT_ATK_INFO* atk = info().atk;
     if (!atk || atk->pid <= 0) return;
     engine::Armature* effect = engine::Armature::create("Atk_" + std::to_string(atk->pid));
     if (!effect) return;
@@ -352,7 +355,7 @@ void DemoNPC::playOnceEffect() {
         [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
             FightOnceDHArmatureCheck(a, e, m);
         });
-    addChild(effect, npcArmature->getLocalZOrder() + 1);
+    fighter_->addChild(effect, body()->getLocalZOrder() + 1);
     if (effect->getAnimation()->getMovementCount() == 0) {
         FightOnceDHArmatureCheck(effect, engine::MovementEventType::COMPLETE, "e");
         return;

@@ -1,7 +1,9 @@
 #pragma once
-// The live figure of the hero codex's attack preview: a campaign fighter
-// made by the battle engine's own creation (body, weapon look, melee effect,
-// record), run by the preview's cycle instead of a battle: it enters its
+// The live figure of the hero codex's attack preview: a node that holds a
+// campaign fighter made by the battle engine's own creation (body, weapon
+// look, melee effect, record) and runs that body by the preview's own cycle
+// instead of a battle, with its own members (none of the fighter's steps
+// runs): it enters its
 // stage (a hero leaps in, an enemy walks in), comes up to the codex's
 // training dummy and attacks it in a loop with its own movements,
 // projectiles, attack cloud and one-shot effects. Nothing is damaged or
@@ -19,7 +21,7 @@ enum class MovementEventType;
 }
 class DemoCloud;
 
-class DemoNPC : public FightNPC {
+class DemoNPC : public engine::Node {
 public:
     // Ends the long-range phase at once.
     static constexpr int kVolleysDone = 10;
@@ -65,22 +67,25 @@ public:
     int currentInterval() const;
     int getAtkTime() const { return atkTime; }
     int getComboIdx() const { return comboIdx; }
+    // The fighter the figure is made of, and its record.
+    FightNPC* fighter() const { return fighter_; }
+    const FIGHT_NPC_INFO& info() const { return fighter_->npcInfo; }
     int getVolleys() const { return volleyCount; }
     bool isCloudUp() const { return cloudUp; }
     int getJumpKind() const { return jumpKind; }
     int getMovement() const { return armatureID; }
     const std::string& getMovementName() const { return movementName; }
     engine::Armature* getDummy() const { return dummy.get(); }
-    engine::Armature* getBody() const { return npcArmature; }
+    engine::Armature* getBody() const { return fighter_->npcArmature; }
     DemoCloud* getCloud() const { return cloud.get(); }
     int camp() const;
 
-protected:
+private:
     friend class engine::FactoryAccess;
     DemoNPC() = default;
 
-private:
-    bool initDemo(engine::Armature* dummy, DemoArmatureLedger::Ptr ledger);
+    bool initDemo(const FIGHT_NPC_INFO& shown, engine::Armature* dummy, DemoArmatureLedger::Ptr ledger);
+    engine::Armature* body() const { return fighter_->npcArmature; }
     void initAtkArm();
     void initPro();
     bool inReach() const;
@@ -94,6 +99,10 @@ private:
     // A movement the figure waits for that cannot end is delivered as ended.
     void deliverLater(const std::string& movement);
 
+    FightNPC* fighter_ = nullptr;  // child
+    int comboIdx = 0;
+    int atkTime = 0;
+    int armatureID = -1;
     float attackInterval = 0.0f;
     float walkSpeed = 0.0f;
     engine::RefPtr<engine::Armature> dummy;

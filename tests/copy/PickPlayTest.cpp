@@ -90,14 +90,14 @@ TEST_F(PickPlayTest, AStageIsPlayedFromTheStoryToItsEndByTouch) {
             break;
         }
         ASSERT_TRUE(play.waitFrames(1));
-        fired = !screen->jnNPCMap.empty();
+        fired = !screen->skillPause.jnNPCMap.empty();
     }
     EXPECT_TRUE(fired) << "a portrait fires its skill";
 
     // To the end, and the result comes without a freeze.
     ASSERT_TRUE(harness->waitFor([&] { return screen->gameState == 3; }, 60 * 300, "the battle to end"));
     ASSERT_TRUE(play.waitFrames(120));
-    EXPECT_TRUE(screen->jnNPCMap.empty());
+    EXPECT_TRUE(screen->skillPause.jnNPCMap.empty());
 }
 
 } // namespace

@@ -344,7 +344,7 @@ TEST_F(BuffTest, AFrozenUnitStaysFrozenAfterASkillPause) {
     t->isInFight = false;  // not struck, so the freeze holds
     screen->touchJN(smith);
     EXPECT_TRUE(t->isPaused());
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the skill pause to end"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jnNPCMap.empty(); }, 600, "the skill pause to end"));
     EXPECT_FALSE(t->isPaused()) << "the node runs again";
     EXPECT_TRUE(t->npcArmature->getAnimation()->isPaused()) << "its body stays frozen";
     EXPECT_TRUE(t->buffState & 0x10);

@@ -133,6 +133,33 @@ TEST_F(CloudTest, TheOwnersDeathSendsItAway) {
     ASSERT_TRUE(harness->waitFor([&] { return cloud->getParent() == nullptr; }, 60, "the cloud to be removed"));
 }
 
+// A charge unit that revives by its passive keeps its cloud out, and the
+// cloud strikes again once the unit is back.
+TEST_F(CloudTest, AChargeUnitThatRevivesKeepsItsCloud) {
+    start();
+    static FIGHT_TX_INFO revive;
+    revive.c_time = 6;
+    revive.eff = 400;
+    harness->allowMissing("fuhuo");  // the bell has no revival movement: it ends at once
+    FIGHT_NPC_INFO info = record(7);
+    info.tx_info = &revive;
+    FightNPC* target = banner(standPoint(5) + Vec2(200, 0));
+    FightNPC* bell = make(info, 1, standPoint(4), 4);
+    bell->atkTime = 5000;
+    ASSERT_TRUE(startFight());
+    ASSERT_TRUE(harness->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+    AtkCloud* cloud = bell->atkCloud.get();
+    bell->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr);
+    ASSERT_EQ(bell->dealState, 2) << "it revives";
+    EXPECT_TRUE(cloud->isOut());
+    EXPECT_EQ(cloud->getParent(), screen->fightLayer);
+    ASSERT_TRUE(harness->waitFor([&] { return bell->dealState == 0; }, 120, "the revival"));
+    EXPECT_TRUE(bell->isCloudShow);
+    const int hp = target->getHP();
+    EXPECT_TRUE(harness->waitFor([&] { return target->getHP() < hp; }, 600, "the cloud's next strike"));
+    EXPECT_EQ(cloud->ownerNPC.get(), bell);
+}
+
 TEST_F(CloudTest, AChargeUnitThatFallsBeforeItsFirstReleaseLeavesNothing) {
     start();
     FightNPC* bell = hero(7, 4);

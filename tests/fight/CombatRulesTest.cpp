@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/CampaignFighterRules.h"
 #include "fight/FightDamageRules.h"
 #include "fight/FightLifeRules.h"
 #include "fight/FightTargetRules.h"
@@ -157,7 +158,8 @@ TEST(CombatRules, StaggerThresholdsAndSplash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script s({c.draw});
-        EXPECT_EQ(D::staggers(c.damage, c.maxHP, c.kind, c.counterShock, s.draw()), c.staggers);
+        const float threshold = CampaignFighterRules::staggerThreshold(c.kind, c.counterShock);
+        EXPECT_EQ(D::staggers(c.damage, c.maxHP, threshold, s.draw()), c.staggers);
         EXPECT_EQ(s.asked(), std::vector<int>{100});
     }
     EXPECT_EQ(D::splashDamage(100, 0.2f), 20);
@@ -175,13 +177,19 @@ TEST(CombatRules, CriticalRollAndTheItemsShare) {
     } cases[] = {{9, true, false}, {39, true, true}, {48, true, true}, {49, false, false}, {999, false, false}};
     for (const auto& c : cases) {
         Script s({c.draw});
-        const D::CritRoll r = D::rollCritical(0.03f, 0.0f, 0.02f, s.draw());
+        const D::CritRoll r = D::rollCritical(0.03f, 0.0f, 0.0f, 0.02f, s.draw());
         EXPECT_EQ(r.critical, c.critical) << c.draw;
         EXPECT_EQ(r.byItem, c.byItem) << c.draw;
         EXPECT_EQ(s.asked(), std::vector<int>{1000});
     }
     Script passive({49});
-    EXPECT_TRUE(D::rollCritical(0.03f, 0.03f, 0.0f, passive.draw()).critical);
+    EXPECT_TRUE(D::rollCritical(0.03f, 0.03f, 0.0f, 0.0f, passive.draw()).critical);
+    // A gate beast's share counts with the unit's own: the item's share
+    // alone decides only above both.
+    Script beast({49});
+    const D::CritRoll withBeast = D::rollCritical(0.03f, 0.0f, 0.03f, 0.02f, beast.draw());
+    EXPECT_TRUE(withBeast.critical);
+    EXPECT_FALSE(withBeast.byItem);
 }
 
 // ---- strikes
@@ -208,30 +216,40 @@ TEST(CombatRules, StrikeKindFactorsAndPassives) {
         int rtype;
         std::vector<int> draws;
         int base, damage;
+        bool strong;
     } cases[] = {
-        {"hero melee", 0, false, 0, 0, false, 1, false, 0, {}, 100, 100},
-        {"hero ranged in contact", 0, false, 0, 0, false, 1, false, 1, {}, 70, 70},
-        {"hero support in contact", 0, false, 0, 0, false, 1, false, 2, {}, 80, 80},
-        {"enemy ranged boss", 0, false, 0, 0, false, 0, true, 1, {}, 120, 120},
-        {"enemy support boss", 0, false, 0, 0, false, 0, true, 2, {}, 130, 130},
-        {"plain enemy ranged", 0, false, 0, 0, false, 0, false, 1, {}, 100, 100},
-        {"pet ranged", 0, false, 0, 0, false, 2, false, 1, {}, 100, 100},
-        {"area passive on an area hit", 9, true, 0.2f, 0, true, 1, false, 0, {}, 100, 110},
-        {"area passive on a single hit", 9, true, 0.2f, 0, false, 1, false, 0, {}, 100, 100},
-        {"combo passive, second hit", 0, true, 0.65f, 2, false, 1, false, 0, {}, 100, 80},
-        {"outright kill", 3, true, 0.3f, 0, false, 1, false, 0, {29}, 100, -1},
-        {"outright kill missed", 3, true, 0.3f, 0, false, 1, false, 0, {30}, 100, 100},
-        {"outright kill survives the factor", 3, true, 0.3f, 0, false, 1, false, 1, {0}, 70, -1},
-        {"strong strike skips the factors", 6, true, 0.2f, 0, false, 1, false, 1, {}, 100, 115},
+        {"hero melee", 0, false, 0, 0, false, 1, false, 0, {}, 100, 100, false},
+        {"hero ranged in contact", 0, false, 0, 0, false, 1, false, 1, {}, 70, 70, false},
+        {"hero support in contact", 0, false, 0, 0, false, 1, false, 2, {}, 80, 80, false},
+        {"enemy ranged boss", 0, false, 0, 0, false, 0, true, 1, {}, 120, 120, false},
+        {"enemy support boss", 0, false, 0, 0, false, 0, true, 2, {}, 130, 130, false},
+        {"plain enemy ranged", 0, false, 0, 0, false, 0, false, 1, {}, 100, 100, false},
+        {"pet ranged", 0, false, 0, 0, false, 2, false, 1, {}, 100, 100, false},
+        {"area passive on an area hit", 9, true, 0.2f, 0, true, 1, false, 0, {}, 100, 110, false},
+        {"area passive on a single hit", 9, true, 0.2f, 0, false, 1, false, 0, {}, 100, 100, false},
+        {"combo passive, second hit", 0, true, 0.65f, 2, false, 1, false, 0, {}, 100, 80, false},
+        {"strong hit", 3, true, 0.3f, 0, false, 1, false, 0, {29}, 100, 100, true},
+        {"strong hit missed", 3, true, 0.3f, 0, false, 1, false, 0, {30}, 100, 100, false},
+        {"strong hit after the factor", 3, true, 0.3f, 0, false, 1, false, 1, {0}, 70, 70, true},
+        {"strong strike skips the factors", 6, true, 0.2f, 0, false, 1, false, 1, {}, 100, 115, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script s(c.draws);
-        const D::Strike r =
-            D::strikeDamage(100, c.eff, c.passive, c.tx, c.combo, c.area, c.kind, c.bossOrElite, c.rtype, s.draw());
+        const float factor = CampaignFighterRules::roleFactor(c.kind, c.bossOrElite, c.rtype);
+        const D::Strike r = D::strikeDamage(100, c.eff, c.passive, c.tx, c.combo, c.area, factor, s.draw());
         EXPECT_EQ(r.base, c.base);
         EXPECT_EQ(r.damage, c.damage);
+        EXPECT_EQ(r.strong, c.strong);
     }
+    // The campaign's strong hit kills outright, but a boss or an elite takes
+    // the plain strike, and so does every victim after it.
+    const D::StrongHit onUnit = CampaignFighterRules::strongHit(70, false);
+    EXPECT_EQ(onUnit.damage, -1);
+    EXPECT_TRUE(onUnit.staysStrong);
+    const D::StrongHit onBoss = CampaignFighterRules::strongHit(70, true);
+    EXPECT_EQ(onBoss.damage, 70);
+    EXPECT_FALSE(onBoss.staysStrong);
     EXPECT_EQ(D::caveDamage(100, false, 0.65f, 3), 100);
     EXPECT_EQ(D::caveDamage(100, true, 0.65f, 3), 90);
     for (auto v : {std::pair<int, int>{1999, 1}, {999, 0}, {0, 0}}) {
@@ -282,10 +300,26 @@ TEST(CombatRules, BuffRollChanceResistanceAndProtection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script s({c.draw});
-        const D::BuffRoll r = D::rollBuff(0.2f, c.boss, c.elite, c.resist, s.draw());
+        const D::BuffRoll r = D::rollBuff(0.2f, c.boss, c.elite, c.resist, 1000, s.draw());
         EXPECT_EQ(r.lands, c.lands);
         EXPECT_EQ(r.showsProtection, c.protection);
         EXPECT_EQ(s.asked(), std::vector<int>{1000});
+    }
+}
+
+TEST(CombatRules, BuffRollInTenThousandths) {
+    // TX 0.5: the single-precision chance 3599.9998 truncates to 3599.
+    struct Case {
+        float tx;
+        bool boss;
+        int draw;
+        bool lands;
+    } cases[] = {{0.5f, false, 3598, true}, {0.5f, false, 3599, false}, {0.5f, true, 898, true},
+                 {0.5f, true, 899, false},  {1.0f, false, 6199, true},  {0.0f, false, 1000, false}};
+    for (const Case& c : cases) {
+        Script s({c.draw});
+        EXPECT_EQ(D::rollBuff(c.tx, c.boss, false, 0.0f, 10000, s.draw()).lands, c.lands) << c.tx << " " << c.draw;
+        EXPECT_EQ(s.asked(), std::vector<int>{10000});
     }
 }
 

@@ -41,7 +41,7 @@ TEST_F(DeathTest, AHeroAndABossReviveOnceAtHalfHealth) {
         EXPECT_TRUE(listed(f));
     }
     EXPECT_EQ(screen->topLayer->money, 0) << "a revival drops nothing";
-    EXPECT_EQ(screen->jsScaleTime, 0);
+    EXPECT_EQ(screen->skillPause.jsScaleTime, 0);
     ASSERT_TRUE(waitAlive(captain, "the captain's revival"));
     ASSERT_TRUE(waitAlive(buddha, "the boss's revival"));
     EXPECT_TRUE(captain->hpBg->isVisible());
@@ -52,7 +52,7 @@ TEST_F(DeathTest, AHeroAndABossReviveOnceAtHalfHealth) {
     }
     EXPECT_EQ(screen->topLayer->money, 40);
     EXPECT_GT(screen->dropBatch->getChildrenCount(), 0u);
-    EXPECT_EQ(screen->jsScaleTime, 600) << "a boss that dies asks for slow motion";
+    EXPECT_EQ(screen->skillPause.jsScaleTime, 600) << "a boss that dies asks for slow motion";
 }
 
 TEST_F(DeathTest, AHeroBecomesItsFormOnItsSiteWithoutAGap) {

@@ -70,7 +70,7 @@ struct Side {
 // One melee hit by the rules from the draws at r; -1 when they do not fit.
 int replayHit(Replay& r, const Side& attacker, const Side& defender, int hpBefore, bool blocked) {
     const FightRandom::Draw d = r.draw();
-    const bool critical = D::rollCritical(attacker.bj, attacker.txBJ, attacker.itemCrit, d).critical;
+    const bool critical = D::rollCritical(attacker.bj, attacker.txBJ, 0.0f, attacker.itemCrit, d).critical;
     if (defender.blockPassive) {
         // A passive that acts may still not parry (the hit from behind, a
         // fighter that attacks); one that does not act never does.

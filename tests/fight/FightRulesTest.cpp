@@ -10,6 +10,7 @@
 #include "fight/FightDoorRules.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightMoveRules.h"
+#include "fight/CampaignFighterRules.h"
 #include "fight/FighterRules.h"
 
 namespace {
@@ -118,17 +119,19 @@ TEST(FighterRules, AlwaysOnPassives) {
 }
 
 TEST(FighterRules, CriticalBase) {
-    EXPECT_FLOAT_EQ(FighterRules::critBase(0, 0, 0, 0, false, 1), 0.03f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(0, 1, 0, 0, false, 1), 0.05f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(0, 2, 0, 0, false, 1), 0.08f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(1, 1, 0, 0, false, 1), 0.10f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(4, 2, 0, 0, false, 1), 0.06f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(1, 3, 0, 0, false, 1), 0.0f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(1, 0, 0, 0, false, 3), 0.01f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(1, 1, 0, 206, true, 1), 0.0f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(1, 1, 0, 204, true, 1), 0.0f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(1, 1, 1, 206, true, 1), 0.10f);
-    EXPECT_FLOAT_EQ(FighterRules::critBase(1, 1, 0, 0, false, 0), 0.10f);
+    using R = CampaignFighterRules;
+    EXPECT_FLOAT_EQ(R::critBase(0, 0), 0.03f);
+    EXPECT_FLOAT_EQ(R::critBase(0, 1), 0.05f);
+    EXPECT_FLOAT_EQ(R::critBase(0, 2), 0.08f);
+    EXPECT_FLOAT_EQ(R::critBase(1, 1), 0.10f);
+    EXPECT_FLOAT_EQ(R::critBase(4, 2), 0.06f);
+    EXPECT_FLOAT_EQ(R::critBase(7, 1), 0.10f) << "only kind 0 has the enemy's bases";
+    EXPECT_FLOAT_EQ(R::critBase(1, 3), 0.0f);
+    EXPECT_FLOAT_EQ(FighterRules::critBase(0.03f, 0, 0, false, 3), 0.01f);
+    EXPECT_FLOAT_EQ(FighterRules::critBase(0.10f, 0, 206, true, 1), 0.0f);
+    EXPECT_FLOAT_EQ(FighterRules::critBase(0.10f, 0, 204, true, 1), 0.0f);
+    EXPECT_FLOAT_EQ(FighterRules::critBase(0.10f, 1, 206, true, 1), 0.10f);
+    EXPECT_FLOAT_EQ(FighterRules::critBase(0.10f, 0, 0, false, 0), 0.10f);
 }
 
 TEST(FighterRules, EffectiveStats) {

@@ -81,7 +81,7 @@ TEST_F(PortraitTest, ATapBeforeTheSkillIsReadyDoesNothing) {
     button->touchBS();
     EXPECT_EQ(touchSounds(), 0u) << "not even the sound";
     EXPECT_FALSE(button->isTouch);
-    EXPECT_TRUE(screen->jnNPCMap.empty());
+    EXPECT_TRUE(screen->skillPause.jnNPCMap.empty());
     EXPECT_EQ(smith->nq, 99);
 }
 
@@ -111,7 +111,7 @@ TEST_F(PortraitTest, ATapAtFullRageFiresAndTheFlashOutlastsTheReadyLight) {
     EXPECT_FALSE(button->nqArmature->isVisible());
     // A second tap while the skill plays does nothing.
     button->touchBS();
-    EXPECT_EQ(screen->jnNPCMap.size(), 1u);
+    EXPECT_EQ(screen->skillPause.jnNPCMap.size(), 1u);
 }
 
 TEST_F(PortraitTest, AFallenHeroTurnsGreyOnce) {
@@ -137,7 +137,7 @@ TEST_F(PortraitTest, AFallenHeroTurnsGreyOnce) {
     EXPECT_EQ(button->getChildByTag(FightBS::kPortraitTag), grey) << "once";
     EXPECT_EQ(button->showNQ, 0) << "the bar falls to nothing";
     button->touchBS();
-    EXPECT_TRUE(screen->jnNPCMap.empty());
+    EXPECT_TRUE(screen->skillPause.jnNPCMap.empty());
 }
 
 TEST_F(PortraitTest, AHeroThatRevivesOrTurnsKeepsItsButton) {

@@ -189,6 +189,31 @@ TEST_F(ProjectileEffectTest, AnEffectOfAmountZeroPlaysAndDoesNothing) {
     EXPECT_TRUE(e->isOver);
 }
 
+// A heal or a rage gift that lands after its target fell raises nothing:
+// the corpse keeps 0 HP and no rage, and no number shows over it.
+TEST_F(ProjectileEffectTest, AHealOrRageOnAFallenUnitDoesNothing) {
+    start();
+    FightNPC* healer = hero(16, 4);
+    FightNPC* archer = hero(4, 3);
+    bystander();
+    ASSERT_TRUE(startFight());
+    for (int kind : {100000, 100001}) {
+        SCOPED_TRACE(kind);
+        FightNPC* target = kind == 100000 ? archer : hero(6, 1);
+        FightOnceDH* e = healer->checkOnceDHFull(0, kind);
+        ASSERT_NE(e, nullptr);
+        e->initOnceDH(target, 50);
+        target->addChild(e, 101);
+        target->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr);
+        ASSERT_EQ(target->dealState, 1);
+        const size_t numbers = screen->numBatch->getChildrenCount();
+        ASSERT_TRUE(harness->waitFor([&] { return e->isOver; }, 60, "the effect to play out"));
+        EXPECT_EQ(target->getHP(), 0);
+        EXPECT_EQ(target->nq, 0);
+        EXPECT_LE(screen->numBatch->getChildrenCount(), numbers) << "no heal number";
+    }
+}
+
 TEST_F(ProjectileEffectTest, PoolsHandOutOnlyTheKindAsked) {
     start();
     FightNPC* healer = hero(16, 4);

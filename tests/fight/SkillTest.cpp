@@ -127,11 +127,11 @@ protected:
         return r;
     }
     ::testing::AssertionResult fieldIsLight() const {
-        if (!screen->jnNPCMap.empty()) return ::testing::AssertionFailure() << "skill units left";
-        if (!screen->colorNodeList.empty())
-            return ::testing::AssertionFailure() << screen->colorNodeList.size() << " nodes still dark";
+        if (!screen->skillPause.jnNPCMap.empty()) return ::testing::AssertionFailure() << "skill units left";
+        if (!screen->skillPause.colorNodeList.empty())
+            return ::testing::AssertionFailure() << screen->skillPause.colorNodeList.size() << " nodes still dark";
         if (screen->blackSprite->isVisible()) return ::testing::AssertionFailure() << "the black layer shows";
-        if (screen->isJNPause) return ::testing::AssertionFailure() << "the pause flag is on";
+        if (screen->skillPause.isJNPause) return ::testing::AssertionFailure() << "the pause flag is on";
         if (screen->fightLayer->isPaused()) return ::testing::AssertionFailure() << "the fight layer is paused";
         for (const auto* list : {&screen->myNPCList, &screen->enNPCList}) {
             for (const auto& u : *list) {
@@ -499,19 +499,19 @@ TEST_F(SkillTest, TwoSkillsKeepTheFieldDarkUntilBothEnd) {
     frames(1);
     buttonOf(monkey)->touchBS();
     buttonOf(smith)->touchBS();
-    ASSERT_EQ(screen->jnNPCMap.size(), 2u);
-    EXPECT_EQ(screen->jnNPCMap[0].get(), monkey) << "in the order they started";
+    ASSERT_EQ(screen->skillPause.jnNPCMap.size(), 2u);
+    EXPECT_EQ(screen->skillPause.jnNPCMap[0].get(), monkey) << "in the order they started";
     EXPECT_FALSE(smith->isPaused());
     EXPECT_FALSE(monkey->isPaused());
     EXPECT_TRUE(bystander->isPaused());
     ASSERT_TRUE(harness->waitFor([&] { return !screen->isInJNNPCMap(smith); }, 200, "the first pause to end"));
     EXPECT_TRUE(screen->blackSprite->isVisible()) << "still dark while the other plays";
     EXPECT_TRUE(smith->isPaused()) << "the first to end waits, paused";
-    EXPECT_TRUE(std::any_of(screen->colorNodeList.begin(), screen->colorNodeList.end(),
+    EXPECT_TRUE(std::any_of(screen->skillPause.colorNodeList.begin(), screen->skillPause.colorNodeList.end(),
                             [&](const engine::RefPtr<engine::Node>& n) { return n.get() == smith; }))
         << "and darkened";
     EXPECT_TRUE(smith->isJN) << "its skill is not over";
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the second skill to end"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jnNPCMap.empty(); }, 600, "the second skill to end"));
     EXPECT_TRUE(fieldIsLight());
     ASSERT_TRUE(harness->waitFor([&] { return !smith->isJN; }, 300, "the first skill to finish"));
     EXPECT_FALSE(bystander->isPaused());
@@ -535,14 +535,45 @@ TEST_F(SkillTest, ASkillHitThatKillsTheOtherCasterEndsBoth) {
     ASSERT_TRUE(harness->waitFor([&] { return screen->isInJNNPCMap(bear); }, 10, "the bear's cast"));
     frames(1);
     buttonOf(monkey)->touchBS();
-    ASSERT_EQ(screen->jnNPCMap.size(), 2u);
+    ASSERT_EQ(screen->skillPause.jnNPCMap.size(), 2u);
     engine::RefPtr<FightNPC> keep(bear);
     ASSERT_TRUE(harness->waitFor([&] { return bear->dealState != 0; }, 300, "the monkey's hit on the bear"));
     EXPECT_FALSE(screen->isInJNNPCMap(bear)) << "its death ends its skill";
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the monkey's skill to end"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jnNPCMap.empty(); }, 600, "the monkey's skill to end"));
     frames(10);
     EXPECT_TRUE(fieldIsLight());
     EXPECT_FALSE(bear->hpBg->isVisible()) << "a fallen caster keeps its bar hidden";
+}
+
+// The screen's skill flash leaves its caster when the skill ends, and also
+// when the caster goes while it carries it: the next caster's flash plays.
+TEST_F(SkillTest, TheFlashPlaysAgainAfterItsCasterIsGone) {
+    start();
+    FightNPC* first = hero(1, 4);
+    FightNPC* second = hero(1, 1);
+    surround(first);
+    surround(second);
+    ASSERT_TRUE(startFight());
+    engine::Armature* flash = screen->getJNFlashArm();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_TRUE(fire(first));
+    ASSERT_TRUE(harness->waitFor([&] { return flash->getParent() == first; }, 120, "the flash on the first"));
+    ASSERT_GT(watch(first).end, 0);
+    EXPECT_EQ(flash->getParent(), nullptr) << "off the caster at the skill's end";
+
+    // A caster that falls with the flash on it is removed without it.
+    ASSERT_TRUE(fire(first));
+    ASSERT_TRUE(harness->waitFor([&] { return flash->getParent() == first; }, 120, "the flash on the first again"));
+    engine::RefPtr<FightNPC> keep(first);
+    first->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr);
+    ASSERT_TRUE(harness->waitFor([&] { return !listed(first); }, 300, "the fallen caster's removal"));
+    EXPECT_EQ(flash->getParent(), nullptr);
+
+    ASSERT_TRUE(fire(second));
+    ASSERT_TRUE(harness->waitFor([&] { return flash->getParent() == second; }, 120, "the flash on the second"));
+    const double from = flash->getAnimation()->getElapsed();
+    frames(3);
+    EXPECT_GT(flash->getAnimation()->getElapsed(), from) << "the flash plays";
 }
 
 // A skill whose pause ends with the main movement while another skill
@@ -565,10 +596,10 @@ TEST_F(SkillTest, AnExtraAnimationPausedWithItsUnitRunsAgain) {
     buttonOf(spear)->touchBS();
     buttonOf(monkey)->touchBS();
     ASSERT_TRUE(harness->waitFor([&] { return !screen->isInJNNPCMap(monkey); }, 200, "the monkey's pause to end"));
-    ASSERT_FALSE(screen->jnNPCMap.empty()) << "the spear's skill still plays";
+    ASSERT_FALSE(screen->skillPause.jnNPCMap.empty()) << "the spear's skill still plays";
     ASSERT_NE(monkey->bsArmature->getParent(), nullptr);
     EXPECT_TRUE(monkey->bsArmature->isPaused()) << "its extra animation waits with it";
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jnNPCMap.empty(); }, 600, "the spear's skill to end"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jnNPCMap.empty(); }, 600, "the spear's skill to end"));
     EXPECT_FALSE(monkey->bsArmature->isPaused());
     ASSERT_TRUE(harness->waitFor([&] { return !monkey->isJN; }, 300, "the monkey's skill to end"));
     frames(10);

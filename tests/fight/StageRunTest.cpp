@@ -300,21 +300,21 @@ TEST_F(StageRunTest, SlowMotionAndSpeedUpCombineAndEveryEndSetsTheScaleBack) {
     start(stage({{1, 0}}, {{1, 0, 573, 2, 100000000, 0, 1}}));
     hero(3, 5);
     ASSERT_TRUE(startFight());
-    screen->updateGameScaleTime(4);
+    screen->skillPause.updateGameScaleTime(4);
     EXPECT_FLOAT_EQ(timeScale(), 1.5f);
     screen->setGameToJSScale(600);
     EXPECT_FLOAT_EQ(timeScale(), 1.5f / 3.2f);
     screen->setGameToJSScale(600);
-    EXPECT_EQ(screen->scaleFlag, 1 | 4);
-    ASSERT_TRUE(harness->waitFor([&] { return screen->jsScaleTime == 0; }, 200, "slow motion to end"));
+    EXPECT_EQ(screen->skillPause.scaleFlag, 1 | 4);
+    ASSERT_TRUE(harness->waitFor([&] { return screen->skillPause.jsScaleTime == 0; }, 200, "slow motion to end"));
     EXPECT_EQ(timeScale(), 1.5f);
-    screen->updateGameScaleTime(8);
+    screen->skillPause.updateGameScaleTime(8);
     EXPECT_EQ(timeScale(), 1.0f);
-    screen->updateGameScaleTime(4);
+    screen->skillPause.updateGameScaleTime(4);
     screen->setGameToJSScale(600);
     screen->fightOver(true);
     EXPECT_EQ(timeScale(), 1.0f) << "a boss dying at the end leaves no slow motion";
-    EXPECT_EQ(screen->jsScaleTime, 0);
+    EXPECT_EQ(screen->skillPause.jsScaleTime, 0);
     screen->setGameToJSScale(600);
     EXPECT_EQ(timeScale(), 1.0f) << "nothing slows the battle after its end";
 }

@@ -219,7 +219,7 @@ TEST_F(Codex, AFrontLineHeroStrikesItsComboThenIdlesForItsInterval) {
     ASSERT_TRUE(pick(kMonkey));
     DemoNPC* figure = codex->getPreview();
     ASSERT_NE(figure, nullptr);
-    ASSERT_EQ(figure->npcInfo.npc->atk_n, 3);
+    ASSERT_EQ(figure->info().npc->atk_n, 3);
     countBlows(codex->getHeroDummy(), 1);
     float furthest = 0;
     ASSERT_TRUE(waitFor(
@@ -265,7 +265,7 @@ TEST_F(Codex, ARangedHeroFiresThreeVolleysFromTheFiringLineThenClosesIn) {
             return figure->getVolleys() >= 3 && now.find("gongji_b") == 0;
         },
         2400, "three volleys and a close attack"));
-    EXPECT_EQ(shots, 3 * figure->npcInfo.npc->atk_n);
+    EXPECT_EQ(shots, 3 * figure->info().npc->atk_n);
     EXPECT_GE(lowestShot, width() / 2 + demoNPCPosx);
     EXPECT_GE(blows, 3);
     ASSERT_TRUE(waitFor([&] { return figure->getMovement() == 2; }, 120, "the close attack's end"));
@@ -330,7 +330,7 @@ TEST_F(Codex, AnEnemyWalksInAndLeavesWithItsCloud) {
 }
 
 TEST_F(Codex, SupportTypesPlayTheirEffectOrEndTheirVolleysAtOnce) {
-    // Hero 5 heals with a one-shot effect inside the figure; hero 9's buff
+    // Hero 5 heals with a one-shot effect on its fighter; hero 9's buff
     // shows nothing and ends the long-range phase at its first shot.
     startCodex({5, 9});
     openCodex();
@@ -340,7 +340,7 @@ TEST_F(Codex, SupportTypesPlayTheirEffectOrEndTheirVolleysAtOnce) {
     engine::Node* effect = nullptr;
     ASSERT_TRUE(waitFor(
         [&] {
-            for (engine::Node* n : healer->getChildren()) {
+            for (engine::Node* n : healer->fighter()->getChildren()) {
                 auto* a = dynamic_cast<engine::Armature*>(n);
                 if (a && a->getArmatureName() == "Atk_5") effect = a;
             }
@@ -407,7 +407,7 @@ TEST_F(Codex, SwitchingTabsSendsThePreviewAwayAndReleasesWhatNoNewerOneUses) {
     ASSERT_TRUE(pick(kBell));
     DemoNPC* hero = codex->getPreview();
     ASSERT_NE(hero, nullptr);
-    const std::string body = hero->npcInfo.npc->pic;
+    const std::string body = hero->info().npc->pic;
     EXPECT_FALSE(codex->getSoundNames().empty());
     std::vector<std::string> sounds;
     for (const auto& s : codex->getSoundNames()) sounds.push_back(s.first);

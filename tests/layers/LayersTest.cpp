@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,31 @@ TEST_F(LayersFixture, AListedExceptionAllowsThatIncludeOnly) {
     rules.exceptions.insert("tool/UI_Box.cpp|scene/Scene_Loading.h");
     EXPECT_EQ(check(rules), std::vector<std::string>{
                                 "tool/UI_List.cpp:1: #include \"scene/Scene_Loading.h\": tool may not include scene"});
+}
+
+// The battle engine is mode-neutral: only the campaign's own classes in
+// fight/ (its fighter, its effects and furniture, its field) name the
+// campaign field and its extras; the cores and the rules know a battle
+// screen as BattleField.
+TEST(Layers, OnlyTheCampaignsOwnBattleClassesNameTheCampaignField) {
+    const std::set<std::string> campaign = {"CampaignField", "FightNPC", "FightNPCTypes", "FightDoor", "FightSite",
+                                            "FightLine", "FightTouchTS", "FightBS", "FightSX", "FightSXGoods",
+                                            "Buff", "LongRange", "AtkCloud", "FightOnceDH"};
+    std::vector<std::string> found;
+    const std::filesystem::path fight = std::filesystem::path(LAYERS_CLASSES_DIR) / "fight";
+    for (const auto& entry : std::filesystem::directory_iterator(fight)) {
+        if (campaign.count(entry.path().stem().string())) continue;
+        std::istringstream lines(testsupport::readFile(entry.path().string()));
+        std::string line;
+        int n = 0;
+        while (std::getline(lines, line)) {
+            ++n;
+            const std::string code = line.substr(0, line.find("//"));
+            if (code.find("CampaignField") != std::string::npos)
+                found.push_back(entry.path().filename().string() + ":" + std::to_string(n));
+        }
+    }
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 // Every seam a higher subsystem fills is filled in a program that links the game.

@@ -618,7 +618,7 @@ AssertionResult CampaignPlayer::orderHeroes(UI_Copy* battle, bool again) {
 
 AssertionResult CampaignPlayer::fireReadySkill(UI_Copy* battle, bool& fired) {
     fired = false;
-    if (!battle->downLayer || !battle->jnNPCMap.empty()) return AssertionSuccess();
+    if (!battle->downLayer || !battle->skillPause.jnNPCMap.empty()) return AssertionSuccess();
     for (FightBS* button : battle->downLayer->bsList) {
         if (!button->isNQ || button->isDie || !shown(button)) continue;
         const engine::Vec2 at = battle->downLayer->convertToWorldSpace(

@@ -1,0 +1,308 @@
+// The battle engine without a battle screen: the shared rules (targeting,
+// damage, buffs, projectiles, clouds, death and revival) on the campaign
+// fighter over a fake campaign field and on the test-only second fighter
+// over its own fake field; then each step where the battles differ takes
+// the fighter's own rule (crit base, buff roll scale and kind 115, the
+// strike on a structure, the boon, the summon policy).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Armature.h"
+#include "ArmatureAnimation.h"
+
+#include "FakeCampaignField.h"
+#include "StageSession.h"
+#include "TestField.h"
+#include "TestSupport.h"
+
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/AtkCloud.h"
+#include "fight/Buff.h"
+#include "fight/FightBuffRules.h"
+#include "fight/FightRandom.h"
+#include "fight/FightSXGoods.h"
+#include "fight/FighterCodes.h"
+
+namespace fighttest {
+namespace {
+
+using engine::Vec2;
+using testsupport::StageSession;
+using testsupport::TestFighter;
+
+// The fake field of each fighter type.
+template <class F>
+struct FakeOf;
+template <>
+struct FakeOf<FightNPC> {
+    using Field = testsupport::FakeCampaignField;
+};
+template <>
+struct FakeOf<TestFighter> {
+    using Field = testsupport::TestField;
+};
+
+template <class F>
+constexpr bool isCampaign() {
+    return std::is_same<F, FightNPC>::value;
+}
+
+template <class F>
+class FighterCoreTest : public ::testing::Test {
+protected:
+    using Field = typename FakeOf<F>::Field;
+    using Types = FighterTypes<F>;
+    using Rules = typename Types::Rules;
+
+    void SetUp() override {
+        StageSession::Options options;
+        options.world = false;
+        session_.reset(new StageSession(dir_.path(), options, [](const std::string& p) { ADD_FAILURE() << p; }));
+        field.reset(new Field());
+        frames(1);
+    }
+    void TearDown() override {
+        FightRandom::setObserver(nullptr);
+        field.reset();
+        const std::string left = session_->tearDown();
+        EXPECT_TRUE(left.empty()) << left;
+    }
+
+    void frames(int n) { session_->frames(n); }
+    ::testing::AssertionResult waitFor(const std::function<bool()>& done, int limit, const char* what) {
+        if (session_->waitFor(done, limit)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "waited " << limit << " frames for " << what;
+    }
+    static FIGHT_NPC_INFO record(int type, int level = 1) { return StageSession::record(type, false, false, level); }
+    Vec2 standPoint(int site) const { return field->sites.at(site)->standPoint; }
+    // A hero of that type on its site.
+    F* hero(int type, int site) { return field->make(record(type), FighterKind::kHero, standPoint(site), site); }
+    // An enemy-side banner in the field: it stands and takes hits (kind -1:
+    // its type's, 5; kind 0 an enemy with the enemy's drop).
+    F* banner(Vec2 at, int hp = 100000, int kind = -1) {
+        F* b = field->make(record(950), kind, at);
+        b->isInFight = true;
+        b->npcInfo.hp_max = hp;
+        b->npcInfo.hp = b->getMaxHP();
+        return b;
+    }
+    static void kill(F* f) { f->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr); }
+
+    std::unique_ptr<Field> field;
+
+private:
+    testsupport::TempDir dir_;
+    std::unique_ptr<StageSession> session_;
+};
+
+struct FighterName {
+    template <class F>
+    static std::string GetName(int) {
+        return isCampaign<F>() ? "Campaign" : "TestFighter";
+    }
+};
+
+using Fighters = ::testing::Types<FightNPC, TestFighter>;
+TYPED_TEST_SUITE(FighterCoreTest, Fighters, FighterName);
+
+// ---- the shared rules
+
+TYPED_TEST(FighterCoreTest, AMeleeUnitTargetsTheNearestAndTakesTheNearestFreePoint) {
+    TypeParam* monkey = this->hero(1, 4);
+    const Vec2 p = monkey->getPosition();
+    TypeParam* far = this->banner(p + Vec2(40, 0));
+    TypeParam* near = this->banner(p + Vec2(20, 0));
+    EXPECT_EQ(monkey->getRaidTarget(), near);
+    EXPECT_EQ(monkey->getActRaidTarget(), far) << "contact: the first in list that overlaps";
+    // The first attacker's point is the nearest of those the defender offers.
+    const int point = near->getDefPointIdx(monkey, -1);
+    EXPECT_EQ(point, near->getShortestFX(monkey, {std::begin(TestFixture::Rules::kAttackPoints),
+                                                  std::end(TestFixture::Rules::kAttackPoints)})
+                         .front());
+    monkey->defPointFx = point;
+    monkey->targetNPC = near;
+    TypeParam* second = this->hero(1, 3);
+    second->targetNPC = near;
+    EXPECT_NE(near->getDefPointIdx(second, point), point) << "a point held is not handed out again";
+}
+
+TYPED_TEST(FighterCoreTest, AHitTakesItsSpreadAKillOrderAllAndNothingAfterTheEnd) {
+    TypeParam* target = this->banner(Vec2(600, 250), 100000, FighterKind::kEnemy);
+    target->npcInfo.def = 0;
+    const int hp = target->getHP();
+    EXPECT_FALSE(target->reduceHp(1000, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr));
+    const int lost = hp - target->getHP();
+    EXPECT_GE(lost, 855);
+    EXPECT_LE(lost, 945);
+    target->buffState |= FightBuffRules::kInvulnerable;
+    const int shielded = target->getHP();
+    target->reduceHp(1000, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr);
+    EXPECT_EQ(target->getHP(), shielded) << "no direct hit on the invulnerable";
+    target->reduceHp(100, 1.0f, 1, false, -1, false, false, 0.0f, 1, nullptr);
+    EXPECT_LT(target->getHP(), shielded) << "a tick still hurts";
+    target->buffState = 0;
+    this->field->gameState = 3;
+    target->reduceHp(1000, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr);
+    EXPECT_EQ(target->dealState, FighterLife::kAlive) << "nothing deals damage after the end";
+    this->field->gameState = 1;
+    target->initDropGoodsPro(40, 100);
+    EXPECT_TRUE(target->reduceHp(-1, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr));
+    EXPECT_EQ(target->getHP(), 0);
+    EXPECT_EQ(target->dealState, FighterLife::kDying);
+    EXPECT_TRUE(this->field->called(isCampaign<TypeParam>() ? "updateMoney 40" : "dropGoods 950"))
+        << "the death's drop is the fighter's own";
+}
+
+TYPED_TEST(FighterCoreTest, ABuffActsForItsTimeThenGivesBackWhatItTook) {
+    // Hero 9's attack puts a buff; made to root.
+    TypeParam* fox = this->hero(9, 1);
+    FIGHT_ATK_INFO rooting = *fox->npcInfo.atk;
+    rooting.fz_eff = 102;
+    fox->npcInfo.atk = &rooting;
+    fox->buffPool.clear();
+    TypeParam* target = this->banner(Vec2(700, 300));
+    const float sp = target->npcInfo.sp;
+    target->setBuff(fox, false, FighterSource::kAttack);
+    ASSERT_EQ(target->buffList.size(), 1u);
+    EXPECT_TRUE(target->buffState & FightBuffRules::kRooted);
+    target->setBuff(fox, false, FighterSource::kAttack);
+    EXPECT_EQ(target->buffList.size(), 1u) << "a second of its kind only refreshes";
+    const int ms = target->buffList.front()->maxBuffTime;
+    EXPECT_EQ(ms, FightBuffRules::spec(102, fox->npcInfo.tx_lvl, fox->getTX()).duration);
+    ASSERT_TRUE(this->waitFor([&] { return target->buffList.empty(); }, ms / 16 + 10, "the buff's end"));
+    EXPECT_FALSE(target->buffState & FightBuffRules::kRooted);
+    EXPECT_FLOAT_EQ(target->npcInfo.sp, sp);
+    this->frames(20);  // its picture goes
+}
+
+TYPED_TEST(FighterCoreTest, AProjectileFliesAlongItsLaneAndHitsTheFirstInIt) {
+    TypeParam* archer = this->hero(4, 3);
+    archer->buffState |= FightBuffRules::kStunned;  // it shoots when told only
+    TypeParam* first = this->banner(archer->getPosition() + Vec2(300, 0));
+    TypeParam* second = this->banner(archer->getPosition() + Vec2(360, 0));
+    const int hp1 = first->getHP(), hp2 = second->getHP();
+    archer->pushTSAtk();
+    ASSERT_EQ(this->field->shots.size(), 1u);
+    ASSERT_TRUE(this->waitFor([&] { return first->getHP() < hp1; }, 120, "the hit"));
+    EXPECT_EQ(second->getHP(), hp2);
+    ASSERT_TRUE(this->waitFor([&] { return this->field->shots.empty(); }, 60, "the shot to go"));
+}
+
+TYPED_TEST(FighterCoreTest, AChargeUnitsCloudComesOutAndStrikes) {
+    TypeParam* bell = this->hero(7, 4);
+    bell->atkTime = TestFixture::Rules::kChargeIntervalMs;
+    TypeParam* target = this->banner(this->standPoint(5) + Vec2(200, 0));
+    const int hp = target->getHP();
+    ASSERT_TRUE(this->waitFor([&] { return bell->isCloudShow; }, 60, "the cloud to go out"));
+    EXPECT_EQ(bell->atkCloud->ownerNPC.get(), bell);
+    EXPECT_EQ(bell->atkCloud->getParent(), this->field->fightLayer);
+    ASSERT_TRUE(this->waitFor([&] { return target->getHP() < hp; }, 600, "the cloud's strike"));
+}
+
+TYPED_TEST(FighterCoreTest, ARevivalOnceThenADeathThatLeavesTheField) {
+    TypeParam* captain = this->hero(13, 4);
+    this->kill(captain);
+    EXPECT_EQ(captain->dealState, FighterLife::kReviving);
+    EXPECT_EQ(captain->getHP(), captain->getMaxHP() / 2);
+    EXPECT_FLOAT_EQ(captain->txAP, captain->getTX() * 0.2f + 0.03f);
+    ASSERT_TRUE(this->waitFor([&] { return captain->dealState == FighterLife::kAlive; }, 120, "the revival"));
+    engine::RefPtr<TypeParam> keep(captain);
+    this->kill(captain);
+    EXPECT_EQ(captain->dealState, FighterLife::kDying) << "the second death is for good";
+    ASSERT_TRUE(this->waitFor([&] { return !this->field->listed(captain); }, 200, "the removal"));
+    EXPECT_EQ(captain->getParent(), nullptr);
+}
+
+// ---- the steps where the battles differ
+
+TYPED_TEST(FighterCoreTest, TheCritBaseIsTheFightersOwn) {
+    TypeParam* archer = this->hero(4, 3);
+    const int atkN = archer->npcInfo.npc->atk_n;
+    const float base = isCampaign<TypeParam>() ? 0.10f : 0.08f;
+    EXPECT_FLOAT_EQ(archer->bj, atkN > 0 ? base / static_cast<float>(atkN) : base);
+}
+
+TYPED_TEST(FighterCoreTest, TheBuffRollIsOnTheFightersScaleAndKind115ActsOnlyWhereItMay) {
+    TypeParam* fox = this->hero(9, 1);
+    TypeParam* target = this->banner(Vec2(700, 300));
+    std::vector<int> asked;
+    FightRandom::setObserver([&](int n, int) { asked.push_back(n); });
+    target->setBuff(fox, true, FighterSource::kAttack);
+    FightRandom::setObserver(nullptr);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), isCampaign<TypeParam>() ? 1000 : 10000);
+    using BuffT = typename TestFixture::Types::Buff;
+    engine::RefPtr<BuffT> burn(BuffT::createBuff(fox, fox->npcInfo.atk->pid, 115, 0, true));
+    ASSERT_NE(burn, nullptr);
+    EXPECT_EQ(burn->maxBuffTime, isCampaign<TypeParam>() ? 3600 : 0);
+}
+
+TYPED_TEST(FighterCoreTest, AStrikeInStateElevenGoesWhereTheFighterSays) {
+    TypeParam* monkey = this->hero(1, 4);
+    TypeParam* target = this->banner(monkey->getPosition() + Vec2(20, 0));
+    monkey->targetNPC = target;
+    monkey->npcState = FighterState::kOnStructure;
+    monkey->orderId = 1;
+    const int hp = target->getHP();
+    monkey->armatureCheck(monkey->npcArmature, engine::MovementEventType::COMPLETE, ARMATURE_GONGJI_B);
+    if (isCampaign<TypeParam>()) {
+        EXPECT_TRUE(this->field->called("atkDoor 1 " + std::to_string(monkey->getAP()))) << "the ordered cave";
+        EXPECT_EQ(target->getHP(), hp);
+    } else {
+        EXPECT_LT(target->getHP(), hp) << "no cave: the strike lands on its target";
+    }
+}
+
+TYPED_TEST(FighterCoreTest, ABoonGivesWhatTheFightersBattleGives) {
+    using GoodsT = typename TestFixture::Types::Goods;
+    TypeParam* smith = this->hero(3, 4);
+    GoodsT* boon = GoodsT::createGoods(4, 1);
+    ASSERT_NE(boon, nullptr);
+    boon->setPosition(smith->getPosition() + Vec2(30, 0));
+    boon->goodsState = 1;
+    this->field->fightLayer->addChild(boon);
+    smith->sxGoods = boon;
+    smith->npcState = FighterState::kToGoods;
+    ASSERT_TRUE(this->waitFor([&] { return boon->goodsState == 2; }, 120, "the boon to be taken"));
+    EXPECT_EQ(smith->sxGoods, nullptr);
+    if (isCampaign<TypeParam>()) {
+        EXPECT_TRUE(this->field->called("updateGold 5")) << "kind 4: premium currency";
+        EXPECT_LT(smith->nq, ATK_NPC_NQ_MAX_NUM);
+    } else {
+        EXPECT_FALSE(this->field->called("updateGold 5"));
+        EXPECT_EQ(smith->nq, ATK_NPC_NQ_MAX_NUM) << "any kind but 1 fills the rage";
+    }
+}
+
+TYPED_TEST(FighterCoreTest, ASummonTakesTheFightersPolicy) {
+    TypeParam* thunder = this->hero(12, 4);
+    this->field->preload(this->record(801));
+    this->field->maxProLvl = 30;
+    TypeParam* bySkill = thunder->makeSummon(801, this->standPoint(5), 1, 3, false);
+    TypeParam* byShot = thunder->makeSummon(801, this->standPoint(2), 1, 3, true);
+    ASSERT_NE(bySkill, nullptr);
+    ASSERT_NE(byShot, nullptr);
+    EXPECT_EQ(bySkill->npcInfo.hp_lvl, 3);
+    FIGHT_NPC_INFO expected = this->record(801, 3);
+    Game_Unpack::unpackFightNPCPro(expected, isCampaign<TypeParam>() ? 30 : 0);
+    EXPECT_EQ(bySkill->npcInfo.hp_max, expected.hp_max) << "under the level cap, or not";
+    if (isCampaign<TypeParam>()) {
+        EXPECT_EQ(bySkill->npcType, bySkill->npcInfo.npc->camp);
+        EXPECT_EQ(bySkill->npcState, FighterState::kWait);
+        EXPECT_EQ(bySkill->petTime, 0) << "every summon's life runs";
+    } else {
+        EXPECT_EQ(bySkill->npcType, FighterKind::kHero);
+        EXPECT_EQ(bySkill->npcState, FighterState::kSeek);
+        EXPECT_EQ(bySkill->petTime, -1) << "a skill's summon lives on";
+    }
+    EXPECT_EQ(byShot->petTime, 0);
+    ASSERT_TRUE(this->waitFor([&] { return this->field->listed(bySkill); }, 20, "the summon to join"));
+}
+
+} // namespace
+} // namespace fighttest
