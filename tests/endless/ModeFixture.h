@@ -1,8 +1,9 @@
 #pragma once
 // The network suite's set-up (a running scene, the packaged databases, the
 // local game server answering with its plausible replies) with the unit
-// tables, the sheets the mode screens load, the sound switched on so that
-// sounds are recorded, and helpers to run frames and tap nodes.
+// tables, the sheets and the message boxes' animation that the mode screens
+// load, the sound switched on so that sounds are recorded, and helpers to
+// run frames and tap nodes.
 #include "NetFixture.h"
 
 #include <string>
@@ -24,6 +25,7 @@ protected:
         ASSERT_TRUE(gameserver::PlausibleReplies::install(*server_, gameserver::PlausibleReplies::defaultFolder()));
         loadHeroTables();
         for (std::string sheet : {"aPlist", "sthPlist", "gPlist", "wjPlist", "pvpPlist"}) Tool::initPlistCache(sheet, 1);
+        for (std::string armature : {"HeShang"}) Tool::initXMLCache(armature, 1);  // the message boxes' monk
         Tool::stopBackGroundMusic();
         engine::AudioEngine::getInstance()->reset();
         userSetting.op_s = 1;
