@@ -3,6 +3,8 @@
 // hidden, at z ModeCurtain::kCurtainZ, and installs its screen changes:
 // 0 a new run and 1 the saved run (the ready screen's loadingToFight), 2 back
 // to a new ready screen, 3 the run's next fight (the screen's own).
+// The entries reach their targets through UI_WJ::getInstance(), not a kept
+// pointer.
 #include "endless/ModeCurtain.h"
 
 namespace engine {

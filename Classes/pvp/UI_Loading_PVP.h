@@ -3,6 +3,8 @@
 // hidden, at z ModeCurtain::kCurtainZ, and installs its screen changes: the
 // lobby's 0 attack to defence editor, 1 defence back to attack editor and
 // 2 the fight start, and 3 back from a result to a new lobby (the screen's).
+// The entries reach their targets through UI_PVP::getInstance(), not a kept
+// pointer.
 #include "endless/ModeCurtain.h"
 
 namespace engine {

@@ -15,6 +15,7 @@
 #include "Sprite.h"
 #include "endless/UI_Loading_WJ.h"
 #include "pvp/UI_Loading_PVP.h"
+#include "tool/AwaitedMovement.h"
 
 namespace {
 
@@ -278,6 +279,11 @@ TYPED_TEST(ModeCurtainTest, FindsItsSheetAndDustInThePackage) {
     platform::LogCapture log;
     TypeParam* c = this->makeCurtain();
     ASSERT_NE(c, nullptr);
+    // The dust's first movement, which the cycle waits for, ends.
+    ASSERT_NE(c->dustArm, nullptr);
+    ASSERT_GT(c->dustArm->getAnimation()->getMovementCount(), 0);
+    EXPECT_TRUE(AwaitedMovement::playFirst(c->dustArm, "test"));
+    c->dustArm->getAnimation()->stop();
     c->loading(0);
     ASSERT_TRUE(this->untilIdle(c));
     EXPECT_EQ(this->missingResources(log), "");
