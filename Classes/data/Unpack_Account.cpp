@@ -208,11 +208,13 @@ void Unpack_Account::unpackPVPSetting() {
     pvpSetting.exc = ResultRowReader::intAt(row, 4);
 }
 
-bool Unpack_Account::tbPVPSetting() {
+bool Unpack_Account::tbPVPSetting() { return savePVPSetting(pvpSetting); }
+
+bool Unpack_Account::savePVPSetting(const USER_PVP_SETTING& p) {
     if (!userDB) return false;
     return saveBound(SqlText::format("update pvp_setting set pvp_atk_f_n_list=?,pvp_def_f_n_list=?,time=%i,num=%i,exc=%i",
-                   pvpSetting.time, pvpSetting.num, pvpSetting.exc),
-              {pvpSetting.pvp_atk_f_n_list, pvpSetting.pvp_def_f_n_list});
+                   p.time, p.num, p.exc),
+              {p.pvp_atk_f_n_list, p.pvp_def_f_n_list});
 }
 
 // ---------------------------------------------------------------- user_wujin
@@ -239,9 +241,10 @@ void Unpack_Account::unpackUserWuJin() {
     w.plist = row.value(7);
 }
 
-bool Unpack_Account::tbUserWuJin() {
+bool Unpack_Account::tbUserWuJin() { return saveUserWuJin(userWuJinInfo); }
+
+bool Unpack_Account::saveUserWuJin(const USER_WUJIN_INFO& w) {
     if (!userDB) return false;
-    const USER_WUJIN_INFO& w = userWuJinInfo;
     return saveBound(SqlText::format("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
                    "p_fen=%i,p_num=%i,plist=?",
                    w.time, w.num, w.max_fen, w.dmax_fen, w.p_fen, w.p_num),

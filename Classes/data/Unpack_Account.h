@@ -17,7 +17,12 @@ public:
     static bool saveUserSetting(const USER_SETTING& s);
     static void unpackPVPSetting();
     static bool tbPVPSetting();
+    // Saves the PVP row with the values of `p` (a flow that charges writes
+    // its copy and sets pvpSetting after the commit).
+    static bool savePVPSetting(const USER_PVP_SETTING& p);
     static void unpackUserWuJin();
     static bool tbUserWuJin();
+    // Saves the endless row with the values of `w`.
+    static bool saveUserWuJin(const USER_WUJIN_INFO& w);
     static void unpackUserData();
 };

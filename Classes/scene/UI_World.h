@@ -146,9 +146,6 @@ public:
     void addMenuRedTS(engine::Node* node, const engine::Vec2& position);
     void yjCloseUICallBack(void* data);
     void fxCloseUICallBack(void* data);
-    // The defence team of act 1033: one entry per formation place whose hero
-    // the player owns, joined by "|" (see the .cpp for the entry's fields).
-    static std::string defenceTeamText(const std::string& formation, const std::vector<FIGHT_NPC_INFO>& heroes);
 
     // ---- offers
     void checkFDMenuPos(bool create) override;

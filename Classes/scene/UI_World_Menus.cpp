@@ -21,6 +21,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "data/LoginBonusRules.h"
+#include "data/TeamDescription.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
 #include "scene/Scene_World.h"
@@ -571,7 +572,7 @@ void UI_World::switchMode(int touchK) {
 void UI_World::menuCallBack_To_PVP(engine::Ref*) {
     if (!isPVPUnlock) return lockedFeature(4);
     Tool::playSoundEffect(kTouchSound);
-    const std::string team = defenceTeamText(pvpSetting.pvp_def_f_n_list, npcList);
+    const std::string team = TeamDescription::ofStoredFormation(pvpSetting.pvp_def_f_n_list, npcList);
     if (requestLayer) requestLayer->sendData(NetAct::kPvpPage, NetMode::kModal, maxProLvl, 0, 0, 0, 0, team.c_str());
 }
 
@@ -622,49 +623,4 @@ void UI_World::showHelpPicture(const std::string& picture) {
     if (!help) return;
     addChild(help, kHelpPictureZ);
     help->scheduleOnce([help](float dt) { help->showHelp(dt); }, 0.01f, "showHelp");
-}
-
-// Each place "heroId,site" of the formation whose hero the player owns gives
-// "id,site,star,hp,atk,def,tx" levels, then per worn slot (weapon, armour,
-// ring, pet) ",typeId,forgeLevel,hp,atk,def,tx%.3f" of its rolled bonuses
-// (",0,0,0,0,0,0" when empty), then ",fifthItemId" (",0" when none). The
-// entries are joined by "|"; a place whose hero is missing adds nothing, not
-// even a separator, so the text never starts with "|".
-std::string UI_World::defenceTeamText(const std::string& formation, const std::vector<FIGHT_NPC_INFO>& heroes) {
-    std::vector<std::string> places;
-    Tool::split(formation, "|", &places);
-    std::string text;
-    for (const std::string& place : places) {
-        std::vector<std::string> parts;
-        Tool::split(place, ",", &parts);
-        if (parts.size() < 2) continue;
-        const int id = static_cast<int>(Tool::a2ll(parts[0].c_str()));
-        const int site = static_cast<int>(Tool::a2ll(parts[1].c_str()));
-        const FIGHT_NPC_INFO* hero = nullptr;
-        for (const FIGHT_NPC_INFO& h : heroes) {
-            if (h.id == id && h.owned) {
-                hero = &h;
-                break;
-            }
-        }
-        if (!hero) continue;
-        char piece[160];
-        std::snprintf(piece, sizeof(piece), "%i,%i,%i,%i,%i,%i,%i", hero->id, site, hero->star, hero->hp_lvl,
-                      hero->atk_lvl, hero->def_lvl, hero->tx_lvl);
-        std::string entry = piece;
-        const USER_GOODS_INFO* const worn[] = {hero->atk_goods, hero->def_goods, hero->jz_goods, hero->hs_goods};
-        for (const USER_GOODS_INFO* item : worn) {
-            if (!item) {
-                entry += ",0,0,0,0,0,0";
-                continue;
-            }
-            std::snprintf(piece, sizeof(piece), ",%i,%i,%i,%i,%i,%.3f", item->gid, item->lvl, item->ahp, item->aap,
-                          item->adef, item->atx);
-            entry += piece;
-        }
-        std::snprintf(piece, sizeof(piece), ",%i", hero->xf_goods ? hero->xf_goods->id : 0);
-        entry += piece;
-        text += text.empty() ? entry : "|" + entry;
-    }
-    return text;
 }

@@ -18,7 +18,8 @@
 namespace {
 
 // 1 data (none); 2 tool (1); 3 fight (1, 2); 4 net (1, 2); 5 copy (1-4);
-// 6 scene (1-5); 7 hero, 8 shop, 9 endless, 10 pvp (1-6 each).
+// 6 scene (1-5); 7 hero, 8 shop, 9 endless (1-6 each); 10 pvp (1-6 and 9:
+// the pieces both modes share live in endless).
 layers::Rules gameRules() {
     const std::set<std::string> belowTop = {"data", "tool", "fight", "net", "copy", "scene"};
     layers::Rules rules;
@@ -32,7 +33,7 @@ layers::Rules gameRules() {
         {"hero", belowTop},
         {"shop", belowTop},
         {"endless", belowTop},
-        {"pvp", belowTop},
+        {"pvp", {"data", "tool", "fight", "net", "copy", "scene", "endless"}},
     };
     // Edges the uses forbid but the game needs, "file|include", each with its
     // reason. None: every upward call goes through a seam.
@@ -74,6 +75,9 @@ protected:
         put("hero/UI_Hero.h", "#pragma once\n");
         put("hero/UI_Hero.cpp", "#include \"hero/UI_Hero.h\"\n#include \"scene/Scene_Loading.h\"\n#include \"Node.h\"\n"
                                 "#include <vector>\n");
+        put("endless/LobbyFrame.h", "#pragma once\n#include \"scene/Scene_Loading.h\"\n");
+        put("pvp/UI_PVP.h", "#pragma once\n");
+        put("pvp/UI_PVP_Lobby.cpp", "#include \"pvp/UI_PVP.h\"\n#include \"endless/LobbyFrame.h\"\n");
     }
 
     testsupport::TempDir dir;
@@ -94,6 +98,10 @@ TEST_F(LayersFixture, EachForbiddenIncludeIsNamedWithItsFileAndLine) {
          "data/Unpack.cpp:1: #include \"tool/Tool.h\": data may not include tool"},
         {"hero/UI_Bag.h", "#pragma once\n#include \"shop/UI_Shop.h\"\n",
          "hero/UI_Bag.h:2: #include \"shop/UI_Shop.h\": hero may not include shop"},
+        {"endless/UI_WJ.cpp", "#include \"pvp/UI_PVP.h\"\n",
+         "endless/UI_WJ.cpp:1: #include \"pvp/UI_PVP.h\": endless may not include pvp"},
+        {"shop/UI_Pay.cpp", "#include \"endless/LobbyFrame.h\"\n",
+         "shop/UI_Pay.cpp:1: #include \"endless/LobbyFrame.h\": shop may not include endless"},
         {"fight/FighterCore.ipp", "#include \"hero/UI_Hero.h\"\n",
          "fight/FighterCore.ipp:1: #include \"hero/UI_Hero.h\": fight may not include hero"},
         {"data/Unpack_Goods.cpp", "#include \"Record.h\"\n",

@@ -1,7 +1,8 @@
 // The local game server's plausible replies, as the game takes them: every
 // act of its table gets a child of that act, the stored acts change what
-// their handlers change, the receipts name the record that was uploaded and
-// the pass-through acts carry what their screens read.
+// their handlers change, the receipts name the record that was uploaded, the
+// pass-through acts carry what their screens read and the lobbies' rankings
+// more rows than a lobby shows.
 #include "JsonReader.h"
 #include "NetFixture.h"
 #include "PlausibleReplies.h"
@@ -87,6 +88,10 @@ TEST_F(PlausiblePeer, ThePassThroughActsCarryWhatTheirScreensRead) {
         {NetAct::kVideoStatus, {"remain", "adid", "scapminute", "lastview"}},
         {NetAct::kVideoPlay, {"type", "amount", "remain", "scapminute", "adid"}},
         {NetAct::kShareInfo, {"fxTit", "fxDescr", "fxPic", "fxHtml", "yqm", "smenu", "uyq_num"}},
+        {NetAct::kNameEdit, {"status", "msg"}},
+        {NetAct::kEndlessName, {"status", "msg"}},
+        {NetAct::kPvpRanking, {"logList"}},
+        {NetAct::kEndlessRanking, {"userList"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> found;
@@ -99,6 +104,41 @@ TEST_F(PlausiblePeer, ThePassThroughActsCarryWhatTheirScreensRead) {
         EXPECT_EQ(found.size(), c.keys.size()) << c.act;
         CurlHttp::removeEventListener(c.act, listener);
     }
+}
+
+TEST_F(PlausiblePeer, TheLobbiesRankingsHoldMoreRowsThanALobbyShowsAndANameIsTakenAsTyped) {
+    struct Case {
+        int act;
+        const char* list;
+        std::vector<const char*> keys;
+    } cases[] = {
+        {NetAct::kPvpRanking, "logList", {"uid", "name", "head", "pm"}},
+        {NetAct::kEndlessRanking, "userList", {"uid", "name", "head", "pm", "p_fen", "p_num", "npcList"}},
+    };
+    for (const Case& c : cases) {
+        int complete = 0;
+        NetCallBack* listener = CurlHttp::addEventListener(c.act, [&](const NetPayload& payload) {
+            const engine::JsonValue* child = CurlHttp::payloadJson(payload);
+            const engine::JsonValue* list = child ? engine::JsonReader::getArray(*child, c.list) : nullptr;
+            if (!list) return;
+            for (const engine::JsonValue* row : engine::JsonReader::elements(*list)) {
+                bool all = true;
+                for (const char* key : c.keys) all = all && engine::JsonReader::hasMember(*row, key);
+                complete += all ? 1 : 0;
+            }
+        });
+        send(c.act);
+        EXPECT_EQ(complete, 150) << c.act;
+        CurlHttp::removeEventListener(c.act, listener);
+    }
+    std::string msg;
+    NetCallBack* name = CurlHttp::addEventListener(NetAct::kEndlessName, [&msg](const NetPayload& payload) {
+        const engine::JsonValue* child = CurlHttp::payloadJson(payload);
+        if (child && engine::JsonReader::getInt(*child, "status") == 1) msg = engine::JsonReader::getString(*child, "msg");
+    });
+    send(NetAct::kEndlessName, 0, "Tang Sanzang");
+    EXPECT_EQ(msg, "Tang Sanzang");
+    CurlHttp::removeEventListener(NetAct::kEndlessName, name);
 }
 
 TEST_F(PlausiblePeer, AReplySetForAnActTakesThePlaceOfItsHandler) {

@@ -1,7 +1,7 @@
 // The world hub's menus: the gates (chapters opened, stage 8) with their lock
-// sound and hint, where the open ones lead and what their replies do, the
-// defence team text, the red-dot rules, the drawer with its slide, dots and
-// two editions, and the floating hints.
+// sound and hint, where the open ones lead and what their replies do (the
+// PVP button sends the defence team's text), the red-dot rules, the drawer
+// with its slide, dots and two editions, and the floating hints.
 #include "HubFixture.h"
 
 #include "ClippingNode.h"
@@ -66,50 +66,6 @@ protected:
         return "(not a hero)";
     }
 };
-
-TEST(HubDefenceText, OwnedPlacesInOrderJoinedWithoutALeadingSeparator) {
-    FIGHT_NPC_INFO three;
-    three.id = 3;
-    three.owned = 1;
-    three.star = 2;
-    three.hp_lvl = 11;
-    three.atk_lvl = 12;
-    three.def_lvl = 13;
-    three.tx_lvl = 14;
-    USER_GOODS_INFO blade;
-    blade.gid = 4;
-    blade.lvl = 2;
-    blade.ahp = 5;
-    blade.aap = 6;
-    blade.adef = 7;
-    blade.atx = 0.125f;
-    three.atk_goods = &blade;
-    NPC_GOODS_INFO fifth;
-    fifth.id = 61;
-    three.xf_goods = &fifth;
-    FIGHT_NPC_INFO six;
-    six.id = 6;
-    six.owned = 1;
-    six.star = 1;
-    FIGHT_NPC_INFO seven;  // a hero the player does not own
-    seven.id = 7;
-    const std::vector<FIGHT_NPC_INFO> heroes = {three, six, seven};
-    const std::string threeText = "3,1,2,11,12,13,14,4,2,5,6,7,0.125,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,61";
-    const std::string sixText = "6,4,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
-    struct Case {
-        const char* formation;
-        std::string text;
-    } cases[] = {
-        {"", ""},
-        {"0", ""},
-        {"3,1", threeText},
-        {"3,1|6,4", threeText + "|" + sixText},
-        {"7,2|6,4", sixText},  // not "|" first
-        {"7,2|3,1|9,5|6,4", threeText + "|" + sixText},
-        {"3|6,4", sixText},  // a place without its site
-    };
-    for (const Case& c : cases) EXPECT_EQ(UI_World::defenceTeamText(c.formation, heroes), c.text) << c.formation;
-}
 
 TEST_F(HubMenuTest, GatesFollowTheChaptersOpenedAndStageEight) {
     // pvpBuilt: the gate as the hub is built; pvp: once the map presented

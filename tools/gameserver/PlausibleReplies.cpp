@@ -19,7 +19,8 @@ using Row = PlausibleReplies::Row;
 // In act order. The start screen sends 110, 130, 1000 and 50001; every
 // screen's network worker 1, 10, 1065, 1066 and 10001; the world hub 130,
 // 50001 and 100001 when it is built, and 32, 110, 1045 and 1072 from its
-// buttons, 111 from its video dialog.
+// buttons, 111 from its video dialog; the PVP and endless lobbies their
+// name (1035, 1053), portrait (1036, 1054) and ranking (1038, 1050) acts.
 const std::vector<Row> kRows = {
     {1, "status poll", PlausibleReplies::fixtureAsIs},
     {10, "server time", PlausibleReplies::serverDay},
@@ -28,7 +29,13 @@ const std::vector<Row> kRows = {
     {111, "video play", PlausibleReplies::fixtureAsIs},
     {130, "fight report", PlausibleReplies::fixtureAsIs},
     {1000, "user snapshot", PlausibleReplies::fixtureAsIs},
+    {1035, "name edit", PlausibleReplies::receipt},
+    {1036, "PVP portrait", PlausibleReplies::fixtureAsIs},
+    {1038, "PVP ranking", PlausibleReplies::fixtureAsIs},
     {1045, "share info", PlausibleReplies::fixtureAsIs},
+    {1050, "endless ranking", PlausibleReplies::fixtureAsIs},
+    {1053, "endless name", PlausibleReplies::receipt},
+    {1054, "endless portrait", PlausibleReplies::fixtureAsIs},
     {1065, "pay-log upload", PlausibleReplies::receipt},
     {1066, "promotion upload", PlausibleReplies::receipt},
     {1072, "login bonus", PlausibleReplies::fixtureAsIs},

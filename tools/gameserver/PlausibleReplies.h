@@ -42,9 +42,9 @@ public:
     static std::string fixtureAsIs(const ServerRequest& request, const std::string& fixture);
     // "systime": today (local date, yyyymmdd, as text); the fixture gives "sRtnTime".
     static std::string serverDay(const ServerRequest& request, const std::string& fixture);
-    // An upload's receipt: "msg" names the record the request sent (p_str1:
-    // a pay log's order text, a promotion's id), the fixture gives the state
-    // the record takes ("status").
+    // A receipt: "msg" names what the request sent as p_str1 (a pay log's
+    // order text, a promotion's id, a name taken as typed), the fixture gives
+    // the state it takes ("status").
     static std::string receipt(const ServerRequest& request, const std::string& fixture);
 };
 

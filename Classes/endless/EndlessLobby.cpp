@@ -1,0 +1,42 @@
+#include "endless/EndlessLobby.h"
+
+#include "JsonReader.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "tool/UI_TV.h"
+
+#include "endless/TeamLobbyFrame.ipp"
+
+template class TeamLobbyFrame<EndlessLobby>;
+
+std::string& EndlessLobby::cardName() { return wjPageInfo.name; }
+
+int& EndlessLobby::cardHead() { return wjPageInfo.head; }
+
+WJ_PAGE_INFO EndlessLobby::readRankingRow(const engine::JsonValue& row) {
+    WJ_PAGE_INFO r;
+    r.uid = engine::JsonReader::getInt(row, "uid", 0);
+    r.name = engine::JsonReader::getString(row, "name", "Player");
+    r.head = engine::JsonReader::getInt(row, "head", 0);
+    r.rank = engine::JsonReader::getInt(row, "pm", 0);
+    r.p_fen = engine::JsonReader::getInt(row, "p_fen", 0);
+    r.p_num = engine::JsonReader::getInt(row, "p_num", 0);
+    r.npcList = engine::JsonReader::getString(row, "npcList", "");
+    return r;
+}
+
+void EndlessLobby::fillRanking(UI_TV* list, std::vector<WJ_PAGE_INFO>& rows) { list->initWJPHB(rows); }
+
+int EndlessLobby::fightsPerPurchase() { return WUJIN_DAY_FIGHT_NUM; }
+
+int EndlessLobby::fightsPrice() { return ADD_WJ_NUM_NED_GOLD; }
+
+int EndlessLobby::fightsAfterPurchase() { return userWuJinInfo.num + WUJIN_DAY_FIGHT_NUM; }
+
+bool EndlessLobby::saveFights(int left) {
+    USER_WUJIN_INFO next = userWuJinInfo;
+    next.num = left;
+    return Game_Unpack::saveUserWuJin(next);
+}
+
+void EndlessLobby::setFights(int left) { userWuJinInfo.num = left; }

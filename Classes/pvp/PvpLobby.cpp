@@ -1,0 +1,39 @@
+#include "pvp/PvpLobby.h"
+
+#include "JsonReader.h"
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "tool/UI_TV.h"
+
+#include "endless/TeamLobbyFrame.ipp"
+
+template class TeamLobbyFrame<PvpLobby>;
+
+std::string& PvpLobby::cardName() { return pvpPageInfo.name; }
+
+int& PvpLobby::cardHead() { return pvpPageInfo.head; }
+
+PVP_USER_INFO PvpLobby::readRankingRow(const engine::JsonValue& row) {
+    PVP_USER_INFO r;
+    r.uid = engine::JsonReader::getInt(row, "uid", 0);
+    r.name = engine::JsonReader::getString(row, "name", "Player");
+    r.head = engine::JsonReader::getInt(row, "head", 0);
+    r.pm = engine::JsonReader::getInt(row, "pm", 0);
+    return r;
+}
+
+void PvpLobby::fillRanking(UI_TV* list, std::vector<PVP_USER_INFO>& rows) { list->initPVPPHB(rows); }
+
+int PvpLobby::fightsPerPurchase() { return PVP_DAY_FIGHT_NUM; }
+
+int PvpLobby::fightsPrice() { return ADD_PVP_NUM_NED_GOLD; }
+
+int PvpLobby::fightsAfterPurchase() { return PVP_DAY_FIGHT_NUM; }
+
+bool PvpLobby::saveFights(int left) {
+    USER_PVP_SETTING next = pvpSetting;
+    next.num = left;
+    return Game_Unpack::savePVPSetting(next);
+}
+
+void PvpLobby::setFights(int left) { pvpSetting.num = left; }
