@@ -12,8 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Director.h"
-#include "Ref.h"
+#include "engine/Director.h"
+#include "engine/Ref.h"
 
 #include "CampaignRun.h"
 #include "copy/UI_Copy.h"

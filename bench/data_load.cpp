@@ -19,12 +19,12 @@
 #include <sqlite3.h>
 
 #include "data/DBTool.h"
-#include "DbCodec.h"
+#include "dbcodec/DbCodec.h"
 #include "GameDataEnv.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "TestSupport.h"
 
 namespace {

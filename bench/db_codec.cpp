@@ -1,7 +1,7 @@
 // Bulk insert and full scan of a 20,000-row table, keyed and unkeyed, and the
 // keyed/unkeyed time ratio of each. The scan uses a small page cache so that
 // pages are read (and decrypted) from the file on every pass.
-#include "DbCodec.h"
+#include "dbcodec/DbCodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // actions and N/10 timers. Runs N = 2000, 4000 and 8000: "per_node" is the
 // cost per node of one frame, and the complexity fit shows how the frame
 // grows with the scene (linear: doubling the scene doubles the cost).
-#include "ActionTransform.h"
-#include "Director.h"
-#include "Repeat.h"
-#include "Scene.h"
-#include "Sequence.h"
+#include "engine/ActionTransform.h"
+#include "engine/Director.h"
+#include "engine/Repeat.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // Loading a 500-frame sprite sheet and a 50-movement skeletal animation,
 // and one frame of N playing skeletal animations (N and 2N show the growth).
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "ArmatureDataManager.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "PlatformLog.h"
-#include "Scene.h"
-#include "SpriteFrameCache.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // Removing a list of N rows that each hold a touch listener (a long log
 // closed), for N = 1000, 8000 and 32000: the cost grows with N, not N * N
 // (the fit should read O(N)).
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Scene.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // each (N = 500, 1000 and 2000). Each move stamps the way from the last
 // stamp, and the stamps drawn are capped, so the cost per move stays flat
 // however long the drag ("per_move"; the complexity fit shows the growth).
-#include "Director.h"
-#include "FileUtils.h"
-#include "Scene.h"
-#include "Sprite.h"
-#include "SpriteFrameCache.h"
-#include "TouchInput.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TouchInput.h"
 #include "shop/UI_GuaGuaLe.h"
 
 #include <benchmark/benchmark.h>

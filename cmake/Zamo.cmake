@@ -1,13 +1,18 @@
-# zamo_library(<target> [DEPS <targets...>] [SYSTEM_INCLUDES <dirs...>])
+# zamo_library(<target> [FOLDER_NAMED] [DEPS <targets...>] [SYSTEM_INCLUDES <dirs...>])
 # Builds every .cpp/.c file of the current folder (recursively) into one static
-# library whose headers are reached from the folder itself.
+# library whose headers are reached from the folder itself, or with
+# FOLDER_NAMED by the folder's name from its parent ("engine/Node.h").
 function(zamo_library target)
-  cmake_parse_arguments(ZL "" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
+  cmake_parse_arguments(ZL "FOLDER_NAMED" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
+  set(_headers ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ZL_FOLDER_NAMED)
+    get_filename_component(_headers ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(_src)
     add_library(${target} STATIC ${_src})
-    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${_headers})
     if(ZL_DEPS)
       target_link_libraries(${target} PUBLIC ${ZL_DEPS})
     endif()
@@ -16,7 +21,7 @@ function(zamo_library target)
     endif()
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${target} INTERFACE ${_headers})
     if(ZL_DEPS)
       target_link_libraries(${target} INTERFACE ${ZL_DEPS})
     endif()

@@ -1,8 +1,8 @@
 #include "HostProgress.h"
 
-#include "Director.h"
-#include "PlatformLog.h"
-#include "Scene.h"
+#include "engine/Director.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
 
 #include "data/GameReport.h"
 

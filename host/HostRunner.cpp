@@ -1,11 +1,11 @@
 #include "HostRunner.h"
 
-#include "Application.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "NodeDump.h"
-#include "PlatformLog.h"
-#include "Scene.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/NodeDump.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
 #include "SceneReport.h"
 #include "TouchDriver.h"
 

@@ -1,7 +1,7 @@
 #include "copy/CopyWorldSeam.h"
 
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

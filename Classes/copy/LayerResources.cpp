@@ -1,7 +1,7 @@
 #include "copy/LayerResources.h"
 
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include "tool/Tool.h"
 

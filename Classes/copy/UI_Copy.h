@@ -15,12 +15,12 @@ namespace engine {
 class FactoryAccess;
 }
 
-#include "ArmatureAnimation.h"
-#include "Colors.h"
-#include "Layer.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Colors.h"
+#include "engine/Layer.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 #include "data/GameRecords.h"
 #include "fight/CampaignField.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Director.h"
-#include "PlatformLog.h"
-#include "Scheduler.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Director.h"
+#include "log/PlatformLog.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "copy/UI_Copy.h"
 #include "copy/UI_Copy_DownLayer.h"

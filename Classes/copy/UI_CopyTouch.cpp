@@ -3,9 +3,9 @@
 // portrait buttons and the speed button.
 #include "copy/UI_Copy.h"
 
-#include "Armature.h"
-#include "Sprite.h"
-#include "Touch.h"
+#include "engine/Armature.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
 
 #include "copy/UI_Copy_DownLayer.h"
 #include "copy/UI_Copy_TopLayer.h"

@@ -1,9 +1,9 @@
 #include "copy/UI_Copy_DownLayer.h"
 
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "RefPtr.h"
-#include "Sprite.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
 
 #include "copy/UI_Copy.h"
 #include "fight/FightBS.h"

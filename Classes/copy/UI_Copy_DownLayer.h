@@ -4,8 +4,8 @@
 // ones first, then supports, then melee, in the order the units came.
 #include <vector>
 
-#include "Layer.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
 
 namespace engine {
 class FactoryAccess;

@@ -4,15 +4,15 @@
 #include <deque>
 #include <memory>
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionTint.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTint.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
 
 #include "copy/CopyWorldSeam.h"
 #include "copy/ResultRules.h"

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "ArmatureAnimation.h"
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Armature;

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ActionTransform.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerCustom.h"
-#include "Label.h"
-#include "Menu.h"
-#include "MenuItemSprite.h"
-#include "ProgressTimer.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionTransform.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "copy/UI_Copy.h"
 #include "copy/UI_Fight_Pause.h"

@@ -7,9 +7,9 @@
 // reads, and pauses the battle on "phone_Calling".
 #include <map>
 
-#include "Layer.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class EventListenerCustom;

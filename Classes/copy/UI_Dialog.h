@@ -10,9 +10,9 @@ namespace engine {
 class FactoryAccess;
 }
 
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "Size.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
 
 #include "copy/LayerResources.h"
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "ActionEase.h"
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionTint.h"
-#include "ActionTransform.h"
-#include "Animate.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "Repeat.h"
-#include "Sequence.h"
-#include "Spawn.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTint.h"
+#include "engine/ActionTransform.h"
+#include "engine/Animate.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Repeat.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
 
 #include "copy/UI_Copy.h"
 #include "copy/UI_Copy_TopLayer.h"

@@ -2,7 +2,7 @@
 // A dropped coin or box on the battlefield: it pops out, bounces and flies
 // to the top bar (coins raise the shown count there; the box flies to the
 // stage icon). It lives in the battle screen's drop batch.
-#include "Sprite.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 class FactoryAccess;

@@ -3,8 +3,8 @@
 // restart. Its static functions freeze and release a node with all its
 // descendants (the skill pause, bonus time, the team pick use them), and
 // gamePause/gameResume the whole running scene.
-#include "LayerColor.h"
-#include "RefPtr.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;

@@ -1,13 +1,13 @@
 #include "data/DBTool.h"
 
 #include "data/DeviceIdStore.h"
-#include "DbCodec.h"
-#include "FileUtils.h"
+#include "dbcodec/DbCodec.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "data/ToolSeam.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 #include <sqlite3.h>
 
@@ -17,7 +17,7 @@
 #include <cstring>
 #include <new>
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "data/DeviceIdStore.h"
 
-#include "FileUtils.h"
-#include "PlatformLog.h"
-#include "UserDefault.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
+#include "engine/UserDefault.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "data/GameGlobal.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 #include "data/Game_Unpack.h"
 
 // Each block of globals is followed by the registrations that put them back

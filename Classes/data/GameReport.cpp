@@ -1,8 +1,8 @@
 #include "data/GameReport.h"
 
-#include "Director.h"
-#include "GLView.h"
-#include "GlobalReset.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "globals/GlobalReset.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 

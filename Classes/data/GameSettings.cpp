@@ -1,14 +1,14 @@
 #include "data/GameSettings.h"
 
-#include "FileUtils.h"
-#include "JsonDocument.h"
-#include "PlatformLog.h"
+#include "engine/FileUtils.h"
+#include "engine/JsonDocument.h"
+#include "log/PlatformLog.h"
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 const char* const kTag = "GameSettings";

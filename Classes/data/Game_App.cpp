@@ -1,13 +1,13 @@
 #include "data/Game_App.h"
 
-#include "AudioEngine.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "GLView.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
-#include "PlatformLog.h"
-#include "Scene.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
 #include "data/StartPlatform.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: launch, background and foreground sequences.
-#include "Application.h"
+#include "engine/Application.h"
 
 class Game_App : public engine::Application {
 public:

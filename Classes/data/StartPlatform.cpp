@@ -1,9 +1,9 @@
 #include "data/StartPlatform.h"
 
 #include "data/GameSettings.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/ResultRows.h"
 #include "data/Game_Unpack.h"
 #include "data/SqlText.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "data/ToolSeam.h"
 
 namespace {

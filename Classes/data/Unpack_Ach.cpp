@@ -13,7 +13,7 @@
 #include "data/ResultRowReader.h"
 #include "data/ResultRows.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 namespace {
 

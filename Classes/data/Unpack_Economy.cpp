@@ -10,7 +10,7 @@
 #include "data/Game_Unpack.h"
 #include "data/ToolSeam.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "data/ResultRowReader.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 namespace {
 

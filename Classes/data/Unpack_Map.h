@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/GameRecords.h"
-#include "Value.h"
+#include "engine/Value.h"
 
 class Unpack_Map {
 public:

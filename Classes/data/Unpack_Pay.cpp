@@ -10,10 +10,10 @@
 #include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "data/ToolSeam.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

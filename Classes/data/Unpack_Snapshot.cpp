@@ -12,7 +12,7 @@
 #include "data/GameGlobal.h"
 #include "data/ToolSeam.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <sqlite3.h>
 
 #include "data/DBTool.h"
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "data/StartPlatform.h"
 #include "data/ToolSeam.h"
 

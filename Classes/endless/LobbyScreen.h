@@ -5,7 +5,7 @@
 // through. The card record is the mode's own (its traits name it).
 #include <vector>
 
-#include "Vec2.h"
+#include "engine/Vec2.h"
 #include "data/GameRecords.h"
 
 class CurlHttp;

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "Armature.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include "scene/ScenePictures.h"
 #include "tool/AwaitedMovement.h"

@@ -15,9 +15,9 @@
 #include <functional>
 #include <string>
 
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "Size.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Armature;

@@ -14,12 +14,12 @@
 // closeFrame().
 #include <string>
 
-#include "ArmatureAnimation.h"
-#include "EventListenerTouchOneByOne.h"
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class Armature;

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "Layer.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
 #include "data/GameRecords.h"
 #include "net/NetPayload.h"
 

@@ -1,6 +1,6 @@
 #include "endless/UI_Loading_WJ.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 const char* const UI_Loading_WJ::init_UI_Loading_WJ_Plist[1] = {"loadPlist"};
 const char* const UI_Loading_WJ::init_UI_Loading_WJ_XML[1] = {"HuiChen"};

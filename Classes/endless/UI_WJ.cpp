@@ -1,9 +1,9 @@
 #include "endless/UI_WJ.h"
 
-#include "AutoreleasePool.h"
-#include "StaticInstance.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/StaticInstance.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 engine::StaticInstance<UI_WJ> instance;

@@ -1,7 +1,7 @@
 #pragma once
 // The endless-mode screen (least form): the layer the endless host scene
 // shows, kept as the screen's instance while it lives.
-#include "Layer.h"
+#include "engine/Layer.h"
 
 class UI_WJ : public engine::Layer {
 public:

@@ -7,10 +7,10 @@
 // AtkCloudCore.ipp.
 #include <string>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Rect.h"
-#include "RefPtr.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
 
 template <class Self, class Fighter>
 class AtkCloudCore : public engine::Armature {

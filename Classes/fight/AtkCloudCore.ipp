@@ -1,6 +1,6 @@
 // Member definitions of AtkCloudCore; included by the concrete class's .cpp.
-#include "AutoreleasePool.h"
-#include "Director.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
 #include "data/GameGlobal.h"
 #include "fight/AtkCloudCore.h"
 #include "fight/FighterCodes.h"

@@ -10,9 +10,9 @@
 // nothing else of a screen.
 #include <vector>
 
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 #include "fight/FighterTypes.h"
 

@@ -2,8 +2,8 @@
 // A timed effect one fighter puts on another, shown as the animation
 // "Fight_Buff_<n>" on the target. Self is the concrete buff class, Fighter
 // the concrete fighter. Definitions in BuffCore.ipp.
-#include "Colors.h"
-#include "RefPtr.h"
+#include "engine/Colors.h"
+#include "engine/RefPtr.h"
 #include "fight/FightBuffRules.h"
 #include "fight/FightEffectCore.h"
 #include "fight/FighterTypes.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
 #include "data/GameGlobal.h"
 #include "fight/BuffCore.h"
 #include "fight/FightBuffRules.h"

@@ -1,6 +1,6 @@
 #include "fight/CKArmature.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 #include "tool/Tool.h"
 

@@ -8,8 +8,8 @@ namespace engine {
 class FactoryAccess;
 }
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 #include "data/GameRecords.h"
 
 class CKArmature : public engine::Armature {

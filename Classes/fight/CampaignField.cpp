@@ -1,7 +1,7 @@
 #include "fight/CampaignField.h"
 
-#include "GlobalReset.h"
-#include "StaticInstance.h"
+#include "globals/GlobalReset.h"
+#include "engine/StaticInstance.h"
 
 namespace {
 engine::StaticInstance<CampaignField> currentField;

@@ -9,8 +9,8 @@
 // is the current one).
 #include <vector>
 
-#include "RefPtr.h"
-#include "Vec2.h"
+#include "engine/RefPtr.h"
+#include "engine/Vec2.h"
 
 #include "fight/BattleField.h"
 #include "fight/FightNPCTypes.h"

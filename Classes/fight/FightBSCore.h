@@ -9,11 +9,11 @@
 // Definitions in FightBSCore.ipp.
 #include <string>
 
-#include "ArmatureAnimation.h"
-#include "Node.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Vec2.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Node.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class Armature;

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ActionInterval.h"
-#include "ActionTransform.h"
-#include "Armature.h"
-#include "AutoreleasePool.h"
-#include "PlatformLog.h"
-#include "ProgressTimer.h"
-#include "Repeat.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTransform.h"
+#include "engine/Armature.h"
+#include "engine/AutoreleasePool.h"
+#include "log/PlatformLog.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Repeat.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "data/GameRecords.h"
 #include "fight/FightBSCore.h"

@@ -4,7 +4,7 @@
 // ignores, and the change each kind makes to its target when it starts (the
 // same change is given back when it ends). Any other kind has no effect and
 // ends on its first check.
-#include "Colors.h"
+#include "engine/Colors.h"
 
 namespace FightBuffRules {
 

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "fight/CampaignField.h"
 #include "fight/FightDoorCore.ipp"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Colors.h"
-#include "Node.h"
-#include "Rect.h"
-#include "RefPtr.h"
+#include "engine/Colors.h"
+#include "engine/Node.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
 #include "fight/FighterTypes.h"
 
 namespace engine {

@@ -1,14 +1,14 @@
 // Member definitions of FightDoorCore; included by the concrete cave's .cpp.
 #include <cstdio>
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "fight/FightDoorCore.h"
 #include "fight/FightDoorRules.h"

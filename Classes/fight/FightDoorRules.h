@@ -3,8 +3,8 @@
 // its HP shows, where its attack points lie and their order by distance.
 #include <vector>
 
-#include "Rect.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Vec2.h"
 
 namespace FightDoorRules {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 
 template <class Fighter>
 class FightEffectCore : public engine::Armature {

@@ -3,9 +3,9 @@
 // rectangle, the nine sites in three lanes, the three caves with their out
 // points, the enemy-warning line, the depth rule of things on the ground
 // and the pose of the drag line.
-#include "Rect.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace FightGeometry {
 

@@ -2,8 +2,8 @@
 // The line a battle stretches from the dragged unit to the finger. Self is
 // the concrete line, Fighter the concrete fighter. Definitions in
 // FightLineCore.ipp.
-#include "Node.h"
-#include "RefPtr.h"
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 class Sprite;

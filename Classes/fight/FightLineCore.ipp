@@ -1,6 +1,6 @@
 // Member definitions of FightLineCore; included by the concrete line's .cpp.
-#include "AutoreleasePool.h"
-#include "Sprite.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Sprite.h"
 
 #include "fight/FightGeometry.h"
 #include "fight/FightLineCore.h"

@@ -5,8 +5,8 @@
 // the body movement names, and the free site near a taken one.
 #include <string>
 
-#include "Rect.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Vec2.h"
 #include "data/GameRecords.h"
 
 namespace FightMoveRules {

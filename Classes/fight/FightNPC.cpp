@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 
 #include "fight/AtkCloud.h"
 #include "fight/Buff.h"

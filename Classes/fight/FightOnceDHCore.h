@@ -5,7 +5,7 @@
 // Definitions in FightOnceDHCore.ipp.
 #include <string>
 
-#include "RefPtr.h"
+#include "engine/RefPtr.h"
 #include "fight/FightEffectCore.h"
 
 template <class Self, class Fighter>

@@ -1,5 +1,5 @@
 // Member definitions of FightOnceDHCore; included by the concrete class's .cpp.
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 #include "data/GameGlobal.h"
 #include "fight/FightOnceDHCore.h"
 #include "fight/FighterCodes.h"

@@ -1,6 +1,6 @@
 #include "fight/FightRandom.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 #include "tool/Tool.h"
 
 namespace {

@@ -10,10 +10,10 @@
 // Definitions in FightSXCore.ipp.
 #include <vector>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "fight/FighterTypes.h"
 
 template <class Self, class Fighter>

@@ -1,7 +1,7 @@
 // Member definitions of FightSXCore; included by the concrete immortal's .cpp.
-#include "AutoreleasePool.h"
-#include "Layer.h"
-#include "PlatformLog.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Layer.h"
+#include "log/PlatformLog.h"
 
 #include "fight/FightRandom.h"
 #include "fight/FightSXCore.h"

@@ -8,9 +8,9 @@
 //   void landed()                       it lies on the field now (the
 //                                       campaign's tutorial hook)
 // Definitions in FightSXGoodsCore.ipp.
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Rect.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Rect.h"
 #include "fight/FighterTypes.h"
 
 template <class Self, class Fighter>

@@ -1,13 +1,13 @@
 // Member definitions of FightSXGoodsCore; included by the concrete boon's .cpp.
 #include <string>
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "AutoreleasePool.h"
-#include "Layer.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
-#include "Spawn.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Layer.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
 
 #include "fight/FightRandom.h"
 #include "fight/FightSXGoodsCore.h"

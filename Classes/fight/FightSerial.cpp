@@ -1,6 +1,6 @@
 #include "fight/FightSerial.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 uint64_t lastSerial = 0;

@@ -4,8 +4,8 @@
 // Fighter the concrete fighter. Definitions in FightSiteCore.ipp.
 #include <string>
 
-#include "RefPtr.h"
-#include "Sprite.h"
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
 
 template <class Self, class Fighter>
 class FightSiteCore : public engine::Sprite {

@@ -1,12 +1,12 @@
 // Member definitions of FightSiteCore; included by the concrete site's .cpp.
 #include <cstdio>
 
-#include "ActionInstant.h"
-#include "ActionTint.h"
-#include "ActionTransform.h"
-#include "AutoreleasePool.h"
-#include "Repeat.h"
-#include "Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTint.h"
+#include "engine/ActionTransform.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Repeat.h"
+#include "engine/Sequence.h"
 
 #include "fight/FightSiteCore.h"
 #include "fight/FighterCodes.h"

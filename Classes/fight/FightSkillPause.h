@@ -16,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "Colors.h"
-#include "RefPtr.h"
+#include "engine/Colors.h"
+#include "engine/RefPtr.h"
 
 #include "fight/BattleField.h"
 

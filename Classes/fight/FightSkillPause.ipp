@@ -2,14 +2,14 @@
 // .cpp that instantiates it.
 #include <algorithm>
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "Armature.h"
-#include "Director.h"
-#include "Layer.h"
-#include "Scheduler.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/Armature.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FightGeometry.h"

@@ -3,8 +3,8 @@
 // does by its record's thread type, when the timed hits fall, which effect
 // ids need no target, the damage of a skill hit, the buff kind a skill puts
 // and where summons appear.
-#include "Rect.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Vec2.h"
 
 namespace FightSkillRules {
 

@@ -1,6 +1,6 @@
 #include "fight/FightTS.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 #include "tool/Tool.h"
 

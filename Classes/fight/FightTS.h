@@ -8,9 +8,9 @@ namespace engine {
 class FactoryAccess;
 }
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "RefPtr.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/RefPtr.h"
 
 class FightTS : public engine::Armature {
 public:

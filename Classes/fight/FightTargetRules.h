@@ -5,8 +5,8 @@
 // a unit.
 #include <vector>
 
-#include "Rect.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Vec2.h"
 #include "fight/FightRandom.h"
 
 namespace FightTargetRules {

@@ -2,9 +2,9 @@
 // The selection mark that follows a battle's selected unit: the animation
 // "RWXuanDing" (opening "b", looping "e"). Self is the concrete mark,
 // Fighter the concrete fighter. Definitions in FightTouchTSCore.ipp.
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "RefPtr.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/RefPtr.h"
 
 template <class Self, class Fighter>
 class FightTouchTSCore : public engine::Armature {

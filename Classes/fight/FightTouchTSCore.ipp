@@ -1,5 +1,5 @@
 // Member definitions of FightTouchTSCore; included by the concrete mark's .cpp.
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 #include "fight/FightTouchTSCore.h"
 

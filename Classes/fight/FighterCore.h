@@ -39,11 +39,11 @@
 #include <string>
 #include <vector>
 
-#include "ArmatureAnimation.h"
-#include "Node.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Vec2.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Node.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Vec2.h"
 
 #include "data/GameRecords.h"
 #include "fight/FighterTypes.h"

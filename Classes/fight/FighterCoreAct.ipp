@@ -4,8 +4,8 @@
 // FighterCore.ipp.
 #include <algorithm>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FightBuffRules.h"

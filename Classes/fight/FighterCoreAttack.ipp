@@ -4,12 +4,12 @@
 // A part of FighterCore.ipp.
 #include <algorithm>
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "Director.h"
-#include "Layer.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

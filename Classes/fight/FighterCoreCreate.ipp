@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Armature.h"
-#include "AutoreleasePool.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/AutoreleasePool.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FightBuffRules.h"

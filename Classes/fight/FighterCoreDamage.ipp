@@ -1,8 +1,8 @@
 // Damage, critical hits, evasion and rage of FighterCore: every loss of HP
 // goes through reduceHp. A part of FighterCore.ipp.
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FightBuffRules.h"

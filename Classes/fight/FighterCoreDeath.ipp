@@ -2,12 +2,12 @@
 // FighterCore. A part of FighterCore.ipp.
 #include <algorithm>
 
-#include "ActionTint.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Repeat.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionTint.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Repeat.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FightDamageRules.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Colors.h"
-#include "Director.h"
-#include "RefPtr.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Colors.h"
+#include "engine/Director.h"
+#include "engine/RefPtr.h"
 
 #include "data/GameRecords.h"
 #include "fight/FightRandom.h"

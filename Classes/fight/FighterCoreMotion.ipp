@@ -1,11 +1,11 @@
 // Body movements of FighterCore and the movement-end handlers of the body
 // and of the small effect animations. A part of FighterCore.ipp.
-#include "ActionInstant.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/ActionInstant.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

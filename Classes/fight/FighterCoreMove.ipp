@@ -2,10 +2,10 @@
 // A part of FighterCore.ipp.
 #include <cmath>
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "Director.h"
-#include "Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/Director.h"
+#include "engine/Sequence.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FightBuffRules.h"

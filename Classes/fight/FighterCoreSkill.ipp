@@ -5,14 +5,14 @@
 // taken as ended (see setNPCArmatureID), and a record whose phases would
 // never reach the end of its pause ends it with the skill. A part of
 // FighterCore.ipp.
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FightDamageRules.h"

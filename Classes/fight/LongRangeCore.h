@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Rect.h"
-#include "RefPtr.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
 #include "data/GameRecords.h"
 #include "fight/FightEffectCore.h"
 

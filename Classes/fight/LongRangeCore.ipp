@@ -1,8 +1,8 @@
 // Member definitions of LongRangeCore; included by the concrete class's .cpp.
 #include <algorithm>
 
-#include "AutoreleasePool.h"
-#include "PlatformLog.h"
+#include "engine/AutoreleasePool.h"
+#include "log/PlatformLog.h"
 #include "data/GameGlobal.h"
 #include "fight/FightTargetRules.h"
 #include "fight/FighterCodes.h"

@@ -19,7 +19,7 @@
 //                              4 premium currency; restoreFullHP helps)
 //   void assistArrived()       an assist hero rushing in reached its site
 //                              and is in the field now
-#include "RefPtr.h"
+#include "engine/RefPtr.h"
 
 #include "fight/FighterCore.h"
 

@@ -1,7 +1,7 @@
 // The wave battles' decision step (WaveFighter). Included after
 // FighterCore.ipp where a wave fighter is instantiated.
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 
 #include "data/GameGlobal.h"
 #include "fight/FighterCodes.h"

@@ -1,7 +1,7 @@
 #include "hero/DemoCloud.h"
 
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
 
 #include "hero/DemoNPC.h"
 #include "hero/HeroMovement.h"

@@ -5,9 +5,9 @@
 // figure it reads lives as long as the cloud.
 #include <string>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "RefPtr.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/RefPtr.h"
 #include "hero/DemoArmatureLedger.h"
 
 class DemoNPC;

@@ -1,9 +1,9 @@
 #include "hero/DemoLongRange.h"
 
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "PlatformLog.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "log/PlatformLog.h"
 
 #include "data/GameGlobal.h"
 #include "hero/DemoNPC.h"

@@ -4,9 +4,9 @@
 // the dummy once and flies on until 80 points past it. Nothing is damaged.
 #include <string>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "RefPtr.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/RefPtr.h"
 #include "data/GameRecords.h"
 #include "hero/DemoArmatureLedger.h"
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionTransform.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTransform.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "fight/AtkCloud.h"

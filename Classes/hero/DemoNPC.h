@@ -11,7 +11,7 @@
 // with the figure and its pieces.
 #include <string>
 
-#include "RefPtr.h"
+#include "engine/RefPtr.h"
 #include "fight/FightNPC.h"
 #include "hero/DemoArmatureLedger.h"
 

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionTint.h"
-#include "ActionTransform.h"
-#include "Director.h"
-#include "Node.h"
-#include "Scene.h"
-#include "Sequence.h"
-#include "Spawn.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTint.h"
+#include "engine/ActionTransform.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
 
 #include "scene/Scene_Loading.h"
 #include "tool/Tool.h"

@@ -4,7 +4,7 @@
 // hall for another screen (the music stops first).
 #include <functional>
 
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class Node;

@@ -1,7 +1,7 @@
 #include "hero/HeroButton.h"
 
-#include "MenuItemSprite.h"
-#include "Sprite.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
 #include "tool/Tool.h"
 
 engine::MenuItemSprite* HeroButton::make(const std::string& picture, std::function<void(engine::Ref*)> onTap) {

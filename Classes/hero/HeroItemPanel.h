@@ -8,8 +8,8 @@
 // lives as long as its page.
 #include <functional>
 
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 struct FIGHT_NPC_INFO;
 struct USER_GOODS_INFO;

@@ -1,9 +1,9 @@
 #include "hero/HeroModal.h"
 
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Node.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Node.h"
 
 void HeroModal::claim(engine::Node* page, Listener& listener) {
     if (listener || !page) return;

@@ -3,8 +3,8 @@
 // on the page (scene-graph priority) that swallows every touch, so nothing
 // below the page receives one while it shows. Pages with touch rules of
 // their own set the listener's handlers after claiming.
-#include "EventListenerTouchOneByOne.h"
-#include "RefPtr.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 class Node;

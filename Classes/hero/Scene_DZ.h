@@ -11,10 +11,10 @@
 
 #include "data/GameRecords.h"
 #include "data/Unpack_Grant.h"
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 #include "hero/ForgeHost.h"
 
 namespace engine {

@@ -15,11 +15,11 @@
 
 #include "data/GameRecords.h"
 #include "data/Unpack_Grant.h"
-#include "Layer.h"
-#include "RefPtr.h"
-#include "ScrollViewDelegate.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/ScrollViewDelegate.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 #include "hero/HuoBanHallHost.h"
 #include "tool/UI_HelpTarget.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data/GameRecords.h"
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "hero/DemoArmatureLedger.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 // dialog, and the reload of the hero list when purchased goods arrive.
 #include "hero/Scene_NPC.h"
 
-#include "Director.h"
-#include "PlatformLog.h"
+#include "engine/Director.h"
+#include "log/PlatformLog.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

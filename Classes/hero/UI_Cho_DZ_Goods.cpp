@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Sequence.h"
-#include "Sprite.h"
-#include "Touch.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/GameRecords.h"
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 class ForgeHost;
 class UI_TV;

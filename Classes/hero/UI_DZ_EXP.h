@@ -7,8 +7,8 @@
 // reports to the forge through ForgeHost.
 #include <string>
 
-#include "Layer.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/Vec2.h"
 
 struct USER_GOODS_INFO;
 class ForgeHost;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "AutoreleasePool.h"
-#include "Colors.h"
-#include "Label.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Colors.h"
+#include "engine/Label.h"
 
 #include "data/GameRecords.h"
 #include "data/Game_Unpack.h"

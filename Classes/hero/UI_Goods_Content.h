@@ -7,8 +7,8 @@
 // showBaseCont(item) and showStarCont(item, forge level).
 #include <string>
 
-#include "Layer.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/Vec2.h"
 
 struct USER_GOODS_INFO;
 namespace engine {

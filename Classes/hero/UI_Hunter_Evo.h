@@ -8,8 +8,8 @@
 // seven-day bonus opens it through the UI kit's seam.
 #include <vector>
 
-#include "LayerColor.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/Size.h"
 #include "hero/HeroModal.h"
 
 struct FIGHT_NPC_INFO;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "Label.h"
-#include "LayerColor.h"
-#include "Menu.h"
-#include "MenuItemSprite.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemSprite.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

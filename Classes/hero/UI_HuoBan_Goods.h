@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/GameRecords.h"
-#include "Layer.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
 #include "hero/HeroItemPanel.h"
 #include "hero/HeroModal.h"
 #include "tool/UI_HelpTarget.h"

@@ -9,12 +9,12 @@
 #include <deque>
 #include <string>
 
-#include "Colors.h"
+#include "engine/Colors.h"
 #include "data/GameRecords.h"
-#include "Layer.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "hero/HuoBanProHost.h"
 #include "tool/UI_HelpTarget.h"
 

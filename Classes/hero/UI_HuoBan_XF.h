@@ -9,9 +9,9 @@
 // with the property page and the grid list's catalogue rows.
 #include <vector>
 
-#include "Colors.h"
-#include "Layer.h"
-#include "Size.h"
+#include "engine/Colors.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
 #include "hero/HeroModal.h"
 
 struct FIGHT_NPC_INFO;

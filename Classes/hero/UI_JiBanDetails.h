@@ -4,9 +4,9 @@
 // on a touch that begins and ends outside the frame.
 #include <functional>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Event;

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionTransform.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Label.h"
-#include "Sequence.h"
-#include "Sprite.h"
-#include "Touch.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTransform.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
 
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"

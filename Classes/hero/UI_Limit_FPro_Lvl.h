@@ -4,9 +4,9 @@
 // whole panel with four lines on how opened chapters cap the property tiers;
 // it leaves by itself or on a touch outside the panel, then removes itself.
 // While only the strip shows, touches outside it reach the hall below.
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Event;

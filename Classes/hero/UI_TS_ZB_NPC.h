@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "Layer.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 #include "hero/HeroModal.h"
 
 struct FIGHT_NPC_INFO;

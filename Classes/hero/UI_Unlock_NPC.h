@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "data/GameRecords.h"
-#include "Layer.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {

@@ -2,23 +2,23 @@
 
 #include <cstdio>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
-#include "Colors.h"
-#include "DbCodec.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "FileUtils.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Colors.h"
+#include "dbcodec/DbCodec.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
-#include "HttpClient.h"
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "LayerColor.h"
-#include "PlatformLog.h"
-#include "Scene.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/LayerColor.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Node.h"
-#include "RefPtr.h"
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 class Armature;

@@ -1,8 +1,8 @@
 #include "net/BridgeSeams.h"
 
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 const char* const kTag = "BridgeSeams";

@@ -1,26 +1,26 @@
 #include "net/CurlHttp.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
-#include "HttpClient.h"
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "JsonReader.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/JsonReader.h"
 #include "net/NetBridgeHooks.h"
 #include "net/NetListenerRegistry.h"
 #include "net/NetMsgBox.h"
 #include "net/NetReplyHandlers.h"
 #include "net/NetRequestFormat.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
-#include "ActionInstant.h"
-#include "ActionInterval.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 
@@ -28,7 +28,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

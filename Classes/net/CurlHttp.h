@@ -28,11 +28,11 @@
 // with the act of the child that set it. A request's listeners get the child
 // of the request's own act when the reply has one, else the last child that
 // set a payload. A payload is valid during the call only.
-#include "JsonDocument.h"
-#include "Layer.h"
+#include "engine/JsonDocument.h"
+#include "engine/Layer.h"
 #include "net/NetActTable.h"
 #include "net/NetCallBack.h"
-#include "RefPtr.h"
+#include "engine/RefPtr.h"
 
 #include <functional>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "net/BridgeSeams.h"
 #include "data/GameGlobal.h"
-#include "GameJ2C.h"
+#include "android/GameJ2C.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"

@@ -2,9 +2,9 @@
 
 #include "net/BridgeSeams.h"
 #include "net/CurlHttp.h"
-#include "Director.h"
+#include "engine/Director.h"
 #include "net/NetActTable.h"
-#include "Scene.h"
+#include "engine/Scene.h"
 #include "net/OfferPopups.h"
 #include "net/UI_Net_Main_Thread.h"
 

@@ -1,6 +1,6 @@
 #include "net/NetCallBack.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 NetCallBack* NetCallBack::create(Callback callback) {
     return engine::createWith<NetCallBack>([&](NetCallBack& node) {

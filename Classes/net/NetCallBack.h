@@ -3,7 +3,7 @@
 // (a JSON node, a decimal text or none, depending on the act). The listener
 // registries hold a reference to each listener.
 #include "net/NetPayload.h"
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "net/NetListenerRegistry.h"
 
 #include "net/NetCallBack.h"
-#include "RefPtr.h"
+#include "engine/RefPtr.h"
 
 #include <algorithm>
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 #include "data/GameGlobal.h"
 
 std::vector<NetListenerRegistry::Walk*>& NetListenerRegistry::activeWalks() {

@@ -1,7 +1,7 @@
 #include "net/NetMsgBox.h"
 
-#include "LabelAlignment.h"
-#include "Node.h"
+#include "engine/LabelAlignment.h"
+#include "engine/Node.h"
 #include "tool/UI_MsgBox.h"
 
 engine::Node* NetMsgBox::showRetryBox(engine::Node* parent, int z, const std::string& text, bool retryOnClose,

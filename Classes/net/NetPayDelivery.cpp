@@ -1,7 +1,7 @@
 #include "net/NetPayDelivery.h"
 
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 #include "data/DBTool.h"
 #include "data/DBTransaction.h"
 #include "data/GameGlobal.h"

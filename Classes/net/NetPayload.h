@@ -3,7 +3,7 @@
 // node) or a decimal text, with the act of the reply child it came from.
 // The kind is checked on every read: asking a text payload for JSON gives
 // null. A payload and what it points to are valid during the call only.
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 
 #include <string>
 

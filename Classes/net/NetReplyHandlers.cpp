@@ -6,9 +6,9 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "data/RewardMarks.h"
-#include "JsonReader.h"
+#include "engine/JsonReader.h"
 #include "net/NetActTable.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
 

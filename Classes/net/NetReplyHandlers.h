@@ -3,7 +3,7 @@
 // global records and the user database, or makes the child the payload of
 // the request's listeners (NetActTable says which).
 #include "data/GameRecords.h"
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 #include "net/NetPayload.h"
 
 #include <string>

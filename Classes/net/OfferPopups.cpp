@@ -1,6 +1,6 @@
 #include "net/OfferPopups.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 OfferPopups::Hooks& OfferPopups::hooks() {
     static Hooks installed;

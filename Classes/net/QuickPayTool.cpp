@@ -1,7 +1,7 @@
 #include "net/QuickPayTool.h"
 
 #include "data/Game_Unpack.h"
-#include "Node.h"
+#include "engine/Node.h"
 #include "net/OfferPopups.h"
 #include "tool/UI_MsgBox.h"
 

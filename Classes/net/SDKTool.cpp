@@ -1,8 +1,8 @@
 #include "net/SDKTool.h"
 
 #include "data/GameGlobal.h"
-#include "JavaCall.h"
-#include "PlatformLog.h"
+#include "android/JavaCall.h"
+#include "log/PlatformLog.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "net/BridgeSeams.h"
-#include "Director.h"
-#include "PlatformLog.h"
+#include "engine/Director.h"
+#include "log/PlatformLog.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The share service's result handlers. The service calls them on a thread of
 // its own; each copies the answer and posts all its work to the game thread.
-#include "ShareService.h"
+#include "sdk/ShareService.h"
 
 // The answer to a sign-in (user information of Facebook or Google+).
 void getUserResultHandler(int request, int state, int platform, const sdk::ShareDict& userInfo);

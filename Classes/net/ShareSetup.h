@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ShareService.h"
+#include "sdk/ShareService.h"
 
 class ShareSetup {
 public:

@@ -8,9 +8,9 @@
 //   2 the time reply arrived, 3 the status-poll reply, 4 the act-100000 reply.
 // Its timers live in netTimeConfigInfo, so they carry on from one screen's
 // worker to the next. The latest worker is getInstance().
-#include "Node.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 #include <functional>
 #include <string>

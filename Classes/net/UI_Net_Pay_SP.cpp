@@ -1,8 +1,8 @@
 #include "net/UI_Net_Pay_SP.h"
 
-#include "AutoreleasePool.h"
-#include "PlatformLog.h"
-#include "SpriteFrameCache.h"
+#include "engine/AutoreleasePool.h"
+#include "log/PlatformLog.h"
+#include "engine/SpriteFrameCache.h"
 #include "tool/Tool.h"
 
 #include <algorithm>

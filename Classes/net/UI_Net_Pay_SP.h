@@ -1,7 +1,7 @@
 #pragma once
 // One notice plate of the network worker: a nine-slice picture that waits,
 // rises while fading in, holds, then rises further while fading out.
-#include "Scale9Sprite.h"
+#include "engine/Scale9Sprite.h"
 
 #include <string>
 

@@ -5,13 +5,13 @@
 
 #include <curl/curl.h>
 
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 
 #include "data/GameGlobal.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "net/ShareSetup.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

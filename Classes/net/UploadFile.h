@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Ref.h"
+#include "engine/Ref.h"
 
 class UploadFile : public engine::Ref {
 public:

@@ -1,6 +1,6 @@
 #include "pvp/PvpLobby.h"
 
-#include "JsonReader.h"
+#include "engine/JsonReader.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "tool/UI_TV.h"

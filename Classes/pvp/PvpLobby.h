@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 #include "data/GameRecords.h"
 #include "net/NetActTable.h"
 

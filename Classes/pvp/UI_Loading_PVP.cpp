@@ -1,6 +1,6 @@
 #include "pvp/UI_Loading_PVP.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 const char* const UI_Loading_PVP::init_UI_Loading_PVP_Plist[1] = {"loadPlist"};
 const char* const UI_Loading_PVP::init_UI_Loading_PVP_XML[1] = {"HuiChen"};

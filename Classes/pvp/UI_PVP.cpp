@@ -1,15 +1,15 @@
 #include "pvp/UI_PVP.h"
 
-#include "Armature.h"
-#include "AutoreleasePool.h"
-#include "ArmatureAnimation.h"
-#include "Bone.h"
-#include "BoneSkin.h"
-#include "SpriteFrameCache.h"
-#include "StaticInstance.h"
+#include "engine/Armature.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Bone.h"
+#include "engine/BoneSkin.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/StaticInstance.h"
 #include "data/TextFormat.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

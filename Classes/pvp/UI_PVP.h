@@ -2,7 +2,7 @@
 // The PVP battle screen (least form): the layer the PVP host scene shows
 // (its instance while it lives), and the gate-beast figures and bonuses that
 // the lobby's lists show.
-#include "Layer.h"
+#include "engine/Layer.h"
 
 namespace engine {
 class Armature;

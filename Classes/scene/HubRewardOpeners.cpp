@@ -1,6 +1,6 @@
 #include "scene/HubRewardOpeners.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 HubRewardOpeners::Hooks& HubRewardOpeners::hooks() {
     static Hooks installed;

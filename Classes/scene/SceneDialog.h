@@ -6,11 +6,11 @@
 // (each detaches its own listener when the event comes, so a second event
 // does nothing). Closing disables the buttons; leaving the running scene
 // removes both listeners.
-#include "EventListenerCustom.h"
-#include "EventListenerTouchOneByOne.h"
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 #include <string>
 

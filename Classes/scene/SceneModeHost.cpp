@@ -1,13 +1,13 @@
 #include "scene/SceneModeHost.h"
 
-#include "PlatformLog.h"
-#include "Scene.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"
 
 #include <map>
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // tag and the host is the mode's static instance while it lives. The
 // screens belong to subsystems above the scene flow, which register their
 // factories when they start.
-#include "Layer.h"
+#include "engine/Layer.h"
 
 #include <functional>
 #include <string>

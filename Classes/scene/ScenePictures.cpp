@@ -1,8 +1,8 @@
 #include "scene/ScenePictures.h"
 
-#include "MenuItemSprite.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/MenuItemSprite.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 namespace {
 

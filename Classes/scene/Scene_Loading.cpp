@@ -1,13 +1,13 @@
 #include "scene/Scene_Loading.h"
 
-#include "AutoreleasePool.h"
-#include "Colors.h"
-#include "Director.h"
-#include "Label.h"
-#include "LayerColor.h"
-#include "PlatformLog.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Colors.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "tool/Tool.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include <iterator>
 #include <map>
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

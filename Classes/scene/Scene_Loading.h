@@ -10,8 +10,8 @@
 // The scene flow registers its own targets; the subsystems above it register
 // theirs when they start. An id without a target (18, 19, one not
 // registered, or a factory that gives null) falls back to the world once.
-#include "Layer.h"
-#include "RefPtr.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
 
 #include <functional>
 #include <string>

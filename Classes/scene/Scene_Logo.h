@@ -7,9 +7,9 @@
 // (sign-in, the film, help, the sound switch, the restore of a server
 // backup). It answers the backup replies: the restore prompt (act 101) and
 // the upload prompt (act 102).
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "data/GameRecords.h"
 
 #include <map>

@@ -4,8 +4,8 @@
 // second, with a skip button. The end or a skip stores the film as seen and
 // goes to the world. A movement that is missing or loops is logged and
 // passed, so the film always ends.
-#include "ArmatureAnimation.h"
-#include "Layer.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
 
 #include <map>
 #include <string>

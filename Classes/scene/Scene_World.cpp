@@ -1,11 +1,11 @@
 #include "scene/Scene_World.h"
 
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
-#include "Scene.h"
-#include "StaticInstance.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
+#include "engine/StaticInstance.h"
 
 #include "copy/CopyWorldSeam.h"
 #include "copy/UI_Copy.h"

@@ -6,8 +6,8 @@
 // target, adds it once it is ready and removes the old one by tag.
 #include <functional>
 
-#include "Layer.h"
-#include "RefPtr.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 class FactoryAccess;

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "Armature.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include "scene/Scene_World.h"
 #include "tool/AwaitedMovement.h"

@@ -11,9 +11,9 @@ namespace engine {
 class FactoryAccess;
 }
 
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "Size.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Armature;

@@ -12,11 +12,11 @@
 #include <set>
 #include <string>
 
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "ScrollViewDelegate.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "engine/ScrollViewDelegate.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class Armature;

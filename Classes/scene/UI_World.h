@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "ArmatureAnimation.h"
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 #include "data/GameRecords.h"
 #include "scene/MapHost.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Armature.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "PlatformLog.h"
+#include "engine/Armature.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "log/PlatformLog.h"
 
 #include "data/DBTool.h"
 #include "data/DBTransaction.h"

@@ -2,11 +2,11 @@
 // month card), the promotion with its intro and countdown, and the merchant.
 #include "scene/UI_World.h"
 
-#include "Armature.h"
-#include "Director.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

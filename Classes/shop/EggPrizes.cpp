@@ -2,7 +2,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/TextFormat.h"
-#include "JsonReader.h"
+#include "engine/JsonReader.h"
 #include "shop/ReplyFields.h"
 
 namespace {

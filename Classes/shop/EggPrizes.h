@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 #include "data/Unpack_Grant.h"
 
 class EggPrizes {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Director.h"
-#include "Scheduler.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "net/CurlHttp.h"
 #include "tool/Tool.h"
 

@@ -4,7 +4,7 @@
 // lined up with the screen, and the entrance fade of the first reply: every
 // node to opacity 0, then after 0.5 s and every 0.1 s the opacity rises by
 // dt x 255 (whole part, at most 255) until it has passed 254.
-#include "LayerColor.h"
+#include "engine/LayerColor.h"
 
 class CurlHttp;
 

@@ -4,17 +4,17 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "GlobalReset.h"
-#include "HttpClient.h"
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "Image.h"
-#include "PlatformLog.h"
-#include "RefPtr.h"
-#include "Scene.h"
-#include "Texture2D.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "globals/GlobalReset.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Image.h"
+#include "log/PlatformLog.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/Texture2D.h"
 #include "data/GameSettings.h"
 #include "shop/UI_AD.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Layer.h"
+#include "engine/Layer.h"
 
 namespace engine {
 class HttpClient;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionTransform.h"
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTransform.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Sequence.h"
 #include "tool/AwaitedMovement.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "tool/Tool.h"

@@ -6,9 +6,9 @@
 // state. A missing or looping movement it waits for makes it go on at once.
 #include <string>
 
-#include "Armature.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Armature.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 enum class MovementEventType;

@@ -7,7 +7,7 @@
 // grant then bounds the amounts and checks the item template.
 #include <string>
 
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 #include "data/Unpack_Grant.h"
 
 class MerchantAnswer {

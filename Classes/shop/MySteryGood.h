@@ -1,6 +1,6 @@
 #pragma once
 // One offer of the mystery merchant's shelf, as a list reply describes it.
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 
 struct MySteryGood {
     int discount = 100;      // percent of the list price; 100: not discounted

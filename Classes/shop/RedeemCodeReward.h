@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 #include "data/Unpack_Grant.h"
 
 class RedeemCodeReward {

@@ -5,7 +5,7 @@
 // text, a list) or the read fails and the caller refuses the whole child.
 #include <string>
 
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 
 class ReplyFields {
 public:

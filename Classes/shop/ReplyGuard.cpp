@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "net/NetPayload.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 namespace {
 const char* const kTag = "ReplyGuard";

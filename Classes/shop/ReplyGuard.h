@@ -16,8 +16,8 @@
 //   }
 #include <vector>
 
-#include "JsonDocument.h"
-#include "RefPtr.h"
+#include "engine/JsonDocument.h"
+#include "engine/RefPtr.h"
 #include "net/CurlHttp.h"
 
 class NetPayload;

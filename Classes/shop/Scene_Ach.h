@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 #include "data/GameRecords.h"
 #include "tool/UI_HelpTarget.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Colors.h"
-#include "Layer.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Colors.h"
+#include "engine/Layer.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "data/GameRecords.h"
 
 class CurlHttp;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 #include "shop/ReplyGuard.h"
 
 struct PAY_INFO;

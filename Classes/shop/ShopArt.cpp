@@ -1,14 +1,14 @@
 #include "shop/ShopArt.h"
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "Sequence.h"
-#include "Sprite.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
 #include "tool/Tool.h"
 
 namespace ShopArt {

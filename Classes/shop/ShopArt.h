@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "Colors.h"
-#include "LabelAlignment.h"
-#include "RefPtr.h"
+#include "engine/Colors.h"
+#include "engine/LabelAlignment.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 class Event;

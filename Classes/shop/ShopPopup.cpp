@@ -1,8 +1,8 @@
 #include "shop/ShopPopup.h"
 
-#include "Director.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Layer.h"
+#include "engine/Director.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Layer.h"
 #include "shop/ShopArt.h"
 #include "tool/Tool.h"
 

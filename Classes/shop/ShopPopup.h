@@ -3,9 +3,9 @@
 // that claims every touch while it is open, a window-sized content layer that
 // pops in and out (scaling about the window's centre), and a close that
 // plays the button sound every time but runs its callback once.
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 #include <functional>
 

@@ -4,9 +4,9 @@
 // link to the platform; only the close button closes it.
 #include <string>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Event;

@@ -6,10 +6,10 @@
 // accepted card stores one pay log of pay type 2 with the server's order).
 // Both requests go through the current network worker's request layer;
 // without a worker nothing is sent.
-#include "LayerColor.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "shop/ReplyGuard.h"
 
 struct PAY_INFO;

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
-#include "RefPtr.h"
-#include "ScrollViewDelegate.h"
+#include "engine/RefPtr.h"
+#include "engine/ScrollViewDelegate.h"
 #include "shop/FestivalPanel.h"
 #include "shop/ReplyGuard.h"
 

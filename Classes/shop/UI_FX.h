@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "LabelAlignment.h"
+#include "engine/LabelAlignment.h"
 #include "data/Unpack_Grant.h"
 #include "shop/ReplyGuard.h"
 #include "shop/ShopPopup.h"

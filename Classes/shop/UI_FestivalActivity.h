@@ -9,9 +9,9 @@
 // window (answersAClosedWindow()).
 #include <vector>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 class CurlHttp;
 class NetPayload;

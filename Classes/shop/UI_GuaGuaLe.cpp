@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "AutoreleasePool.h"
-#include "ClippingNode.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Label.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
-#include "Touch.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/ClippingNode.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Touch.h"
 #include "data/TextFormat.h"
 #include "shop/ShopArt.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Vec2.h"
 
 class UI_GuaGuaLe;
 

@@ -3,7 +3,7 @@
 // stamina (10). It falls from above the screen, bounces on the ground, flies
 // to its counter's icon in the top bar and raises that counter's target on
 // the login-bonus screen (100 coins, 1 premium, 5 stamina).
-#include "Sprite.h"
+#include "engine/Sprite.h"
 
 class UI_LB_Drop_Goods : public engine::Sprite {
 public:

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "RefPtr.h"
-#include "ScrollViewDelegate.h"
+#include "engine/RefPtr.h"
+#include "engine/ScrollViewDelegate.h"
 #include "shop/FestivalPanel.h"
 #include "shop/ReplyGuard.h"
 #include "shop/UI_GuaGuaLe.h"

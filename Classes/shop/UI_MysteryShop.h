@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "shop/MySteryGood.h"
 #include "shop/ReplyGuard.h"
 

@@ -1,10 +1,10 @@
 #include "shop/UI_PrizesForEggs.h"
 
-#include "AutoreleasePool.h"
-#include "Label.h"
-#include "LayerColor.h"
-#include "ScrollView.h"
-#include "Sprite.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
 #include "data/TextFormat.h"
 #include "shop/ShopArt.h"
 

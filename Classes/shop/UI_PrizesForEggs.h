@@ -4,7 +4,7 @@
 // credits the prizes before it shows them.
 #include <vector>
 
-#include "Node.h"
+#include "engine/Node.h"
 #include "shop/EggPrizes.h"
 
 namespace engine {

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "shop/ReplyGuard.h"
 
 class CurlHttp;

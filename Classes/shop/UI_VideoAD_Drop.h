@@ -2,7 +2,7 @@
 // One falling piece of a video-advert reward: a coin (kind 1) or a piece of
 // premium currency (kind 3) that falls from the top, bounces, then flies to
 // its counter in the top bar and goes.
-#include "Sprite.h"
+#include "engine/Sprite.h"
 
 class UI_VideoAD_Drop : public engine::Sprite {
 public:

@@ -6,8 +6,8 @@
 // single open popup the payment path closes.
 #include <string>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
 
 struct PAY_INFO;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 #include "data/GameRecords.h"
 #include "shop/ReplyGuard.h"
 

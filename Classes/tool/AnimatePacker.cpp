@@ -2,16 +2,16 @@
 
 #include <cstdarg>
 
-#include "ActionInstant.h"
-#include "Animate.h"
-#include "Animation.h"
-#include "AnimationCache.h"
-#include "FileUtils.h"
-#include "PlatformLog.h"
-#include "SAXParser.h"
-#include "Sequence.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
+#include "engine/ActionInstant.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/AnimationCache.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
+#include "engine/SAXParser.h"
+#include "engine/Sequence.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 std::string AnimatePacker::fullPathOf(const char* path) const {
     std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path ? path : "");

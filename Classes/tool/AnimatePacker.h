@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tool/AnimateSaxDelegator.h"
-#include "Size.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Animate;

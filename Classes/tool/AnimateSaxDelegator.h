@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "SAXParser.h"
+#include "engine/SAXParser.h"
 
 struct AnimateXML {
     std::string name;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "PlatformLog.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "log/PlatformLog.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AutoreleasePool.h"
-#include "GLProgram.h"
-#include "Texture2D.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/GLProgram.h"
+#include "engine/Texture2D.h"
 
 const char* const BlurSprite::kFragmentSource =
     "#ifdef GL_ES\n"

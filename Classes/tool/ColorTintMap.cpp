@@ -1,8 +1,8 @@
 #include "tool/ColorTintMap.h"
 
-#include "Node.h"
+#include "engine/Node.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 ColorTintMap addColorMap;
 ZAMO_RESET_WITH(addColorMap, [] { addColorMap.clear(); });

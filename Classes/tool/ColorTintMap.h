@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Colors.h"
+#include "engine/Colors.h"
 
 namespace engine {
 class Node;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "AutoreleasePool.h"
-#include "Colors.h"
-#include "Label.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Colors.h"
+#include "engine/Label.h"
 #include "tool/Tool.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Node.h"
+#include "engine/Node.h"
 
 namespace engine {
 class Label;

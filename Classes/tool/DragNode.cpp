@@ -1,6 +1,6 @@
 #include "tool/DragNode.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 #include <cmath>
 

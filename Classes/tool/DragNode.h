@@ -3,8 +3,8 @@
 // and reports each frame's movement to its owner's callback.
 #include <functional>
 
-#include "Node.h"
-#include "Vec2.h"
+#include "engine/Node.h"
+#include "engine/Vec2.h"
 
 class DragNode : public engine::Node {
 public:

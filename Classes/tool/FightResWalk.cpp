@@ -6,7 +6,7 @@
 #include "data/GameGlobal.h"
 #include "data/GameRecords.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "tool/Tool.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tool/GameEditBox.h"
 
-#include "AutoreleasePool.h"
-#include "Scale9Sprite.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Scale9Sprite.h"
 #include "tool/Tool.h"
 
 GameEditBox* GameEditBox::createEditBox(std::string bgFrame, const engine::Size& size, std::string text,

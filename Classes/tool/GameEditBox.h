@@ -3,12 +3,12 @@
 // language's font, and acting as its delegate.
 #include <string>
 
-#include "Colors.h"
-#include "EditBox.h"
-#include "EditBoxDelegate.h"
-#include "Layer.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Colors.h"
+#include "engine/EditBox.h"
+#include "engine/EditBoxDelegate.h"
+#include "engine/Layer.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 class GameEditBox : public engine::Layer, public engine::EditBoxDelegate {
 public:

@@ -1,6 +1,6 @@
 #include "tool/GreyScaleSprite.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 const char* const GreyScaleSprite::kFragmentSource =
     "#ifdef GL_ES\n"

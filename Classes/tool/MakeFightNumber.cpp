@@ -3,12 +3,12 @@
 #include <climits>
 #include <cstdlib>
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionTransform.h"
-#include "AutoreleasePool.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTransform.h"
+#include "engine/AutoreleasePool.h"
 #include "data/GameGlobal.h"
-#include "Sequence.h"
+#include "engine/Sequence.h"
 
 MakeFightNumber* MakeFightNumber::createMakeFightNumber(int value, int kind,
                                                         const engine::Vec2& start, float delay) {

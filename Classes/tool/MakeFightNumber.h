@@ -4,8 +4,8 @@
 // calls doAct every frame and drops the number when it returns 0.
 #include <string>
 
-#include "Sprite.h"
-#include "Vec2.h"
+#include "engine/Sprite.h"
+#include "engine/Vec2.h"
 
 class MakeFightNumber : public engine::Sprite {
 public:

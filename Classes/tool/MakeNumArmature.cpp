@@ -1,7 +1,7 @@
 #include "tool/MakeNumArmature.h"
 
-#include "Armature.h"
-#include "AutoreleasePool.h"
+#include "engine/Armature.h"
+#include "engine/AutoreleasePool.h"
 
 MakeNumArmature* MakeNumArmature::createMakeNumArmature(std::string name, int playNum) {
     return engine::createWith<MakeNumArmature>(

@@ -3,8 +3,8 @@
 // first movement a fixed number of times and hides again.
 #include <string>
 
-#include "ArmatureAnimation.h"
-#include "Node.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Node.h"
 
 namespace engine {
 class Armature;

@@ -3,9 +3,9 @@
 // node's own onTouchBegan / onTouchMoved / onTouchEnded / onTouchCancelled,
 // added with the node's scene-graph priority. The dispatcher keeps it; the
 // node removes it when it is done with touches.
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 
 template <typename Node>
 engine::EventListenerTouchOneByOne* addOwnTouchListener(Node* node, bool swallow) {

@@ -1,10 +1,10 @@
 #include "tool/ShaderSprite.h"
 
-#include "EventDispatcher.h"
-#include "EventListenerCustom.h"
-#include "GLProgram.h"
-#include "PlatformLog.h"
-#include "Renderer.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/GLProgram.h"
+#include "log/PlatformLog.h"
+#include "engine/Renderer.h"
 
 engine::GLProgram* ShaderSprite::buildProgram(const char* fragmentSource) {
     engine::GLProgram* program = engine::GLProgram::createWithByteArrays(

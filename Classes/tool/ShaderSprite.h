@@ -3,8 +3,8 @@
 // rebuilt when the app returns to the foreground.
 #include <string>
 
-#include "CustomCommand.h"
-#include "Sprite.h"
+#include "engine/CustomCommand.h"
+#include "engine/Sprite.h"
 
 class ShaderSprite : public engine::Sprite {
 public:

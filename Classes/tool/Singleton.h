@@ -1,7 +1,7 @@
 #pragma once
 // One instance per process, made on first use and never destroyed. The
 // process-wide reset (GlobalReset.h) puts a fresh value in its place.
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 template <typename T>
 class Singleton {

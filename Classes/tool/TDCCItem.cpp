@@ -1,6 +1,6 @@
 #include "tool/TDCCItem.h"
 
-#include "AnalyticsService.h"
+#include "sdk/AnalyticsService.h"
 
 void TDCCItem::onPurchase(const std::string& item, int number, double price) {
     sdk::AnalyticsService::current().itemPurchase(item, number, price);

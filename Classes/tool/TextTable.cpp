@@ -1,10 +1,10 @@
 #include "tool/TextTable.h"
 
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
-#include "Value.h"
+#include "engine/Value.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 TextTable& TextTable::shared() {
     static TextTable table;

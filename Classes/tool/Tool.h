@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "LabelAlignment.h"
-#include "Size.h"
+#include "engine/LabelAlignment.h"
+#include "engine/Size.h"
 #include "data/TextFormat.h"
 #include "data/ToolSeam.h"
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "data/GameRecords.h"
-#include "Layer.h"
-#include "Rect.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Layer.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Armature;

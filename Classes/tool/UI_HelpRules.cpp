@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "data/GameGlobal.h"
-#include "MenuItemSprite.h"
+#include "engine/MenuItemSprite.h"
 #include "data/Game_Unpack.h"
-#include "ScrollView.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_HelpTarget.h"
 #include "tool/UI_MsgBoxBase.h"

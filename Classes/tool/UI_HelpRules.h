@@ -3,8 +3,8 @@
 // trigger and the step cursor, where the target of the step lies on the
 // screen and where the text panel goes.
 #include "data/GameRecords.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class Node;

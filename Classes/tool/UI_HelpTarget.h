@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/GameRecords.h"
-#include "Rect.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class Node;

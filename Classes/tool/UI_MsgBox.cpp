@@ -1,6 +1,6 @@
 #include "tool/UI_MsgBox.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 #include "data/GameGlobal.h"
 #include "tool/UiKitSeams.h"
 

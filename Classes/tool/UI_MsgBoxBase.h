@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 
-#include "Colors.h"
-#include "LabelAlignment.h"
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/Colors.h"
+#include "engine/LabelAlignment.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 struct FIGHT_NPC_INFO;
 struct USER_ACH_INFO;

@@ -1,9 +1,9 @@
 #include "tool/UI_MsgBoxConfirm.h"
 
-#include "AutoreleasePool.h"
-#include "MenuItemSprite.h"
-#include "RefPtr.h"
-#include "Sprite.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
 #include "tool/Tool.h"
 
 UI_MsgBoxConfirm* UI_MsgBoxConfirm::createMsgBox(int kind) {

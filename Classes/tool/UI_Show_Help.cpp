@@ -1,17 +1,17 @@
 #include "tool/UI_Show_Help.h"
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
-#include "Rect.h"
-#include "Sequence.h"
-#include "Sprite.h"
-#include "TextureCache.h"
-#include "Touch.h"
+#include "engine/Rect.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/Touch.h"
 
 namespace {
 constexpr const char* kPictureFolder = "DUV_QOV_RPG/PNG/";

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "LayerColor.h"
-#include "RefPtr.h"
-#include "Size.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
 
 namespace engine {
 class Event;

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
-#include "Rect.h"
-#include "ScrollView.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
-#include "Touch.h"
+#include "engine/Rect.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/Touch.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace {
 

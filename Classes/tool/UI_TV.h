@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "data/GameRecords.h"
-#include "Layer.h"
-#include "RefPtr.h"
-#include "ScrollViewDelegate.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/ScrollViewDelegate.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 class Event;

@@ -1,10 +1,10 @@
 // Grid list builders for heroes and teams, and the marks on hero cells.
 #include "tool/UI_TV.h"
 
-#include "Colors.h"
+#include "engine/Colors.h"
 #include "data/GameGlobal.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "data/TextFormat.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "Armature.h"
+#include "engine/Armature.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "Label.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "data/TextFormat.h"
 #include "tool/Tool.h"
 #include "tool/UiKitSeams.h"

@@ -2,7 +2,7 @@
 
 #include "tool/Tool.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 UiKitSeams::Hooks& UiKitSeams::hooks() {
     static Hooks installed;

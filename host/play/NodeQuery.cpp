@@ -1,9 +1,9 @@
 #include "NodeQuery.h"
 
-#include "Director.h"
-#include "Node.h"
-#include "NodeDump.h"
-#include "Scene.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/NodeDump.h"
+#include "engine/Scene.h"
 #include "ScriptTokens.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "SceneReport.h"
 
-#include "Director.h"
-#include "Scene.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

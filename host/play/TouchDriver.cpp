@@ -1,11 +1,11 @@
 #include "TouchDriver.h"
 
-#include "Director.h"
-#include "Node.h"
-#include "NodeDump.h"
-#include "Scene.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/NodeDump.h"
+#include "engine/Scene.h"
 #include "SceneReport.h"
-#include "TouchInput.h"
+#include "engine/TouchInput.h"
 
 namespace play {
 

@@ -6,7 +6,7 @@
 // NodeQuery names them (the names of the tree dump).
 #include "NodeQuery.h"
 #include "TouchScript.h"
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "TouchScript.h"
 
-#include "NodeDump.h"
+#include "engine/NodeDump.h"
 #include "ScriptTokens.h"
 
 #include <cerrno>

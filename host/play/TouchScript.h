@@ -16,7 +16,7 @@
 //   report                     print the state report at that point
 //   dump                       print the node-tree dump at that point
 #include "NodeQuery.h"
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 #include <string>
 #include <vector>

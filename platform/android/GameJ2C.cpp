@@ -1,9 +1,9 @@
-#include "GameJ2C.h"
+#include "android/GameJ2C.h"
 
-#include "Director.h"
-#include "GlobalReset.h"
-#include "JavaString.h"
-#include "PlatformLog.h"
+#include "engine/Director.h"
+#include "globals/GlobalReset.h"
+#include "android/JavaString.h"
+#include "log/PlatformLog.h"
 
 #include <mutex>
 

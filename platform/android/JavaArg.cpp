@@ -1,4 +1,4 @@
-#include "JavaArg.h"
+#include "android/JavaArg.h"
 
 namespace android {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One argument of a Java call: an int, a float or a text. Other number types
 // do not convert implicitly, so a double never passes silently as a float.
-#include "JavaSignature.h"
+#include "android/JavaSignature.h"
 
 #include <string>
 #include <variant>

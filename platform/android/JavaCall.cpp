@@ -1,9 +1,9 @@
-#include "JavaCall.h"
+#include "android/JavaCall.h"
 
-#include "JavaString.h"
-#include "JavaVMHolder.h"
-#include "LocalFrame.h"
-#include "PlatformLog.h"
+#include "android/JavaString.h"
+#include "android/JavaVMHolder.h"
+#include "android/LocalFrame.h"
+#include "log/PlatformLog.h"
 
 namespace android {
 

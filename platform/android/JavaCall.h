@@ -10,7 +10,7 @@
 // result also reads as "not called", so the caller takes its fallback.
 // Exceptions are cleared and every local reference is released before the
 // call returns. Any thread may call; it is attached to the VM when needed.
-#include "JavaArg.h"
+#include "android/JavaArg.h"
 
 #include <optional>
 #include <string>

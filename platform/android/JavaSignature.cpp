@@ -1,4 +1,4 @@
-#include "JavaSignature.h"
+#include "android/JavaSignature.h"
 
 namespace android {
 

@@ -1,4 +1,4 @@
-#include "JavaString.h"
+#include "android/JavaString.h"
 
 #include <vector>
 

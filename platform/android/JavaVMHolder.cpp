@@ -1,7 +1,7 @@
-#include "JavaVMHolder.h"
+#include "android/JavaVMHolder.h"
 
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include <atomic>
 

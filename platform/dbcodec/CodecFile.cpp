@@ -1,7 +1,7 @@
-#include "CodecFile.h"
+#include "dbcodec/CodecFile.h"
 
-#include "PlatformLog.h"
-#include "RekeyBackup.h"
+#include "log/PlatformLog.h"
+#include "dbcodec/RekeyBackup.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 // A file of the codec VFS: wraps a file of the real VFS and passes page
 // images through the page cipher of its database. The main database keeps the
 // key; its rollback journal and WAL share it.
-#include "PageCipher.h"
+#include "dbcodec/PageCipher.h"
 
 #include <sqlite3.h>
 

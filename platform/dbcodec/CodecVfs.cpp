@@ -1,8 +1,8 @@
-#include "CodecVfs.h"
+#include "dbcodec/CodecVfs.h"
 
-#include "CodecFile.h"
-#include "GlobalReset.h"
-#include "MemoryFile.h"
+#include "dbcodec/CodecFile.h"
+#include "globals/GlobalReset.h"
+#include "dbcodec/MemoryFile.h"
 
 #include <algorithm>
 #include <mutex>

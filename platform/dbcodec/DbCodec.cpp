@@ -1,8 +1,8 @@
-#include "DbCodec.h"
+#include "dbcodec/DbCodec.h"
 
-#include "CodecFile.h"
-#include "CodecVfs.h"
-#include "GlobalReset.h"
+#include "dbcodec/CodecFile.h"
+#include "dbcodec/CodecVfs.h"
+#include "globals/GlobalReset.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "MemoryFile.h"
+#include "dbcodec/MemoryFile.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "PageCipher.h"
+#include "dbcodec/PageCipher.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

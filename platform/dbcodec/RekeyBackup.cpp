@@ -1,4 +1,4 @@
-#include "RekeyBackup.h"
+#include "dbcodec/RekeyBackup.h"
 
 #include <cstring>
 #include <sys/stat.h>

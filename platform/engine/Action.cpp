@@ -1,6 +1,6 @@
-#include "Action.h"
+#include "engine/Action.h"
 
-#include "FrameTime.h"
+#include "engine/FrameTime.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Actions change a node over time. An action is started on a target by the
 // action manager, stepped once per frame with the frame's scaled time, and
 // removed on the frame it is done.
-#include "Ref.h"
+#include "engine/Ref.h"
 
 namespace engine {
 

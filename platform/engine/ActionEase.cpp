@@ -1,6 +1,6 @@
-#include "ActionEase.h"
+#include "engine/ActionEase.h"
 
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Easing: runs an inner action on a reshaped time line.
-#include "ActionInterval.h"
+#include "engine/ActionInterval.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "ActionGroup.h"
+#include "engine/ActionGroup.h"
 
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 namespace engine {
 

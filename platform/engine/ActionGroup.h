@@ -1,7 +1,7 @@
 #pragma once
 // Base of the actions that run a list of other actions: holds them retained
 // in their order and makes the lists for copies and reverses.
-#include "ActionInterval.h"
+#include "engine/ActionInterval.h"
 
 #include <cstdarg>
 #include <vector>

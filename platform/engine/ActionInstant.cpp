@@ -1,7 +1,7 @@
-#include "ActionInstant.h"
+#include "engine/ActionInstant.h"
 
-#include "Node.h"
-#include "Sprite.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 

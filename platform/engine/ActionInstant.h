@@ -1,7 +1,7 @@
 #pragma once
 // Actions that act once, on the frame their turn comes.
-#include "Action.h"
-#include "Vec2.h"
+#include "engine/Action.h"
+#include "engine/Vec2.h"
 
 #include <functional>
 

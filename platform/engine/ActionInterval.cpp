@@ -1,7 +1,7 @@
-#include "ActionInterval.h"
+#include "engine/ActionInterval.h"
 
-#include "FrameTime.h"
-#include "PlatformLog.h"
+#include "engine/FrameTime.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // scaled frame times the action was stepped with (summed in double); it
 // finishes on the frame the elapsed time reaches its duration, within the
 // tolerance of FrameTime.h, and then ends exactly at its end values.
-#include "Action.h"
+#include "engine/Action.h"
 
 #include <cstddef>
 

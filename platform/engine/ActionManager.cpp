@@ -1,8 +1,8 @@
-#include "ActionManager.h"
+#include "engine/ActionManager.h"
 
-#include "Action.h"
-#include "Node.h"
-#include "PlatformLog.h"
+#include "engine/Action.h"
+#include "engine/Node.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 

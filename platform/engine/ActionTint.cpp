@@ -1,6 +1,6 @@
-#include "ActionTint.h"
+#include "engine/ActionTint.h"
 
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opacity, colour and blinking over time.
-#include "ActionInterval.h"
-#include "Colors.h"
+#include "engine/ActionInterval.h"
+#include "engine/Colors.h"
 
 #include <cstdint>
 

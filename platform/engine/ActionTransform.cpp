@@ -1,6 +1,6 @@
-#include "ActionTransform.h"
+#include "engine/ActionTransform.h"
 
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <cmath>
 

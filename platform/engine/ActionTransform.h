@@ -1,8 +1,8 @@
 #pragma once
 // Moves, jumps, bezier paths, scaling and rotation. The "By" forms add to
 // what other actions do to the same node at the same time.
-#include "ActionInterval.h"
-#include "Vec2.h"
+#include "engine/ActionInterval.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "AffineTransform.h"
+#include "engine/AffineTransform.h"
 
 #include <algorithm>
 

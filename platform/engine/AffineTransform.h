@@ -1,7 +1,7 @@
 #pragma once
 // A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
-#include "Rect.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "Animate.h"
+#include "engine/Animate.h"
 
-#include "Animation.h"
-#include "FrameTime.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
-#include "SpriteFrame.h"
+#include "engine/Animation.h"
+#include "engine/FrameTime.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 
 #include <cmath>
 

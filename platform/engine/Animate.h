@@ -2,7 +2,7 @@
 // Plays a frame animation on a sprite: each frame shows for its delay,
 // for the animation's loops; restores the first frame at the end when the
 // animation asks for it.
-#include "ActionInterval.h"
+#include "engine/ActionInterval.h"
 
 #include <cstddef>
 #include <vector>

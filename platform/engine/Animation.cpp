@@ -1,7 +1,7 @@
-#include "Animation.h"
+#include "engine/Animation.h"
 
-#include "AutoreleasePool.h"
-#include "SpriteFrame.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/SpriteFrame.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Frame-animation data: sprite frames, each shown for a number of delay
 // units; one loop lasts the sum of the units times the delay per unit.
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <string>
 #include <vector>

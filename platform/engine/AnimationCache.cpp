@@ -1,8 +1,8 @@
-#include "AnimationCache.h"
+#include "engine/AnimationCache.h"
 
-#include "Animation.h"
-#include "Director.h"
-#include "GlobalReset.h"
+#include "engine/Animation.h"
+#include "engine/Director.h"
+#include "globals/GlobalReset.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "Application.h"
+#include "engine/Application.h"
 
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "Armature.h"
+#include "engine/Armature.h"
 
-#include "ArmatureAnimation.h"
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "AutoreleasePool.h"
-#include "Bone.h"
-#include "BoneSkin.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Bone.h"
+#include "engine/BoneSkin.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include <map>
 

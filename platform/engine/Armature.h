@@ -5,7 +5,7 @@
 // the running scene and not paused (per-frame update, global time scale).
 // Classes of their own derive from it: they construct through the protected
 // constructor and call init(name) from their own initialiser.
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <functional>
 #include <memory>

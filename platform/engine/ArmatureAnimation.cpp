@@ -1,9 +1,9 @@
-#include "ArmatureAnimation.h"
+#include "engine/ArmatureAnimation.h"
 
-#include "Armature.h"
-#include "ArmatureData.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureData.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include <cmath>
 

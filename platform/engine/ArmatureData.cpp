@@ -1,8 +1,8 @@
-#include "ArmatureData.h"
+#include "engine/ArmatureData.h"
 
-#include "JsonDocument.h"
-#include "JsonReader.h"
-#include "SAXParser.h"
+#include "engine/JsonDocument.h"
+#include "engine/JsonReader.h"
+#include "engine/SAXParser.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "ArmatureDataManager.h"
+#include "engine/ArmatureDataManager.h"
 
-#include "ArmatureData.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
-#include "SpriteFrameCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "AudioEngine.h"
+#include "engine/AudioEngine.h"
 
-#include "FileUtils.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "engine/FileUtils.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
-#include "GlobalReset.h"
-#include "Ref.h"
+#include "globals/GlobalReset.h"
+#include "engine/Ref.h"
 
 #include <algorithm>
 

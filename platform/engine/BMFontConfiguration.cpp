@@ -1,9 +1,9 @@
-#include "BMFontConfiguration.h"
+#include "engine/BMFontConfiguration.h"
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Bone.h"
+#include "engine/Bone.h"
 
 namespace engine {
 

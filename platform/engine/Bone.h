@@ -1,7 +1,7 @@
 #pragma once
 // A bone of a skeletal animation: a node that shows one of its displays
 // (skins) at a time. Colour and opacity come down from the animation.
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <string>
 #include <vector>

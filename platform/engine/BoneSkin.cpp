@@ -1,6 +1,6 @@
-#include "BoneSkin.h"
+#include "engine/BoneSkin.h"
 
-#include "SpriteFrameCache.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A picture a bone can show: a sprite made from a sprite frame.
-#include "Sprite.h"
+#include "engine/Sprite.h"
 
 #include <string>
 

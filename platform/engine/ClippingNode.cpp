@@ -1,6 +1,6 @@
-#include "ClippingNode.h"
+#include "engine/ClippingNode.h"
 
-#include "NodeDump.h"
+#include "engine/NodeDump.h"
 
 namespace engine {
 

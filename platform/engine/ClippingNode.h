@@ -2,7 +2,7 @@
 // Shows its children only where the stencil node is drawn (or, inverted,
 // where it is not). Nothing is drawn here: the settings are kept for
 // recorders and dumps; the stencil enters and exits with the node.
-#include "Node.h"
+#include "engine/Node.h"
 
 namespace engine {
 

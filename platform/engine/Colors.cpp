@@ -1,4 +1,4 @@
-#include "Colors.h"
+#include "engine/Colors.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
-#include "Director.h"
+#include "engine/Director.h"
 
-#include "ActionManager.h"
-#include "AutoreleasePool.h"
-#include "EventDispatcher.h"
-#include "GlobalReset.h"
-#include "GLView.h"
-#include "PlatformLog.h"
-#include "Renderer.h"
-#include "Scene.h"
-#include "Scheduler.h"
+#include "engine/ActionManager.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/EventDispatcher.h"
+#include "globals/GlobalReset.h"
+#include "engine/GLView.h"
+#include "log/PlatformLog.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
 
 #include <cmath>
 

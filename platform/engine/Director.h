@@ -12,8 +12,8 @@
 //      point): the old scene exits and is released, the new one enters;
 //   4. the autorelease pool drain.
 // While the frame loop is stopped (stopAnimation) mainLoop does nothing.
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 #include <functional>
 #include <mutex>

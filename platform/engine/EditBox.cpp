@@ -1,11 +1,11 @@
-#include "EditBox.h"
+#include "engine/EditBox.h"
 
-#include "EditBoxDelegate.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "PlatformLog.h"
-#include "Scale9Sprite.h"
-#include "Touch.h"
+#include "engine/EditBoxDelegate.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "log/PlatformLog.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Touch.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // A text-entry field on a nine-slice background. There is no keyboard:
 // a tap on the box opens editing, and tests (or the host) type with
 // typeText(), which keeps at most the maximum length (in characters).
-#include "Colors.h"
-#include "Node.h"
+#include "engine/Colors.h"
+#include "engine/Node.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // An event being dispatched; a listener may stop it from going further.
-#include "Ref.h"
+#include "engine/Ref.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A custom event by name, with optional user data.
-#include "Event.h"
+#include "engine/Event.h"
 
 #include <string>
 

@@ -1,15 +1,15 @@
-#include "EventDispatcher.h"
+#include "engine/EventDispatcher.h"
 
-#include "Director.h"
-#include "EventCustom.h"
-#include "EventListenerCustom.h"
-#include "EventListenerTouchOneByOne.h"
-#include "EventTouch.h"
-#include "GLView.h"
-#include "Node.h"
-#include "PlatformLog.h"
-#include "Scene.h"
-#include "Touch.h"
+#include "engine/Director.h"
+#include "engine/EventCustom.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/EventTouch.h"
+#include "engine/GLView.h"
+#include "engine/Node.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,7 +2,7 @@
 // Delivers touch and custom events to listeners. Listeners added while an
 // event is being dispatched wait for the next event; listeners removed
 // during a dispatch get nothing more. The dispatcher retains its listeners.
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 #include <cstddef>
 #include <cstdint>

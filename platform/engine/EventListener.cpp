@@ -1,4 +1,4 @@
-#include "EventListener.h"
+#include "engine/EventListener.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // first; only while the node is running and not paused) or with a fixed
 // priority (negative values before scene-graph listeners, positive after;
 // lower first; equal ones in the order they were added).
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "EventListenerCustom.h"
+#include "engine/EventListenerCustom.h"
 
 namespace engine {
 

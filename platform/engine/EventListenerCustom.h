@@ -1,6 +1,6 @@
 #pragma once
 // Listens to custom events of one name.
-#include "EventListener.h"
+#include "engine/EventListener.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "EventListenerTouchOneByOne.h"
+#include "engine/EventListenerTouchOneByOne.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // the claimers. When a claimer swallows (the flag is read after began
 // returns) the touch goes no further. A claimer whose node leaves the scene
 // gets nothing more of that touch.
-#include "EventListener.h"
+#include "engine/EventListener.h"
 
 #include <functional>
 

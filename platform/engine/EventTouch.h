@@ -1,6 +1,6 @@
 #pragma once
 // A touch event: which phase, and the touches it is about.
-#include "Event.h"
+#include "engine/Event.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 
-#include "GlobalReset.h"
-#include "PListReader.h"
-#include "PlatformLog.h"
-#include "Value.h"
+#include "globals/GlobalReset.h"
+#include "engine/PListReader.h"
+#include "log/PlatformLog.h"
+#include "engine/Value.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "GLProgram.h"
+#include "engine/GLProgram.h"
 
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 

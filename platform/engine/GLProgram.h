@@ -1,7 +1,7 @@
 #pragma once
 // A shader program built from source text. Nothing is compiled: the
 // sources, attribute bindings, uniform lookups and uses are recorded.
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <string>
 #include <utility>

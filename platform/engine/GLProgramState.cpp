@@ -1,6 +1,6 @@
-#include "GLProgramState.h"
+#include "engine/GLProgramState.h"
 
-#include "GLProgram.h"
+#include "engine/GLProgram.h"
 
 namespace engine {
 

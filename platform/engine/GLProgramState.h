@@ -1,6 +1,6 @@
 #pragma once
 // A program with the uniform values set on it by name (recorded).
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <string>
 #include <vector>

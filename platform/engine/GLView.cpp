@@ -1,6 +1,6 @@
-#include "GLView.h"
+#include "engine/GLView.h"
 
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 

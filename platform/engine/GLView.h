@@ -4,10 +4,10 @@
 // visible, scaled uniformly and centred (bars on the longer side).
 // Window coordinates have their origin at the frame's top-left, y down;
 // design (world) coordinates have theirs at the bottom-left, y up.
-#include "Rect.h"
-#include "Ref.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Rect.h"
+#include "engine/Ref.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "HttpClient.h"
+#include "engine/HttpClient.h"
 
-#include "Director.h"
-#include "GlobalReset.h"
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "PlatformLog.h"
+#include "engine/Director.h"
+#include "globals/GlobalReset.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "log/PlatformLog.h"
 
 #include <curl/curl.h>
 

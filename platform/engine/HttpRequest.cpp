@@ -1,6 +1,6 @@
-#include "HttpRequest.h"
+#include "engine/HttpRequest.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 namespace engine {
 

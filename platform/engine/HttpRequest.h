@@ -2,7 +2,7 @@
 // One HTTP request: method, address, body bytes, headers, a tag, and the
 // completion callback bound to a target that stays retained until the
 // completion has run on the game thread.
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "HttpResponse.h"
+#include "engine/HttpResponse.h"
 
-#include "HttpRequest.h"
+#include "engine/HttpRequest.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The outcome of one request, handed to its completion on the game thread.
 // Succeeded means the transfer completed with a status code of 200 to 299.
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <string>
 #include <vector>

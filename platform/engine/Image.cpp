@@ -1,8 +1,8 @@
-#include "Image.h"
+#include "engine/Image.h"
 
-#include "AutoreleasePool.h"
-#include "FileUtils.h"
-#include "PlatformLog.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
 
 #include <png.h>
 

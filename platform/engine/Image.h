@@ -1,6 +1,6 @@
 #pragma once
 // A decoded picture (RGBA, 8 bits per channel). Only PNG is understood.
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 
 #include <rapidjson/error/en.h>
 

@@ -1,4 +1,4 @@
-#include "JsonReader.h"
+#include "engine/JsonReader.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Reading helpers over a JSON tree, as the reply parser uses them. A member
 // that is missing gives the default; a member of another kind gives 0 where
 // a number is asked for and the default where a text is asked for.
-#include "JsonDocument.h"
+#include "engine/JsonDocument.h"
 
 #include <string>
 #include <utility>

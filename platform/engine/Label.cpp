@@ -1,8 +1,8 @@
-#include "Label.h"
+#include "engine/Label.h"
 
-#include "BMFontConfiguration.h"
-#include "FileUtils.h"
-#include "PlatformLog.h"
+#include "engine/BMFontConfiguration.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 

@@ -11,10 +11,10 @@
 // LabelTextLayout says. The content size is the box when dimensions are
 // set (a zero height follows the text), else the widest line by the line
 // count times the line height. Shadow and outline never change the size.
-#include "Colors.h"
-#include "LabelAlignment.h"
-#include "LabelTextLayout.h"
-#include "Node.h"
+#include "engine/Colors.h"
+#include "engine/LabelAlignment.h"
+#include "engine/LabelTextLayout.h"
+#include "engine/Node.h"
 
 #include <memory>
 #include <string>

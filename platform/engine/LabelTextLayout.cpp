@@ -1,4 +1,4 @@
-#include "LabelTextLayout.h"
+#include "engine/LabelTextLayout.h"
 
 namespace engine {
 

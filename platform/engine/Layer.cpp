@@ -1,7 +1,7 @@
-#include "Layer.h"
+#include "engine/Layer.h"
 
-#include "AutoreleasePool.h"
-#include "Director.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A window-sized grouping node placed by its bottom-left corner.
-#include "Node.h"
+#include "engine/Node.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "LayerColor.h"
+#include "engine/LayerColor.h"
 
-#include "Director.h"
+#include "engine/Director.h"
 
 #include <cstdio>
 

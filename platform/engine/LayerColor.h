@@ -1,6 +1,6 @@
 #pragma once
 // A layer filled with one colour and opacity.
-#include "Layer.h"
+#include "engine/Layer.h"
 
 namespace engine {
 

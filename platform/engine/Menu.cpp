@@ -1,11 +1,11 @@
-#include "Menu.h"
+#include "engine/Menu.h"
 
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "MenuItem.h"
-#include "PlatformLog.h"
-#include "Touch.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/MenuItem.h"
+#include "log/PlatformLog.h"
+#include "engine/Touch.h"
 
 #include <cstdarg>
 

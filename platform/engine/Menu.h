@@ -3,7 +3,7 @@
 // claimed (and swallowed); the item under the finger is shown selected; the
 // item fires when the touch is released on it. By default the menu sits at
 // the window's centre and its items are placed relative to it.
-#include "Layer.h"
+#include "engine/Layer.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "MenuItem.h"
+#include "engine/MenuItem.h"
 
-#include "AutoreleasePool.h"
+#include "engine/AutoreleasePool.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A menu entry: enabled state, selection while a touch is on it, and a
 // callback with the sender when it is activated.
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "MenuItemImage.h"
+#include "engine/MenuItemImage.h"
 
-#include "Sprite.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "MenuItemSprite.h"
+#include "engine/MenuItemSprite.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "MenuItemSprite.h"
+#include "engine/MenuItemSprite.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A menu item shown by one of three images (nodes): normal, selected and
 // disabled; the images become its children.
-#include "MenuItem.h"
+#include "engine/MenuItem.h"
 
 namespace engine {
 

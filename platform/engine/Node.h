@@ -2,12 +2,12 @@
 // The scene-graph node: ordered children, transform, colour and opacity,
 // enter/exit, timers, actions and pause state. Nothing is drawn; visit()
 // walks the tree in draw order for recorders (render textures, dumps).
-#include "AffineTransform.h"
-#include "Colors.h"
-#include "Rect.h"
-#include "Ref.h"
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/AffineTransform.h"
+#include "engine/Colors.h"
+#include "engine/Rect.h"
+#include "engine/Ref.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "NodeDump.h"
+#include "engine/NodeDump.h"
 
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <charconv>
 

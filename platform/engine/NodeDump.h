@@ -40,7 +40,7 @@ private:
 
 } // namespace engine
 
-#include "Node.h"
+#include "engine/Node.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "PListReader.h"
+#include "engine/PListReader.h"
 
-#include "FileUtils.h"
-#include "PlatformLog.h"
-#include "SAXParser.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
+#include "engine/SAXParser.h"
 
 #include <charconv>
 #include <cmath>

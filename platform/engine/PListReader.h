@@ -1,7 +1,7 @@
 #pragma once
 // Reads XML property lists (plist, dict, array, key, string, integer, real,
 // true, false, date, data) into a Value tree.
-#include "Value.h"
+#include "engine/Value.h"
 
 #include <string>
 

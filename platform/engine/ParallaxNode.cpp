@@ -1,7 +1,7 @@
-#include "ParallaxNode.h"
+#include "engine/ParallaxNode.h"
 
-#include "AutoreleasePool.h"
-#include "PlatformLog.h"
+#include "engine/AutoreleasePool.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 // those of its parents) times its ratio plus its offset. The node follows
 // its own moves at once and its parents' moves in the frame's per-frame
 // updates, after every other one.
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <vector>
 

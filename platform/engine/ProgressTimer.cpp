@@ -1,8 +1,8 @@
-#include "ProgressTimer.h"
+#include "engine/ProgressTimer.h"
 
-#include "NodeDump.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/NodeDump.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A progress bar over a sprite: a bar filling from the midpoint along the
 // change rate, or a radial sweep around the midpoint; percentage 0..100.
-#include "Node.h"
+#include "engine/Node.h"
 
 namespace engine {
 

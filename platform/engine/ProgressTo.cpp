@@ -1,6 +1,6 @@
-#include "ProgressTo.h"
+#include "engine/ProgressTo.h"
 
-#include "ProgressTimer.h"
+#include "engine/ProgressTimer.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Moves a progress bar's percentage over time.
-#include "ActionInterval.h"
+#include "engine/ActionInterval.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "Rect.h"
+#include "engine/Rect.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 #include <algorithm>
 

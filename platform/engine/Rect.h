@@ -1,7 +1,7 @@
 #pragma once
 // An axis-aligned rectangle: origin (bottom-left) and size.
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 

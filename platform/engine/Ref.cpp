@@ -1,8 +1,8 @@
-#include "Ref.h"
+#include "engine/Ref.h"
 
-#include "AutoreleasePool.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "engine/AutoreleasePool.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include <cstdlib>
 

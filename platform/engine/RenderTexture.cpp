@@ -1,10 +1,10 @@
-#include "RenderTexture.h"
+#include "engine/RenderTexture.h"
 
-#include "FileUtils.h"
-#include "GlobalReset.h"
-#include "NodeDump.h"
-#include "PlatformLog.h"
-#include "Sprite.h"
+#include "engine/FileUtils.h"
+#include "globals/GlobalReset.h"
+#include "engine/NodeDump.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
 
 #include <png.h>
 

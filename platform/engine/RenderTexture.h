@@ -2,8 +2,8 @@
 // An off-screen picture. Nothing is drawn: begin/visit/end are recorded
 // (each node visited between them adds its dump line), and saving writes a
 // small valid PNG of the texture's size filled with the last clear colour.
-#include "Colors.h"
-#include "Node.h"
+#include "engine/Colors.h"
+#include "engine/Node.h"
 
 #include <string>
 #include <vector>

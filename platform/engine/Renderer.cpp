@@ -1,6 +1,6 @@
-#include "Renderer.h"
+#include "engine/Renderer.h"
 
-#include "CustomCommand.h"
+#include "engine/CustomCommand.h"
 
 #include <algorithm>
 

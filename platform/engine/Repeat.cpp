@@ -1,7 +1,7 @@
-#include "Repeat.h"
+#include "engine/Repeat.h"
 
-#include "FrameTime.h"
-#include "PlatformLog.h"
+#include "engine/FrameTime.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 

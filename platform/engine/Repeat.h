@@ -1,7 +1,7 @@
 #pragma once
 // Repeats an action a number of times, or forever. Left-over time of one
 // round goes to the next on the same frame.
-#include "ActionInterval.h"
+#include "engine/ActionInterval.h"
 
 namespace engine {
 

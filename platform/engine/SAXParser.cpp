@@ -1,7 +1,7 @@
-#include "SAXParser.h"
+#include "engine/SAXParser.h"
 
-#include "FileUtils.h"
-#include "PlatformLog.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
 
 #include <expat.h>
 

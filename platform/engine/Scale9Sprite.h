@@ -1,7 +1,7 @@
 #pragma once
 // A nine-slice picture: corners keep their size, edges and centre stretch
 // to the content size. Nothing is drawn; the frame, cap insets and size are kept.
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <string>
 

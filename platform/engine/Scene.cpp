@@ -1,7 +1,7 @@
-#include "Scene.h"
+#include "engine/Scene.h"
 
-#include "AutoreleasePool.h"
-#include "Director.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The root of a node tree the director runs; as big as the window.
-#include "Node.h"
+#include "engine/Node.h"
 
 namespace engine {
 

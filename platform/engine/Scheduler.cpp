@@ -1,8 +1,8 @@
-#include "Scheduler.h"
+#include "engine/Scheduler.h"
 
-#include "FrameTime.h"
-#include "Node.h"
-#include "PlatformLog.h"
+#include "engine/FrameTime.h"
+#include "engine/Node.h"
+#include "log/PlatformLog.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
-#include "ScrollView.h"
+#include "engine/ScrollView.h"
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "NodeDump.h"
-#include "PlatformLog.h"
-#include "ScrollViewDelegate.h"
-#include "Scheduler.h"
-#include "Sequence.h"
-#include "Touch.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/NodeDump.h"
+#include "log/PlatformLog.h"
+#include "engine/ScrollViewDelegate.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
+#include "engine/Touch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // without bounce the offset stays in range, with bounce it may leave the
 // range while dragging and springs back (0.15 s) when the touch ends. Every
 // offset change tells the delegate. Touches are not swallowed unless asked.
-#include "Layer.h"
+#include "engine/Layer.h"
 
 namespace engine {
 

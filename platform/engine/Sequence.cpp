@@ -1,6 +1,6 @@
-#include "Sequence.h"
+#include "engine/Sequence.h"
 
-#include "FrameTime.h"
+#include "engine/FrameTime.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -2,7 +2,7 @@
 // Runs actions one after another. Time left over when one finishes goes to
 // the next on the same frame; an instant action runs on the frame its turn
 // comes. A stopped sequence never runs what is still pending.
-#include "ActionGroup.h"
+#include "engine/ActionGroup.h"
 
 #include <cstddef>
 #include <vector>

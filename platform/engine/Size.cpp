@@ -1,4 +1,4 @@
-#include "Size.h"
+#include "engine/Size.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A width and height in single precision.
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 

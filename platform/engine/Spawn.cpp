@@ -1,6 +1,6 @@
-#include "Spawn.h"
+#include "engine/Spawn.h"
 
-#include "FrameTime.h"
+#include "engine/FrameTime.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,6 +1,6 @@
 #pragma once
 // Runs actions at the same time; done when the longest is done.
-#include "ActionGroup.h"
+#include "engine/ActionGroup.h"
 
 #include <cstddef>
 #include <vector>

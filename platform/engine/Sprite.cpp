@@ -1,10 +1,10 @@
-#include "Sprite.h"
+#include "engine/Sprite.h"
 
-#include "PlatformLog.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "log/PlatformLog.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 

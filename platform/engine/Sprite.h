@@ -1,8 +1,8 @@
 #pragma once
 // A picture node: a texture rectangle from a sprite frame or a file.
 // Without a picture it is an empty node of size zero.
-#include "BlendFunc.h"
-#include "Node.h"
+#include "engine/BlendFunc.h"
+#include "engine/Node.h"
 
 #include <string>
 

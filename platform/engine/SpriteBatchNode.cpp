@@ -1,9 +1,9 @@
-#include "SpriteBatchNode.h"
+#include "engine/SpriteBatchNode.h"
 
-#include "PlatformLog.h"
-#include "Sprite.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "log/PlatformLog.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 

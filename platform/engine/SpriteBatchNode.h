@@ -1,7 +1,7 @@
 #pragma once
 // A parent for sprites that share one texture. Its capacity grows by
 // doubling; a child that is not a sprite of its texture is refused (logged).
-#include "Node.h"
+#include "engine/Node.h"
 
 #include <string>
 

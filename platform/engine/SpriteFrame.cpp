@@ -1,6 +1,6 @@
-#include "SpriteFrame.h"
+#include "engine/SpriteFrame.h"
 
-#include "Texture2D.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // A named rectangle of a texture: where the frame lies in the texture, the
 // size of the untrimmed picture, the trim offset and whether it is stored
 // turned by 90 degrees.
-#include "Rect.h"
-#include "Ref.h"
+#include "engine/Rect.h"
+#include "engine/Ref.h"
 
 #include <string>
 

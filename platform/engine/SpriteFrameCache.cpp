@@ -1,13 +1,13 @@
-#include "SpriteFrameCache.h"
+#include "engine/SpriteFrameCache.h"
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "GlobalReset.h"
-#include "PListReader.h"
-#include "PlatformLog.h"
-#include "SpriteFrame.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "globals/GlobalReset.h"
+#include "engine/PListReader.h"
+#include "log/PlatformLog.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 

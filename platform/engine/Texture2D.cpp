@@ -1,7 +1,7 @@
-#include "Texture2D.h"
+#include "engine/Texture2D.h"
 
-#include "AutoreleasePool.h"
-#include "Image.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Image.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A texture: nothing is uploaded anywhere; it knows its size, where it came
 // from and its sampling mode.
-#include "Ref.h"
-#include "Size.h"
+#include "engine/Ref.h"
+#include "engine/Size.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "TextureCache.h"
+#include "engine/TextureCache.h"
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "GlobalReset.h"
-#include "Image.h"
-#include "PlatformLog.h"
-#include "Texture2D.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "globals/GlobalReset.h"
+#include "engine/Image.h"
+#include "log/PlatformLog.h"
+#include "engine/Texture2D.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // PNG header of the picture, or from a size descriptor beside it
 // (picture name + ".size": "width height"); a missing picture gets the
 // default size and one log line.
-#include "Size.h"
+#include "engine/Size.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Touch.h"
+#include "engine/Touch.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One finger: its id and where it is, in design and window coordinates.
-#include "Ref.h"
-#include "Vec2.h"
+#include "engine/Ref.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "TouchInput.h"
+#include "engine/TouchInput.h"
 
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "GLView.h"
-#include "Node.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GLView.h"
+#include "engine/Node.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Touch injection for tests and the host, in window coordinates (origin at
 // the frame's top-left, y down).
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
-#include "FileUtils.h"
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "engine/FileUtils.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>

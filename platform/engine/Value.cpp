@@ -1,6 +1,6 @@
-#include "Value.h"
+#include "engine/Value.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 namespace engine {
 

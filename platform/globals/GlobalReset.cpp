@@ -1,4 +1,4 @@
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 #include <utility>
 

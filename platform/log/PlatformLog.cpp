@@ -1,6 +1,6 @@
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 #include <cstdarg>
 #include <cstdio>

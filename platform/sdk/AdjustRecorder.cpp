@@ -1,5 +1,5 @@
-#include "AdjustRecorder.h"
-#include "GlobalReset.h"
+#include "sdk/AdjustRecorder.h"
+#include "globals/GlobalReset.h"
 
 namespace sdk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Adjust stand-in: records every call in order; tokens are never logged.
-#include "AdjustService.h"
-#include "CallRecord.h"
+#include "sdk/AdjustService.h"
+#include "sdk/CallRecord.h"
 
 namespace sdk {
 

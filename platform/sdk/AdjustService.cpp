@@ -1,7 +1,7 @@
-#include "AdjustService.h"
+#include "sdk/AdjustService.h"
 
-#include "AdjustRecorder.h"
-#include "GlobalReset.h"
+#include "sdk/AdjustRecorder.h"
+#include "globals/GlobalReset.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "AdvertRecorder.h"
+#include "sdk/AdvertRecorder.h"
 
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 namespace sdk {
 

@@ -3,8 +3,8 @@
 // ready only when configured so. Showing a ready video counts as watched to
 // the end and runs the watched callback (the host sends it the way the Java
 // side reports a reward).
-#include "AdvertService.h"
-#include "CallRecord.h"
+#include "sdk/AdvertService.h"
+#include "sdk/CallRecord.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
-#include "AdvertService.h"
+#include "sdk/AdvertService.h"
 
-#include "AdvertRecorder.h"
-#include "GlobalReset.h"
+#include "sdk/AdvertRecorder.h"
+#include "globals/GlobalReset.h"
 
 #include <atomic>
 

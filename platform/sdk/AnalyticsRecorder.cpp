@@ -1,7 +1,7 @@
-#include "AnalyticsRecorder.h"
+#include "sdk/AnalyticsRecorder.h"
 
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 namespace sdk {
 

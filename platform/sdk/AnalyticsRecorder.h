@@ -1,8 +1,8 @@
 #pragma once
 // The analytics stand-in: records every call in order. Arguments are kept in
 // memory for tests and never logged (account names are account codes).
-#include "AnalyticsService.h"
-#include "CallRecord.h"
+#include "sdk/AnalyticsService.h"
+#include "sdk/CallRecord.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
-#include "AnalyticsService.h"
+#include "sdk/AnalyticsService.h"
 
-#include "AnalyticsRecorder.h"
-#include "GlobalReset.h"
+#include "sdk/AnalyticsRecorder.h"
+#include "globals/GlobalReset.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "CallRecord.h"
+#include "sdk/CallRecord.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "ShareAnswer.h"
+#include "sdk/ShareAnswer.h"
 
 namespace sdk {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the share stand-in answers to a sign-in or a share request.
-#include "ShareService.h"
+#include "sdk/ShareService.h"
 
 #include <string>
 

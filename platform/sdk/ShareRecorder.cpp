@@ -1,7 +1,7 @@
-#include "ShareRecorder.h"
+#include "sdk/ShareRecorder.h"
 
-#include "GlobalReset.h"
-#include "PlatformLog.h"
+#include "globals/GlobalReset.h"
+#include "log/PlatformLog.h"
 
 namespace sdk {
 

@@ -4,9 +4,9 @@
 // platform for sign-in (cancelled unless configured), one answer for the
 // share menu (success unless configured). Recorded arguments stay in memory
 // and are never logged.
-#include "CallRecord.h"
-#include "ShareAnswer.h"
-#include "ShareService.h"
+#include "sdk/CallRecord.h"
+#include "sdk/ShareAnswer.h"
+#include "sdk/ShareService.h"
 
 #include <atomic>
 #include <map>

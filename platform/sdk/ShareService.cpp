@@ -1,7 +1,7 @@
-#include "ShareService.h"
+#include "sdk/ShareService.h"
 
-#include "GlobalReset.h"
-#include "ShareRecorder.h"
+#include "globals/GlobalReset.h"
+#include "sdk/ShareRecorder.h"
 
 #include <atomic>
 

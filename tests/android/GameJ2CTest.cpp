@@ -1,6 +1,6 @@
-#include "Director.h"
-#include "GameJ2C.h"
-#include "PlatformLog.h"
+#include "engine/Director.h"
+#include "android/GameJ2C.h"
+#include "log/PlatformLog.h"
 #include "TestJvm.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "JavaCall.h"
-#include "JavaVMHolder.h"
-#include "PlatformLog.h"
+#include "android/JavaCall.h"
+#include "android/JavaVMHolder.h"
+#include "log/PlatformLog.h"
 #include "TestJvm.h"
 
 #include <gtest/gtest.h>

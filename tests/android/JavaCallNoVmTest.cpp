@@ -1,7 +1,7 @@
-#include "GameJ2C.h"
-#include "JavaCall.h"
-#include "JavaVMHolder.h"
-#include "PlatformLog.h"
+#include "android/GameJ2C.h"
+#include "android/JavaCall.h"
+#include "android/JavaVMHolder.h"
+#include "log/PlatformLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "JavaSignature.h"
-#include "JavaString.h"
+#include "android/JavaSignature.h"
+#include "android/JavaString.h"
 
 #include <gtest/gtest.h>
 

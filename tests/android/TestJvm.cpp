@@ -1,7 +1,7 @@
 #include "TestJvm.h"
 
-#include "GameJ2C.h"
-#include "JavaVMHolder.h"
+#include "android/GameJ2C.h"
+#include "android/JavaVMHolder.h"
 
 #include <gtest/gtest.h>
 

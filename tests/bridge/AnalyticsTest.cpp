@@ -1,8 +1,8 @@
 // What the game reports to the analytics service and to Adjust.
 #include "BridgeFixture.h"
 
-#include "AdjustRecorder.h"
-#include "AnalyticsRecorder.h"
+#include "sdk/AdjustRecorder.h"
+#include "sdk/AnalyticsRecorder.h"
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"

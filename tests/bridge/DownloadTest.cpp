@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include "net/BackupDBhttp.h"
-#include "DbCodec.h"
-#include "Director.h"
-#include "EventDispatcher.h"
+#include "dbcodec/DbCodec.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "data/GameSettings.h"
-#include "HttpClient.h"
-#include "LayerColor.h"
-#include "NodeDump.h"
-#include "Scene.h"
+#include "engine/HttpClient.h"
+#include "engine/LayerColor.h"
+#include "engine/NodeDump.h"
+#include "engine/Scene.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
 

@@ -2,15 +2,15 @@
 // wrapper answers with its fallback.
 #include "BridgeFixture.h"
 
-#include "AdjustRecorder.h"
-#include "AdvertRecorder.h"
+#include "sdk/AdjustRecorder.h"
+#include "sdk/AdvertRecorder.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "net/SDKTool.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "data/DBTool.h"
 #include "net/Data_OCCB.h"
 #include "data/GameGlobal.h"
-#include "GameJ2C.h"
-#include "PlatformLog.h"
+#include "android/GameJ2C.h"
+#include "log/PlatformLog.h"
 
 namespace {
 

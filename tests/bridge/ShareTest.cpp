@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "AnalyticsRecorder.h"
+#include "sdk/AnalyticsRecorder.h"
 #include "net/BridgeSeams.h"
 #include "data/GameGlobal.h"
-#include "GameJ2C.h"
-#include "PlatformLog.h"
-#include "ShareRecorder.h"
+#include "android/GameJ2C.h"
+#include "log/PlatformLog.h"
+#include "sdk/ShareRecorder.h"
 #include "net/ShareSetup.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"

@@ -9,7 +9,7 @@
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
 #include "net/UploadFile.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Armature.h"
+#include "engine/Armature.h"
 
 #include "../fight/FightFixture.h"
 #include "PlayDriver.h"

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "BattleHarness.h"
-#include "NodeDump.h"
-#include "RefPtr.h"
-#include "Scene.h"
+#include "engine/NodeDump.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
 
 #include "copy/CopyWorldSeam.h"
 #include "copy/UI_Copy.h"

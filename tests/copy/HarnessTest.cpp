@@ -4,11 +4,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Director.h"
-#include "Node.h"
-#include "Scheduler.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
 
 #include "BattleHarness.h"
 #include "copy/UI_Copy.h"

@@ -3,9 +3,9 @@
 // portrait tapped at full rage, and the battle played to its end.
 #include <gtest/gtest.h>
 
-#include "NodeDump.h"
-#include "Sprite.h"
-#include "TouchInput.h"
+#include "engine/NodeDump.h"
+#include "engine/Sprite.h"
+#include "engine/TouchInput.h"
 
 #include "../fight/FightFixture.h"
 #include "PlayDriver.h"

@@ -7,12 +7,12 @@
 #include <map>
 #include <sstream>
 
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "NodeDump.h"
-#include "SpriteBatchNode.h"
-#include "Sprite.h"
-#include "TouchInput.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/NodeDump.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/Sprite.h"
+#include "engine/TouchInput.h"
 
 #include "../fight/FightFixture.h"
 #include "PlayDriver.h"

@@ -8,10 +8,10 @@
 
 #include <sstream>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Director.h"
-#include "Label.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
 
 #include "copy/UI_Copy_Result.h"
 #include "copy/UI_Copy_TopLayer.h"

@@ -11,13 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Director.h"
-#include "MenuItemSprite.h"
-#include "Scene.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Director.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
 
-#include "AdjustRecorder.h"
+#include "sdk/AdjustRecorder.h"
 #include "FileKillSwitch.h"
 #include "PlayDriver.h"
 

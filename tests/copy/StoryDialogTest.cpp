@@ -3,11 +3,11 @@
 // that always opens the pick (also when the bow is missing or loops).
 #include <gtest/gtest.h>
 
-#include "Armature.h"
-#include "Label.h"
-#include "NodeDump.h"
-#include "Sprite.h"
-#include "TouchInput.h"
+#include "engine/Armature.h"
+#include "engine/Label.h"
+#include "engine/NodeDump.h"
+#include "engine/Sprite.h"
+#include "engine/TouchInput.h"
 
 #include "../fight/FightFixture.h"
 #include "PlayDriver.h"

@@ -3,10 +3,10 @@
 // markers; the portrait and speed buttons; the skill pause; cancelled touches.
 #include <gtest/gtest.h>
 
-#include "Director.h"
-#include "Scheduler.h"
-#include "Sprite.h"
-#include "TouchInput.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/TouchInput.h"
 #include "data/GameGlobal.h"
 
 #include "../fight/FightFixture.h"

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "data/GameSettings.h"
-#include "FileUtils.h"
-#include "PlatformLog.h"
+#include "engine/FileUtils.h"
+#include "log/PlatformLog.h"
 
 namespace economytest {
 namespace {

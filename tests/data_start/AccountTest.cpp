@@ -8,7 +8,7 @@
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "StartTestEnv.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "StartTestEnv.h"
 
-#include "Director.h"
-#include "FileUtils.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "GameDataEnv.h"
 #include "data/Game_Unpack.h"
 #include "data/StartPlatform.h"
 #include "tool/Tool.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 namespace startenv {
 

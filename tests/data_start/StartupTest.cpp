@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "data/DBTool.h"
-#include "Director.h"
+#include "engine/Director.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
-#include "Scene.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
 #include "scene/Scene_Logo.h"
 #include "data/StartPlatform.h"
 #include "StartTestEnv.h"

@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "data/DBTool.h"
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "StartTestEnv.h"
 #include "TestSupport.h"
 

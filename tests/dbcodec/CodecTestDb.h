@@ -1,6 +1,6 @@
 #pragma once
 // A small connection wrapper for the codec tests.
-#include "DbCodec.h"
+#include "dbcodec/DbCodec.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // A reader of keyed database files written from the format description in
 // platform/dbcodec/README.md alone (OpenSSL, no codec code): it turns the
 // built GAME.db into a plain file that the stock sqlite3 program checks.
-#include "DbCodec.h"
+#include "dbcodec/DbCodec.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

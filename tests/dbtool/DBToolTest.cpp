@@ -2,12 +2,12 @@
 // open-and-key procedure with its key order, re-key for a new account,
 // statements and rows, backup and restore, and the upload copy.
 #include "data/DBTool.h"
-#include "DbCodec.h"
-#include "FileUtils.h"
+#include "dbcodec/DbCodec.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "TestSupport.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 #include <gtest/gtest.h>
 

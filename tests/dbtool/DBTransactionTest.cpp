@@ -2,7 +2,7 @@
 // counted, memory changes only after the outermost commit.
 #include "data/DBTool.h"
 #include "data/DBTransaction.h"
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The settings file: the package copy, another file for tests, bad files.
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "data/GameSettings.h"
 #include "TestSupport.h"
 

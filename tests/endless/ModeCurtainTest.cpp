@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "AnimationEdits.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Layer.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
 #include "endless/UI_Loading_WJ.h"
 #include "pvp/UI_Loading_PVP.h"
 #include "tool/AwaitedMovement.h"

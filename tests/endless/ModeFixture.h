@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AudioEngine.h"
-#include "PlatformLog.h"
+#include "engine/AudioEngine.h"
+#include "log/PlatformLog.h"
 #include "PlausibleReplies.h"
 #include "PlayDriver.h"
 

@@ -8,13 +8,13 @@
 
 #include "AnimationEdits.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
-#include "Label.h"
-#include "Layer.h"
-#include "Sprite.h"
-#include "SpriteFrame.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "endless/ModeResultFrame.h"
 #include "shop/UI_LiBao.h"
 

@@ -2,11 +2,11 @@
 // reverses, and the references they hold.
 #include "EngineFixture.h"
 
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "PlatformLog.h"
-#include "Sequence.h"
-#include "Spawn.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "log/PlatformLog.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
 
 #include <functional>
 #include <string>

@@ -2,15 +2,15 @@
 // how left-over time carries into the next action.
 #include "EngineFixture.h"
 
-#include "ActionEase.h"
-#include "ActionInstant.h"
-#include "ActionManager.h"
-#include "ActionTint.h"
-#include "ActionTransform.h"
-#include "Repeat.h"
-#include "Scheduler.h"
-#include "Sequence.h"
-#include "Spawn.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionManager.h"
+#include "engine/ActionTint.h"
+#include "engine/ActionTransform.h"
+#include "engine/Repeat.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
 
 #include <functional>
 #include <string>

@@ -2,15 +2,15 @@
 // application helpers run the callbacks and send the lifecycle events.
 #include "EngineFixture.h"
 
-#include "ActionEase.h"
-#include "ActionInstant.h"
-#include "ActionTransform.h"
-#include "Application.h"
-#include "EventDispatcher.h"
-#include "NodeDump.h"
-#include "Repeat.h"
-#include "Sequence.h"
-#include "TouchInput.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionTransform.h"
+#include "engine/Application.h"
+#include "engine/EventDispatcher.h"
+#include "engine/NodeDump.h"
+#include "engine/Repeat.h"
+#include "engine/Sequence.h"
+#include "engine/TouchInput.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 // A clean director for each test, a running scene on demand, and a check
 // that every engine object made by the test is gone at the end.
-#include "Director.h"
-#include "Ref.h"
-#include "Scene.h"
+#include "engine/Director.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // cascade, the design resolution and the tree dump.
 #include "EngineFixture.h"
 
-#include "ActionInterval.h"
-#include "GLView.h"
-#include "LayerColor.h"
-#include "NodeDump.h"
-#include "PlatformLog.h"
+#include "engine/ActionInterval.h"
+#include "engine/GLView.h"
+#include "engine/LayerColor.h"
+#include "engine/NodeDump.h"
+#include "log/PlatformLog.h"
 
 #include <string>
 #include <vector>

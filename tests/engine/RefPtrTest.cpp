@@ -1,7 +1,7 @@
 // Counted references, object serials and the static-instance slot.
-#include "Node.h"
-#include "RefPtr.h"
-#include "StaticInstance.h"
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
+#include "engine/StaticInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Scene replacement order, reference counting and the test reset.
 #include "EngineFixture.h"
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "ActionManager.h"
-#include "AutoreleasePool.h"
-#include "Scheduler.h"
-#include "Layer.h"
-#include "Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionManager.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Scheduler.h"
+#include "engine/Layer.h"
+#include "engine/Sequence.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 // pause, the time scale and the director's frame order.
 #include "EngineFixture.h"
 
-#include "ActionInstant.h"
-#include "ActionInterval.h"
-#include "Scheduler.h"
-#include "Sequence.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
 
 #include <string>
 #include <thread>

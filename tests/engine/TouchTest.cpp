@@ -2,14 +2,14 @@
 // listeners removed or added while a touch is being dispatched.
 #include "EngineFixture.h"
 
-#include "EventDispatcher.h"
-#include "EventListenerCustom.h"
-#include "EventListenerTouchOneByOne.h"
-#include "EventCustom.h"
-#include "GLView.h"
-#include "Layer.h"
-#include "TouchInput.h"
-#include "Touch.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/EventCustom.h"
+#include "engine/GLView.h"
+#include "engine/Layer.h"
+#include "engine/TouchInput.h"
+#include "engine/Touch.h"
 
 #include <string>
 #include <vector>

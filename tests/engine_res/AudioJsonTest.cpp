@@ -1,7 +1,7 @@
-#include "AudioEngine.h"
-#include "JsonDocument.h"
-#include "JsonReader.h"
-#include "PlatformLog.h"
+#include "engine/AudioEngine.h"
+#include "engine/JsonDocument.h"
+#include "engine/JsonReader.h"
+#include "log/PlatformLog.h"
 
 #include <gtest/gtest.h>
 

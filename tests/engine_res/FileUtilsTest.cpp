@@ -1,6 +1,6 @@
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "TestSupport.h"
-#include "Value.h"
+#include "engine/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Director.h"
-#include "HttpClient.h"
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "Node.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Node.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

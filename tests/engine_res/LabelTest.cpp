@@ -1,6 +1,6 @@
-#include "BMFontConfiguration.h"
-#include "Label.h"
-#include "LabelTextLayout.h"
+#include "engine/BMFontConfiguration.h"
+#include "engine/Label.h"
+#include "engine/LabelTextLayout.h"
 #include "ResourceFixture.h"
 #include "TestSupport.h"
 

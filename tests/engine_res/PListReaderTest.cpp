@@ -1,5 +1,5 @@
-#include "PListReader.h"
-#include "SAXParser.h"
+#include "engine/PListReader.h"
+#include "engine/SAXParser.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

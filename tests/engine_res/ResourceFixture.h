@@ -1,9 +1,9 @@
 #pragma once
 // A clean director with the fixture folder as the only asset root and a
 // running scene to put nodes in.
-#include "Director.h"
-#include "FileUtils.h"
-#include "Scene.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
 
 #include <gtest/gtest.h>
 

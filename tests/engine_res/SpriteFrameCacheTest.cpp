@@ -1,14 +1,14 @@
-#include "Animation.h"
-#include "AnimationCache.h"
-#include "Image.h"
+#include "engine/Animation.h"
+#include "engine/AnimationCache.h"
+#include "engine/Image.h"
 #include "ResourceFixture.h"
-#include "SpriteFrame.h"
-#include "SpriteBatchNode.h"
-#include "SpriteFrameCache.h"
-#include "Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Sprite.h"
 #include "TestSupport.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 #include <gtest/gtest.h>
 

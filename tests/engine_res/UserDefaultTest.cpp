@@ -1,6 +1,6 @@
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "TestSupport.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "FileUtils.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 #include "BattleHarness.h"
 #include "data/GameGlobal.h"

@@ -7,15 +7,15 @@
 
 #include <deque>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "fight/Buff.h"
 #include "fight/FightBuffRules.h"
 #include "tool/ColorTintMap.h"
 #include "tool/MakeFightNumber.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 namespace fighttest {
 namespace {

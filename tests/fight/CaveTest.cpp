@@ -3,11 +3,11 @@
 // and the attack points.
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AudioEngine.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AudioEngine.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "copy/UI_Copy_TopLayer.h"
 #include "copy/UI_Fight_Drop_Goods.h"

@@ -4,8 +4,8 @@
 // cloud held or out (the tear-down check after every test).
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 
 #include "fight/AtkCloud.h"
 

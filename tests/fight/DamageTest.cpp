@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "fight/Buff.h"
 #include "fight/FightDamageRules.h"

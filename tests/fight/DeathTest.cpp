@@ -3,9 +3,9 @@
 // outlasts a heal, and the captive that crouches while threatened.
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "copy/UI_Copy_TopLayer.h"
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "copy/UI_Copy_TopLayer.h"
 #include "copy/UI_Fight_Drop_Goods.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ArmatureDataManager.h"
+#include "engine/ArmatureDataManager.h"
 
 #include "AnimationEdits.h"
 #include "BattleHarness.h"

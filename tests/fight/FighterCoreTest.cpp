@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 
 #include "FakeCampaignField.h"
 #include "StageSession.h"

@@ -3,12 +3,12 @@
 // pools, and how they go again without leaving anything behind.
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "AutoreleasePool.h"
-#include "Bone.h"
-#include "PlatformLog.h"
-#include "Ref.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Bone.h"
+#include "log/PlatformLog.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
 
 #include "fight/AtkCloud.h"
 #include "fight/Buff.h"

@@ -2,8 +2,8 @@
 // the field of a battle screen.
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 
 #include "fight/FightMoveRules.h"
 #include "fight/FightSite.h"

@@ -4,10 +4,10 @@
 // of the team pick.
 #include "FightFixture.h"
 
-#include "ActionInstant.h"
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "PlatformLog.h"
+#include "engine/ActionInstant.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "log/PlatformLog.h"
 
 #include "fight/LongRange.h"
 

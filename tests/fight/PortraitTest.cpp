@@ -4,12 +4,12 @@
 // hero, and the buttons' order and places.
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AudioEngine.h"
-#include "GLProgram.h"
-#include "ProgressTimer.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AudioEngine.h"
+#include "engine/GLProgram.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
 
 #include "copy/UI_Copy_DownLayer.h"
 #include "fight/FightBS.h"

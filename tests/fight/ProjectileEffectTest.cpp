@@ -4,9 +4,9 @@
 // hand out.
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "fight/FightDamageRules.h"
 #include "fight/FightOnceDH.h"

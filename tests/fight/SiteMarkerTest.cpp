@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "ArmatureDataManager.h"
-#include "NodeDump.h"
-#include "AudioEngine.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/NodeDump.h"
+#include "engine/AudioEngine.h"
+#include "engine/Sprite.h"
 
 #include "fight/CKArmature.h"
 #include "fight/FightLine.h"

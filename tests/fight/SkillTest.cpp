@@ -8,14 +8,14 @@
 #include <deque>
 #include <set>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AudioEngine.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AudioEngine.h"
+#include "engine/Sprite.h"
 
 #include "copy/UI_Copy_DownLayer.h"
 #include "copy/UI_Fight_Pause.h"
-#include "SpriteBatchNode.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "fight/Buff.h"
 #include "fight/FightBS.h"

@@ -3,9 +3,9 @@
 // and the fight numbers.
 #include "FightFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "copy/UI_Copy_TopLayer.h"
 #include "fight/FightDoor.h"

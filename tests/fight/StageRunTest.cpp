@@ -7,14 +7,14 @@
 #include <cmath>
 #include <sstream>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Director.h"
-#include "Label.h"
-#include "ProgressTimer.h"
-#include "Scene.h"
-#include "Scheduler.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
 
 #include "PlayDriver.h"
 

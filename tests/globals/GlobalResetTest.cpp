@@ -1,6 +1,6 @@
 // The registry of resets: start values, the order of the stages, and
 // registrations made while a reset runs.
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

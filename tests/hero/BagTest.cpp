@@ -4,8 +4,8 @@
 // comes back.
 #include "EquipFixture.h"
 
-#include "Label.h"
-#include "Scene.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 
 #include "hero/UI_TS_ZB_NPC.h"
 #include "tool/Tool.h"

@@ -9,8 +9,8 @@
 
 #include "HallFixture.h"
 
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
 
 #include "tool/Tool.h"
 

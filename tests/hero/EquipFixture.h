@@ -7,10 +7,10 @@
 
 #include "HallFixture.h"
 
-#include "Director.h"
-#include "MenuItemSprite.h"
-#include "Node.h"
-#include "Sprite.h"
+#include "engine/Director.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "data/GameRecords.h"

@@ -3,8 +3,8 @@
 // never takes, and the touches that close it.
 #include "EquipFixture.h"
 
-#include "Layer.h"
-#include "Scene.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 
 #include "data/DBTool.h"
 #include "hero/UI_Hunter_Evo.h"

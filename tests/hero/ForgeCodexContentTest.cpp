@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "SpriteFrameCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/SpriteFrameCache.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Label.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Label.h"
 
 #include "hero/DemoNPC.h"
 #include "hero/Scene_DZ.h"

@@ -10,14 +10,14 @@
 
 #include "AnimationEdits.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Director.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "ProgressTimer.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 #include "TestSupport.h"
 #include "data/GameGlobal.h"

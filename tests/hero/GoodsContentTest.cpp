@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Colors.h"
-#include "Label.h"
+#include "engine/Colors.h"
+#include "engine/Label.h"
 
 #include "data/GameRecords.h"
 #include "data/Game_Unpack.h"

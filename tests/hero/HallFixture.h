@@ -13,7 +13,7 @@
 
 #include "BattleHarness.h"
 #include "PlayDriver.h"
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 #include "data/GameRecords.h"
 #include "data/Game_Result_Data.h"

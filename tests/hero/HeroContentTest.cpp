@@ -7,12 +7,12 @@
 
 #include <memory>
 
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

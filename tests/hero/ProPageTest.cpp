@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "Armature.h"
-#include "Director.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "Scene.h"
+#include "engine/Armature.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
 
 #include "FakeHallHost.h"
 #include "data/DBTool.h"

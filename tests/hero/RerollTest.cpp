@@ -8,10 +8,10 @@
 #include <memory>
 #include <set>
 
-#include "AudioEngine.h"
-#include "JsonDocument.h"
-#include "Label.h"
-#include "Scene.h"
+#include "engine/AudioEngine.h"
+#include "engine/JsonDocument.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 
 #include "FakeHallHost.h"
 #include "FakeProHost.h"

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "Armature.h"
-#include "Label.h"
-#include "Scene.h"
+#include "engine/Armature.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 
 #include "FakeHallHost.h"
 #include "FakeProHost.h"

@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"

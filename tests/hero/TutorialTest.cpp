@@ -7,8 +7,8 @@
 #include "hero/Scene_HuoBan.h"
 #include "hero/UI_HuoBan_Pro.h"
 #include "hero/UI_Unlock_NPC.h"
-#include "Armature.h"
-#include "ScrollView.h"
+#include "engine/Armature.h"
+#include "engine/ScrollView.h"
 #include "tool/DragNode.h"
 #include "tool/UI_Help.h"
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "Label.h"
-#include "ScrollView.h"
-#include "SpriteBatchNode.h"
-#include "TouchInput.h"
+#include "engine/Label.h"
+#include "engine/ScrollView.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/TouchInput.h"
 
 #include "hero/UI_TS_ZB_NPC.h"
 #include "tool/Tool.h"

@@ -6,9 +6,9 @@
 #include "NetFixture.h"
 
 #include "tool/AnimatePacker.h"
-#include "Image.h"
+#include "engine/Image.h"
 #include "tool/Singleton.h"
-#include "SpriteFrameCache.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <filesystem>
 #include <unistd.h>

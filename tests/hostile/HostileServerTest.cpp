@@ -7,7 +7,7 @@
 
 #include "net/BackupDBhttp.h"
 #include "net/ToolBridge.h"
-#include "JsonReader.h"
+#include "engine/JsonReader.h"
 #include "tool/UI_MsgBox.h"
 
 #include <gtest/gtest.h>

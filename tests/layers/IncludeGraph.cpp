@@ -112,4 +112,43 @@ std::string Violation::text() const {
 
 std::vector<Violation> checkTree(const std::string& root, const Rules& rules) { return Checker(root, rules).run(); }
 
+std::vector<Violation> checkPlatformIncludes(const std::string& project, const std::vector<std::string>& tops) {
+    const fs::path base(project);
+    // Header name -> the platform folder that holds it.
+    std::map<std::string, std::string> platform;
+    for (const auto& folder : fs::directory_iterator(base / "platform")) {
+        if (!folder.is_directory()) continue;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            if (entry.is_regular_file() && isSource(entry.path()))
+                platform[entry.path().filename().string()] = folder.path().filename().string();
+    }
+    static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Violation> found;
+    for (const std::string& top : tops) {
+        if (!fs::is_directory(base / top)) continue;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(base / top))
+            if (entry.is_regular_file() && isSource(entry.path()))
+                files.push_back(fs::relative(entry.path(), base).generic_string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files) {
+            std::ifstream in(base / file);
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                std::smatch m;
+                if (!std::regex_search(line, m, quoted)) continue;
+                const std::string include = m[1].str();
+                auto header = platform.find(include);
+                if (header == platform.end()) continue;
+                if (fs::is_regular_file((base / file).parent_path() / include) &&
+                    firstPart(file) != "platform")
+                    continue;  // a header of that name beside the file, not the platform's
+                found.push_back(Violation{file, number, include,
+                                          "names no folder (write \"" + header->second + "/" + include + "\")"});
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace layers

@@ -29,4 +29,9 @@ struct Violation {
 // Every .h, .hpp, .ipp and .cpp file under root, in path order.
 std::vector<Violation> checkTree(const std::string& root, const Rules& rules);
 
+// Every source file under the project's folders `tops` that includes a header
+// of a platform folder (platform/<folder>/Name.h) without naming its folder
+// ("engine/Node.h"); files are named relative to the project.
+std::vector<Violation> checkPlatformIncludes(const std::string& project, const std::vector<std::string>& tops);
+
 } // namespace layers

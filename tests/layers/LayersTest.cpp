@@ -52,6 +52,36 @@ TEST(Layers, TheGameIncludesOnlyWhatEachSubsystemMayUse) {
     EXPECT_TRUE(found.empty()) << report(found);
 }
 
+// Platform headers are named by their folder everywhere, so a reader sees at
+// a glance which header is the engine's ("engine/Node.h", "log/PlatformLog.h").
+TEST(Layers, EveryPlatformHeaderIsIncludedByItsFolder) {
+    const std::vector<layers::Violation> found = layers::checkPlatformIncludes(
+        LAYERS_PROJECT_DIR, {"Classes", "platform", "host", "tools", "tests", "bench"});
+    EXPECT_TRUE(found.empty()) << report(found);
+}
+
+TEST(Layers, ABarePlatformIncludeIsNamedWithTheFolderToWrite) {
+    testsupport::TempDir dir;
+    const std::filesystem::path root(dir.path());
+    auto put = [&root](const std::string& file, const std::string& text) {
+        std::filesystem::create_directories((root / file).parent_path());
+        ASSERT_TRUE(testsupport::writeFile((root / file).string(), text)) << file;
+    };
+    put("platform/engine/Node.h", "#pragma once\n");
+    put("platform/engine/Sprite.h", "#pragma once\n#include \"Node.h\"\n");
+    put("platform/log/PlatformLog.h", "#pragma once\n");
+    put("Classes/tool/Tool.cpp", "#include \"engine/Node.h\"\n#include \"PlatformLog.h\"\n#include <vector>\n");
+    put("host/Main.cpp", "#include \"log/PlatformLog.h\"\n");
+    put("tests/ui/Node.h", "#pragma once\n");
+    put("tests/ui/NodeTest.cpp", "#include \"Node.h\"\n");
+    std::vector<std::string> texts;
+    for (const layers::Violation& v : layers::checkPlatformIncludes(dir.path(), {"Classes", "platform", "host", "tests"}))
+        texts.push_back(v.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Classes/tool/Tool.cpp:2: #include \"PlatformLog.h\": names no folder (write \"log/PlatformLog.h\")",
+                         "platform/engine/Sprite.h:2: #include \"Node.h\": names no folder (write \"engine/Node.h\")"}));
+}
+
 // A small tree of its own shows what the check catches.
 class LayersFixture : public ::testing::Test {
 protected:

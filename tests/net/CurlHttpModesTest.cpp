@@ -1,12 +1,12 @@
 // Modes of the request layer: drop rules, the modal touch block, the waiting
 // animation, both kinds of retry box and the failures of a transfer.
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "LayerColor.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/LayerColor.h"
 #include "NetFixture.h"
-#include "TouchInput.h"
+#include "engine/TouchInput.h"
 
 using namespace nettest;
 

@@ -13,28 +13,28 @@
 #include <thread>
 #include <vector>
 
-#include "AnalyticsRecorder.h"
-#include "AnalyticsService.h"
+#include "sdk/AnalyticsRecorder.h"
+#include "sdk/AnalyticsService.h"
 #include "net/BridgeSeams.h"
 #include "net/CurlHttp.h"
 #include "data/DBTool.h"
-#include "Director.h"
-#include "FileUtils.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "GameServer.h"
 #include "data/GameSettings.h"
 #include "data/Game_Unpack.h"
-#include "HttpClient.h"
-#include "JsonDocument.h"
+#include "engine/HttpClient.h"
+#include "engine/JsonDocument.h"
 #include "net/NetListenerRegistry.h"
-#include "Scene.h"
-#include "SpriteFrameCache.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
 #include "GameDataEnv.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 #include "net/UI_Net_Main_Thread.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 namespace nettest {
 

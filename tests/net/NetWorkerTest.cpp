@@ -1,11 +1,11 @@
 // The network worker's timers (frame time and an injected clock), uploads,
 // online time, activation report, owner events and its static instance.
 #include "net/Data_OCCB.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "LayerColor.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/LayerColor.h"
 #include "NetFixture.h"
-#include "TouchInput.h"
+#include "engine/TouchInput.h"
 
 using namespace nettest;
 

@@ -1,8 +1,8 @@
 // Notice plates: queued on the worker, shown one at a time, rising while
 // fading in, holding, rising further while fading out.
 #include "net/Data_OCCB.h"
-#include "Label.h"
-#include "SpriteFrameCache.h"
+#include "engine/Label.h"
+#include "engine/SpriteFrameCache.h"
 #include "NetFixture.h"
 #include "shop/UI_LiBao.h"
 #include "net/UI_Net_Pay_SP.h"

@@ -1,6 +1,6 @@
 // Delivery of confirmed pay records by product kind, and the road of a
 // purchase from toPay to the store call.
-#include "Label.h"
+#include "engine/Label.h"
 #include "NetFixture.h"
 #include "net/NetPayDelivery.h"
 #include "data/DBTransaction.h"

@@ -3,7 +3,7 @@
 // their handlers change, the receipts name the record that was uploaded, the
 // pass-through acts carry what their screens read and the lobbies' rankings
 // more rows than a lobby shows.
-#include "JsonReader.h"
+#include "engine/JsonReader.h"
 #include "NetFixture.h"
 #include "PlausibleReplies.h"
 

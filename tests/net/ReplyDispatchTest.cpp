@@ -1,9 +1,9 @@
 // Reply children reach the handlers and the listeners: request listeners
 // with the payload, key listeners with each child, in document order.
-#include "JsonReader.h"
+#include "engine/JsonReader.h"
 #include "NetFixture.h"
 #include "net/NetReplyHandlers.h"
-#include "NodeDump.h"
+#include "engine/NodeDump.h"
 
 using namespace nettest;
 

@@ -2,7 +2,7 @@
 // redeem code): sent as given, but never kept for a resend and never logged;
 // a failure shows a box that cannot send them again.
 #include "NetFixture.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 using namespace nettest;
 

@@ -1,4 +1,4 @@
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

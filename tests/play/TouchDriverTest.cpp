@@ -2,16 +2,16 @@
 // small scene with a touch pad that records what it receives.
 #include "PlayDriver.h"
 
-#include "AutoreleasePool.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Layer.h"
-#include "NodeDump.h"
-#include "Rect.h"
-#include "Scene.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Layer.h"
+#include "engine/NodeDump.h"
+#include "engine/Rect.h"
+#include "engine/Scene.h"
 #include "TestSupport.h"
-#include "Touch.h"
+#include "engine/Touch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // background, and a film whose animation data lacks movements or loops.
 #include "SceneFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "FileUtils.h"
-#include "Layer.h"
-#include "RefPtr.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
 #include "data/DBTool.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_PianTou.h"

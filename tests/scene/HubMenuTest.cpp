@@ -4,8 +4,8 @@
 // with its slide, dots and two editions, and the floating hints.
 #include "HubFixture.h"
 
-#include "ClippingNode.h"
-#include "Sprite.h"
+#include "engine/ClippingNode.h"
+#include "engine/Sprite.h"
 #include "net/NetActTable.h"
 #include "scene/UI_Loading.h"
 #include "tool/UI_Help.h"

@@ -4,8 +4,8 @@
 // merchant's visit from the server's status reply.
 #include "HubFixture.h"
 
-#include "AdvertRecorder.h"
-#include "Sprite.h"
+#include "sdk/AdvertRecorder.h"
+#include "engine/Sprite.h"
 #include "net/NetActTable.h"
 #include "shop/UI_LiBao.h"
 #include "shop/UI_Vip.h"

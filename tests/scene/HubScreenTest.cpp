@@ -4,8 +4,8 @@
 // binding prompt.
 #include "HubFixture.h"
 
-#include "EventDispatcher.h"
-#include "Sprite.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Sprite.h"
 #include "data/GameSettings.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"

@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AudioEngine.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "Scene.h"
-#include "ScrollView.h"
-#include "Sprite.h"
-#include "SpriteFrame.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "BattleHarness.h"
 #include "GameDataEnv.h"

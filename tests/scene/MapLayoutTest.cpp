@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "LayerColor.h"
-#include "ParallaxNode.h"
-#include "ScrollView.h"
+#include "engine/LayerColor.h"
+#include "engine/ParallaxNode.h"
+#include "engine/ScrollView.h"
 
 #include "TestSupport.h"
 

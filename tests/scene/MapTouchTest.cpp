@@ -3,7 +3,7 @@
 // flings, the tutorial's hold and a cancelled touch.
 #include "MapFixture.h"
 
-#include "TouchInput.h"
+#include "engine/TouchInput.h"
 
 #include "tool/DragNode.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ArmatureDataManager.h"
-#include "PlatformLog.h"
-#include "ScrollView.h"
+#include "engine/ArmatureDataManager.h"
+#include "log/PlatformLog.h"
+#include "engine/ScrollView.h"
 
 #include "TestSupport.h"
 

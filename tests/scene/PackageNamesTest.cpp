@@ -9,7 +9,7 @@
 #include <regex>
 #include <set>
 
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "copy/UI_Copy.h"
 
 namespace scenetest {

@@ -3,11 +3,11 @@
 // failed swap) and the upload prompt, against the local game server.
 #include "SceneFixture.h"
 
-#include "FileUtils.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "TouchInput.h"
-#include "UserDefault.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/TouchInput.h"
+#include "engine/UserDefault.h"
 #include "data/DBTool.h"
 #include "net/BackupDBhttp.h"
 #include "tool/UI_MsgBox.h"

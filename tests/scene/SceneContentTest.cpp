@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <map>
 
-#include "Armature.h"
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "SpriteFrameCache.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
-#include "PListReader.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "engine/PListReader.h"
 #include "data/TextFormat.h"
 #include "scene/Scene_PianTou.h"
 

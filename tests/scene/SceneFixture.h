@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "Director.h"
+#include "engine/Director.h"
 #include "GameDataEnv.h"
 #include "GameServer.h"
-#include "HttpClient.h"
-#include "NodeDump.h"
+#include "engine/HttpClient.h"
+#include "engine/NodeDump.h"
 #include "PlayDriver.h"
-#include "Scene.h"
+#include "engine/Scene.h"
 #include "TestSupport.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"

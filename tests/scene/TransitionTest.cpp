@@ -2,8 +2,8 @@
 // fall-back of an id without a target; the host scenes it builds.
 #include "SceneFixture.h"
 
-#include "Label.h"
-#include "Sprite.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "hero/Scene_HuoBan.h"
 #include "pvp/UI_PVP.h"
 #include "endless/UI_WJ.h"

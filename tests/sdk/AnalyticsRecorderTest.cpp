@@ -1,7 +1,7 @@
-#include "AdjustRecorder.h"
-#include "AdvertRecorder.h"
-#include "AnalyticsRecorder.h"
-#include "PlatformLog.h"
+#include "sdk/AdjustRecorder.h"
+#include "sdk/AdvertRecorder.h"
+#include "sdk/AnalyticsRecorder.h"
+#include "log/PlatformLog.h"
 
 #include <gtest/gtest.h>
 

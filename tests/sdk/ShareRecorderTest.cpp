@@ -1,5 +1,5 @@
-#include "PlatformLog.h"
-#include "ShareRecorder.h"
+#include "log/PlatformLog.h"
+#include "sdk/ShareRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "ScrollView.h"
+#include "engine/ScrollView.h"
 #include "data/RewardMarks.h"
 #include "shop/Scene_Ach.h"
 #include "tool/UI_Help.h"

@@ -4,10 +4,10 @@
 // and leave the downloader idle.
 #include "EventFixture.h"
 
-#include "FileUtils.h"
-#include "HttpClient.h"
-#include "MenuItemSprite.h"
-#include "Sprite.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
 #include "shop/HttpGetADImg.h"
 #include "shop/UI_AD.h"
 

@@ -3,9 +3,9 @@
 // falling reward pieces and the texts with their placeholders.
 #include "ShopFixture.h"
 
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "SpriteFrameCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/SpriteFrameCache.h"
 #include "tool/AnimatePacker.h"
 #include "tool/Singleton.h"
 

@@ -8,10 +8,10 @@
 
 #include <tuple>
 
-#include "JsonReader.h"
-#include "Menu.h"
-#include "MenuItemSprite.h"
-#include "Scene.h"
+#include "engine/JsonReader.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
 #include "net/NetPayload.h"
 #include "scene/HubRewardOpeners.h"
 

@@ -4,11 +4,11 @@
 // prizes once, and records from the hub or a tab switch only redraw.
 #include "EventFixture.h"
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "Label.h"
-#include "LayerColor.h"
-#include "ScrollView.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/ScrollView.h"
 #include "shop/UI_Egg.h"
 #include "shop/UI_FestivalActivity.h"
 #include "shop/UI_Lottery.h"

@@ -3,10 +3,10 @@
 // the button and from the payment path, and the open offer the path reaches.
 #include "ShopFixture.h"
 
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
-#include "Layer.h"
-#include "LayerColor.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Layer.h"
+#include "engine/LayerColor.h"
 #include "net/Data_OCCB.h"
 #include "net/OfferPopups.h"
 #include "shop/UI_LiBao.h"

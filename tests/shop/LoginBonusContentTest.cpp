@@ -4,11 +4,11 @@
 // pictures, music, sounds and texts.
 #include "LoginBonusFixture.h"
 
-#include "AnimationCache.h"
-#include "ArmatureData.h"
-#include "FileUtils.h"
-#include "SpriteBatchNode.h"
-#include "SpriteFrameCache.h"
+#include "engine/AnimationCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/SpriteFrameCache.h"
 #include "shop/UI_LB_Drop_Goods.h"
 
 namespace shoptest {

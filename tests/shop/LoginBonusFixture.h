@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ArmatureDataManager.h"
-#include "ProgressTimer.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/ProgressTimer.h"
 #include "shop/LBMonkey.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "data/LoginBonusRules.h"

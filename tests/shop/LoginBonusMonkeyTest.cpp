@@ -4,7 +4,7 @@
 // premium drop mirrored, the counters ending at the balances.
 #include "LoginBonusFixture.h"
 
-#include "SpriteBatchNode.h"
+#include "engine/SpriteBatchNode.h"
 #include "shop/UI_LB_Drop_Goods.h"
 
 namespace shoptest {

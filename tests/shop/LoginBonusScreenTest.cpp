@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "FileUtils.h"
-#include "Scene.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
 #include "net/NetCallBack.h"
 #include "shop/UI_LiBao.h"
 

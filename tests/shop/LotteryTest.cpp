@@ -5,11 +5,11 @@
 // zig-zag drag keeps the stamps bounded.
 #include "EventFixture.h"
 
-#include "ClippingNode.h"
-#include "Label.h"
-#include "ScrollView.h"
-#include "SpriteBatchNode.h"
-#include "SpriteFrame.h"
+#include "engine/ClippingNode.h"
+#include "engine/Label.h"
+#include "engine/ScrollView.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/SpriteFrame.h"
 #include "shop/UI_FestivalActivity.h"
 #include "shop/UI_GuaGuaLe.h"
 #include "shop/UI_Lottery.h"

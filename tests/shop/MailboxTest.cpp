@@ -5,7 +5,7 @@
 // support message an hour, counted only from this mailbox's own answer.
 #include "ShopFixture.h"
 
-#include "ScrollView.h"
+#include "engine/ScrollView.h"
 #include "data/RewardMarks.h"
 #include "net/NetActTable.h"
 #include "scene/HubRewardOpeners.h"

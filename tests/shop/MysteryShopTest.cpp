@@ -5,8 +5,8 @@
 // charged only for its own request.
 #include "EventFixture.h"
 
-#include "Label.h"
-#include "Scale9Sprite.h"
+#include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
 #include "shop/UI_MysteryShop.h"
 #include "tool/Countdown_Label.h"
 

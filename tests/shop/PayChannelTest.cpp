@@ -5,9 +5,9 @@
 // answer with a new order; a refusal shows the server's text.
 #include "EventFixture.h"
 
-#include "EditBox.h"
-#include "Layer.h"
-#include "PlatformLog.h"
+#include "engine/EditBox.h"
+#include "engine/Layer.h"
+#include "log/PlatformLog.h"
 #include "shop/UI_Android_Cho_Pay.h"
 #include "tool/GameEditBox.h"
 

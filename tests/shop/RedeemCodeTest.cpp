@@ -4,7 +4,7 @@
 // answer to its own request.
 #include "ShopFixture.h"
 
-#include "LayerColor.h"
+#include "engine/LayerColor.h"
 #include "shop/RedeemCodeReward.h"
 
 namespace shoptest {

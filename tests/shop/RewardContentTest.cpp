@@ -3,10 +3,10 @@
 // sheet frames, pictures, sounds, texts and the invitation tiers.
 #include "ShopFixture.h"
 
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "FileUtils.h"
-#include "SpriteFrameCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace shoptest {
 namespace {

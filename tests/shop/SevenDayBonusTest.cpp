@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "Label.h"
-#include "MenuItemSprite.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
 #include "hero/UI_Hunter_Evo.h"
 
 namespace shoptest {

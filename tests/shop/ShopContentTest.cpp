@@ -2,10 +2,10 @@
 // sheet frames, animations and their movements, pictures, music and texts.
 #include "ShopFixture.h"
 
-#include "ArmatureData.h"
-#include "ArmatureDataManager.h"
-#include "FileUtils.h"
-#include "SpriteFrameCache.h"
+#include "engine/ArmatureData.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace shoptest {
 namespace {

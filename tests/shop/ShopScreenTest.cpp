@@ -2,9 +2,9 @@
 // column, the purchase tip, the notices, the counters and the way back.
 #include "ShopFixture.h"
 
-#include "Armature.h"
-#include "LayerColor.h"
-#include "Sprite.h"
+#include "engine/Armature.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
 #include "shop/UI_LiBao.h"
 
 namespace shoptest {

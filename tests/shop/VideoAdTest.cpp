@@ -4,9 +4,9 @@
 // reward credited once, only for the dialog's own play and its own answer.
 #include "EventFixture.h"
 
-#include "AdvertRecorder.h"
-#include "Label.h"
-#include "SpriteBatchNode.h"
+#include "sdk/AdvertRecorder.h"
+#include "engine/Label.h"
+#include "engine/SpriteBatchNode.h"
 #include "net/Data_OCCB.h"
 #include "shop/UI_VideoAD.h"
 #include "shop/UI_VideoAD_Drop.h"

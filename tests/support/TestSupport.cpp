@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "GlobalReset.h"
+#include "globals/GlobalReset.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by every test suite.
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 
 #include <string>
 #include <vector>

@@ -3,16 +3,16 @@
 
 #include <sys/stat.h>
 
-#include "Animate.h"
+#include "engine/Animate.h"
 #include "tool/AnimatePacker.h"
 #include "tool/AnimateSaxDelegator.h"
-#include "Animation.h"
-#include "AnimationCache.h"
-#include "FileUtils.h"
-#include "Sequence.h"
+#include "engine/Animation.h"
+#include "engine/AnimationCache.h"
+#include "engine/FileUtils.h"
+#include "engine/Sequence.h"
 #include "tool/Singleton.h"
-#include "Sprite.h"
-#include "SpriteFrameCache.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"
 

@@ -2,8 +2,8 @@
 #include "ToolFixture.h"
 
 #include "tool/Countdown_Label.h"
-#include "Label.h"
-#include "Node.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "tool/GameEditBox.h"
 #include "tool/GreyScaleSprite.h"
 #include "tool/MakeNumArmature.h"
-#include "Ref.h"
+#include "engine/Ref.h"
 
 #include <functional>
 

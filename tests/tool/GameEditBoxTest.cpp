@@ -1,10 +1,10 @@
 // The edit-box layer and the masked sprite.
 #include "ToolFixture.h"
 
-#include "FileUtils.h"
+#include "engine/FileUtils.h"
 #include "tool/GameEditBox.h"
-#include "RenderTexture.h"
-#include "Sprite.h"
+#include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"
 

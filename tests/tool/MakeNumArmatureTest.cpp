@@ -3,9 +3,9 @@
 
 #include <sys/stat.h>
 
-#include "Armature.h"
-#include "ArmatureDataManager.h"
-#include "FileUtils.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/FileUtils.h"
 #include "tool/MakeNumArmature.h"
 #include "TestSupport.h"
 

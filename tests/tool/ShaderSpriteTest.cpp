@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "tool/BlurSprite.h"
-#include "EventDispatcher.h"
-#include "GLProgram.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GLProgram.h"
 #include "tool/GreyScaleSprite.h"
-#include "Renderer.h"
+#include "engine/Renderer.h"
 #include "tool/Tool.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "ArmatureDataManager.h"
-#include "FileUtils.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/FileUtils.h"
 #include "data/GameRecords.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"

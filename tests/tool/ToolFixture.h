@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "AudioEngine.h"
+#include "engine/AudioEngine.h"
 #include "tool/ColorTintMap.h"
-#include "Director.h"
+#include "engine/Director.h"
 #include "data/GameGlobal.h"
-#include "Rect.h"
-#include "Scene.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
-#include "Texture2D.h"
+#include "engine/Rect.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 
 #include "TestSupport.h"
 

@@ -4,17 +4,17 @@
 
 #include <sys/stat.h>
 
-#include "ArmatureDataManager.h"
-#include "Armature.h"
-#include "Bone.h"
+#include "engine/ArmatureDataManager.h"
+#include "engine/Armature.h"
+#include "engine/Bone.h"
 #include "data/DBTool.h"
-#include "FileUtils.h"
-#include "Label.h"
-#include "Sprite.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "Label.h"
+#include "engine/Label.h"
 #include "tool/Tool.h"
 
 namespace {

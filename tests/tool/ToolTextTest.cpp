@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "Label.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "data/GameGlobal.h"
 #include "TestSupport.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
-#include "UserDefault.h"
+#include "engine/UserDefault.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The tint stack per node and the overlay colour.
 #include "ToolFixture.h"
 
-#include "Node.h"
+#include "engine/Node.h"
 #include "tool/Tool.h"
 
 namespace {

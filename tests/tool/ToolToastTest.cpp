@@ -1,8 +1,8 @@
 // The toast timeline, stepped frame by frame.
 #include "ToolFixture.h"
 
-#include "Label.h"
-#include "Scale9Sprite.h"
+#include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
 #include "tool/Tool.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The two-answer box and the help picture popup.
 #include "UiFixture.h"
 
-#include "MenuItemSprite.h"
-#include "Sprite.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
 #include "tool/UI_MsgBoxConfirm.h"
 #include "tool/UI_Show_Help.h"
 

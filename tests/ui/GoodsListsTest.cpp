@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "Label.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "tool/UI_TV.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "Label.h"
-#include "ScrollView.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/Label.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "tool/Tool.h"
 #include "pvp/UI_PVP.h"
 #include "tool/UI_TV.h"

@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "data/DBTool.h"
-#include "EventDispatcher.h"
-#include "EventListenerTouchOneByOne.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "data/Game_Result_Data.h"
 #include "data/Game_Unpack.h"
-#include "Label.h"
-#include "Layer.h"
-#include "MenuItemSprite.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/MenuItemSprite.h"
 #include "scene/Scene_Loading.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UiKitSeams.h"

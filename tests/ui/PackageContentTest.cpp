@@ -5,15 +5,15 @@
 #include <map>
 #include <regex>
 
-#include "Armature.h"
-#include "ArmatureDataManager.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureDataManager.h"
 #include "data/DBTool.h"
 #include "data/Game_Unpack.h"
-#include "FileUtils.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 

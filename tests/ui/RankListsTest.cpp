@@ -1,9 +1,9 @@
 // The achievement, ranking and log builders of the grid list.
 #include "UiFixture.h"
 
-#include "Label.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 #include "tool/UI_TV.h"
 
 namespace {

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "AudioEngine.h"
-#include "Director.h"
-#include "FileUtils.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
-#include "Rect.h"
-#include "Scene.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
+#include "engine/Rect.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 #include "TestSupport.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "tool/Tool.h"
-#include "TouchInput.h"
-#include "UserDefault.h"
+#include "engine/TouchInput.h"
+#include "engine/UserDefault.h"
 
 class UiTest : public ::testing::Test {
 protected:

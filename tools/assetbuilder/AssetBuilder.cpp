@@ -1,6 +1,6 @@
 #include "AssetBuilder.h"
 
-#include "DbCodec.h"
+#include "dbcodec/DbCodec.h"
 
 #include <rapidjson/document.h>
 

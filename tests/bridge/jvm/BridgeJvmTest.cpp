@@ -2,11 +2,11 @@
 // signatures, arguments, and what the game makes of the answers.
 #include "../BridgeFixture.h"
 
-#include "AdjustRecorder.h"
-#include "AdvertRecorder.h"
+#include "sdk/AdjustRecorder.h"
+#include "sdk/AdvertRecorder.h"
 #include "net/Data_OCCB.h"
 #include "data/GameGlobal.h"
-#include "PlatformLog.h"
+#include "log/PlatformLog.h"
 #include "net/SDKTool.h"
 #include "TestJvm.h"
 #include "tool/Tool.h"

@@ -2,7 +2,7 @@
 // reports them through the Java test activity in a real JVM.
 #include "ShopFixture.h"
 
-#include "JavaVMHolder.h"
+#include "android/JavaVMHolder.h"
 #include "TestJvm.h"
 #include "net/OfferPopups.h"
 #include "net/ToolBridge.h"

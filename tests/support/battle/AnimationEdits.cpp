@@ -4,7 +4,7 @@
 #include <regex>
 #include <sstream>
 
-#include "ArmatureDataManager.h"
+#include "engine/ArmatureDataManager.h"
 
 #include "TestSupport.h"
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "Armature.h"
-#include "Director.h"
-#include "Layer.h"
-#include "RefPtr.h"
-#include "Scene.h"
-#include "Scheduler.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "data/GameGlobal.h"
 #include "fight/BattleField.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AutoreleasePool.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AutoreleasePool.h"
 
 #include "TestField.h"
 #include "data/Game_Unpack.h"

@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <sstream>
 
-#include "Armature.h"
-#include "Director.h"
-#include "Label.h"
-#include "MenuItemSprite.h"
-#include "Node.h"
-#include "NodeDump.h"
-#include "Scene.h"
-#include "Sprite.h"
-#include "SpriteBatchNode.h"
+#include "engine/Armature.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Node.h"
+#include "engine/NodeDump.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatchNode.h"
 
 #include "copy/UI_Copy.h"
 #include "copy/UI_Copy_DownLayer.h"

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 #include "PlayDriver.h"
 

@@ -6,14 +6,14 @@
 #include <limits>
 #include <memory>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AudioEngine.h"
-#include "Director.h"
-#include "HttpClient.h"
-#include "Ref.h"
-#include "PlatformLog.h"
-#include "Scene.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/Ref.h"
+#include "log/PlatformLog.h"
+#include "engine/Scene.h"
 
 #include "AccountFiles.h"
 #include "GameDataEnv.h"

@@ -1,6 +1,6 @@
 #include "AccountFiles.h"
 
-#include "DbCodec.h"
+#include "dbcodec/DbCodec.h"
 #include "TestSupport.h"
 
 #include <rapidjson/document.h>

@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "CodecVfs.h"
+#include "dbcodec/CodecVfs.h"
 
 namespace testsupport {
 namespace FileKillSwitch {

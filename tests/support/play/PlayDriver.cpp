@@ -1,6 +1,6 @@
 #include "PlayDriver.h"
 
-#include "Director.h"
+#include "engine/Director.h"
 #include "NodeQuery.h"
 
 namespace testsupport {

@@ -9,7 +9,7 @@
 //   ASSERT_TRUE(play.drag(engine::Vec2(100, 300), "name=slot2", 12));
 //   ASSERT_TRUE(play.runScript("wait 5\ntap 568 320\n"));
 #include "TouchDriver.h"
-#include "Vec2.h"
+#include "engine/Vec2.h"
 
 #include <gtest/gtest.h>
 

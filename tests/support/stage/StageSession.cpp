@@ -5,17 +5,17 @@
 #include <map>
 #include <sstream>
 
-#include "Armature.h"
-#include "ArmatureAnimation.h"
-#include "AudioEngine.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "GLView.h"
-#include "NodeDump.h"
-#include "Ref.h"
-#include "Scene.h"
-#include "Scheduler.h"
-#include "UserDefault.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/NodeDump.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/UserDefault.h"
 
 #include "TestSupport.h"
 #include "copy/CopyWorldSeam.h"

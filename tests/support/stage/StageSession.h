@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Size.h"
-#include "Vec2.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
 
 #include "data/GameRecords.h"
 
