@@ -65,7 +65,8 @@ bool UI_PVP_Ready::initReady() {
     UI_PVP* screen = UI_PVP::getInstance();
     if (!screen) return false;
     winSize = screen->winSize;
-    refUserNetListener = CurlHttp::addEventListener(NetAct::kPvpOpponents, [](const NetPayload&) {});
+    refUserNetListener =
+        CurlHttp::addEventListener(NetAct::kPvpOpponents, [this](const NetPayload&) { toNetRefDefUserCallBack(nullptr); });
     menu = engine::Menu::create();
     menu->setPosition(engine::Vec2(0, 0));
     addChild(menu, 100);
@@ -97,8 +98,26 @@ bool UI_PVP_Ready::initReady() {
         addChild(fightsLabel, 11);
     }
     updateFights();
+    showPVPDefUser();
     placeAttackFormation();
     return true;
+}
+
+void UI_PVP_Ready::toNetRefDefUserCallBack(void*) { showPVPDefUser(); }
+
+void UI_PVP_Ready::showPVPDefUser() {
+    for (engine::Label* label : userLabels) label->removeFromParentAndCleanup(true);
+    userLabels.clear();
+    for (size_t i = 0; i < pvpPageInfo.userList.size() && i < 3; ++i) {
+        engine::Label* label = Tool::getTxtLable(pvpPageInfo.userList[i].name, 24, engine::Color3B(255, 250, 210),
+                                                 engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+        if (!label) continue;
+        label->setName("pvp_user_" + std::to_string(i));
+        label->setAnchorPoint(engine::Vec2(0, 0.5f));
+        label->setPosition(engine::Vec2(winSize.width / 2 + 40, winSize.height / 2 + 140 - 40.0f * i));
+        addChild(label, 11);
+        userLabels.push_back(label);
+    }
 }
 
 UI_PVP_Ready::~UI_PVP_Ready() {

@@ -37,8 +37,11 @@ public:
     // "%i,%i|..." read back: (hero id, site) pairs, at most six.
     static std::vector<std::pair<int, int>> readSiteList(const std::string& text);
 
-    // Act 1041: new opponents.
+    // Act 1041: new opponents; its reply shows them.
     void refDefUserList(engine::Ref* button);
+    void toNetRefDefUserCallBack(void* data);
+    // The offered opponents' names (the first one's label is "pvp_user_0").
+    void showPVPDefUser();
     // The challenge of row `tag` of the offer.
     void toFight(engine::Ref* button);
     // Curtain mode 2: both teams on the grid, bonuses, gates, bars, walk-in.
@@ -59,6 +62,7 @@ public:
     bool siteEditDone = false;
     engine::Menu* menu = nullptr;           // child
     engine::Label* fightsLabel = nullptr;   // child
+    std::vector<engine::Label*> userLabels;  // children
     NetCallBack* refUserNetListener = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> blackTouchListener;
 

@@ -27,6 +27,7 @@ void UI_PVP_Result::initResult(bool win, int gain, int idx) {
 void UI_PVP_Result::showBG(engine::Node*) {
     outcomeArm = engine::Armature::create(Tool::getResNameWithLanguage(isWin ? "P_F_Win" : "P_F_Lose"));
     if (outcomeArm) {
+        outcomeArm->setName("pvp_result");
         outcomeArm->setPosition(engine::Vec2(winSize.width / 2, winSize.height / 2 + 60));
         outcomeArm->getAnimation()->playWithIndex(0);
         addChild(outcomeArm, 2);
