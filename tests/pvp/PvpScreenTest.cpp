@@ -236,6 +236,45 @@ TEST_F(PvpScreenTest, SkillsFireFromTheButtonsAndTheOpponentCastsByItself) {
     EXPECT_EQ(hero->nq, 0);
 }
 
+TEST_F(PvpScreenTest, TheSkillPauseHoldsTheFieldUntilTheLastCasterEnds) {
+    offer({opponentHero(12, 4, 1), opponentHero(12, 1, 1)});
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_TRUE(challenge());
+    strongGates();
+    FightNPC_PVP* first = screen_->enNPCList[0].get();
+    FightNPC_PVP* second = screen_->enNPCList[1].get();
+    FightNPC_PVP* hero = screen_->myNPCList[0].get();
+    screen_->touchJN(first);
+    EXPECT_TRUE(screen_->skillPause.isJNPause);
+    EXPECT_TRUE(screen_->skillPause.blackMask->isVisible());
+    EXPECT_TRUE(hero->isPaused()) << "the rest of the field stops";
+    EXPECT_FALSE(first->isPaused());
+    EXPECT_TRUE(first->isJN);
+    screen_->touchJN(second);
+    EXPECT_FALSE(second->isPaused()) << "a second caster moves at once";
+    screen_->touchJNEnd(first);
+    EXPECT_TRUE(first->isPaused()) << "the first waits, still, while the second casts";
+    EXPECT_TRUE(screen_->skillPause.isJNPause);
+    const float x = hero->getPositionX();
+    step(kFrame, 10);
+    EXPECT_FLOAT_EQ(hero->getPositionX(), x) << "nobody else acts";
+    screen_->touchJNEnd(second);
+    EXPECT_FALSE(screen_->skillPause.isJNPause);
+    EXPECT_FALSE(screen_->skillPause.blackMask->isVisible());
+    EXPECT_FALSE(hero->isPaused());
+    EXPECT_FALSE(first->isPaused());
+    EXPECT_TRUE(screen_->skillPause.colorNodeList.empty()) << "every tint taken off";
+    screen_->touchJNEnd(second);  // not casting: nothing
+    // The speed-up multiplies once; slow motion does nothing in the PVP battle.
+    screen_->updateGameScaleTime(4);
+    screen_->updateGameScaleTime(4);
+    EXPECT_FLOAT_EQ(timeScale(), 1.5f);
+    screen_->setGameToJSScale(600);
+    EXPECT_FLOAT_EQ(timeScale(), 1.5f);
+    screen_->updateGameScaleTime(8);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+}
+
 TEST_F(PvpScreenTest, ARefusedReportGoesBackToTheLobbyAndIsSentAtTheNextEntryOnce) {
     offer({opponentHero(3, 5, 1)});
     server_->setFault(NetAct::kPvpResult, gameserver::Fault::ServerError, 1);
