@@ -306,9 +306,12 @@ TYPED_TEST(FighterCoreTest, ASummonTakesTheFightersPolicy) {
     ASSERT_NE(byShot, nullptr);
     EXPECT_EQ(bySkill->npcInfo.hp_lvl, 3);
     FIGHT_NPC_INFO expected = this->record(801, 3);
-    Game_Unpack::unpackFightNPCPro(expected, std::is_same<TypeParam, TestFighter>::value ? 0 : 30);
+    // The waves' battles cap a summon and run its life; the test fighter and
+    // the PVP battle keep a skill's summon on the caster's side for good.
+    constexpr bool waves = isCampaign<TypeParam>() || isEndless<TypeParam>();
+    Game_Unpack::unpackFightNPCPro(expected, waves ? 30 : 0);
     EXPECT_EQ(bySkill->npcInfo.hp_max, expected.hp_max) << "under the level cap, or not";
-    if (!std::is_same<TypeParam, TestFighter>::value) {
+    if (waves) {
         EXPECT_EQ(bySkill->npcType, bySkill->npcInfo.npc->camp);
         EXPECT_EQ(bySkill->npcState, FighterState::kWait);
         EXPECT_EQ(bySkill->petTime, 0) << "every summon's life runs";
