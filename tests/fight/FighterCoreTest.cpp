@@ -1,10 +1,10 @@
 // The battle engine without a battle screen: the shared rules (targeting,
 // damage, buffs, projectiles, clouds, death and revival) on the campaign
-// fighter over a fake campaign field, on the test-only second fighter over
-// its own fake field and on the PVP fighter over the PVP fake field; then
-// each step where the battles differ takes the fighter's own rule (crit
-// base, buff roll scale and kind 115, the strike on a structure, the boon,
-// the summon policy).
+// fighter over a fake campaign field, on the endless fighter over a fake
+// endless field, on the test-only second fighter over its own fake field and
+// on the PVP fighter over the PVP fake field; then each step where the
+// battles differ takes the fighter's own rule (crit base, buff roll scale and
+// kind 115, the strike on a structure, the boon, the summon policy).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +16,8 @@
 #include "engine/ArmatureAnimation.h"
 
 #include "FakeCampaignField.h"
+#include "FakeEndlessField.h"
+#include "FakeFieldTest.h"
 #include "PvpTestField.h"
 #include "StageSession.h"
 #include "TestField.h"
@@ -23,6 +25,10 @@
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "endless/EndlessFighterRules.h"
+#include "endless/FightSXGoods_WJ.h"
+#include "endless/AtkCloud_WJ.h"
+#include "endless/Buff_WJ.h"
 #include "fight/AtkCloud.h"
 #include "fight/Buff.h"
 #include "fight/FightBuffRules.h"
@@ -45,6 +51,10 @@ struct FakeOf<FightNPC> {
     using Field = testsupport::FakeCampaignField;
 };
 template <>
+struct FakeOf<FightNPC_WJ> {
+    using Field = testsupport::FakeEndlessField;
+};
+template <>
 struct FakeOf<TestFighter> {
     using Field = testsupport::TestField;
 };
@@ -59,66 +69,47 @@ constexpr bool isCampaign() {
     return std::is_same<F, FightNPC>::value;
 }
 template <class F>
+constexpr bool isEndless() {
+    return std::is_same<F, FightNPC_WJ>::value;
+}
+template <class F>
 constexpr bool isPvp() {
     return std::is_same<F, FightNPC_PVP>::value;
 }
 
 template <class F>
-class FighterCoreTest : public ::testing::Test {
+class FighterCoreTest : public testsupport::FakeFieldTest<typename FakeOf<F>::Field> {
 protected:
     using Field = typename FakeOf<F>::Field;
     using Types = FighterTypes<F>;
     using Rules = typename Types::Rules;
 
-    void SetUp() override {
-        StageSession::Options options;
-        options.world = false;
-        session_.reset(new StageSession(dir_.path(), options, [](const std::string& p) { ADD_FAILURE() << p; }));
-        field.reset(new Field());
-        frames(1);
-    }
-    void TearDown() override {
-        FightRandom::setObserver(nullptr);
-        field.reset();
-        const std::string left = session_->tearDown();
-        EXPECT_TRUE(left.empty()) << left;
-    }
-
-    void frames(int n) { session_->frames(n); }
-    ::testing::AssertionResult waitFor(const std::function<bool()>& done, int limit, const char* what) {
-        if (session_->waitFor(done, limit)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "waited " << limit << " frames for " << what;
-    }
-    static FIGHT_NPC_INFO record(int type, int level = 1) { return StageSession::record(type, false, false, level); }
-    Vec2 standPoint(int site) const { return field->sites.at(site)->standPoint; }
-    // A hero of that type on its site.
-    F* hero(int type, int site) { return field->make(record(type), FighterKind::kHero, standPoint(site), site); }
     // An enemy-side banner in the field: it stands and takes hits (kind -1:
     // its type's, 5; kind 0 an enemy with the enemy's drop).
     F* banner(Vec2 at, int hp = 100000, int kind = -1) {
-        F* b = field->make(record(950), kind, at);
+        F* b = this->field->make(this->record(950), kind, at);
         b->isInFight = true;
         b->npcInfo.hp_max = hp;
         b->npcInfo.hp = b->getMaxHP();
         return b;
     }
-    static void kill(F* f) { f->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr); }
-
-    std::unique_ptr<Field> field;
-
-private:
-    testsupport::TempDir dir_;
-    std::unique_ptr<StageSession> session_;
 };
+
+// The kill score the endless top bar counted (0 on other fields).
+template <class Field>
+int diedScore(const Field&) {
+    return 0;
+}
+inline int diedScore(const testsupport::FakeEndlessField& field) { return field.score(); }
 
 struct FighterName {
     template <class F>
     static std::string GetName(int) {
-        return isCampaign<F>() ? "Campaign" : isPvp<F>() ? "Pvp" : "TestFighter";
+        return isCampaign<F>() ? "Campaign" : isEndless<F>() ? "Endless" : isPvp<F>() ? "Pvp" : "TestFighter";
     }
 };
 
-using Fighters = ::testing::Types<FightNPC, TestFighter, FightNPC_PVP>;
+using Fighters = ::testing::Types<FightNPC, FightNPC_WJ, TestFighter, FightNPC_PVP>;
 TYPED_TEST_SUITE(FighterCoreTest, Fighters, FighterName);
 
 // ---- the shared rules
@@ -165,9 +156,15 @@ TYPED_TEST(FighterCoreTest, AHitTakesItsSpreadAKillOrderAllAndNothingAfterTheEnd
     EXPECT_TRUE(target->reduceHp(-1, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr));
     EXPECT_EQ(target->getHP(), 0);
     EXPECT_EQ(target->dealState, FighterLife::kDying);
-    if (isPvp<TypeParam>()) EXPECT_TRUE(this->field->calls.empty()) << "the PVP battle drops nothing";
-    else EXPECT_TRUE(this->field->called(isCampaign<TypeParam>() ? "updateMoney 40" : "dropGoods 950"))
-        << "the death's drop is the fighter's own";
+    if (isEndless<TypeParam>()) {
+        EXPECT_EQ(diedScore(*this->field), EndlessFighterRules::killScore(false, false, 40, 100))
+            << "the death's drop is the fighter's own: a kill score";
+    } else if (isPvp<TypeParam>()) {
+        EXPECT_TRUE(this->field->calls.empty()) << "the PVP battle drops nothing";
+    } else {
+        EXPECT_TRUE(this->field->called(isCampaign<TypeParam>() ? "updateMoney 40" : "dropGoods 950"))
+            << "the death's drop is the fighter's own";
+    }
 }
 
 TYPED_TEST(FighterCoreTest, ABuffActsForItsTimeThenGivesBackWhatItTook) {
@@ -309,9 +306,12 @@ TYPED_TEST(FighterCoreTest, ASummonTakesTheFightersPolicy) {
     ASSERT_NE(byShot, nullptr);
     EXPECT_EQ(bySkill->npcInfo.hp_lvl, 3);
     FIGHT_NPC_INFO expected = this->record(801, 3);
-    Game_Unpack::unpackFightNPCPro(expected, isCampaign<TypeParam>() ? 30 : 0);
+    // The waves' battles cap a summon and run its life; the test fighter and
+    // the PVP battle keep a skill's summon on the caster's side for good.
+    constexpr bool waves = isCampaign<TypeParam>() || isEndless<TypeParam>();
+    Game_Unpack::unpackFightNPCPro(expected, waves ? 30 : 0);
     EXPECT_EQ(bySkill->npcInfo.hp_max, expected.hp_max) << "under the level cap, or not";
-    if (isCampaign<TypeParam>()) {
+    if (waves) {
         EXPECT_EQ(bySkill->npcType, bySkill->npcInfo.npc->camp);
         EXPECT_EQ(bySkill->npcState, FighterState::kWait);
         EXPECT_EQ(bySkill->petTime, 0) << "every summon's life runs";

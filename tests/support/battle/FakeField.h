@@ -33,6 +33,7 @@ namespace testsupport {
 template <class Fighter, class Base = BattleField<Fighter>>
 class FakeField : public Base {
 public:
+    using FighterType = Fighter;
     using Units = typename BattleField<Fighter>::Units;
     using Projectiles = typename BattleField<Fighter>::Projectiles;
     using Site = typename BattleField<Fighter>::Site;

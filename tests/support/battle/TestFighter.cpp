@@ -8,6 +8,7 @@
 
 #include "TestField.h"
 #include "data/Game_Unpack.h"
+#include "endless/EndlessFighterRules.h"
 
 #include "fight/AtkCloudCore.ipp"
 #include "fight/BuffCore.ipp"
@@ -42,15 +43,7 @@ namespace testsupport {
 
 // ---- rules
 
-float TestFighterRules::critBase(int kind, int rtype) {
-    const bool enemy = kind == 0;
-    switch (rtype) {
-    case 0: return 0.03f;
-    case 1: return enemy ? 0.05f : 0.08f;
-    case 2: return enemy ? 0.08f : 0.05f;
-    default: return 0.0f;
-    }
-}
+float TestFighterRules::critBase(int kind, int rtype) { return EndlessFighterRules::critBase(kind, rtype); }
 
 int TestFighterRules::maxHP(int base, const FighterRules::Rates& r) {
     const int shares = static_cast<int>(1.0f + r.hpB + r.txHP + r.hpA);
