@@ -55,16 +55,18 @@ std::vector<std::string> loadedXMLs;
 ZAMO_RESET_TO_START(loadedPlists);
 ZAMO_RESET_TO_START(loadedXMLs);
 
-std::vector<std::string> withLanguage(std::vector<std::string> names) {
+template <size_t N>
+std::vector<std::string> withLanguage(const char* const (&list)[N]) {
+    std::vector<std::string> names(list, list + N);
     Tool::setArrayLanguage(names.data(), static_cast<int>(names.size()));
     return names;
 }
 
 }  // namespace
 
-std::vector<std::string> UI_PVP::init_UI_PVP_Plist = {"aPlist", "zsPlist", "gPlist",  "sthPlist", "fPlist",
+const char* const UI_PVP::init_UI_PVP_Plist[9] = {"aPlist", "zsPlist", "gPlist",  "sthPlist", "fPlist",
                                                       "cmPVPPlist", "pvpPlist", "pawPlist", "xcPlist"};
-std::vector<std::string> UI_PVP::init_UI_PVP_XML = {
+const char* const UI_PVP::init_UI_PVP_XML[40] = {
     "HeShang",      "JiaoXue",    "ZanTing",      "ZanTing_1",   "JieSuan_RenWu", "JieSuan_ShengLi_1",
     "JieSuan_ShengLi_2", "JXingXing", "ZhanDouShiBai", "ZhanDouShiBai_1", "F_R_Baoxiang", "F_R_G_Xing",
     "ShanDongPoSui", "ChuGuai_JT", "SuoDing",      "SuoDing_2",   "SuoDing_3",     "F_TXBS_Guang",
@@ -72,8 +74,8 @@ std::vector<std::string> UI_PVP::init_UI_PVP_XML = {
     "F_NQ",         "ShanGuang_jn", "KaiShi",     "F_DiXian",    "ZengQiang",    "P_F_JT",
     "P_F_Jz",       "P_F_Jzt",    "P_F_Lose",     "P_F_Win",     "XC_BaiHu",      "XC_QingShi",
     "XC_QiLin",     "XC_TianGou", "XC_HouZi",     "XC_WuGui"};
-std::vector<std::string> UI_PVP::init_UI_PVP_MUSIC_BG = {"fightBG", "fightBG_J"};
-std::vector<std::string> UI_PVP::init_UI_PVP_MUSIC_EFF = {
+const char* const UI_PVP::init_UI_PVP_MUSIC_BG[2] = {"fightBG", "fightBG_J"};
+const char* const UI_PVP::init_UI_PVP_MUSIC_EFF[23] = {
     "f_AtkShanDongBegin", "f_AtkShanDongEnd", "f_BeginFight", "f_BossInFight", "f_BossLose", "f_BsShanGuang",
     "f_DropGoods",        "f_InFightNumMax",  "f_InFightNumUp", "f_LockNPC",   "f_NpcInFight", "f_NQIng",
     "f_ResultLose",       "f_ResultStar",     "f_ResultWin",  "f_ShanDongPoSui", "f_ShuoShuRen",
@@ -248,15 +250,27 @@ void UI_PVP::initResCache() {
     loadedXMLs = withLanguage(init_UI_PVP_XML);
     for (std::string& name : loadedPlists) Tool::initPlistCache(name, -1);
     for (std::string& name : loadedXMLs) Tool::initXMLCache(name, -1);
-    for (std::string& name : init_UI_PVP_MUSIC_BG) Tool::initMusicBGCache(name);
-    for (std::string& name : init_UI_PVP_MUSIC_EFF) Tool::initMusicEffCache(name, -1);
+    for (const char* music : init_UI_PVP_MUSIC_BG) {
+        std::string name = music;
+        Tool::initMusicBGCache(name);
+    }
+    for (const char* sound : init_UI_PVP_MUSIC_EFF) {
+        std::string name = sound;
+        Tool::initMusicEffCache(name, -1);
+    }
 }
 
 void UI_PVP::removeResCache() {
     for (std::string& name : loadedPlists) Tool::removePlistCache(name, 0);
     for (std::string& name : loadedXMLs) Tool::removeXMLCache(name, 0);
-    for (std::string& name : init_UI_PVP_MUSIC_BG) Tool::removeMusicBGCache(name);
-    for (std::string& name : init_UI_PVP_MUSIC_EFF) Tool::removeMusicEffCache(name, 0);
+    for (const char* music : init_UI_PVP_MUSIC_BG) {
+        std::string name = music;
+        Tool::removeMusicBGCache(name);
+    }
+    for (const char* sound : init_UI_PVP_MUSIC_EFF) {
+        std::string name = sound;
+        Tool::removeMusicEffCache(name, 0);
+    }
 }
 
 // ---- between fights and the end

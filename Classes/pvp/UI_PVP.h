@@ -62,10 +62,10 @@ public:
 
     // The screen's resource lists (the edition's suffix is added to the
     // names that take one when they are loaded).
-    static std::vector<std::string> init_UI_PVP_Plist;
-    static std::vector<std::string> init_UI_PVP_XML;
-    static std::vector<std::string> init_UI_PVP_MUSIC_BG;
-    static std::vector<std::string> init_UI_PVP_MUSIC_EFF;
+    static const char* const init_UI_PVP_Plist[9];
+    static const char* const init_UI_PVP_XML[40];
+    static const char* const init_UI_PVP_MUSIC_BG[2];
+    static const char* const init_UI_PVP_MUSIC_EFF[23];
 
     // A new screen, handed over autoreleased (its instance from the start of
     // its set-up); null when it cannot be made.
