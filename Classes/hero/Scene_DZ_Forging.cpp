@@ -46,7 +46,7 @@ USER_GOODS_INFO forgedCopy(const USER_GOODS_INFO& item, int level, int exp) {
 
 } // namespace
 
-bool Scene_DZ::forge(Unpack_Grant::GrantOrder& order, int currency, int level, int exp) {
+bool Scene_DZ::forge(Game_Unpack::GrantOrder& order, int currency, int level, int exp) {
     USER_GOODS_INFO saved = forgedCopy(*editGoods, level, exp);
     order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);

@@ -453,10 +453,10 @@ void Scene_HuoBan::showHeroPage(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
 
 bool Scene_HuoBan::insertIntoPJGChangE() { return grantRatingHero(nullptr); }
 
-bool Scene_HuoBan::grantRatingHero(const std::function<void(Unpack_Grant::GrantOrder&)>& more) {
+bool Scene_HuoBan::grantRatingHero(const std::function<void(Game_Unpack::GrantOrder&)>& more) {
     for (FIGHT_NPC_INFO& hero : heroList) {
         if (hero.id != NPC_CHANGE_ID || hero.owned) continue;
-        return HeroGrant::grantWith(hero, HeroGrant::FREE, 0, [this, &more](Unpack_Grant::GrantOrder& order) {
+        return HeroGrant::grantWith(hero, HeroGrant::FREE, 0, [this, &more](Game_Unpack::GrantOrder& order) {
             order.onCommit([this] {
                 currentHeroId = NPC_CHANGE_ID;
                 updateNPC(false);
@@ -468,7 +468,7 @@ bool Scene_HuoBan::grantRatingHero(const std::function<void(Unpack_Grant::GrantO
 }
 
 bool Scene_HuoBan::grantRatingReward() {
-    const auto rewarded = [](Unpack_Grant::GrantOrder& order) {
+    const auto rewarded = [](Game_Unpack::GrantOrder& order) {
         order.settings([](USER_SETTING& s) { s.pj_state = 2; });
     };
     // The prompt is saved as rewarded with the hero, or alone when the hall

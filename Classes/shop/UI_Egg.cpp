@@ -269,7 +269,7 @@ void UI_Egg::showPrizes(const engine::JsonValue& record) {
         return;
     }
     if (prizes.empty()) return;
-    if (Game_Unpack::grant(prizes.grantOrder()) != Unpack_Grant::GrantOutcome::Granted) {
+    if (Game_Unpack::grant(prizes.grantOrder()) != Game_Unpack::GrantOutcome::Granted) {
         PLOG_W(kTag, "the prizes of an answer give nothing (the grant did not go through)");
         return;
     }

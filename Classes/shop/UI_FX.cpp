@@ -234,7 +234,7 @@ void UI_FX::getBonus(engine::Ref*) {
     codeGuard.send(curlHttp, NetMode::kModal, 0, 0, 0, 0, 0, typed.c_str(), device.c_str(), nullptr);
 }
 
-Unpack_Grant::GrantOutcome UI_FX::grantWelcome() {
+Game_Unpack::GrantOutcome UI_FX::grantWelcome() {
     Game_Unpack::GrantOrder order("friend code");
     order.reward(Game_Unpack::GrantCoins, kWelcomeCoins)
         .reward(Game_Unpack::GrantPremium, kWelcomePremium)
@@ -249,17 +249,17 @@ void UI_FX::toNetYQMCallBack(const NetPayload& payload) {
     const std::string message = engine::JsonReader::getString(*child, "msg", "");
     // Only an explicit status 0 accepts the code; the welcome reward comes once per account.
     const bool accepted = status && status->IsInt() && status->GetInt() == 0;
-    const Unpack_Grant::GrantOutcome outcome = accepted ? grantWelcome() : Unpack_Grant::GrantOutcome::Refused;
+    const Game_Unpack::GrantOutcome outcome = accepted ? grantWelcome() : Game_Unpack::GrantOutcome::Refused;
     switch (outcome) {
-    case Unpack_Grant::GrantOutcome::Granted:
+    case Game_Unpack::GrantOutcome::Granted:
         showMessage(TextFormat::format("%s\n%s+%i\n%s+%i", {message, Tool::getString("MONEY_STR"), kWelcomeCoins,
                                                                Tool::getString("GOLD_STR"), kWelcomePremium}),
                     engine::TextHAlignment::LEFT);
         return;
-    case Unpack_Grant::GrantOutcome::Failed:
+    case Game_Unpack::GrantOutcome::Failed:
         showMessage(Tool::getString("STR_TS_BONUS_SAVE_FAILED"), engine::TextHAlignment::CENTER);
         return;
-    case Unpack_Grant::GrantOutcome::Claimed:
+    case Game_Unpack::GrantOutcome::Claimed:
         PLOG_I(kTag, "a friend code was accepted before; this one gives nothing");
         break;
     default: break;

@@ -543,10 +543,10 @@ void UI_MysteryShop::applyPurchase(const MerchantAnswer& answer) {
     const int slot = answer.idx();
     const double paid = static_cast<double>(goods[slot].askedPrice());
     engine::RefPtr<UI_MysteryShop> self(this);
-    Unpack_Grant::GrantOrder order = answer.grantOrder("mystery merchant");
+    Game_Unpack::GrantOrder order = answer.grantOrder("mystery merchant");
     order.onCommit([self, slot] { self->markSoldOut(slot); });
-    const Unpack_Grant::GrantOutcome outcome = Game_Unpack::grant(order);
-    if (outcome != Unpack_Grant::GrantOutcome::Granted) {
+    const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
+    if (outcome != Game_Unpack::GrantOutcome::Granted) {
         PLOG_W(kTag, "a purchase answer gives nothing (the grant did not go through)");
         return;
     }
@@ -580,7 +580,7 @@ void UI_MysteryShop::toNetRefresh(const NetPayload& child) {
         PLOG_W(kTag, "a refresh answer is refused: %s", answer.refusal().c_str());
         return;
     }
-    if (Game_Unpack::grant(answer.grantOrder("mystery merchant refresh")) != Unpack_Grant::GrantOutcome::Granted)
+    if (Game_Unpack::grant(answer.grantOrder("mystery merchant refresh")) != Game_Unpack::GrantOutcome::Granted)
         PLOG_W(kTag, "a refresh charge did not go through");
 }
 

@@ -324,9 +324,9 @@ void UI_VideoAD::claimReward(engine::Ref*) {
     playing = false;
     bool granted = false;
     if (rewardType == kRewardCoins || rewardType == kRewardPremium) {
-        Unpack_Grant::GrantOrder order("video advert");
-        order.reward(rewardType == kRewardCoins ? Unpack_Grant::GrantCoins : Unpack_Grant::GrantPremium, rewardAmount);
-        granted = Game_Unpack::grant(order) == Unpack_Grant::GrantOutcome::Granted;
+        Game_Unpack::GrantOrder order("video advert");
+        order.reward(rewardType == kRewardCoins ? Game_Unpack::GrantCoins : Game_Unpack::GrantPremium, rewardAmount);
+        granted = Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted;
     }
     if (!granted) coinsToDrop = premiumToDrop = 0;
     rewardType = -1;

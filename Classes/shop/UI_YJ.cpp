@@ -56,7 +56,7 @@ std::vector<USER_YJ_INFO*> mailsWhere(bool unread) {
 
 // Marks the mail read on `day` inside the grant: the row first, memory
 // after the commit; `claim` also records its id as claimed.
-void readInOrder(Unpack_Grant::GrantOrder& order, int64_t id, int day, bool claim) {
+void readInOrder(Game_Unpack::GrantOrder& order, int64_t id, int day, bool claim) {
     if (claim) order.claim(RewardMarks::kMailClaim, id);
     order.marker([id, day] {
         auto it = userYJInfoMap.find(id);
