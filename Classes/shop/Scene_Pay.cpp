@@ -71,11 +71,6 @@ constexpr int kCounterZ = 300;
 constexpr int kNoticeZ = 20000;
 constexpr int kGridZ = 4;
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 // An invisible hot spot: both pictures at scale 0.7 and opacity 0.
 engine::MenuItemSprite* hotSpot(std::function<void(engine::Ref*)> handler) {
     engine::Sprite* normal = ShopArt::frame("p_dhm_dh.png");
@@ -222,19 +217,19 @@ bool Scene_Pay::initPay() {
 
 void Scene_Pay::buildMenu() {
     menu = engine::Menu::create();
-    addAt(this, menu, 0, 0, kMenuZ);
+    ShopArt::addAt(this, menu, 0, 0, kMenuZ);
     closeItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { toBackScene(s); });
     const engine::Size c = closeItem->getContentSize();
-    addAt(menu, closeItem, winSize.width - c.width / 2 - 5, winSize.height - c.height / 2 - 5, 0);
+    ShopArt::addAt(menu, closeItem, winSize.width - c.width / 2 - 5, winSize.height - c.height / 2 - 5, 0);
     dhmItem = ShopArt::button("p_dhm_dh.png", "p_dhm_dh_t.png", [this](engine::Ref* s) { toDHM(s); });
     const engine::Size r = dhmItem->getContentSize();
-    addAt(menu, dhmItem, r.width / 2 + 5, r.height / 2 + 5, 0);
+    ShopArt::addAt(menu, dhmItem, r.width / 2 + 5, r.height / 2 + 5, 0);
 }
 
 void Scene_Pay::buildNewYearButton() {
     const engine::Size r = dhmItem->getContentSize();
     csItem = hotSpot([this](engine::Ref* s) { showCSLayer(s); });
-    addAt(menu, csItem, r.width / 2 + 5, r.height / 2 + 100, 0);
+    ShopArt::addAt(menu, csItem, r.width / 2 + 5, r.height / 2 + 100, 0);
     std::string name = kNewYearFigure;
     Tool::initXMLCache(name, -1);
     csArm = figure(name, csItem->getPositionX(), csItem->getPositionY() - 60);
@@ -246,7 +241,7 @@ void Scene_Pay::buildNewYearButton() {
 
 void Scene_Pay::buildCouponButton(float offset) {
     doubleItem = hotSpot([this](engine::Ref* s) { showDoubleLayer(s); });
-    addAt(menu, doubleItem, dhmItem->getPositionX(), dhmItem->getPositionY() + offset, 0);
+    ShopArt::addAt(menu, doubleItem, dhmItem->getPositionX(), dhmItem->getPositionY() + offset, 0);
     doubleArm = figure("TB_DoubleJade", doubleItem->getPositionX(), doubleItem->getPositionY() - 20);
     if (doubleArm) {
         addChild(doubleArm, kFigureZ);
@@ -267,26 +262,26 @@ void Scene_Pay::buildCounters() {
     refillMs = 0;
     const float y = winSize.height / 2 + 248;
     goldLabel = ShopArt::label(TextFormat::format("%i", {shownGold}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, goldLabel, winSize.width / 2 + 175, y, kCounterZ);
+    ShopArt::addAt(this, goldLabel, winSize.width / 2 + 175, y, kCounterZ);
     moneyLabel = ShopArt::label(TextFormat::format("%i", {shownMoney}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, moneyLabel, winSize.width / 2 + 316, y, kCounterZ);
+    ShopArt::addAt(this, moneyLabel, winSize.width / 2 + 316, y, kCounterZ);
     tlzLabel = ShopArt::label(TextFormat::format("%i/%i", {Game_Unpack::getTLZ(), userSetting.m_tlz}), 25,
                               engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, tlzLabel, winSize.width / 2 + 45, y, kCounterZ);
+    ShopArt::addAt(this, tlzLabel, winSize.width / 2 + 45, y, kCounterZ);
 }
 
 void Scene_Pay::buildFrame() {
     const float cx = winSize.width / 2, cy = winSize.height / 2;
-    addAt(this, ShopArt::frame("p_bg.png"), cx, cy, 1);
+    ShopArt::addAt(this, ShopArt::frame("p_bg.png"), cx, cy, 1);
     engine::Sprite* frame = ShopArt::frame("p_bk.png");
-    addAt(this, frame, cx, cy, 10);
+    ShopArt::addAt(this, frame, cx, cy, 10);
     const float bx = frame->getPositionX(), by = frame->getPositionY();
     titleSprite = ShopArt::frame("p_pay_t.png");
-    addAt(this, titleSprite, bx - 292, by, 20);
+    ShopArt::addAt(this, titleSprite, bx - 292, by, 20);
     czTab = ShopArt::frame("p_cho_cz.png");
-    addAt(this, czTab, bx - 285, by + 247, 12);
+    ShopArt::addAt(this, czTab, bx - 285, by + 247, 12);
     dhTab = ShopArt::frame("p_cho_dh.png");
-    addAt(this, dhTab, bx - 160, by + 247, 12);
+    ShopArt::addAt(this, dhTab, bx - 160, by + 247, 12);
     listViewSize = engine::Size(565, 468);
     listCellSize = engine::Size(565, 156);
     listPos = engine::Vec2(bx - 128, by - 255);
@@ -315,7 +310,7 @@ UI_TV* Scene_Pay::makeGrid(int kind, std::vector<PAY_INFO*>& list, bool (Scene_P
     grid->initPay(kind, list, [this, tap](int i) { return (this->*tap)(i); });
     grid->setVisible(false);
     grid->pauseTouch();
-    addAt(this, grid, listPos.x, listPos.y, kGridZ);
+    ShopArt::addAt(this, grid, listPos.x, listPos.y, kGridZ);
     return grid;
 }
 
@@ -326,7 +321,7 @@ void Scene_Pay::buildPurchaseTip() {
     else if (Game_Unpack::isInNewYear())
         payTip = Tool::getPNG("lunar_new_year_tip");
     if (!payTip) return;
-    addAt(this, payTip, titleSprite->getPositionX(), titleSprite->getPositionY() - 145, 21);
+    ShopArt::addAt(this, payTip, titleSprite->getPositionX(), titleSprite->getPositionY() - 145, 21);
     payTip->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(0.3f, 1.08f), engine::ScaleTo::create(0.3f, 1.0f), engine::DelayTime::create(1.2f),
         nullptr)));
@@ -358,7 +353,7 @@ void Scene_Pay::addPackButton(int payId, const char* picture, const char* figure
     pack.button = engine::MenuItemSprite::create(normal, pressed, [this, handler](engine::Ref* s) { (this->*handler)(s); });
     const float y = packTop - packStep * static_cast<float>(packs.size());
     const float x = packX + pack.button->getContentSize().width / 2;
-    addAt(menu, pack.button, x, y, 0);
+    ShopArt::addAt(menu, pack.button, x, y, 0);
     pack.figure = figure(figureName, x, y);
     if (pack.figure) {
         addChild(pack.figure, kFigureZ);
@@ -584,12 +579,12 @@ void Scene_Pay::buildNotice(engine::LayerColor*& dim, engine::Layer*& panel, eng
     dim->setVisible(false);
     panel = engine::Layer::create();
     dim->addChild(panel, 1);
-    addAt(panel, picture, winSize.width / 2, winSize.height / 2, 0);
+    ShopArt::addAt(panel, picture, winSize.width / 2, winSize.height / 2, 0);
     engine::Menu* noticeMenu = engine::Menu::create();
-    addAt(panel, noticeMenu, 0, 0, kMenuZ);
+    ShopArt::addAt(panel, noticeMenu, 0, 0, kMenuZ);
     engine::MenuItemSprite* closeNotice =
         ShopArt::button("menu_close.png", "menu_close_t.png", [this, close](engine::Ref* s) { (this->*close)(s); });
-    addAt(noticeMenu, closeNotice, winSize.width - 50, winSize.height - 50, 0);
+    ShopArt::addAt(noticeMenu, closeNotice, winSize.width - 50, winSize.height - 50, 0);
     panel->setAnchorPoint(noticeAnchor());
     panel->setScale(0);
 }
@@ -638,7 +633,7 @@ void Scene_Pay::initDHMLayer() {
     dhmLayer = engine::Layer::create();
     dhmBgLayer->addChild(dhmLayer, 1);
     engine::Sprite* bg = ShopArt::frame("p_dhm_bg.png");
-    addAt(dhmLayer, bg, winSize.width / 2, winSize.height / 2, 1);
+    ShopArt::addAt(dhmLayer, bg, winSize.width / 2, winSize.height / 2, 1);
     const float bx = bg->getPositionX(), by = bg->getPositionY();
     const engine::Size bs = bg->getContentSize();
     const std::string placeHolder = Tool::getString("STR_TS_OUTPUT_DHM");
@@ -648,11 +643,11 @@ void Scene_Pay::initDHMLayer() {
         engine::EditBox::KeyboardReturnType::DONE, engine::Vec2(bx, by + 10));
     if (dhmEditBox) dhmLayer->addChild(dhmEditBox, 100);
     engine::Menu* dhmMenu = engine::Menu::create();
-    addAt(dhmLayer, dhmMenu, 0, 0, 100);
+    ShopArt::addAt(dhmLayer, dhmMenu, 0, 0, 100);
     dhmCloseItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeDHM(s); });
-    addAt(dhmMenu, dhmCloseItem, bx + bs.width / 2 - 20, by + bs.height / 2 - 70, 0);
+    ShopArt::addAt(dhmMenu, dhmCloseItem, bx + bs.width / 2 - 20, by + bs.height / 2 - 70, 0);
     dhmClaimItem = ShopArt::button("p_dhm_lj.png", "p_dhm_lj_t.png", [this](engine::Ref* s) { lqDHM(s); });
-    addAt(dhmMenu, dhmClaimItem, bx, by - 85, 0);
+    ShopArt::addAt(dhmMenu, dhmClaimItem, bx, by - 85, 0);
     addChild(dhmBgLayer, kNoticeZ);
     dhmBgLayer->setVisible(false);
     dhmLayer->setScale(0);

@@ -7,11 +7,17 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Node.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "tool/Tool.h"
 
 namespace ShopArt {
+
+void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
+    child->setPosition(x, y);
+    parent->addChild(child, z);
+}
 
 engine::Sprite* frame(const std::string& frameName) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);

@@ -22,6 +22,8 @@ class Touch;
 
 namespace ShopArt {
 
+// Places child at (x, y) and adds it to parent with that z order.
+void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0);
 // The sprite of a frame named in full ("lib_cz_bg.png").
 engine::Sprite* frame(const std::string& frameName);
 // A button of two frames named in full.

@@ -34,11 +34,6 @@ engine::MenuItemSprite* button(const std::string& picture, std::function<void(en
     return ShopArt::button(picture + ".png", picture + "_t.png", std::move(handler));
 }
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 // The order of an accepted card: present, not "0" and not stored before.
 bool isNewOrder(const std::string& order) {
     return !order.empty() && order != "0" && userClientPLogMap.find(order) == userClientPLogMap.end();
@@ -83,21 +78,22 @@ void UI_Android_Cho_Pay::initChoPay() {
     engine::Sprite* bg = ShopArt::frame("a_opay_cho_menu_bg.png");
     const engine::Size b = bg->getContentSize();
     if (b.width > 0) bg->setScaleX(w / b.width);
-    addAt(choiceLayer, bg, w / 2, b.height / 2, 1);
+    ShopArt::addAt(choiceLayer, bg, w / 2, b.height / 2, 1);
     engine::Menu* menu = engine::Menu::create();
-    addAt(choiceLayer, menu, 0, 0, 2);
+    ShopArt::addAt(choiceLayer, menu, 0, 0, 2);
     alipayItem = button("a_opay_zfb_menu", [this](engine::Ref* s) { touchToAndroidZhiFuBao(s); });
-    addAt(menu, alipayItem, w / 2 - 200, bg->getPositionY() + 35);
+    ShopArt::addAt(menu, alipayItem, w / 2 - 200, bg->getPositionY() + 35);
     cardItem = button("a_opay_yibao_menu", [this](engine::Ref* s) { touchToAndroidYiBao(s); });
-    addAt(menu, cardItem, w / 2 + 200, bg->getPositionY() + 35);
+    ShopArt::addAt(menu, cardItem, w / 2 + 200, bg->getPositionY() + 35);
     choiceCloseItem = button("a_opay_menu_close", [this](engine::Ref* s) { removeAndroidChoPayUI(s); });
     const engine::Size c = choiceCloseItem->getContentSize();
-    addAt(menu, choiceCloseItem, w - c.width / 2 - 10, b.height - c.height / 2 - 15);
+    ShopArt::addAt(menu, choiceCloseItem, w - c.width / 2 - 10, b.height - c.height / 2 - 15);
     const std::pair<engine::MenuItemSprite*, const char*> captions[] = {{alipayItem, "TS_USER_PAY_ZFB_CONT"},
                                                                        {cardItem, "TS_USER_PAY_YIBAO_CONT"}};
     for (const auto& entry : captions) {
-        addAt(choiceLayer, ShopArt::label(Tool::getString(entry.second), 30, engine::Color3B::WHITE, true, 0.5f, 0.5f),
-              entry.first->getPositionX(), entry.first->getPositionY() - 125, 3);
+        ShopArt::addAt(choiceLayer,
+                       ShopArt::label(Tool::getString(entry.second), 30, engine::Color3B::WHITE, true, 0.5f, 0.5f),
+                       entry.first->getPositionX(), entry.first->getPositionY() - 125, 3);
     }
     choiceLayer->setPosition(0, -h / 2);
     choiceLayer->runAction(engine::MoveTo::create(0.15f, engine::Vec2(0, 0)));
@@ -139,13 +135,13 @@ void UI_Android_Cho_Pay::buildCardPanel() {
     cardLayer = engine::Layer::create();
     dimLayer->addChild(cardLayer, 1);
     engine::Sprite* bg = ShopArt::frame("a_yibao_bg.png");
-    addAt(cardLayer, bg, w / 2, h / 2 + 40);
+    ShopArt::addAt(cardLayer, bg, w / 2, h / 2 + 40);
     const engine::Vec2 at = bg->getPosition();
     const engine::Size b = bg->getContentSize();
     engine::Label* title = ShopArt::label(Tool::getStringFormat("TS_USER_PAY_YIBAO", {product ? product->price : 0}), 30,
                                           engine::Color3B(223, 200, 152), true, 0.5f, 0.5f);
     title->setOpacity(200);
-    addAt(cardLayer, title, at.x, at.y + 107, 10);
+    ShopArt::addAt(cardLayer, title, at.x, at.y + 107, 10);
     const auto makeBox = [](const engine::Vec2& position) {
         return GameEditBox::createEditBox("a_yibao_srk.png", engine::Size(382, 43), "", 26,
                                           engine::Color3B(101, 255, 134), 12, "",
@@ -157,11 +153,11 @@ void UI_Android_Cho_Pay::buildCardPanel() {
     passwordBox = makeBox(engine::Vec2(at.x + 83, at.y - 136));
     if (passwordBox) cardLayer->addChild(passwordBox, 10);
     engine::Menu* menu = engine::Menu::create();
-    addAt(cardLayer, menu, 0, 0, 1);
+    ShopArt::addAt(cardLayer, menu, 0, 0, 1);
     cardCloseItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { removeAndroidYiBaoPayUI(s); });
-    addAt(menu, cardCloseItem, at.x + b.width / 2 - 20, at.y + b.height / 2 - 60);
+    ShopArt::addAt(menu, cardCloseItem, at.x + b.width / 2 - 20, at.y + b.height / 2 - 60);
     cardPayItem = button("a_yibao_pay_menu", [this](engine::Ref* s) { submitYiBaoPay(s); });
-    addAt(menu, cardPayItem, at.x, at.y - 270);
+    ShopArt::addAt(menu, cardPayItem, at.x, at.y - 270);
     cardType = 0;
     tick = ShopArt::frame("a_yibao_dh.png");
     cardLayer->addChild(tick, 12);

@@ -34,11 +34,6 @@ ZAMO_RESET_TO_START(closedWindowLayer);
 const char* const kEggTabName = "eggs";
 const char* const kLotteryTabName = "lottery";
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 } // namespace
 
 UI_FestivalActivity* UI_FestivalActivity::getInstance() { return openWindow.get(); }
@@ -91,13 +86,13 @@ bool UI_FestivalActivity::initUI() {
     curlHttp = CurlHttp::createCurlHttp();
     if (curlHttp) contentLayer->addChild(curlHttp, CurlHttp::kLayerZ);
     frame = ShopArt::frame("activity_bg.png");
-    addAt(contentLayer, frame, winSize.width / 2, winSize.height / 2);
+    ShopArt::addAt(contentLayer, frame, winSize.width / 2, winSize.height / 2);
     const engine::Size f = frame->getContentSize();
-    addAt(frame, ShopArt::frame("activity_title.png"), f.width / 2 + 80, f.height - 33);
+    ShopArt::addAt(frame, ShopArt::frame("activity_title.png"), f.width / 2 + 80, f.height - 33);
     menu = engine::Menu::create();
-    addAt(frame, menu, 0, 0, 10);
+    ShopArt::addAt(frame, menu, 0, 0, 10);
     closeItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeUI(s); });
-    addAt(menu, closeItem, frame->getPositionX() + 380, frame->getPositionY() + 132);
+    ShopArt::addAt(menu, closeItem, frame->getPositionX() + 380, frame->getPositionY() + 132);
     showUI();
     return true;
 }
@@ -128,18 +123,18 @@ void UI_FestivalActivity::createActivityUI(int id, bool selected) {
         tab->setPosition(t.width, f.height - t.height - static_cast<float>(nextTabOffset));
         menu->addChild(tab, 1, eggs ? kEggTabName : kLotteryTabName);
         nextTabOffset += kTabStep;
-        addAt(frame, ShopArt::frame("activity_tab.png"), tab->getPositionX() + 14, tab->getPositionY(), 0);
+        ShopArt::addAt(frame, ShopArt::frame("activity_tab.png"), tab->getPositionX() + 14, tab->getPositionY(), 0);
         container = engine::Layer::create();
         contentLayer->addChild(container, 2);
         engine::Node* panel = eggs ? static_cast<engine::Node*>(UI_Egg::create()) : UI_Lottery::create();
-        if (panel) addAt(container, panel, (winSize.width - f.width) / 2, (winSize.height - f.height) / 2);
+        if (panel) ShopArt::addAt(container, panel, (winSize.width - f.width) / 2, (winSize.height - f.height) / 2);
         containers.push_back(container);
     }
     container->setVisible(selected);
     const engine::Vec2 mark(tab->getPositionX() + 14, tab->getPositionY());
     if (!highlight) {
         highlight = ShopArt::frame("activity_tab_selected.png");
-        addAt(frame, highlight, mark.x, mark.y, 1);
+        ShopArt::addAt(frame, highlight, mark.x, mark.y, 1);
     } else if (selected) {
         highlight->setPosition(mark);
     }
