@@ -35,6 +35,7 @@
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -116,12 +117,7 @@ bool ownsHeroInList(const std::vector<FIGHT_NPC_INFO>& heroes, int id) {
 
 // Badge rank, highest first; equal ranks keep the table's order.
 void sortByBadge(std::vector<PAY_INFO*>& list) {
-    const size_t n = list.size();
-    for (size_t pass = 0; pass < n; ++pass) {
-        for (size_t i = 0; i + 1 < n; ++i) {
-            if (list[i]->badge < list[i + 1]->badge) std::swap(list[i], list[i + 1]);
-        }
-    }
+    std::stable_sort(list.begin(), list.end(), [](const PAY_INFO* a, const PAY_INFO* b) { return a->badge > b->badge; });
 }
 
 } // namespace
