@@ -8,8 +8,6 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -17,7 +15,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroActions.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 #include "hero/HeroMovement.h"
 #include "hero/UI_DZ_EXP.h"
 #include "hero/UI_Goods_Content.h"
@@ -167,9 +165,11 @@ void Scene_DZ::starArmCheck(engine::Armature* effect, engine::MovementEventType 
 
 // ---------------------------------------------------------------- input blocker
 
-void Scene_DZ::addLayerNoTouch() { HeroModal::claim(blocker, blockListener); }
+void Scene_DZ::addLayerNoTouch() {
+    if (!blockListener) blockListener = TouchListeners::blocker(blocker);
+}
 
-void Scene_DZ::removeLayerNoTouch() { HeroModal::release(blockListener); }
+void Scene_DZ::removeLayerNoTouch() { TouchListeners::remove(blockListener); }
 
 // ---------------------------------------------------------------- the blacksmith
 

@@ -6,8 +6,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -21,7 +19,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroButton.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 #include "hero/HeroGrant.h"
 #include "hero/UI_HuoBan_BG.h"
 #include "hero/UI_HuoBan_Goods.h"
@@ -121,7 +119,7 @@ Scene_HuoBan::Scene_HuoBan()
 }
 
 Scene_HuoBan::~Scene_HuoBan() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     removeResCache();
     for (auto& entry : hallFigureFiles) {
         std::string name = entry.first;
@@ -302,15 +300,11 @@ bool Scene_HuoBan::goToShowNPC_YUDI(void*) {
 
 void Scene_HuoBan::onEnter() {
     engine::Layer::onEnter();
-    if (!HeroModal::watch(this, touchListener)) return;
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_HuoBan::onExit() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 

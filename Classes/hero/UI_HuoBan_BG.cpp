@@ -46,7 +46,7 @@ UI_HuoBan_BG* UI_HuoBan_BG::createHuoBanBG(HuoBanHallHost* host) {
     });
 }
 
-UI_HuoBan_BG::~UI_HuoBan_BG() { HeroModal::release(touchListener); }
+UI_HuoBan_BG::~UI_HuoBan_BG() { TouchListeners::remove(touchListener); }
 
 int UI_HuoBan_BG::sellPrice(const USER_GOODS_INFO& item) {
     const NPC_GOODS_INFO* g = item.goods_info;
@@ -129,7 +129,7 @@ void UI_HuoBan_BG::buildInfo() {
 
 void UI_HuoBan_BG::showUI() {
     Tool::playSoundEffect("a_UiTC");
-    HeroModal::claim(this, touchListener);
+    if (!touchListener) touchListener = TouchListeners::blocker(this);
     closing = false;
     shownCoins = Game_Unpack::getMoney();
     coinLabel->setString(Tool::int2str(shownCoins));
@@ -280,7 +280,7 @@ void UI_HuoBan_BG::closeUI(engine::Ref*) {
 }
 
 void UI_HuoBan_BG::closeUICallBack() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     info.clear();
     if (grid) {
         grid->removeFromParent();

@@ -60,7 +60,7 @@ UI_HuoBan_Goods* UI_HuoBan_Goods::createHuoBanGoods(HuoBanProHost* owner, HuoBan
     });
 }
 
-UI_HuoBan_Goods::~UI_HuoBan_Goods() { HeroModal::release(touchListener); }
+UI_HuoBan_Goods::~UI_HuoBan_Goods() { TouchListeners::remove(touchListener); }
 
 // ---------------------------------------------------------------- building
 
@@ -154,7 +154,7 @@ void UI_HuoBan_Goods::buildInfo() {
 
 void UI_HuoBan_Goods::showUI(FIGHT_NPC_INFO* shown, int shownSlot, int goodsId) {
     if (!shown) return;
-    HeroModal::claim(this, touchListener);
+    if (!touchListener) touchListener = TouchListeners::blocker(this);
     closing = false;
     setVisible(true);
     hero = shown;
@@ -350,7 +350,7 @@ void UI_HuoBan_Goods::removeLists() {
 }
 
 void UI_HuoBan_Goods::closeUICallBack() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     if (changed) {
         if (hall) hall->updateNPC(true);
         if (page) page->changeNPCContent();

@@ -10,8 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
@@ -38,6 +36,7 @@
 #include "net/NetPayload.h"
 #include "net/QuickPayTool.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_MsgBox.h"
 
@@ -87,9 +86,8 @@ UI_HuoBan_Pro* UI_HuoBan_Pro::createHuoBanPro(int cap, HuoBanHallHost* host) {
 
 UI_HuoBan_Pro::~UI_HuoBan_Pro() {
     if (xfListener) CurlHttp::removeEventListener(NetAct::kFifthItem, xfListener);
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (touchListener) dispatcher->removeEventListener(touchListener.get());
-    if (happyBlocker) dispatcher->removeEventListener(happyBlocker.get());
+    TouchListeners::remove(touchListener);
+    TouchListeners::remove(happyBlocker);
 }
 
 // ---------------------------------------------------------------- building
@@ -359,14 +357,7 @@ void UI_HuoBan_Pro::updatePro(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
     if (!hero) return;
     Tool::playSoundEffect("a_UiTC");
     tbData();
-    if (!touchListener) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->setSwallowTouches(true);
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    }
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     setVisible(true);
     isClosing = false;
     HeroButton::showEnabled(closeButton, true);
@@ -412,10 +403,7 @@ void UI_HuoBan_Pro::closeUI(engine::Ref*) {
 }
 
 void UI_HuoBan_Pro::closeUICallBack() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    TouchListeners::remove(touchListener);
     prevArrow->stopAllActions();
     nextArrow->stopAllActions();
     prevArrow->setVisible(false);

@@ -12,8 +12,6 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
 #include "log/PlatformLog.h"
@@ -29,6 +27,7 @@
 #include "hero/HeroMovement.h"
 #include "net/QuickPayTool.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 namespace {
@@ -364,12 +363,7 @@ void UI_HuoBan_Pro::startCelebration() {
         return;
     }
     happy->setVisible(true);
-    if (!happyBlocker) {
-        happyBlocker = engine::EventListenerTouchOneByOne::create();
-        happyBlocker->setSwallowTouches(true);
-        happyBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(happyBlocker.get(), happy);
-    }
+    if (!happyBlocker) happyBlocker = TouchListeners::blocker(happy);
     if (!HeroMovement::playIndexToEnd(happy, 0)) {
         updateBaseData();
         endCelebration();
@@ -388,9 +382,6 @@ void UI_HuoBan_Pro::happyCheck(engine::Armature* armature, engine::MovementEvent
 }
 
 void UI_HuoBan_Pro::endCelebration() {
-    if (happyBlocker) {
-        getEventDispatcher()->removeEventListener(happyBlocker.get());
-        happyBlocker.reset();
-    }
+    TouchListeners::remove(happyBlocker);
     if (happy) happy->setVisible(false);
 }

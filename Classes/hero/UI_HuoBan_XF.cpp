@@ -45,7 +45,7 @@ UI_HuoBan_XF* UI_HuoBan_XF::createHuoBanXF(HuoBanProHost* owner, HuoBanHallHost*
     });
 }
 
-UI_HuoBan_XF::~UI_HuoBan_XF() { HeroModal::release(touchListener); }
+UI_HuoBan_XF::~UI_HuoBan_XF() { TouchListeners::remove(touchListener); }
 
 // ---------------------------------------------------------------- building
 
@@ -127,7 +127,7 @@ void UI_HuoBan_XF::showUI(FIGHT_NPC_INFO* shown) {
     changed = false;
     closing = false;
     Tool::playSoundEffect("a_UiTC");
-    HeroModal::claim(this, touchListener);
+    if (!touchListener) touchListener = TouchListeners::blocker(this);
     shownCoins = Game_Unpack::getMoney();
     coinLabel->setString(Tool::int2str(shownCoins));
     flash->stopAllActions();
@@ -230,7 +230,7 @@ void UI_HuoBan_XF::closeUI(engine::Ref*) {
 
 void UI_HuoBan_XF::closeUICallBack() {
     hero = nullptr;
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     if (changed) {
         changed = false;
         if (page) page->changeNPCContent();

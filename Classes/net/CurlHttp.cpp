@@ -4,8 +4,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "engine/HttpClient.h"
@@ -22,6 +20,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 #include <algorithm>
@@ -169,19 +168,10 @@ void CurlHttp::saveRequest(int act, int p1, int p2, int p3, int p4, int p5, cons
 void CurlHttp::blockTouches() {
     // One blocker at a time: a second one would outlive the request that made it.
     if (touchBlocker) return;
-    touchBlocker = engine::EventListenerTouchOneByOne::create();
-    touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    touchBlocker->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-    touchBlocker->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-    touchBlocker->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker.get(), this);
+    touchBlocker = TouchListeners::blocker(this);
 }
 
-void CurlHttp::unblockTouches() {
-    if (!touchBlocker) return;
-    getEventDispatcher()->removeEventListener(touchBlocker.get());
-    touchBlocker = nullptr;
-}
+void CurlHttp::unblockTouches() { TouchListeners::remove(touchBlocker); }
 
 void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int p4, int p5, const char* s1,
                                   const char* s2, const char* s3) {

@@ -5,8 +5,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -38,6 +36,7 @@
 #include "scene/UI_ChooseArea.h"
 #include "scene/UI_Login.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_MsgBoxConfirm.h"
 #include "tool/UI_Show_Help.h"
@@ -160,10 +159,7 @@ Scene_Logo::~Scene_Logo() {
     Tool::removeMusicBGCache(musicName_);
     instance.clearIf(this);
     removeListeners();
-    if (touchListener_) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_.get());
-        touchListener_ = nullptr;
-    }
+    TouchListeners::remove(touchListener_);
 }
 
 void Scene_Logo::registerListeners() {
@@ -307,21 +303,12 @@ void Scene_Logo::buildEnterMenu() {
 }
 
 void Scene_Logo::onEnter() {
-    touchListener_ = engine::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(false);
-    touchListener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(),
-                                                                                                  this);
+    touchListener_ = TouchListeners::addOwn(this, false);
     engine::Layer::onEnter();
 }
 
 void Scene_Logo::onExit() {
-    if (touchListener_) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_.get());
-        touchListener_ = nullptr;
-    }
+    TouchListeners::remove(touchListener_);
     engine::Layer::onExit();
 }
 

@@ -9,8 +9,6 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -34,6 +32,7 @@
 #include "scene/UI_Map.h"
 #include "scene/HubRewardOpeners.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 
 namespace {
@@ -269,21 +268,14 @@ std::string UI_World::describe() const {
 // ---------------------------------------------------------------- touch blocker
 
 void UI_World::updateNoTouchLayer(bool on) {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (on) {
         // Raised once: a second raise would leave the first listener behind.
         if (noTouchListener || !noTouchLayer) return;
-        noTouchListener = engine::EventListenerTouchOneByOne::create();
-        noTouchListener->setSwallowTouches(true);
-        noTouchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        noTouchListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-        noTouchListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-        dispatcher->addEventListenerWithSceneGraphPriority(noTouchListener.get(), noTouchLayer);
+        noTouchListener = TouchListeners::blocker(noTouchLayer);
         isNoTouch = true;
         return;
     }
-    if (noTouchListener) dispatcher->removeEventListener(noTouchListener.get());
-    noTouchListener = nullptr;
+    TouchListeners::remove(noTouchListener);
     isNoTouch = false;
 }
 

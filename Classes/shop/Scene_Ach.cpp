@@ -10,8 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -31,6 +29,7 @@
 #include "shop/RewardKinds.h"
 #include "shop/ShopArt.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
@@ -106,7 +105,7 @@ Scene_Ach::Scene_Ach() {
 }
 
 Scene_Ach::~Scene_Ach() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     removeResCache();
 }
 
@@ -283,17 +282,12 @@ void Scene_Ach::setTouchState(int on) {
 }
 
 void Scene_Ach::onEnter() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, false);
     engine::Layer::onEnter();
 }
 
 void Scene_Ach::onExit() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 

@@ -10,8 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -39,6 +37,7 @@
 #include "shop/UI_7D.h"
 #include "shop/UI_LB_Drop_Goods.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_Show_Help.h"
 
@@ -157,7 +156,7 @@ Scene_Login_Bonus::Scene_Login_Bonus() {
 }
 
 Scene_Login_Bonus::~Scene_Login_Bonus() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     monkeys.clear();
     floatQueue.clear();
     removeResCache();
@@ -358,15 +357,11 @@ void Scene_Login_Bonus::playIdle() {
 void Scene_Login_Bonus::onEnter() {
     engine::Layer::onEnter();
     if (touchListener) return;
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_Login_Bonus::onExit() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 

@@ -7,7 +7,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -32,6 +31,7 @@
 #include "shop/UI_LiBao.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
@@ -153,10 +153,10 @@ Scene_Pay::Scene_Pay() : dhmGuard(NetAct::kRedeemCode) {
 
 Scene_Pay::~Scene_Pay() {
     CurlHttp::removeEventListener(NetAct::kRedeemCode, dhmListener);
-    ShopArt::removeListener(screenListener);
-    ShopArt::removeListener(dhmTouchListener);
-    ShopArt::removeListener(csTouchListener);
-    ShopArt::removeListener(doubleTouchListener);
+    TouchListeners::remove(screenListener);
+    TouchListeners::remove(dhmTouchListener);
+    TouchListeners::remove(csTouchListener);
+    TouchListeners::remove(doubleTouchListener);
     removeResCache();
     shopInstance.clearIf(this);
 }
@@ -424,15 +424,11 @@ void Scene_Pay::showUI(int shown) {
 void Scene_Pay::onEnter() {
     engine::Layer::onEnter();
     if (screenListener) return;
-    screenListener = engine::EventListenerTouchOneByOne::create();
-    screenListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    screenListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    screenListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(screenListener.get(), this);
+    screenListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_Pay::onExit() {
-    ShopArt::removeListener(screenListener);
+    TouchListeners::remove(screenListener);
     engine::Layer::onExit();
 }
 
@@ -599,7 +595,7 @@ void Scene_Pay::initDoubleLayer() {
 void Scene_Pay::showNotice(engine::LayerColor* dim, engine::Layer* panel,
                            engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
     if (!dim || !panel) return;
-    if (!listener) listener = ShopArt::swallowTouches(dim);
+    if (!listener) listener = TouchListeners::blocker(dim);
     dim->setVisible(true);
     panel->stopAllActions();
     panel->runAction(engine::ScaleTo::create(0.1f, 1.0f));
@@ -608,7 +604,7 @@ void Scene_Pay::showNotice(engine::LayerColor* dim, engine::Layer* panel,
 void Scene_Pay::hideNotice(engine::LayerColor* dim, engine::Layer* panel,
                            engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
     if (!dim || !panel) return;
-    ShopArt::removeListener(listener);
+    TouchListeners::remove(listener);
     panel->stopAllActions();
     panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.0f),
                                               engine::CallFunc::create([dim] { dim->setVisible(false); }), nullptr));
@@ -651,7 +647,7 @@ void Scene_Pay::initDHMLayer() {
 
 void Scene_Pay::toDHM(engine::Ref*) {
     dhmBgLayer->setVisible(true);
-    if (!dhmTouchListener) dhmTouchListener = ShopArt::swallowTouches(dhmBgLayer);
+    if (!dhmTouchListener) dhmTouchListener = TouchListeners::blocker(dhmBgLayer);
     Tool::playSoundEffect("a_UiTC", false);
     dhmLayer->setScale(0.2f);
     ShopArt::popIn(dhmLayer);
@@ -666,7 +662,7 @@ void Scene_Pay::closeDHM(engine::Ref*) {
 
 void Scene_Pay::dhmCloseCallBack(engine::Node*) {
     dhmBgLayer->setVisible(false);
-    ShopArt::removeListener(dhmTouchListener);
+    TouchListeners::remove(dhmTouchListener);
     if (dhmEditBox) dhmEditBox->resertPlaceHolder();
 }
 

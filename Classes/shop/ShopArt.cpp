@@ -2,9 +2,6 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionTransform.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Node.h"
@@ -38,23 +35,6 @@ engine::Label* label(const std::string& text, float size, const engine::Color3B&
     if (!l) l = engine::Label::create();
     l->setAnchorPoint(engine::Vec2(ax, ay));
     return l;
-}
-
-engine::RefPtr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node, TouchBegan began,
-                                                                  TouchMoved moved, TouchMoved ended) {
-    engine::RefPtr<engine::EventListenerTouchOneByOne> listener(engine::EventListenerTouchOneByOne::create());
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = began ? std::move(began) : [](engine::Touch*, engine::Event*) { return true; };
-    listener->onTouchMoved = moved ? std::move(moved) : [](engine::Touch*, engine::Event*) {};
-    listener->onTouchEnded = ended ? std::move(ended) : [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), node);
-    return listener;
-}
-
-void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
-    if (!listener) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
-    listener = nullptr;
 }
 
 void popIn(engine::Node* content) {

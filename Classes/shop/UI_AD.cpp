@@ -4,7 +4,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Sequence.h"
@@ -14,6 +13,7 @@
 #include "data/GameGlobal.h"
 #include "net/ToolBridge.h"
 #include "shop/ShopArt.h"
+#include "tool/TouchListeners.h"
 
 UI_AD* UI_AD::createADLayer(engine::Texture2D* texture, const std::string& link) {
     return engine::createWith<UI_AD>([&](UI_AD& ad) {
@@ -25,11 +25,11 @@ UI_AD* UI_AD::createADLayer(engine::Texture2D* texture, const std::string& link)
     });
 }
 
-UI_AD::~UI_AD() { ShopArt::removeListener(touchListener); }
+UI_AD::~UI_AD() { TouchListeners::remove(touchListener); }
 
 void UI_AD::initADLayer(engine::Texture2D* texture) {
     const float w = winSize.width, h = winSize.height;
-    touchListener = ShopArt::swallowOwnTouches(this);
+    touchListener = TouchListeners::addOwn(this, true);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 100);
@@ -57,7 +57,7 @@ void UI_AD::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void UI_AD::closeUI(engine::Ref*) {
     if (!touchListener) return;
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     closeItem->setEnabled(false);
     const float h = winSize.height;
     closeItem->runAction(engine::MoveTo::create(

@@ -4,7 +4,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -24,6 +23,7 @@
 #include "shop/ShopArt.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 namespace {
@@ -51,8 +51,8 @@ UI_Android_Cho_Pay::UI_Android_Cho_Pay() : cardGuard(NetAct::kCardPay) {
 
 UI_Android_Cho_Pay::~UI_Android_Cho_Pay() {
     CurlHttp::removeEventListener(NetAct::kCardPay, cardListener);
-    ShopArt::removeListener(choiceTouchListener);
-    ShopArt::removeListener(cardTouchListener);
+    TouchListeners::remove(choiceTouchListener);
+    TouchListeners::remove(cardTouchListener);
 }
 
 UI_Android_Cho_Pay* UI_Android_Cho_Pay::createChoPay(PAY_INFO* product) {
@@ -70,7 +70,7 @@ void UI_Android_Cho_Pay::initChoPay() {
     numberBox = passwordBox = nullptr;
     cardType = 0;
     const float w = winSize.width, h = winSize.height;
-    choiceTouchListener = ShopArt::swallowOwnTouches(this);
+    choiceTouchListener = TouchListeners::addOwn(this, true);
     dimLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, blackLayerNum), w, h);
     addChild(dimLayer);
     choiceLayer = engine::Layer::create();
@@ -128,8 +128,8 @@ void UI_Android_Cho_Pay::touchToAndroidYiBao(engine::Ref*) {
 
 void UI_Android_Cho_Pay::buildCardPanel() {
     const float w = winSize.width, h = winSize.height;
-    cardTouchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganTouchYiBao(t, e); },
+    cardTouchListener = TouchListeners::add(
+        this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganTouchYiBao(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchMovedTouchYiBao(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchEndedTouchYiBao(t, e); });
     cardLayer = engine::Layer::create();
@@ -261,7 +261,7 @@ void UI_Android_Cho_Pay::closePayMenuLayer(engine::Node*) {
         choiceLayer->autorelease();
         choiceLayer = nullptr;
     }
-    ShopArt::removeListener(choiceTouchListener);
+    TouchListeners::remove(choiceTouchListener);
 }
 
 void UI_Android_Cho_Pay::removeAndroidYiBaoPayUI(engine::Ref*) {
@@ -282,7 +282,7 @@ void UI_Android_Cho_Pay::removeAndroidYiBaoPayCallBack() {
         cardLayer = nullptr;
         choiceLayer = nullptr;
     }
-    ShopArt::removeListener(cardTouchListener);
+    TouchListeners::remove(cardTouchListener);
     if (getParent()) removeFromParent();
     autorelease();
 }

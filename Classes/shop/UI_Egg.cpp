@@ -10,7 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/ActionInterval.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -31,6 +30,7 @@
 #include "tool/Countdown_Label.h"
 #include "tool/TDCCItem.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -164,11 +164,10 @@ void UI_Egg::scrollViewDidScroll(engine::ScrollView*) {}
 void UI_Egg::scrollViewDidZoom(engine::ScrollView*) {}
 
 void UI_Egg::addListener() {
-    if (!touchListener)
-        touchListener = ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
 }
 
-void UI_Egg::removeListener() { ShopArt::removeListener(touchListener); }
+void UI_Egg::removeListener() { TouchListeners::remove(touchListener); }
 
 void UI_Egg::removeAction() {}
 

@@ -6,7 +6,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -21,6 +20,7 @@
 #include "shop/UI_Egg.h"
 #include "shop/UI_Lottery.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ UI_FestivalActivity* UI_FestivalActivity::openFromReply(engine::Node* hub, int a
 }
 
 UI_FestivalActivity::~UI_FestivalActivity() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     openWindow.clearIf(this);
 }
 
@@ -80,7 +80,7 @@ bool UI_FestivalActivity::initUI() {
     nextTabOffset = kFirstTabOffset;
     containers.clear();
     winSize = engine::Director::getInstance()->getWinSize();
-    touchListener = ShopArt::swallowOwnTouches(this);
+    touchListener = TouchListeners::addOwn(this, true);
     contentLayer = engine::Layer::create();
     addChild(contentLayer);
     curlHttp = CurlHttp::createCurlHttp();
@@ -101,7 +101,7 @@ void UI_FestivalActivity::onEnter() { engine::LayerColor::onEnter(); }
 
 void UI_FestivalActivity::onExit() {
     engine::LayerColor::onExit();
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_FestivalActivity::onTouchBegan(engine::Touch*, engine::Event*) { return true; }

@@ -6,7 +6,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -26,6 +25,7 @@
 #include "shop/ShopArt.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ UI_Lottery* UI_Lottery::getInstance() { return currentPanel.get(); }
 
 UI_Lottery::~UI_Lottery() {
     removePanelListeners();
-    ShopArt::removeListener(nameTouchListener);
+    TouchListeners::remove(nameTouchListener);
     currentPanel.clearIf(this);
 }
 
@@ -370,7 +370,7 @@ void UI_Lottery::doWhenGuagualeClean(UI_GuaGuaLe* card) {
 void UI_Lottery::toEditName() {
     if (nameDialog) return;
     nameDim->setVisible(true);
-    nameTouchListener = ShopArt::swallowTouches(nameDim);
+    nameTouchListener = TouchListeners::blocker(nameDim);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     nameDialog = engine::Layer::create();
     nameDialog->setPosition(-getPositionX(), -getPositionY());
@@ -426,5 +426,5 @@ void UI_Lottery::editUICloseCallBackToRemove(engine::Node*) {
         nameDialog = nullptr;
     }
     nameDim->setVisible(false);
-    ShopArt::removeListener(nameTouchListener);
+    TouchListeners::remove(nameTouchListener);
 }

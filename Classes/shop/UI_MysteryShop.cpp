@@ -6,7 +6,6 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Scheduler.h"
 #include "engine/Director.h"
 #include "globals/GlobalReset.h"
@@ -31,6 +30,7 @@
 #include "tool/Countdown_Label.h"
 #include "tool/TDCCItem.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 namespace {
@@ -210,7 +210,7 @@ void UI_MysteryShop::createUpUI() {
 }
 
 void UI_MysteryShop::addListener() {
-    touchListener = ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    touchListener = TouchListeners::addOwn(this, true);
     listListener = CurlHttp::addKeyEventListener(NetAct::kMerchantList, [this](const NetPayload& p) { toNetGetShopList(p); });
     buyListener = CurlHttp::addKeyEventListener(NetAct::kMerchantBuy, [this](const NetPayload& p) { toNetBuy(p); });
     refreshListener =
@@ -218,7 +218,7 @@ void UI_MysteryShop::addListener() {
 }
 
 void UI_MysteryShop::removeListeners() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     if (listListener) CurlHttp::removeKeyEventListener(NetAct::kMerchantList, listListener);
     if (buyListener) CurlHttp::removeKeyEventListener(NetAct::kMerchantBuy, buyListener);
     if (refreshListener) CurlHttp::removeKeyEventListener(NetAct::kMerchantRefresh, refreshListener);

@@ -4,7 +4,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -22,6 +21,7 @@
 #include "shop/ShopArt.h"
 #include "shop/UI_VideoAD_Drop.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ UI_VideoAD::UI_VideoAD() : rewardGuard(NetAct::kVideoPlay) {
 
 UI_VideoAD::~UI_VideoAD() {
     CurlHttp::removeEventListener(NetAct::kVideoPlay, rewardListener);
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 UI_VideoAD* UI_VideoAD::createUI(int remain, int scapminute, int adid) {
@@ -89,7 +89,7 @@ bool UI_VideoAD::initUI(int remain, int scapminute, int adid) {
     addChild(panel);
     background = pic("video_bg");
     ShopArt::addAt(panel, background, winSize.width / 2, winSize.height / 2);
-    touchListener = ShopArt::swallowOwnTouches(this);
+    touchListener = TouchListeners::addOwn(this, true);
     curlHttp = CurlHttp::createCurlHttp();
     if (curlHttp) addChild(curlHttp, CurlHttp::kLayerZ);
     viewsLeft = remain;
@@ -157,7 +157,7 @@ void UI_VideoAD::onEnter() { engine::LayerColor::onEnter(); }
 
 void UI_VideoAD::onExit() {
     engine::LayerColor::onExit();
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_VideoAD::onTouchBegan(engine::Touch*, engine::Event*) { return true; }

@@ -4,8 +4,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -19,6 +17,7 @@
 #include "net/UI_Net_Main_Thread.h"
 #include "shop/ShopArt.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 #include <cstdio>
 #include <vector>
@@ -174,8 +173,7 @@ bool UI_Vip::hasYaohu() {
 
 void UI_Vip::addListener() {
     if (touchListener) return;
-    touchListener =
-        ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    touchListener = TouchListeners::addOwn(this, true);
 }
 
-void UI_Vip::removeListener() { ShopArt::removeListener(touchListener); }
+void UI_Vip::removeListener() { TouchListeners::remove(touchListener); }

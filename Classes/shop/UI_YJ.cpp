@@ -4,7 +4,6 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -24,6 +23,7 @@
 #include "shop/ShopArt.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
@@ -100,7 +100,7 @@ UI_YJ::UI_YJ() : sendGuard(NetAct::kSupportMessage) {
 
 UI_YJ::~UI_YJ() {
     CurlHttp::removeEventListener(NetAct::kSupportMessage, sendListener);
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_YJ::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -162,8 +162,7 @@ void UI_YJ::showUIYJ() {
     closing = false;
     checkSendKefu();
     if (closeItem) closeItem->setEnabled(true);
-    if (!touchListener)
-        touchListener = ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     initTV();
     ShopArt::popIn(contentLayer);
     setVisible(true);
@@ -179,7 +178,7 @@ void UI_YJ::closeUI(engine::Ref*) {
 }
 
 void UI_YJ::closeUICallBack() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     unschedule(kListKey);
     if (mailTV) mailTV->removeFromParent();
     mailTV = nullptr;

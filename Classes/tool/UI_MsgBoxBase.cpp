@@ -5,14 +5,13 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
+#include "tool/TouchListeners.h"
 #include "tool/UiKitSeams.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -41,19 +40,11 @@ std::string formatText(const char* key, const std::vector<TextFormat::Arg>& args
 }  // namespace
 
 UI_MsgBoxBase::UI_MsgBoxBase() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, true);
 }
 
 UI_MsgBoxBase::~UI_MsgBoxBase() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_MsgBoxBase::initBox() {
@@ -365,10 +356,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
 
 void UI_MsgBoxBase::bkSH(engine::Ref*) {
     disableButtons();
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     rootLayer->stopAllActions();
     rootLayer->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.15f),
                                                   engine::ScaleTo::create(0.15f, 0.0f),

@@ -4,8 +4,6 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "engine/Rect.h"
 #include "engine/ScrollView.h"
@@ -14,6 +12,7 @@
 #include "engine/Touch.h"
 
 #include "globals/GlobalReset.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -65,10 +64,7 @@ bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {
 }
 
 UI_TV::~UI_TV() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
 }
 
 void UI_TV::initTV() {
@@ -78,23 +74,13 @@ void UI_TV::initTV() {
     scrollView->setPosition(0, 0);
     addChild(scrollView);
 
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
-                                                                                                 scrollView);
+    touchListener = TouchListeners::addOwn(this, false, scrollView);
 }
 
 void UI_TV::onEnter() { engine::Layer::onEnter(); }
 
 void UI_TV::onExit() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 
