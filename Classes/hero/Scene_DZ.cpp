@@ -23,6 +23,7 @@
 #include "data/TextFormat.h"
 #include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
+#include "scene/SceneIds.h"
 #include "tool/TouchListeners.h"
 #include "hero/UI_Cho_DZ_Goods.h"
 #include "hero/UI_DZ_EXP.h"
@@ -600,5 +601,5 @@ void Scene_DZ::touchSceneHelp(engine::Ref*) {
 
 void Scene_DZ::toScene(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(heroId > 0 || goodsId > 0 ? HeroActions::kHallScene : HeroActions::kWorldScene, heroId, 0);
+    HeroActions::travel(heroId > 0 || goodsId > 0 ? SceneId::kPartnerHall : SceneId::kWorld, heroId, 0);
 }

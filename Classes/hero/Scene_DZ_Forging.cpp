@@ -15,6 +15,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroActions.h"
+#include "scene/SceneIds.h"
 #include "tool/TouchListeners.h"
 #include "hero/HeroMovement.h"
 #include "hero/UI_DZ_EXP.h"
@@ -48,7 +49,7 @@ bool Scene_DZ::forge(Game_Unpack::GrantOrder& order, int currency, int level, in
     USER_GOODS_INFO saved = forgedCopy(*editGoods, level, exp);
     order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
-    if (outcome == Game_Unpack::GrantOutcome::Short) Tool::showQuickPayUI(this, currency, HeroActions::kForgeScene, -1, -1);
+    if (outcome == Game_Unpack::GrantOutcome::Short) Tool::showQuickPayUI(this, currency, SceneId::kForge, -1, -1);
     if (outcome == Game_Unpack::GrantOutcome::Granted) return true;
     PLOG_E(kTag, "item %i was not forged; nothing changed", editGoods->id);
     return false;
@@ -60,7 +61,7 @@ void Scene_DZ::touchPTDZMenu(engine::Ref*) {
     const int price = ptPrice;
     if (price < 1 || !editGoods || !bar) return;
     if (Game_Unpack::getMoney() < price) {
-        Tool::showQuickPayUI(this, 0, HeroActions::kForgeScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, SceneId::kForge, -1, -1);
         return;
     }
     const int level = bar->getTmpLvl();
@@ -94,7 +95,7 @@ void Scene_DZ::touchDSDZMenu(engine::Ref*) {
     const int price = dsPrice;
     if (price < 1 || !editGoods || !bar || editGoods->lvl >= kMaxLevel) return;
     if (Game_Unpack::getGold() < price) {
-        Tool::showQuickPayUI(this, 1, HeroActions::kForgeScene, -1, -1);
+        Tool::showQuickPayUI(this, 1, SceneId::kForge, -1, -1);
         return;
     }
     const int oldLevel = editGoods->lvl;

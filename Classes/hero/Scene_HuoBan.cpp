@@ -19,6 +19,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroButton.h"
+#include "scene/SceneIds.h"
 #include "tool/TouchListeners.h"
 #include "hero/HeroGrant.h"
 #include "hero/UI_HuoBan_BG.h"
@@ -484,7 +485,7 @@ void Scene_HuoBan::toRandomUnlock() {
     if (!summonDialog) return;
     summonDialog->setSummonCallBack([this] { return randomUnlockNPC(); });
     summonDialog->setCanSummonCallBack([this] { return checkCanRandomNPC(); });
-    summonDialog->setBackSceneId(11);
+    summonDialog->setBackSceneId(SceneId::kPartnerHall);
     summonDialog->showUnlockNPC(0, [this] { randomUnlockNPCCallBack(); });
 }
 
@@ -597,9 +598,9 @@ void Scene_HuoBan::replaceScene(int id) {
     if (engine::Scene* next = Scene_Loading::scene(id, 0, 0)) engine::Director::getInstance()->replaceScene(next);
 }
 
-void Scene_HuoBan::toWorld(engine::Ref*) { replaceScene(10); }
+void Scene_HuoBan::toWorld(engine::Ref*) { replaceScene(SceneId::kWorld); }
 
-void Scene_HuoBan::toSHJ(engine::Ref*) { replaceScene(12); }
+void Scene_HuoBan::toSHJ(engine::Ref*) { replaceScene(SceneId::kCodex); }
 
 void Scene_HuoBan::toBG(engine::Ref*) {
     if (bagPage) bagPage->showUI();

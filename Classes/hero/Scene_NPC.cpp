@@ -27,6 +27,7 @@
 #include "hero/DemoNPC.h"
 #include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
+#include "scene/SceneIds.h"
 #include "tool/TouchListeners.h"
 #include "hero/UI_Unlock_NPC.h"
 #include "net/UI_Net_Main_Thread.h"
@@ -203,7 +204,7 @@ void Scene_NPC::initNPC(int heroId) {
     summonDialog = UI_Unlock_NPC::createUnlockNPC();
     if (summonDialog) {
         summonDialog->setVisible(false);
-        summonDialog->setBackSceneId(HeroActions::kCodexScene);
+        summonDialog->setBackSceneId(SceneId::kCodex);
         addChild(summonDialog, kSummonZ);
     }
     cloudMove();
@@ -648,7 +649,7 @@ void Scene_NPC::playBackGroundMusic(float) { Tool::playBackGroundMusic(kMusicBG)
 void Scene_NPC::toWorld(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     if (firstHeroId > 0 && shownId == firstHeroId)
-        HeroActions::travel(HeroActions::kHallScene, firstHeroId, 0);
+        HeroActions::travel(SceneId::kPartnerHall, firstHeroId, 0);
     else
-        HeroActions::travel(HeroActions::kWorldScene, 0, 0);
+        HeroActions::travel(SceneId::kWorld, 0, 0);
 }

@@ -16,6 +16,7 @@
 #include "hero/HeroButton.h"
 #include "hero/HuoBanHallHost.h"
 #include "hero/UI_TS_ZB_NPC.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
@@ -261,7 +262,7 @@ void UI_HuoBan_BG::showCanZBNPC(engine::Ref*) {
 void UI_HuoBan_BG::toDZ(engine::Ref*) {
     if (!selected) return;
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(HeroActions::kForgeScene, 0, selected->id);
+    HeroActions::travel(SceneId::kForge, 0, selected->id);
 }
 
 void UI_HuoBan_BG::toNPCPro(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {

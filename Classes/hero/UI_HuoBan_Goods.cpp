@@ -19,6 +19,7 @@
 #include "hero/HeroEquip.h"
 #include "hero/HuoBanHallHost.h"
 #include "hero/HuoBanProHost.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_TV.h"
@@ -319,14 +320,14 @@ bool UI_HuoBan_Goods::touchFindIdx(int row) {
         userSetting.touch_k = entry.is_hard;
         Game_Unpack::tbUserSetting();
     }
-    HeroActions::travel(HeroActions::kWorldScene, 1, entry.ck_info->id);
+    HeroActions::travel(SceneId::kWorld, 1, entry.ck_info->id);
     return true;
 }
 
 void UI_HuoBan_Goods::toDZ(engine::Ref*) {
     if (!hero || !selected) return;
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(HeroActions::kForgeScene, hero->id, selected->id);
+    HeroActions::travel(SceneId::kForge, hero->id, selected->id);
 }
 
 // ---------------------------------------------------------------- closing

@@ -35,6 +35,7 @@
 #include "net/NetActTable.h"
 #include "net/NetPayload.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
@@ -755,7 +756,7 @@ void UI_HuoBan_Pro::toNetHuoBanXFCallBack(const NetPayload&) {
 void UI_HuoBan_Pro::rwxx(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     if (!shownHero) return;
-    HeroActions::travel(HeroActions::kCodexScene, shownHero->id, 0);
+    HeroActions::travel(SceneId::kCodex, shownHero->id, 0);
 }
 
 void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
@@ -767,7 +768,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
         return;
     }
     if (kind == 6) {
-        HeroActions::travel(HeroActions::kWorldScene, 2, 0);
+        HeroActions::travel(SceneId::kWorld, 2, 0);
         return;
     }
     if (kind != 2 && kind != 3) return;
@@ -775,7 +776,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
     const int price = hero->npc->un_d;
     const int have = currency == HeroGrant::PREMIUM ? Game_Unpack::getGold() : Game_Unpack::getMoney();
     if (have < price) {
-        Tool::showQuickPayUI(this, currency, HeroActions::kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, currency, SceneId::kPartnerHall, -1, -1);
         return;
     }
     if (!HeroGrant::grant(*hero, currency, price)) {

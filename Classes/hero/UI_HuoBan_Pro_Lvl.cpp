@@ -26,6 +26,7 @@
 #include "hero/HeroButton.h"
 #include "hero/HeroMovement.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
@@ -127,7 +128,7 @@ bool UI_HuoBan_Pro::touchRow(const engine::Vec2& point) {
     return false;
 }
 
-void UI_HuoBan_Pro::shortOf(int currency) { Tool::showQuickPayUI(this, currency, HeroActions::kHallScene, -1, -1); }
+void UI_HuoBan_Pro::shortOf(int currency) { Tool::showQuickPayUI(this, currency, SceneId::kPartnerHall, -1, -1); }
 
 // ---------------------------------------------------------------- buying a tier
 

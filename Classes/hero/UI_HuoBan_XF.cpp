@@ -26,6 +26,7 @@
 #include "hero/HuoBanHallHost.h"
 #include "hero/HuoBanProHost.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/UI_TV.h"
 
@@ -167,7 +168,7 @@ void UI_HuoBan_XF::czXF(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     const int cost = getCZMoney(userSetting.xf_num);
     if (Game_Unpack::getMoney() < cost) {
-        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, SceneId::kPartnerHall, -1, -1);
         return;
     }
     NPC_GOODS_INFO* drawn = FifthItemRules::draw();
@@ -185,7 +186,7 @@ void UI_HuoBan_XF::czXF(engine::Ref*) {
     });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
     if (outcome == Game_Unpack::GrantOutcome::Short) {
-        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, SceneId::kPartnerHall, -1, -1);
         return;
     }
     if (outcome != Game_Unpack::GrantOutcome::Granted) {

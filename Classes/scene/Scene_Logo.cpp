@@ -30,6 +30,7 @@
 #include "net/SDKTool.h"
 #include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/ScenePictures.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_PianTou.h"
@@ -569,7 +570,7 @@ void Scene_Logo::touchSDKLogin(engine::Ref*) { SDKTool::login(); }
 void Scene_Logo::gotoPlay() {
     Tool::stopBackGroundMusic();
     entered_ = true;
-    engine::Scene* next = userSetting.s_pt != 0 ? Scene_Loading::scene(Scene_Loading::kWorldId, 0, 0)
+    engine::Scene* next = userSetting.s_pt != 0 ? Scene_Loading::scene(SceneId::kWorld, 0, 0)
                                                 : Scene_PianTou::scene();
     if (next) engine::Director::getInstance()->replaceScene(next);
 }

@@ -24,6 +24,7 @@
 #include "net/NetActTable.h"
 #include "net/NetPayload.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_Logo.h"
 #include "scene/Scene_World.h"
@@ -352,7 +353,7 @@ void UI_World::autoNetThreadCallBack(int event, const NetPayload&) {
 
 // The music stops when the reply is there, just before the scene changes:
 // a request the player gives up on leaves the hub's music playing.
-void UI_World::toNetLoginBonusCallBack(const NetPayload&) { toScene(20, 0, 0, true); }
+void UI_World::toNetLoginBonusCallBack(const NetPayload&) { toScene(SceneId::kLoginBonus, 0, 0, true); }
 
 void UI_World::toNetYJCallBack(const NetPayload&) {
     // A mailbox that has left the hub is not shown again; a new one is made.
@@ -365,7 +366,7 @@ void UI_World::toNetYJCallBack(const NetPayload&) {
 
 void UI_World::toNetPVPCallBack(const NetPayload& payload) {
     if (payload.isNull()) return;
-    toScene(21, 0, 0, true);
+    toScene(SceneId::kPvp, 0, 0, true);
 }
 
 // The reply is read by the share dialog's opener (texts, code, menu flag,
@@ -387,7 +388,7 @@ void UI_World::toNetWJCallBack(const NetPayload& payload) {
         userWuJinInfo.dmax_fen = 0;
         Game_Unpack::tbUserWuJin();
     }
-    toScene(22, 0, 0, true);
+    toScene(SceneId::kEndless, 0, 0, true);
 }
 
 void UI_World::toNetVideoADCallBack(const NetPayload& payload) {

@@ -1,5 +1,6 @@
 // The world hub's loop every 0.1 s, the stamina purchase, the level-need
 // notice and the two currency entries of the top bar.
+#include "scene/SceneIds.h"
 #include "scene/UI_World.h"
 
 #include <algorithm>
@@ -120,12 +121,12 @@ void UI_World::updateAdvertCheck() {
 
 void UI_World::menuToMoneyPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    toScene(13, 0, 10, true);
+    toScene(SceneId::kShop, 0, SceneId::kWorld, true);
 }
 
 void UI_World::menuToGoldPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    toScene(13, 1, 10, true);
+    toScene(SceneId::kShop, 1, SceneId::kWorld, true);
 }
 
 // ---------------------------------------------------------------- stamina purchase
@@ -159,7 +160,7 @@ void UI_World::showTLZNoFull() {
 // write or commit takes nothing and gives nothing.
 bool UI_World::goToPayTLZ(void*) {
     if (Game_Unpack::getGold() < DH_TLZ_NED_GOLD) {
-        Tool::showQuickPayUI(this, 1, 10, kPopupTag, kPopupTag);
+        Tool::showQuickPayUI(this, 1, SceneId::kWorld, kPopupTag, kPopupTag);
         return true;
     }
     if (!userDB) return true;
@@ -182,6 +183,6 @@ void UI_World::tsTZCkNedLvlUp(int level) {
 }
 
 bool UI_World::goToHuoBanNedLvl(void*) {
-    toScene(11, 0, 1, true);
+    toScene(SceneId::kPartnerHall, 0, 1, true);
     return true;
 }

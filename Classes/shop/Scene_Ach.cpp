@@ -25,6 +25,7 @@
 #include "data/TextFormat.h"
 #include "net/NetPayload.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "shop/RewardKinds.h"
 #include "shop/ShopArt.h"
@@ -46,7 +47,6 @@ const char* const init_Scene_Ach_XML[] = {"JiaoXue", "HeShang", "ChengJiu_FZ", "
 const char* const kMainThreadKey = "ach_main";
 const char* const kFadeInKey = "ach_fade_in";
 
-constexpr int kWorldSceneId = 10;
 constexpr int kHelpTrigger = 1;
 constexpr int kPlateZ = 300;
 constexpr int kIconZ = 301;
@@ -357,7 +357,7 @@ engine::Node* Scene_Ach::helpCloseButton() { return closeItem; }
 void Scene_Ach::toWorld(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(kWorldSceneId, 0, 0)) engine::Director::getInstance()->replaceScene(next);
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kWorld, 0, 0)) engine::Director::getInstance()->replaceScene(next);
 }
 
 // ---------------------------------------------------------------- automatic scroll

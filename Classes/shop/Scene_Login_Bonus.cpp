@@ -30,7 +30,9 @@
 #include "net/NetPayload.h"
 #include "net/QuickPayTool.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
+#include "shop/Scene_Pay.h"
 #include "tool/AwaitedMovement.h"
 #include "shop/LBMonkey.h"
 #include "shop/ShopArt.h"
@@ -410,7 +412,7 @@ bool Scene_Login_Bonus::goToStart(void*) {
         price = UserLoginBonusNedGold;
     }
     if (Game_Unpack::getGold() < price) {
-        Tool::showQuickPayUI(this, 1, kSceneId, -1, -1);
+        Tool::showQuickPayUI(this, 1, SceneId::kLoginBonus, -1, -1);
         return false;
     }
     setGaugePercentage(static_cast<float>(Tool::random(2770)) / 100);
@@ -810,14 +812,15 @@ void Scene_Login_Bonus::showMessage(const std::string& text) {
 void Scene_Login_Bonus::toScene(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(Scene_Loading::kWorldId, 0, 0))
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kWorld, 0, 0))
         engine::Director::getInstance()->replaceScene(next);
 }
 
 bool Scene_Login_Bonus::goToScenePay(void*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(13, 1, kSceneId)) engine::Director::getInstance()->replaceScene(next);
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kShop, Scene_Pay::kPageTopUp, SceneId::kLoginBonus))
+        engine::Director::getInstance()->replaceScene(next);
     return true;
 }
 

@@ -24,8 +24,10 @@
 #include "data/Game_Unpack.h"
 #include "net/CurlHttp.h"
 #include "net/NetPayload.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "shop/MerchantAnswer.h"
+#include "shop/Scene_Pay.h"
 #include "shop/ShopArt.h"
 #include "tool/Countdown_Label.h"
 #include "tool/TDCCItem.h"
@@ -44,10 +46,6 @@ ZAMO_RESET_TO_START(openMerchant);
 // Shelf slots on the shelf picture, in slot order.
 const engine::Vec2 kSlotAt[UI_MysteryShop::kSlots] = {{367, 471}, {509, 471}, {285, 325}, {435, 325}, {566, 325},
                                                        {238, 173}, {360, 173}, {485, 173}, {606, 173}};
-
-constexpr int kShopPageCoins = 0;
-constexpr int kShopPagePremium = 1;
-constexpr int kBackToWorld = 10;
 
 // A picture of a frame named without ".png".
 engine::Sprite* pic(const std::string& name) { return ShopArt::frame(name + ".png"); }
@@ -600,14 +598,14 @@ void UI_MysteryShop::mainThread(float) {
 void UI_MysteryShop::menuToMoneyPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(13, kShopPageCoins, kBackToWorld))
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kShop, Scene_Pay::kPageExchange, SceneId::kWorld))
         engine::Director::getInstance()->replaceScene(next);
 }
 
 void UI_MysteryShop::menuToGoldPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(13, kShopPagePremium, kBackToWorld))
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kShop, Scene_Pay::kPageTopUp, SceneId::kWorld))
         engine::Director::getInstance()->replaceScene(next);
 }
 

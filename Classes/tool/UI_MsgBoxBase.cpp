@@ -25,7 +25,6 @@ const engine::Color3B kGreen(26, 153, 26);
 constexpr float kMaxLineWidth = 440.0f;
 constexpr float kTextMaxLineWidth = 480.0f;
 constexpr float kTallTextHeight = 168.0f;
-constexpr int kShopScene = 13;
 
 // A sprite of the loaded frame, or an empty sprite so the layout still works.
 engine::Sprite* framePicture(const std::string& name) {
@@ -317,7 +316,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
     if (payCurrency != -1) {
         Tool::stopBackGroundMusic();
         const int page = payCurrency == 0 ? 0 : 1;
-        if (engine::Scene* next = UiKitSeams::sceneById(kShopScene, page, payBackScene))
+        if (engine::Scene* next = UiKitSeams::shopScene(page, payBackScene))
             engine::Director::getInstance()->replaceScene(next);
         return;
     }

@@ -221,7 +221,7 @@ TEST(Seams, TheOwnersInstalledEveryCallBeforeTheTestsRun) {
                 start.gamePauseInEnterBackground && start.checkTCAutoPJCallBackMsgBox && start.recordAdjustEvent &&
                 start.startScene);
     const UiKitSeams::Hooks& kit = UiKitSeams::hooks();
-    EXPECT_TRUE(kit.sceneById && kit.partnerHall && kit.giveRatingHero && kit.itemDescription && kit.gateBeastBonus &&
+    EXPECT_TRUE(kit.shopScene && kit.partnerHall && kit.giveRatingHero && kit.itemDescription && kit.gateBeastBonus &&
                 kit.gateBeastFigure && kit.userTouchPJ);
     const OfferPopups::Hooks& offers = OfferPopups::hooks();
     EXPECT_TRUE(offers.closeAll && offers.closePromotionWithOffer && offers.closeGiftPack && offers.closeMonthCard &&
