@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -118,8 +119,6 @@ void UI_Hunter_Evo::closeUI(engine::Ref*) {
 }
 
 void UI_Hunter_Evo::closeUICallBack() {
-    // Removed from inside one of its own actions: kept alive to the frame's end.
-    retain();
+    engine::RefPtr<UI_Hunter_Evo> keep(this);  // removed from inside one of its own actions
     removeFromParentAndCleanup(true);
-    autorelease();
 }

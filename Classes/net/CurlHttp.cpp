@@ -213,7 +213,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         mode = std::atoi(parts[1].c_str());
         id = std::strtoull(parts[2].c_str(), nullptr, 10);
     }
-    const engine::RefPtr<CurlHttp> keepAlive(this);  // listeners may drop the last other reference
+    engine::RefPtr<CurlHttp> keep(this);  // listeners may drop the last other reference
     engine::JsonDocument doc;
     bool readable = false;
     if (response->isSucceed()) {
@@ -272,7 +272,7 @@ void CurlHttp::netErrMsgBox(int mode, int errorKind) {
     // The box sends again the request that failed, even when a newer modal
     // request has been saved meanwhile.
     const Request failed = savedRequest();
-    const engine::RefPtr<CurlHttp> keepAlive(this);
+    engine::RefPtr<CurlHttp> keep(this);
     if (failed.secret) {
         // The player types the secret again; nothing is kept to send it.
         NetMsgBox::showErrorBox(this, kBoxZ, Tool::getString(key.c_str()));
@@ -447,9 +447,8 @@ void CurlHttp::leaveWhenDone() {
         return;
     }
     unschedule(kLeaveKey);
-    retain();  // may be the parent's last reference
+    engine::RefPtr<CurlHttp> keep(this);  // may be the parent's last reference
     removeFromParent();
-    autorelease();
 }
 
 void CurlHttp::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Layer.h"
+#include "engine/RefPtr.h"
 #include "shop/ShopArt.h"
 #include "tool/Tool.h"
 #include "tool/TouchListeners.h"
@@ -38,9 +39,8 @@ bool ShopPopup::startClosing() {
 }
 
 void ShopPopup::leaveParent() {
-    retain();  // runs inside its own action: it must outlive leaving the parent
+    engine::RefPtr<ShopPopup> keep(this);  // runs inside its own action: it must outlive leaving the parent
     if (getParent()) removeFromParent();
-    autorelease();
 }
 
 void ShopPopup::removeTouchListener() { TouchListeners::remove(touchListener); }

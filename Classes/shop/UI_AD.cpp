@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -68,7 +69,6 @@ void UI_AD::closeUI(engine::Ref*) {
 }
 
 void UI_AD::closeUICallBack() {
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_AD> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParent();
-    autorelease();
 }

@@ -10,6 +10,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -249,16 +250,14 @@ void UI_Android_Cho_Pay::removeAndroidChoPayUI(engine::Ref*) {
 
 void UI_Android_Cho_Pay::removeAndroidChoPayUICallBack() {
     closePayMenuLayer(choiceLayer);
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_Android_Cho_Pay> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParent();
-    autorelease();
 }
 
 void UI_Android_Cho_Pay::closePayMenuLayer(engine::Node*) {
     if (choiceLayer) {
-        choiceLayer->retain();  // may run inside the layer's own action
+        engine::RefPtr<engine::Node> keep(choiceLayer);  // may run inside the layer's own action
         choiceLayer->removeFromParent();
-        choiceLayer->autorelease();
         choiceLayer = nullptr;
     }
     TouchListeners::remove(choiceTouchListener);
@@ -275,7 +274,7 @@ void UI_Android_Cho_Pay::removeAndroidYiBaoPayUI(engine::Ref*) {
 }
 
 void UI_Android_Cho_Pay::removeAndroidYiBaoPayCallBack() {
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_Android_Cho_Pay> keep(this);  // runs inside its own child's action
     if (dimLayer) {
         dimLayer->removeFromParent();
         dimLayer = nullptr;
@@ -284,5 +283,4 @@ void UI_Android_Cho_Pay::removeAndroidYiBaoPayCallBack() {
     }
     TouchListeners::remove(cardTouchListener);
     if (getParent()) removeFromParent();
-    autorelease();
 }

@@ -6,6 +6,7 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/RefPtr.h"
 #include "globals/GlobalReset.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -175,7 +176,6 @@ void UI_FestivalActivity::closeUI(engine::Ref*) {
 void UI_FestivalActivity::closeUICallBack() {
     closedWindowLayer = curlHttp;
     openWindow.clearIf(this);
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_FestivalActivity> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParentAndCleanup(true);
-    autorelease();
 }

@@ -6,6 +6,7 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/RefPtr.h"
 #include "globals/GlobalReset.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -420,9 +421,8 @@ void UI_Lottery::editNameSubmit(engine::Ref*) {
 
 void UI_Lottery::editUICloseCallBackToRemove(engine::Node*) {
     if (nameDialog) {
-        nameDialog->retain();  // runs inside the dialog's own action
+        engine::RefPtr<engine::Node> keep(nameDialog);  // runs inside the dialog's own action
         nameDialog->removeFromParent();
-        nameDialog->autorelease();
         nameDialog = nullptr;
     }
     nameDim->setVisible(false);

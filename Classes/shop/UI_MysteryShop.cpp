@@ -6,6 +6,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
 #include "engine/Director.h"
 #include "globals/GlobalReset.h"
@@ -537,9 +538,9 @@ void UI_MysteryShop::toNetBuy(const NetPayload& child) {
 void UI_MysteryShop::applyPurchase(const MerchantAnswer& answer) {
     const int slot = answer.idx();
     const double paid = static_cast<double>(goods[slot].askedPrice());
-    engine::RefPtr<UI_MysteryShop> self(this);
+    engine::RefPtr<UI_MysteryShop> keep(this);
     Game_Unpack::GrantOrder order = answer.grantOrder("mystery merchant");
-    order.onCommit([self, slot] { self->markSoldOut(slot); });
+    order.onCommit([keep, slot] { keep->markSoldOut(slot); });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
     if (outcome != Game_Unpack::GrantOutcome::Granted) {
         PLOG_W(kTag, "a purchase answer gives nothing (the grant did not go through)");
@@ -610,9 +611,8 @@ void UI_MysteryShop::menuToGoldPay(engine::Ref*) {
 }
 
 void UI_MysteryShop::leaveParent() {
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_MysteryShop> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParent();
-    autorelease();
 }
 
 void UI_MysteryShop::removeAction() {

@@ -8,6 +8,7 @@
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -356,7 +357,6 @@ void UI_VideoAD::closeUI(engine::Ref*) {
 
 void UI_VideoAD::closeUICallBack() {
     if (closeCallback) closeCallback();
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_VideoAD> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParentAndCleanup(true);
-    autorelease();
 }

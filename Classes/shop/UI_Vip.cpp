@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "globals/GlobalReset.h"
@@ -150,9 +151,8 @@ void UI_Vip::removeAction() {
             if (removed) return;
             removed = true;
             openPopup.clearIf(this);
-            retain();  // runs inside its own action: it must outlive leaving the parent
+            engine::RefPtr<UI_Vip> keep(this);  // runs inside its own action: it must outlive leaving the parent
             if (getParent()) removeFromParent();
-            autorelease();
         }),
         nullptr));
 }

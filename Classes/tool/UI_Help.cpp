@@ -9,6 +9,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "engine/Label.h"
+#include "engine/RefPtr.h"
 #include "engine/Repeat.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -233,10 +234,9 @@ bool UI_Help::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void UI_Help::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void UI_Help::onTouchEnded(engine::Touch*, engine::Event*) {
-    retain();  // a callback may remove the screen holding this layer
+    engine::RefPtr<UI_Help> keep(this);  // a callback may remove the screen holding this layer
     updateHelpState();
     isTouchNext = false;
-    autorelease();
 }
 
 void UI_Help::onTouchCancelled(engine::Touch*, engine::Event*) { isTouchNext = false; }

@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "tool/TouchListeners.h"
 #include "tool/UiKitSeams.h"
@@ -372,7 +373,7 @@ void UI_MsgBoxBase::bkTC() {
 }
 
 void UI_MsgBoxBase::removeThis(engine::Node*) {
-    retain();  // the late callback may drop the last other reference
+    engine::RefPtr<UI_MsgBoxBase> keep(this);  // the late callback may drop the last other reference
     for (auto it = loadedArmatures.begin(); it != loadedArmatures.end();) {
         std::string name = it->first;
         Tool::removeXMLCache(name, 0);
@@ -380,5 +381,4 @@ void UI_MsgBoxBase::removeThis(engine::Node*) {
     }
     if (kind == KIND_ACH || kind == KIND_GET_BONUS || kind == KIND_CONTENT_EVENT2) runCallback(nullptr);
     removeFromParentAndCleanup(true);
-    autorelease();
 }

@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "data/GameGlobal.h"
 #include "engine/Rect.h"
+#include "engine/RefPtr.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
@@ -287,14 +288,13 @@ bool UI_TV::liftsOnPressed(engine::Sprite* cell, engine::Touch* touch) const {
 }
 
 void UI_TV::tapped(int index) {
-    retain();  // the screen may drop the list from its callback
+    engine::RefPtr<UI_TV> keep(this);  // the screen may drop the list from its callback
     const bool taken = touchCallBack(index);
     if (taken && isChosenMarkKind(tvKind)) {
         if (engine::Sprite* still = getCell(index)) updateChoInfoState(still, 1);
     }
     selIdx = -1;
     isMoved = false;
-    autorelease();
 }
 
 void UI_TV::onTouchCancelled(engine::Touch*, engine::Event*) {
