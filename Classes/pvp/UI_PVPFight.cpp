@@ -9,8 +9,6 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Scheduler.h"
 #include "engine/SpriteBatchNode.h"
 
@@ -29,6 +27,7 @@
 #include "pvp/UI_PVP_TopLayer.h"
 #include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 constexpr const char* kTag = "UI_PVP";
@@ -72,13 +71,11 @@ void UI_PVP::fight(engine::Armature* arm, engine::MovementEventType event, const
             if (f->hpBg) f->hpBg->setVisible(true);
         }
     }
-    if (touchListener) getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener.reset(engine::EventListenerTouchOneByOne::create());
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan_Fight(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved_Fight(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded_Fight(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    TouchListeners::remove(touchListener);
+    touchListener.reset(TouchListeners::add(
+        this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan_Fight(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchMoved_Fight(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded_Fight(t, e); }));
     unschedule("mainThread");
     schedule([this](float dt) { mainThread(dt); }, "mainThread");
     if (arm) arm->setVisible(false);
@@ -233,10 +230,7 @@ void UI_PVP::fightLoadingToAtkZR() {
         if (gate) gate->playDoorArm(0);
     }
     if (enDoor) enDoor->updateXCArm(-1, 0);
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    TouchListeners::remove(touchListener);
     removeGameData();
     initMyNPCList();
     pvpReady = UI_PVP_Ready::createPVPReady();

@@ -8,8 +8,6 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -30,6 +28,7 @@
 #include "pvp/UI_PVP_TopLayer.h"
 #include "scene/ScenePictures.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -122,7 +121,7 @@ void UI_PVP_Ready::showPVPDefUser() {
 
 UI_PVP_Ready::~UI_PVP_Ready() {
     CurlHttp::removeEventListener(NetAct::kPvpOpponents, refUserNetListener);
-    if (blackTouchListener) getEventDispatcher()->removeEventListener(blackTouchListener.get());
+    TouchListeners::remove(blackTouchListener);
 }
 
 void UI_PVP_Ready::updateFights() {
@@ -280,17 +279,11 @@ void UI_PVP_Ready::touchEditSite(engine::Ref*) {
     if (!screen || blackTouchListener) return;
     Tool::playSoundEffect("a_UiTC");
     siteEditDone = false;
-    blackTouchListener.reset(engine::EventListenerTouchOneByOne::create());
-    blackTouchListener->setSwallowTouches(true);
-    blackTouchListener->onTouchBegan = [screen](engine::Touch* t, engine::Event* e) {
-        return screen->onTouchBegan_EditSite(t, e);
-    };
-    blackTouchListener->onTouchMoved = [screen](engine::Touch* t, engine::Event* e) { screen->onTouchMoved_EditSite(t, e); };
-    blackTouchListener->onTouchEnded = [screen](engine::Touch* t, engine::Event* e) { screen->onTouchEnded_EditSite(t, e); };
-    blackTouchListener->onTouchCancelled = [screen](engine::Touch* t, engine::Event* e) {
-        screen->onTouchCancelled_EditSite(t, e);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(blackTouchListener.get(), screen);
+    blackTouchListener.reset(TouchListeners::add(
+        screen, true, [screen](engine::Touch* t, engine::Event* e) { return screen->onTouchBegan_EditSite(t, e); },
+        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchMoved_EditSite(t, e); },
+        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchEnded_EditSite(t, e); },
+        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchCancelled_EditSite(t, e); }));
     screen->schedule([screen](float dt) { screen->editSiteThread(dt); }, "editSiteThread");
 }
 
@@ -298,8 +291,7 @@ void UI_PVP_Ready::editSiteOK(engine::Ref*) {
     UI_PVP* screen = UI_PVP::getInstance();
     if (!screen || !blackTouchListener) return;
     Tool::playSoundEffect("a_UiTC");
-    getEventDispatcher()->removeEventListener(blackTouchListener.get());
-    blackTouchListener.reset();
+    TouchListeners::remove(blackTouchListener);
     if (screen->touchTS) screen->touchTS->removeNode(true);
     siteEditDone = true;
 }
