@@ -19,8 +19,9 @@ using Row = PlausibleReplies::Row;
 // In act order. The start screen sends 110, 130, 1000 and 50001; every
 // screen's network worker 1, 10, 1065, 1066 and 10001; the world hub 130,
 // 50001 and 100001 when it is built, and 32, 110, 1045 and 1072 from its
-// buttons, 111 from its video dialog; the PVP and endless lobbies their
-// name (1035, 1053), portrait (1036, 1054) and ranking (1038, 1050) acts.
+// buttons, 111 from its video dialog, 1052 from its endless button; the PVP
+// and endless lobbies their name (1035, 1053), portrait (1036, 1054) and
+// ranking (1038, 1050) acts; the endless screen its fight result (1051).
 const std::vector<Row> kRows = {
     {1, "status poll", PlausibleReplies::fixtureAsIs},
     {10, "server time", PlausibleReplies::serverDay},
@@ -34,6 +35,8 @@ const std::vector<Row> kRows = {
     {1038, "PVP ranking", PlausibleReplies::fixtureAsIs},
     {1045, "share info", PlausibleReplies::fixtureAsIs},
     {1050, "endless ranking", PlausibleReplies::fixtureAsIs},
+    {1051, "endless result", PlausibleReplies::fixtureAsIs},
+    {1052, "endless card", PlausibleReplies::cardOfToday},
     {1053, "endless name", PlausibleReplies::receipt},
     {1054, "endless portrait", PlausibleReplies::fixtureAsIs},
     {1065, "pay-log upload", PlausibleReplies::receipt},
@@ -127,6 +130,10 @@ std::string PlausibleReplies::fixtureAsIs(const ServerRequest&, const std::strin
 
 std::string PlausibleReplies::serverDay(const ServerRequest&, const std::string& fixture) {
     return withTexts(fixture, {{"systime", today()}});
+}
+
+std::string PlausibleReplies::cardOfToday(const ServerRequest&, const std::string& fixture) {
+    return withTexts(fixture, {{"time", today()}});
 }
 
 std::string PlausibleReplies::receipt(const ServerRequest& request, const std::string& fixture) {
