@@ -1,10 +1,10 @@
 // The battle engine without a battle screen: the shared rules (targeting,
 // damage, buffs, projectiles, clouds, death and revival) on the campaign
 // fighter over a fake campaign field, on the endless fighter over a fake
-// endless field and on the test-only second fighter over its own fake
-// field; then each step where the battles differ takes the fighter's own
-// rule (crit base, buff roll scale and kind 115, the strike on a structure,
-// the boon, the summon policy).
+// endless field, on the test-only second fighter over its own fake field and
+// on the PVP fighter over the PVP fake field; then each step where the
+// battles differ takes the fighter's own rule (crit base, buff roll scale and
+// kind 115, the strike on a structure, the boon, the summon policy).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +18,7 @@
 #include "FakeCampaignField.h"
 #include "FakeEndlessField.h"
 #include "FakeFieldTest.h"
+#include "PvpTestField.h"
 #include "StageSession.h"
 #include "TestField.h"
 #include "TestSupport.h"
@@ -58,6 +59,11 @@ struct FakeOf<TestFighter> {
     using Field = testsupport::TestField;
 };
 
+template <>
+struct FakeOf<FightNPC_PVP> {
+    using Field = testsupport::PvpTestField;
+};
+
 template <class F>
 constexpr bool isCampaign() {
     return std::is_same<F, FightNPC>::value;
@@ -65,6 +71,10 @@ constexpr bool isCampaign() {
 template <class F>
 constexpr bool isEndless() {
     return std::is_same<F, FightNPC_WJ>::value;
+}
+template <class F>
+constexpr bool isPvp() {
+    return std::is_same<F, FightNPC_PVP>::value;
 }
 
 template <class F>
@@ -95,11 +105,11 @@ inline int diedScore(const testsupport::FakeEndlessField& field) { return field.
 struct FighterName {
     template <class F>
     static std::string GetName(int) {
-        return isCampaign<F>() ? "Campaign" : isEndless<F>() ? "Endless" : "TestFighter";
+        return isCampaign<F>() ? "Campaign" : isEndless<F>() ? "Endless" : isPvp<F>() ? "Pvp" : "TestFighter";
     }
 };
 
-using Fighters = ::testing::Types<FightNPC, FightNPC_WJ, TestFighter>;
+using Fighters = ::testing::Types<FightNPC, FightNPC_WJ, TestFighter, FightNPC_PVP>;
 TYPED_TEST_SUITE(FighterCoreTest, Fighters, FighterName);
 
 // ---- the shared rules
@@ -149,6 +159,8 @@ TYPED_TEST(FighterCoreTest, AHitTakesItsSpreadAKillOrderAllAndNothingAfterTheEnd
     if (isEndless<TypeParam>()) {
         EXPECT_EQ(diedScore(*this->field), EndlessFighterRules::killScore(false, false, 40, 100))
             << "the death's drop is the fighter's own: a kill score";
+    } else if (isPvp<TypeParam>()) {
+        EXPECT_TRUE(this->field->calls.empty()) << "the PVP battle drops nothing";
     } else {
         EXPECT_TRUE(this->field->called(isCampaign<TypeParam>() ? "updateMoney 40" : "dropGoods 950"))
             << "the death's drop is the fighter's own";
@@ -220,7 +232,7 @@ TYPED_TEST(FighterCoreTest, ARevivalOnceThenADeathThatLeavesTheField) {
 TYPED_TEST(FighterCoreTest, TheCritBaseIsTheFightersOwn) {
     TypeParam* archer = this->hero(4, 3);
     const int atkN = archer->npcInfo.npc->atk_n;
-    const float base = isCampaign<TypeParam>() ? 0.10f : 0.08f;
+    const float base = isCampaign<TypeParam>() || isPvp<TypeParam>() ? 0.10f : 0.08f;
     EXPECT_FLOAT_EQ(archer->bj, atkN > 0 ? base / static_cast<float>(atkN) : base);
 }
 
@@ -245,9 +257,13 @@ TYPED_TEST(FighterCoreTest, AStrikeInStateElevenGoesWhereTheFighterSays) {
     monkey->targetNPC = target;
     monkey->npcState = FighterState::kOnStructure;
     monkey->orderId = 1;
+    if constexpr (isPvp<TypeParam>()) this->field->enDoor->showDoor(100000, 0);
     const int hp = target->getHP();
     monkey->armatureCheck(monkey->npcArmature, engine::MovementEventType::COMPLETE, ARMATURE_GONGJI_B);
-    if (isCampaign<TypeParam>()) {
+    if constexpr (isPvp<TypeParam>()) {
+        EXPECT_EQ(target->getHP(), hp);
+        EXPECT_LT(this->field->enDoor->hp, 100000) << "the opposing gate";
+    } else if (isCampaign<TypeParam>()) {
         EXPECT_TRUE(this->field->called("atkDoor 1 " + std::to_string(monkey->getAP()))) << "the ordered cave";
         EXPECT_EQ(target->getHP(), hp);
     } else {
@@ -256,23 +272,27 @@ TYPED_TEST(FighterCoreTest, AStrikeInStateElevenGoesWhereTheFighterSays) {
 }
 
 TYPED_TEST(FighterCoreTest, ABoonGivesWhatTheFightersBattleGives) {
-    using GoodsT = typename TestFixture::Types::Goods;
-    TypeParam* smith = this->hero(3, 4);
-    GoodsT* boon = GoodsT::createGoods(4, 1);
-    ASSERT_NE(boon, nullptr);
-    boon->setPosition(smith->getPosition() + Vec2(30, 0));
-    boon->goodsState = 1;
-    this->field->fightLayer->addChild(boon);
-    smith->sxGoods = boon;
-    smith->npcState = FighterState::kToGoods;
-    ASSERT_TRUE(this->waitFor([&] { return boon->goodsState == 2; }, 120, "the boon to be taken"));
-    EXPECT_EQ(smith->sxGoods, nullptr);
-    if (isCampaign<TypeParam>()) {
-        EXPECT_TRUE(this->field->called("updateGold 5")) << "kind 4: premium currency";
-        EXPECT_LT(smith->nq, ATK_NPC_NQ_MAX_NUM);
+    if constexpr (isPvp<TypeParam>()) {
+        GTEST_SKIP() << "the PVP battle has no boons";
     } else {
-        EXPECT_FALSE(this->field->called("updateGold 5"));
-        EXPECT_EQ(smith->nq, ATK_NPC_NQ_MAX_NUM) << "any kind but 1 fills the rage";
+        using GoodsT = typename TestFixture::Types::Goods;
+        TypeParam* smith = this->hero(3, 4);
+        GoodsT* boon = GoodsT::createGoods(4, 1);
+        ASSERT_NE(boon, nullptr);
+        boon->setPosition(smith->getPosition() + Vec2(30, 0));
+        boon->goodsState = 1;
+        this->field->fightLayer->addChild(boon);
+        smith->sxGoods = boon;
+        smith->npcState = FighterState::kToGoods;
+        ASSERT_TRUE(this->waitFor([&] { return boon->goodsState == 2; }, 120, "the boon to be taken"));
+        EXPECT_EQ(smith->sxGoods, nullptr);
+        if (isCampaign<TypeParam>()) {
+            EXPECT_TRUE(this->field->called("updateGold 5")) << "kind 4: premium currency";
+            EXPECT_LT(smith->nq, ATK_NPC_NQ_MAX_NUM);
+        } else {
+            EXPECT_FALSE(this->field->called("updateGold 5"));
+            EXPECT_EQ(smith->nq, ATK_NPC_NQ_MAX_NUM) << "any kind but 1 fills the rage";
+        }
     }
 }
 
@@ -286,9 +306,12 @@ TYPED_TEST(FighterCoreTest, ASummonTakesTheFightersPolicy) {
     ASSERT_NE(byShot, nullptr);
     EXPECT_EQ(bySkill->npcInfo.hp_lvl, 3);
     FIGHT_NPC_INFO expected = this->record(801, 3);
-    Game_Unpack::unpackFightNPCPro(expected, std::is_same<TypeParam, TestFighter>::value ? 0 : 30);
+    // The waves' battles cap a summon and run its life; the test fighter and
+    // the PVP battle keep a skill's summon on the caster's side for good.
+    constexpr bool waves = isCampaign<TypeParam>() || isEndless<TypeParam>();
+    Game_Unpack::unpackFightNPCPro(expected, waves ? 30 : 0);
     EXPECT_EQ(bySkill->npcInfo.hp_max, expected.hp_max) << "under the level cap, or not";
-    if (!std::is_same<TypeParam, TestFighter>::value) {
+    if (waves) {
         EXPECT_EQ(bySkill->npcType, bySkill->npcInfo.npc->camp);
         EXPECT_EQ(bySkill->npcState, FighterState::kWait);
         EXPECT_EQ(bySkill->petTime, 0) << "every summon's life runs";

@@ -50,32 +50,6 @@ int TestFighterRules::maxHP(int base, const FighterRules::Rates& r) {
     return static_cast<int>(1.5f * static_cast<float>(shares * base));
 }
 
-float TestFighterRules::roleFactor(int, bool, int rtype) {
-    if (rtype == 1) return 0.7f;
-    if (rtype == 2) return 0.8f;
-    return 1.0f;
-}
-
-FightDamageRules::StrongHit TestFighterRules::strongHit(int base, bool) {
-    FightDamageRules::StrongHit s;
-    s.damage = static_cast<int>(static_cast<float>(base) * 1.2f);
-    s.critical = true;
-    s.staysStrong = false;
-    return s;
-}
-
-int TestFighterRules::rageAfterGain(int rage, int n, bool) {
-    float gain = static_cast<float>(n) * 1.5f;
-    if (gain <= 1.0f) gain = 2.0f * static_cast<float>(n);
-    return static_cast<int>(static_cast<float>(rage) + gain);
-}
-
-int TestFighterRules::rageGift(int apIni, int ap, int source, float apBase, int) {
-    float x = static_cast<float>(apIni) / 15.0f + static_cast<float>(ap) / 80.0f;
-    if (source == 2) x *= apBase;
-    return static_cast<int>(x / 1.5f);
-}
-
 // ---- the fighter
 
 TestFighter::~TestFighter() = default;
