@@ -2,10 +2,13 @@
 // act of its table gets a child of that act, the stored acts change what
 // their handlers change, the receipts name the record that was uploaded, the
 // pass-through acts carry what their screens read and the lobbies' rankings
-// more rows than a lobby shows.
+// more rows than a lobby shows; what a player stored (its defence team and
+// beast, its names and portraits) comes back on its cards and as its mirror
+// among the PVP opponents.
 #include "engine/JsonReader.h"
 #include "NetFixture.h"
 #include "PlausibleReplies.h"
+#include "data/TeamDescription.h"
 
 #include <ctime>
 #include <map>
@@ -45,8 +48,14 @@ TEST_F(PlausiblePeer, EveryActOfTheTableIsAnsweredWithAChildOfItsAct) {
             if (child) ++children[act];
         });
     }
-    for (const auto& row : gameserver::PlausibleReplies::table()) send(row.act);
-    for (const auto& row : gameserver::PlausibleReplies::table()) EXPECT_EQ(children[row.act], 1) << row.what;
+    std::map<int, int> expected;
+    for (const auto& row : gameserver::PlausibleReplies::table()) {
+        send(row.act);
+        ++expected[row.act];
+        if (row.also) ++expected[row.alsoAct];
+    }
+    for (const auto& row : gameserver::PlausibleReplies::table())
+        EXPECT_EQ(children[row.act], expected[row.act]) << row.what;
     for (const gameserver::ServerRequest& r : server_->requests()) EXPECT_TRUE(r.signatureOk) << r.act;
 }
 
@@ -91,6 +100,7 @@ TEST_F(PlausiblePeer, ThePassThroughActsCarryWhatTheirScreensRead) {
         {NetAct::kNameEdit, {"status", "msg"}},
         {NetAct::kEndlessName, {"status", "msg"}},
         {NetAct::kPvpRanking, {"logList"}},
+        {NetAct::kPvpLog, {"logList"}},
         {NetAct::kEndlessRanking, {"userList"}},
     };
     for (const Case& c : cases) {
@@ -139,6 +149,144 @@ TEST_F(PlausiblePeer, TheLobbiesRankingsHoldMoreRowsThanALobbyShowsAndANameIsTak
     send(NetAct::kEndlessName, 0, "Tang Sanzang");
     EXPECT_EQ(msg, "Tang Sanzang");
     CurlHttp::removeEventListener(NetAct::kEndlessName, name);
+}
+
+TEST_F(PlausiblePeer, TheBattleLogNamesWhoFoughtTheDefenceAndHowItWent) {
+    int entries = 0;
+    int complete = 0;
+    NetCallBack* listener = CurlHttp::addEventListener(NetAct::kPvpLog, [&](const NetPayload& payload) {
+        const engine::JsonValue* child = CurlHttp::payloadJson(payload);
+        const engine::JsonValue* list = child ? engine::JsonReader::getArray(*child, "logList") : nullptr;
+        if (!list) return;
+        for (const engine::JsonValue* entry : engine::JsonReader::elements(*list)) {
+            ++entries;
+            bool all = true;
+            for (const char* key : {"uid", "name", "head", "pm", "pktime", "iswin"})
+                all = all && engine::JsonReader::hasMember(*entry, key);
+            complete += all ? 1 : 0;
+        }
+    });
+    send(NetAct::kPvpLog);
+    EXPECT_GT(entries, 0);
+    EXPECT_EQ(complete, entries);
+    CurlHttp::removeEventListener(NetAct::kPvpLog, listener);
+}
+
+// Two heroes of the player's, the second wearing a weapon.
+class PlausibleMirror : public PlausiblePeer {
+protected:
+    void SetUp() override {
+        PlausiblePeer::SetUp();
+        loadHeroTables();
+        ASSERT_FALSE(npcGoodsInfoMap.empty());
+        blade.gid = npcGoodsInfoMap.begin()->first;
+        blade.lvl = 3;
+        blade.ahp = 7;
+        first.id = 3;
+        first.star = 2;
+        first.hp_lvl = 5;
+        second.id = 4;
+        second.star = 1;
+        second.atk_lvl = 9;
+        second.atk_goods = &blade;
+        team = TeamDescription::ofPlaced({{&first, 4}, {&second, 0}});
+    }
+
+    const std::vector<PVP_USER_INFO>& offered() {
+        send(NetAct::kPvpOpponents);
+        return pvpPageInfo.userList;
+    }
+
+    USER_GOODS_INFO blade;
+    FIGHT_NPC_INFO first, second;
+    std::string team;
+};
+
+TEST_F(PlausibleMirror, TheDefenceTeamAPlayerSentIsOfferedFirstAsItsMirror) {
+    ASSERT_EQ(offered().size(), 3u) << "no team sent yet: the fixture's opponents";
+    send(NetAct::kPvpTeam, 0, team.c_str());
+    const std::vector<PVP_USER_INFO>& list = offered();
+    ASSERT_EQ(list.size(), 4u);
+    const PVP_USER_INFO& mirror = list[0];
+    EXPECT_EQ(mirror.uid, 20001) << "the player's PVP card";
+    EXPECT_EQ(mirror.name, "Wukong");
+    EXPECT_EQ(mirror.head, 3);
+    EXPECT_EQ(mirror.pm, 120);
+    EXPECT_EQ(mirror.exc, 1);
+    EXPECT_EQ(mirror.exc_pz, 1);
+    ASSERT_EQ(mirror.cList.size(), 2u);
+    EXPECT_EQ(mirror.cList[0].id, 3);
+    EXPECT_EQ(mirror.cList[0].siteId, 4);
+    EXPECT_EQ(mirror.cList[0].star, 2);
+    EXPECT_EQ(mirror.cList[0].hp_lvl, 5);
+    EXPECT_EQ(mirror.cList[1].id, 4);
+    EXPECT_EQ(mirror.cList[1].siteId, 0);
+    EXPECT_EQ(mirror.cList[1].atk_lvl, 9);
+    EXPECT_EQ(mirror.cList[1].atk_goods_copy.gid, blade.gid);
+    EXPECT_EQ(mirror.cList[1].atk_goods_copy.lvl, 3);
+    EXPECT_EQ(mirror.cList[1].atk_goods_copy.ahp, 7);
+    EXPECT_EQ(list[1].uid, 30001) << "then the fixture's opponents";
+    EXPECT_EQ(list[3].uid, 30003);
+
+    // The world hub's text of the stored defence formation takes its place.
+    const std::string hubTeam = TeamDescription::ofPlaced({{&second, 8}});
+    send(NetAct::kPvpPage, 1, hubTeam.c_str());
+    ASSERT_EQ(offered().size(), 4u);
+    ASSERT_EQ(pvpPageInfo.userList[0].cList.size(), 1u);
+    EXPECT_EQ(pvpPageInfo.userList[0].cList[0].siteId, 8);
+
+    // An empty team, or a text that is no team, offers no mirror.
+    for (const char* text : {"", "3,4"}) {
+        send(NetAct::kPvpTeam, 0, text);
+        ASSERT_EQ(offered().size(), 3u) << text;
+        EXPECT_EQ(pvpPageInfo.userList[0].uid, 30001) << text;
+    }
+}
+
+TEST_F(PlausibleMirror, APlayersMirrorIsOfferedToThatPlayerAlone) {
+    game_pc.uid = 501;
+    send(NetAct::kPvpTeam, 0, team.c_str());
+    game_pc.uid = 502;
+    EXPECT_EQ(offered().size(), 3u);
+    game_pc.uid = 501;
+    EXPECT_EQ(offered().size(), 4u);
+}
+
+TEST_F(PlausibleMirror, AnOwnedDefenceBeastIsKeptAndItsReplyBringsThePageBack) {
+    int status = -1;
+    CurlHttp::addKeyEventListener(NetAct::kPvpGateBeast, [&status](const NetPayload& child) {
+        const engine::JsonValue* json = CurlHttp::payloadJson(child);
+        if (json) status = engine::JsonReader::getInt(*json, "status", -1);
+    });
+    send(NetAct::kPvpPage, 1, team.c_str());
+    EXPECT_EQ(pvpPageInfo.exc, 1);
+    EXPECT_EQ(pvpPageInfo.exc_pz, 1);
+    send(NetAct::kPvpGateBeast, 0);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(pvpPageInfo.exc, 0) << "the page in the reply";
+    EXPECT_EQ(pvpPageInfo.exc_pz, 0) << "the grade of the owned beast of type 0";
+    send(NetAct::kPvpGateBeast, 4);
+    EXPECT_EQ(status, 0) << "no beast of type 4 is owned";
+    EXPECT_EQ(pvpPageInfo.exc, 0);
+    ASSERT_FALSE(offered().empty());
+    EXPECT_EQ(pvpPageInfo.userList[0].exc, 0) << "the mirror's gate";
+    send(NetAct::kPvpGateBeast, 1);
+    send(NetAct::kPvpPage, 1, team.c_str());
+    EXPECT_EQ(pvpPageInfo.exc, 1);
+    EXPECT_EQ(pvpPageInfo.exc_pz, 1);
+}
+
+TEST_F(PlausiblePeer, TheCardsCarryTheNamesAndPortraitsAPlayerChose) {
+    send(NetAct::kNameEdit, 0, "Tang");
+    send(NetAct::kPvpPortrait, 4);
+    send(NetAct::kEndlessName, 0, "Sha Wujing");
+    send(NetAct::kEndlessPortrait, 6);
+    send(NetAct::kPvpPage);
+    EXPECT_EQ(pvpPageInfo.name, "Tang");
+    EXPECT_EQ(pvpPageInfo.head, 4);
+    send(NetAct::kEndlessCard);
+    EXPECT_EQ(wjPageInfo.name, "Sha Wujing");
+    EXPECT_EQ(wjPageInfo.head, 6);
 }
 
 TEST_F(PlausiblePeer, AReplySetForAnActTakesThePlaceOfItsHandler) {
