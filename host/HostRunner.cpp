@@ -1,5 +1,7 @@
 #include "HostRunner.h"
 
+#include "engine/HttpClient.h"
+
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -148,6 +150,8 @@ bool HostRunner::runShouldStop() const { return stopRequested() || endRequested(
 bool HostRunner::runFrame() {
     if (runShouldStop()) return false;
     const double dt = 1.0 / options_.fps;
+    // As fast as possible, every reply comes at the frame after its request.
+    if (!options_.realtime) engine::HttpClient::awaitPostedCompletions();
     stepFrame(dt);
     ++framesRun_;
     progress_.afterFrame(framesRun_);

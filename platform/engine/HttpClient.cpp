@@ -143,6 +143,7 @@ void HttpClient::stopWorker() {
         stopping_ = true;
         jobs_.clear();
     }
+    posted_.notify_all();
     gStopping = true;
     if (multi_) curl_multi_wakeup(multi_);
     if (worker_.joinable()) worker_.join();
@@ -165,12 +166,16 @@ void HttpClient::send(HttpRequest* request) {
     job.followRedirects = request->getFollowRedirects();
     job.maxBodyBytes = request->getMaxResponseBytes();
     inFlight_[job.serial] = request;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++sentCount_;
+    }
     startWorker();
     if (!multi_) {
         Result failed;
         failed.serial = job.serial;
         failed.error = "no transfer worker";
-        postResult(generation_, std::move(failed));
+        postResult(std::move(failed));
         return;
     }
     {
@@ -213,7 +218,7 @@ bool HttpClient::takeJobs(std::map<uint64_t, std::unique_ptr<Transfer>>& running
         transfer->result.serial = transfer->job.serial;
         if (!startTransfer(*transfer)) {
             // Fails at once, like a refused connection: posted in send order.
-            postResult(generation_, std::move(transfer->result));
+            postResult(std::move(transfer->result));
             continue;
         }
         const uint64_t serial = transfer->job.serial;
@@ -317,15 +322,28 @@ void HttpClient::postFinished(std::map<uint64_t, std::unique_ptr<Transfer>>& run
     if (gStopping.load()) return;
     // Those that ended together go in the order their requests were sent.
     std::sort(finished.begin(), finished.end(), [](const Result& a, const Result& b) { return a.serial < b.serial; });
-    for (Result& r : finished) postResult(generation_, std::move(r));
+    for (Result& r : finished) postResult(std::move(r));
 }
 
-void HttpClient::postResult(uint64_t generation, Result result) {
+void HttpClient::postResult(Result result) {
     auto shared = std::make_shared<Result>(std::move(result));
+    const uint64_t generation = generation_;
     postToGameThread([generation, shared]() {
         HttpClient* c = gInstance;
         if (c && c->generation_ == generation) c->deliver(*shared);
     });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++postedCount_;
+    }
+    posted_.notify_all();
+}
+
+void HttpClient::awaitPostedCompletions() {
+    HttpClient* c = gInstance;
+    if (!c) return;
+    std::unique_lock<std::mutex> lock(c->mutex_);
+    c->posted_.wait(lock, [c] { return c->stopping_ || c->postedCount_ >= c->sentCount_; });
 }
 
 void HttpClient::deliver(Result& result) {

@@ -6,6 +6,7 @@
 // thread through the director's queue of posted functions, so at the start
 // of a later frame; completions the worker sees together are posted in the
 // order their requests were sent.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,6 +41,12 @@ public:
 
     // Requests sent whose completion has not run yet.
     size_t pendingCount() const { return inFlight_.size(); }
+
+    // Blocks until every request sent so far has its completion posted to the
+    // game thread (each transfer still ends by its own time-outs), so those
+    // completions run at the start of the next frame. The headless host waits
+    // so between frames: a run then repeats whatever the machine's speed.
+    static void awaitPostedCompletions();
 
     // Replies larger than this fail (guards memory against a runaway server).
     static const size_t kMaxBodyBytes;
@@ -79,7 +86,7 @@ private:
     bool startTransfer(Transfer& transfer);
     void postFinished(std::map<uint64_t, std::unique_ptr<Transfer>>& running);
     void deliver(Result& result);
-    static void postResult(uint64_t generation, Result result);
+    void postResult(Result result);
 
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
@@ -90,6 +97,9 @@ private:
     std::mutex mutex_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    uint64_t sentCount_ = 0;    // guarded by mutex_, like the two below
+    uint64_t postedCount_ = 0;
+    std::condition_variable posted_;
     void* multi_ = nullptr;  // the worker's libcurl multi handle
     std::thread worker_;
 };

@@ -381,3 +381,38 @@ TEST_F(HttpClientTest, CompletionMaySendAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, AwaitingPostedCompletionsPutsEachReplyInTheNextFrame) {
+    HttpClient::awaitPostedCompletions();  // nothing sent: returns at once
+    Outcome slow, fast;
+    HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, server.url("/slow"), slow));
+    HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, server.url("/ok"), fast));
+    const unsigned long sentAt = Director::getInstance()->getTotalFrames();
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        server.releaseSlow();
+    });
+    HttpClient::awaitPostedCompletions();
+    releaser.join();
+    EXPECT_FALSE(slow.done);  // posted, not run: completions run in a frame
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_TRUE(slow.done);
+    EXPECT_TRUE(fast.done);
+    EXPECT_EQ(slow.body, "late");
+    EXPECT_EQ(slow.frame, sentAt + 1);
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, AwaitingARefusedRequestReturnsOnceItsFailureIsPosted) {
+    Outcome refused;
+    HttpClient::getInstance()->send(makeRequest(HttpRequest::Type::Get, "http://127.0.0.1:" +
+                                                std::to_string(freePort()) + "/", refused));
+    HttpClient::awaitPostedCompletions();
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_TRUE(refused.done);
+    EXPECT_FALSE(refused.succeed);
+}
+
+}  // namespace
