@@ -12,8 +12,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -31,6 +29,7 @@
 #include "fight/UnitHitTest.h"
 #include "scene/ScenePictures.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_TV.h"
 
 namespace teampick {
@@ -64,10 +63,7 @@ TeamPickPanel<Mode>::TeamPickPanel() {
 
 template <class Mode>
 TeamPickPanel<Mode>::~TeamPickPanel() {
-    if (this->choTouchListener) {
-        this->getEventDispatcher()->removeEventListener(this->choTouchListener);
-        this->choTouchListener = nullptr;
-    }
+    TouchListeners::remove(this->choTouchListener);
     if (--teampick::livePanels<Mode>() == 0) UI_TV::setFieldHeroSource(Mode::kFieldKind, nullptr);
 }
 
@@ -298,15 +294,12 @@ void TeamPickPanel<Mode>::touchEditChoRole(engine::Ref*) {
     }
     this->choLayer->stopAllActions();
     this->choLayer->runAction(engine::MoveTo::create(kSlide, engine::Vec2(0, 0)));
-    if (this->choTouchListener) this->getEventDispatcher()->removeEventListener(this->choTouchListener);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan_ChoNPC(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved_ChoNPC(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded_ChoNPC(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled_ChoNPC(t, e); };
-    listener->setSwallowTouches(true);
-    this->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this->choLayer);
-    this->choTouchListener = listener;
+    TouchListeners::remove(this->choTouchListener);
+    this->choTouchListener = TouchListeners::add(
+        this->choLayer, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan_ChoNPC(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchMoved_ChoNPC(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded_ChoNPC(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchCancelled_ChoNPC(t, e); });
 }
 
 template <class Mode>
@@ -322,10 +315,7 @@ void TeamPickPanel<Mode>::addChoOK(engine::Ref*) {
         panel->stopAllActions();
         panel->runAction(engine::MoveTo::create(kSlide, engine::Vec2(0, 0)));
     }
-    if (this->choTouchListener) {
-        this->getEventDispatcher()->removeEventListener(this->choTouchListener);
-        this->choTouchListener = nullptr;
-    }
+    TouchListeners::remove(this->choTouchListener);
     if (Mode::kStoresTeamOnClose && !Mode::storeTeam(lineupText()))
         PLOG_E(teampick::kTag, "the team could not be stored");
     pickClosed();
