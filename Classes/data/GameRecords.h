@@ -112,6 +112,15 @@ struct USER_PVP_SETTING {
     int time = 0;
     int num = 0;
     int exc = 0;
+    // A fight's outcome the server has not received yet (pend_serial > 0):
+    // the opponent's uid, 1 for a win, the attack beast; the fight's serial
+    // (sent with it, so a resend the server already has counts once) and
+    // the last serial given out.
+    int pend_uid = 0;
+    int pend_win = 0;
+    int pend_exc = 0;
+    int pend_serial = 0;
+    int last_serial = 0;
 };
 
 // ---------------------------------------------------------------- game tables: items

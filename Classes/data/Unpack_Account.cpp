@@ -217,6 +217,44 @@ bool Game_Unpack::savePVPSetting(const USER_PVP_SETTING& p) {
               {p.pvp_atk_f_n_list, p.pvp_def_f_n_list});
 }
 
+namespace {
+
+const char* const kPendingColumns[] = {"pend_uid", "pend_win", "pend_exc", "pend_serial", "last_serial"};
+
+void addPendingColumns() {
+    for (const char* column : kPendingColumns) {
+        std::vector<Game_Result_Data> rows;
+        userDB->getDataInfo(SqlText::format("select %s from pvp_setting", column), rows);
+        if (!rows.empty()) continue;
+        userDB->insertColumnToTable(
+            SqlText::format("ALTER TABLE pvp_setting ADD COLUMN %s INTEGER DEFAULT 0", column));
+    }
+}
+
+} // namespace
+
+void Game_Unpack::unpackPVPPending() {
+    if (!userDB) return;
+    addPendingColumns();
+    std::vector<Game_Result_Data> rows;
+    userDB->getDataInfo("select pend_uid,pend_win,pend_exc,pend_serial,last_serial from pvp_setting", rows);
+    if (rows.empty()) return;
+    pvpSetting.pend_uid = ResultRowReader::intAt(rows[0], 0);
+    pvpSetting.pend_win = ResultRowReader::intAt(rows[0], 1);
+    pvpSetting.pend_exc = ResultRowReader::intAt(rows[0], 2);
+    pvpSetting.pend_serial = ResultRowReader::intAt(rows[0], 3);
+    pvpSetting.last_serial = ResultRowReader::intAt(rows[0], 4);
+}
+
+bool Game_Unpack::savePVPPending(const USER_PVP_SETTING& p) {
+    if (!userDB) return false;
+    addPendingColumns();
+    return saveBound(SqlText::format("update pvp_setting set pend_uid=%i,pend_win=%i,pend_exc=%i,pend_serial=%i,"
+                                     "last_serial=%i",
+                                     p.pend_uid, p.pend_win, p.pend_exc, p.pend_serial, p.last_serial),
+                     {});
+}
+
 // ---------------------------------------------------------------- user_wujin
 
 void Game_Unpack::unpackUserWuJin() {

@@ -46,6 +46,9 @@ public:
     // order text, a promotion's id, a name taken as typed), the fixture gives
     // the state it takes ("status").
     static std::string receipt(const ServerRequest& request, const std::string& fixture);
+    // A fight result's receipt: "serial" names the fight serial the request
+    // carried (p4), by which a server counts a resent result once.
+    static std::string fightReceipt(const ServerRequest& request, const std::string& fixture);
 };
 
 } // namespace gameserver
