@@ -89,7 +89,7 @@ TEST(EndlessResultRules, TheItemGradeByTierAndDraw) {
 TEST(EndlessResultRules, AnItemOfSlotThreeOfTheGradeInMapOrderOrNone) {
     // Slot 3 items 11 (grade 1), 12 (grade 1), 13 (grade 2); 21 is grade 1 of slot 2.
     const auto list = items({{11, {3, 1}}, {12, {3, 1}}, {13, {3, 2}}, {21, {2, 1}}});
-    Script second{{0, 1}};
+    Script second{{0, 1}, {}};
     EXPECT_EQ(itemBonus(2, list, std::ref(second)), 12);
     EXPECT_EQ(second.asked, (std::deque<int>{1000, 2}));
     EXPECT_EQ(itemBonus(2, list, lowest), 11);
@@ -114,7 +114,7 @@ TEST(EndlessResultRules, TheRewardOfAWonFightByTheRoll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Script draws{c.draws};
+        Script draws{c.draws, {}};
         const Reward r = drawReward(c.n, c.tier, list, std::ref(draws));
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(r.value, c.value);
