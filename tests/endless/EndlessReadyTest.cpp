@@ -25,6 +25,7 @@
 #include "endless/UI_WJ_TopLayer.h"
 #include "scene/Scene_Loading.h"
 #include "shop/UI_LiBao.h"
+#include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
@@ -77,7 +78,11 @@ protected:
     void SetUp() override {
         EndlessFightFixture::SetUp();
         userSetting.op_s = 1;  // sounds are recorded
+        // The chooser's sheet is one the start screen loads for good.
+        std::string sheet = "choPlist" + languageSuffix;
+        Tool::initPlistCache(sheet, 1);
         ASSERT_NE(ready(), nullptr);
+        reopen();
     }
 
     static UI_WJ_Ready* ready() { return screen()->wjReady; }
