@@ -9,11 +9,15 @@
 #include "endless/FightNPC_WJ.h"
 #include "tool/UI_TV.h"
 
+#include "globals/GlobalReset.h"
+
 #include "endless/TeamLobbyFrame.ipp"
 #include "endless/TeamPickPanel.ipp"
 
 template class TeamLobbyFrame<EndlessLobby>;
 template class TeamPickPanel<EndlessLobby>;
+// The live panels of the mode (none once every scene is gone).
+ZAMO_RESET_WITH(count, [] { teampick::livePanels<EndlessLobby>() = 0; });
 
 std::string& EndlessLobby::cardName() { return wjPageInfo.name; }
 

@@ -7,11 +7,15 @@
 #include "pvp/PvpField.h"
 #include "tool/UI_TV.h"
 
+#include "globals/GlobalReset.h"
+
 #include "endless/TeamLobbyFrame.ipp"
 #include "endless/TeamPickPanel.ipp"
 
 template class TeamLobbyFrame<PvpLobby>;
 template class TeamPickPanel<PvpLobby>;
+// The live panels of the mode (none once every scene is gone).
+ZAMO_RESET_WITH(count, [] { teampick::livePanels<PvpLobby>() = 0; });
 
 std::string& PvpLobby::cardName() { return pvpPageInfo.name; }
 
