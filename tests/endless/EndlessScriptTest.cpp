@@ -91,12 +91,19 @@ void expectNoErrorOrWarning(const std::string& log) {
     }
 }
 
-TEST(EndlessScript, AReturningPlayerWinsAFightOfTheRunAndIsBackOnTheReadyScreen) {
-    gameserver::GameServer server(packageSetting("signSalt"));
-    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
-    ASSERT_TRUE(server.start());
+// The local game server with its plausible replies and the player's phone.
+class EndlessScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
+        ASSERT_TRUE(server.start());
+    }
+    gameserver::GameServer server{packageSetting("signSalt")};
     testsupport::TempDir dir;
     const std::string phone = dir.file("phone");
+};
+
+TEST_F(EndlessScript, AReturningPlayerWinsAFightOfTheRunAndIsBackOnTheReadyScreen) {
     Played played;
     ASSERT_NO_FATAL_FAILURE(playScript(
         server, phone, "update user_wujin set num=2,f_n_list='3,2|6,8|4,3|5,4',p_num=1,p_fen=0,plist='13|22|52|14';",
@@ -117,12 +124,7 @@ TEST(EndlessScript, AReturningPlayerWinsAFightOfTheRunAndIsBackOnTheReadyScreen)
     expectNoErrorOrWarning(played.result.err);
 }
 
-TEST(EndlessScript, ANewRunStartsWinsTwoFightsWithTheirRewardsAndTheWayBackLeadsToTheHub) {
-    gameserver::GameServer server(packageSetting("signSalt"));
-    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
-    ASSERT_TRUE(server.start());
-    testsupport::TempDir dir;
-    const std::string phone = dir.file("phone");
+TEST_F(EndlessScript, ANewRunStartsWinsTwoFightsWithTheirRewardsAndTheWayBackLeadsToTheHub) {
     Played played;
     int before = 0;
     ASSERT_NO_FATAL_FAILURE(playScript(
