@@ -1,5 +1,6 @@
 // The endless ready screen over the real endless screen, by touch against
-// the local game server: the panel by the run's state, a new run (one run
+// the local game server: the panel by the run's state, the card's ranking,
+// rename and portrait, a new run (one run
 // spent, its phases drawn), start without runs, buying runs, the restart,
 // the pick panel on the field and the fifth hero slot; and the whole road of
 // a run: start, a won fight with its reward, the next fight, a loss that
@@ -23,8 +24,10 @@
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_Result.h"
 #include "endless/UI_WJ_TopLayer.h"
+#include "net/NetActTable.h"
 #include "scene/Scene_Loading.h"
 #include "shop/UI_LiBao.h"
+#include "tool/GameEditBox.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
@@ -33,18 +36,6 @@ namespace endlesstest {
 namespace {
 
 using testsupport::PlayDriver;
-
-int firstInt(const std::string& sql) {
-    std::vector<Game_Result_Data> rows;
-    userDB->getDataInfo(sql, rows);
-    return rows.empty() ? -1 : std::atoi(rows.front().value(0).c_str());
-}
-
-std::string firstText(const std::string& sql) {
-    std::vector<Game_Result_Data> rows;
-    userDB->getDataInfo(sql, rows);
-    return rows.empty() ? "<none>" : rows.front().value(0);
-}
 
 // The effects played since the last call.
 std::vector<std::string> takeSounds() {
@@ -158,6 +149,48 @@ TEST_F(EndlessReadyTest, ThePanelShowsTheFiguresAndTheButtonsOfTheRunsState) {
         EXPECT_EQ(shown(r->addNumLock), c.num > 0) << "the lock while runs are left";
         EXPECT_EQ(shown(r->addNumMenu) && r->addNumMenu->isEnabled(), c.num == 0);
     }
+}
+
+// The card's buttons reach the local game server through the endless
+// screen's request node: the ranking (at most 100 of its 150 rows), a rename
+// showing the name the server answers and the portrait of an owned hero.
+TEST_F(EndlessReadyTest, TheCardsRankingRenameAndPortraitGoThroughTheEndlessScreen) {
+    using Lobby = UI_WJ_Ready;
+    PlayDriver finger;
+    ASSERT_TRUE(finger.tap("name=wj_phb_menu"));
+    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kRankingTag) != nullptr; }, 600, "the ranking"));
+    EXPECT_TRUE(ready()->blackLayer->isVisible());
+    ASSERT_EQ(server_->requestsOf(NetAct::kEndlessRanking).size(), 1u);
+    UI_TV* list = nullptr;
+    for (engine::Node* n : ready()->getChildByTag(Lobby::kRankingTag)->getChildren())
+        if (auto* tv = dynamic_cast<UI_TV*>(n)) list = tv;
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->getCell(99), nullptr);
+    EXPECT_EQ(list->getCell(100), nullptr) << "100 of the server's 150 rows";
+    ready()->closePHB(nullptr);
+    frames(30);
+    EXPECT_FALSE(ready()->blackLayer->isVisible());
+
+    ASSERT_TRUE(finger.tap("name=a_menu_edit_n"));
+    frames(20);
+    auto* editor = ready()->getChildByTag(Lobby::kNameEditorTag);
+    ASSERT_NE(editor, nullptr);
+    auto* box = dynamic_cast<GameEditBox*>(editor->getChildByTag(Lobby::kNameBoxTag));
+    ASSERT_NE(box, nullptr);
+    box->getEditBox()->setText("<b>Wukong</b>");
+    ASSERT_TRUE(finger.tap("name=a_menu_qd"));
+    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kNameEditorTag) == nullptr; }, 600, "the rename"));
+    EXPECT_EQ(server_->requestsOf(NetAct::kEndlessName).at(0).field("p_str1"), "<b>Wukong</b>");
+    EXPECT_EQ(wjPageInfo.name, "<b>Wukong</b>");
+    EXPECT_EQ(ready()->nameLabel->getString(), "<b>Wukong</b>") << "shown as the label's text";
+
+    ASSERT_TRUE(finger.tap("name=card_head"));
+    frames(20);
+    ASSERT_NE(ready()->getChildByTag(Lobby::kHeadEditorTag), nullptr);
+    EXPECT_TRUE(ready()->touchEditHeadIdx(1));
+    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kHeadEditorTag) == nullptr; }, 600, "the portrait"));
+    EXPECT_EQ(server_->requestsOf(NetAct::kEndlessPortrait).at(0).field("p1"),
+              std::to_string(screen()->myNPCInfoList[1].id));
 }
 
 TEST_F(EndlessReadyTest, StartWithoutRunsOffersThemAndBuyingTwoForFiftyJadeLetsTheRunStart) {
