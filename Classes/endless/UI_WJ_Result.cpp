@@ -226,9 +226,8 @@ void UI_WJ_Result::dataThread(float) {
     if (shownScore != target) {
         shownScore = stepToward(shownScore, target, rollStep);
         rollStep += 1;
-    } else if (shownRank != wjPageInfo.rank) {
-        shownRank = stepToward(shownRank, wjPageInfo.rank, 1);
     }
+    if (shownScore == target && shownRank != wjPageInfo.rank) shownRank = stepToward(shownRank, wjPageInfo.rank, 1);
     setFigure(runScoreLabel, shownScore);
     setFigure(rankLabel, shownRank);
 }

@@ -334,7 +334,7 @@ TEST_F(EndlessReadyTest, TheRunsScoreRollsWithAGrowingStepAndTheRankMovesOnlyOnc
         shownFigures.emplace_back(result->shownScore, result->shownRank);
     }
     EXPECT_EQ(shownFigures, (std::vector<std::pair<int, int>>{
-                                {1, 50}, {3, 50}, {6, 50}, {10, 50}, {10, 49}, {10, 48}, {10, 47}, {10, 47}}));
+                                {1, 50}, {3, 50}, {6, 50}, {10, 49}, {10, 48}, {10, 47}, {10, 47}, {10, 47}}));
     EXPECT_EQ(result->runScoreLabel->getString(), "10");
     EXPECT_EQ(result->rankLabel->getString(), "47");
     // Down as well, never past the target.
