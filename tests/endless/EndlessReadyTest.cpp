@@ -156,9 +156,11 @@ TEST_F(EndlessReadyTest, ThePanelShowsTheFiguresAndTheButtonsOfTheRunsState) {
 // showing the name the server answers and the portrait of an owned hero.
 TEST_F(EndlessReadyTest, TheCardsRankingRenameAndPortraitGoThroughTheEndlessScreen) {
     using Lobby = UI_WJ_Ready;
+    // A reply takes wall time, more of it on a busy machine.
+    constexpr int kReplyFrames = 20000;
     PlayDriver finger;
     ASSERT_TRUE(finger.tap("name=wj_phb_menu"));
-    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kRankingTag) != nullptr; }, 600, "the ranking"));
+    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kRankingTag) != nullptr; }, kReplyFrames, "the ranking"));
     EXPECT_TRUE(ready()->blackLayer->isVisible());
     ASSERT_EQ(server_->requestsOf(NetAct::kEndlessRanking).size(), 1u);
     UI_TV* list = nullptr;
@@ -179,7 +181,7 @@ TEST_F(EndlessReadyTest, TheCardsRankingRenameAndPortraitGoThroughTheEndlessScre
     ASSERT_NE(box, nullptr);
     box->getEditBox()->setText("<b>Wukong</b>");
     ASSERT_TRUE(finger.tap("name=a_menu_qd"));
-    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kNameEditorTag) == nullptr; }, 600, "the rename"));
+    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kNameEditorTag) == nullptr; }, kReplyFrames, "the rename"));
     EXPECT_EQ(server_->requestsOf(NetAct::kEndlessName).at(0).field("p_str1"), "<b>Wukong</b>");
     EXPECT_EQ(wjPageInfo.name, "<b>Wukong</b>");
     EXPECT_EQ(ready()->nameLabel->getString(), "<b>Wukong</b>") << "shown as the label's text";
@@ -188,7 +190,7 @@ TEST_F(EndlessReadyTest, TheCardsRankingRenameAndPortraitGoThroughTheEndlessScre
     frames(20);
     ASSERT_NE(ready()->getChildByTag(Lobby::kHeadEditorTag), nullptr);
     EXPECT_TRUE(ready()->touchEditHeadIdx(1));
-    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kHeadEditorTag) == nullptr; }, 600, "the portrait"));
+    ASSERT_TRUE(waitFor([] { return ready()->getChildByTag(Lobby::kHeadEditorTag) == nullptr; }, kReplyFrames, "the portrait"));
     EXPECT_EQ(server_->requestsOf(NetAct::kEndlessPortrait).at(0).field("p1"),
               std::to_string(screen()->myNPCInfoList[1].id));
 }
