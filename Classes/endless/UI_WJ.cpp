@@ -522,8 +522,10 @@ void UI_WJ::autoNetThreadCallBack(int event, const NetPayload&) {
         for (const FIGHT_NPC_INFO& hero : Game_Unpack::unpackFightNPCInfoList(1, proLvlCap)) {
             if (hero.owned == 1) owned.push_back(hero);
         }
-        // The pick list follows with the pick panel.
-        if (owned.size() != myNPCInfoList.size()) myNPCInfoList = owned;
+        if (owned.size() != myNPCInfoList.size()) {
+            myNPCInfoList = owned;
+            wjReady->initChoNPCByIdx(wjReady->choTabIdx);
+        }
     } else if (event == 2) {
         wjReady->refreshDayFigures();
     }

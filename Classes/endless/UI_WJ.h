@@ -27,7 +27,7 @@
 #include "endless/EndlessField.h"
 #include "endless/EndlessSkillColumn.h"
 #include "endless/FightTS_WJ.h"
-#include "endless/LobbyScreen.h"
+#include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
 
 namespace engine {
@@ -51,7 +51,7 @@ class UI_WJ_Ready;
 class UI_WJ_Result;
 class UI_WJ_TopLayer;
 
-class UI_WJ : public engine::Layer, public EndlessField, public LobbyScreen {
+class UI_WJ : public engine::Layer, public EndlessField, public TeamPickScreen {
 public:
     static constexpr int kRequestZ = 1100000;
     static constexpr int kWorkerZ = 1600000;
@@ -190,6 +190,10 @@ public:
     std::vector<FIGHT_NPC_INFO>& ownedHeroes() override { return myNPCInfoList; }
     bool siteStandPoint(int site, engine::Vec2* point) const override;
     CurlHttp* requestNode() const override { return curlHttp; }
+    // ---- what the pick panel reads
+    std::map<std::string, int>& armatureNames() override { return armResMap; }
+    std::map<std::string, int>& soundNames() override { return effResMap; }
+    engine::Armature* heroInArmature() const override { return nInArm; }
 
     // ---- members (the names the endless rules use)
     bool dragging = false;

@@ -17,6 +17,7 @@
 #include "endless/UI_WJ_DownLayer.h"
 #include "endless/UI_WJ_TopLayer.h"
 #include "fight/FightStageRules.h"
+#include "fight/UnitHitTest.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -25,40 +26,14 @@ bool isHero(const FightNPC_WJ* unit) { return unit && unit->npcType == FighterKi
 
 bool alive(const FightNPC_WJ* unit) { return unit && unit->dealState == FighterLife::kAlive; }
 
-// The point a unit is measured from: half its body height above its feet.
-engine::Vec2 aimPoint(const FightNPC_WJ* unit) {
-    const float h = unit->npcInfo.raid ? unit->npcInfo.raid->b_raid_h : 0.0f;
-    return unit->getPosition() + engine::Vec2(0.0f, h / 2);
-}
-
-// The nearest live unit in the field under rect that `takes` accepts; the
-// earlier one on equal distance.
-FightNPC_WJ* nearestUnder(const EndlessField::Units& units, const engine::Rect& rect,
-                          bool (*takes)(const FightNPC_WJ*)) {
-    const engine::Vec2 centre(rect.getMidX(), rect.getMidY());
-    FightNPC_WJ* best = nullptr;
-    float bestDistance = 0.0f;
-    for (const auto& unit : units) {
-        if (unit->dealState != FighterLife::kAlive || !unit->isInFight) continue;
-        if (takes && !takes(unit.get())) continue;
-        if (!unit->getTouchBodyRaidRect().intersectsRect(rect)) continue;
-        const float d = aimPoint(unit.get()).distance(centre);
-        if (!best || d < bestDistance) {
-            best = unit.get();
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 // ---- hit tests
 
-engine::Rect UI_WJ::getTouchRect(const engine::Vec2& point) { return engine::Rect(point.x - 30, point.y - 30, 60, 60); }
+engine::Rect UI_WJ::getTouchRect(const engine::Vec2& point) { return UnitHitTest::touchRect(point); }
 
 FightNPC_WJ* UI_WJ::checkTouchNPC(const Units& units, const engine::Rect& rect) {
-    return nearestUnder(units, rect, nullptr);
+    return UnitHitTest::unitUnder<FightNPC_WJ>(units, rect);
 }
 
 FightSXGoods_WJ* UI_WJ::checkFightShenXianGoods(const engine::Rect& rect) const {
@@ -80,7 +55,7 @@ FightSite_WJ* UI_WJ::checkFightSite(const engine::Vec2& point) const {
 UI_WJ::TouchHit UI_WJ::checkTouch(const engine::Vec2& point) {
     const engine::Rect r = getTouchRect(point);
     FightNPC_WJ* enemy = checkTouchNPC(enNPCList, r);
-    FightNPC_WJ* hero = nearestUnder(myNPCList, r, isHero);
+    FightNPC_WJ* hero = UnitHitTest::unitUnder<FightNPC_WJ>(myNPCList, r, isHero);
     FightSXGoods_WJ* goods = checkFightShenXianGoods(engine::Rect(point.x - 20, point.y - 20, 40, 40));
     TouchHit hit;
     float nearest = 0.0f;
@@ -92,8 +67,8 @@ UI_WJ::TouchHit UI_WJ::checkTouch(const engine::Vec2& point) {
             nearest = d;
         }
     };
-    if (enemy) offer(kTouchEnemy, enemy, aimPoint(enemy));
-    if (hero) offer(kTouchHero, hero, aimPoint(hero));
+    if (enemy) offer(kTouchEnemy, enemy, UnitHitTest::aimPoint(enemy));
+    if (hero) offer(kTouchHero, hero, UnitHitTest::aimPoint(hero));
     if (goods) offer(kTouchGoods, goods, engine::Vec2(goods->getPositionX(), goods->goodsRect.getMidY()));
     if (hit.kind != 0) return hit;
     FightSite_WJ* site = checkFightSite(point);
@@ -161,7 +136,7 @@ bool UI_WJ::onTouchBegan(engine::Touch* touch, engine::Event*) {
     dragging = false;
     if (!skillPause.jnNPCMap.empty()) return true;
     const engine::Vec2 at = touch->getLocation();
-    if (FightNPC_WJ* hero = nearestUnder(myNPCList, getTouchRect(at), isHero)) {
+    if (FightNPC_WJ* hero = UnitHitTest::unitUnder<FightNPC_WJ>(myNPCList, getTouchRect(at), isHero)) {
         dragging = true;
         dragPoint = at;
         if (fightLine) fightLine->initLine(hero, at);

@@ -1,14 +1,12 @@
 #include "endless/UI_WJ_Ready.h"
 
-#include <cstdlib>
-#include <set>
-
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/ActionTint.h"
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -17,15 +15,16 @@
 #include "engine/Sprite.h"
 #include "log/PlatformLog.h"
 
-#include "copy/PickRules.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "endless/EndlessRun.h"
 #include "endless/FightNPC_WJ.h"
-#include "endless/FightSite_WJ.h"
 #include "endless/UI_Loading_WJ.h"
 #include "endless/UI_WJ.h"
+#include "scene/ScenePictures.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
+#include "tool/UI_TV.h"
 
 namespace {
 
@@ -59,47 +58,6 @@ void placeOn(engine::Node* node, const engine::Vec2& at) {
     if (node) node->setPosition(at);
 }
 
-int teamLimit() { return userSetting.u_in_f_n != 0 ? MAX_IN_FIGHT_NPC_NUM : MAX_IN_FIGHT_NPC_NUM - 1; }
-
-// One pass of the stored team over the field; the number of heroes placed.
-int placeTeam(UI_WJ* screen, const std::string& team) {
-    std::vector<std::string> entries;
-    Tool::split(team, "|", &entries);
-    std::set<int> heroes;
-    std::set<int> sites;
-    int placed = 0;
-    int skipped = 0;
-    std::map<std::string, int> sounds = screen->effResMap;
-    for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(MAX_IN_FIGHT_NPC_NUM + 1); ++i) {
-        std::vector<std::string> parts;
-        Tool::split(entries[i], ",", &parts);
-        if (parts.size() < 2) continue;
-        const int npcId = std::atoi(parts[0].c_str());
-        const int site = std::atoi(parts[1].c_str());
-        FightSite_WJ* fightSite = screen->getFightSite(site);
-        for (FIGHT_NPC_INFO& hero : screen->myNPCInfoList) {
-            if (hero.id != npcId || !fightSite) continue;
-            // One fighter per hero and per site, at most the team's size.
-            if (heroes.count(npcId) || sites.count(site) || placed >= teamLimit()) {
-                ++skipped;
-                continue;
-            }
-            Tool::initFightNPCResCache(&hero, screen->armResMap, sounds, true, 0, true, -1);
-            FightNPC_WJ* unit = FightNPC_WJ::createFightNPC(hero, site, fightSite->standPoint, -1);
-            if (!unit) continue;
-            if (unit->hpBg) unit->hpBg->setVisible(false);
-            screen->myNPCList.emplace_back(unit);
-            if (unit->npcArmature) unit->npcArmature->getAnimation()->play(ARMATURE_DAIJI);
-            screen->fightLayer->addChild(unit);
-            heroes.insert(npcId);
-            sites.insert(site);
-            ++placed;
-        }
-    }
-    if (skipped > 0) PLOG_W(kTag, "stored team: %d entries name a hero or a site twice or pass the team's size", skipped);
-    return placed;
-}
-
 } // namespace
 
 UI_WJ_Ready* UI_WJ_Ready::createWJReady() {
@@ -116,6 +74,8 @@ bool UI_WJ_Ready::initWJReady() {
     pushResCache();
     initTopLayer();
     initWJInfoLayer();
+    initChoNPCLayer();
+    initUlFive();
     engine::Menu* empty = engine::Menu::create();
     empty->setPosition(engine::Vec2(0.0f, 0.0f));
     addChild(empty, 100);
@@ -181,6 +141,8 @@ void UI_WJ_Ready::initWJInfoLayer() {
         dmaxFenLabel->setPosition(panel + engine::Vec2(33, 132.5f));
         infoLayer->addChild(dmaxFenLabel, 11);
     }
+    bjrwMenu = button(menu, "wj_menu_bjrw", [this](engine::Ref* b) { touchEditChoRole(b); });
+    placeOn(bjrwMenu, panel + engine::Vec2(2, 50));
     lkksMenu = button(menu, "wj_menu_lkks", [this](engine::Ref* b) { touchLKKS(b); });
     placeOn(lkksMenu, panel + engine::Vec2(2, -87));
     cxksMenu = button(menu, "wj_menu_cxks", [this](engine::Ref* b) { touchCXKS(b); });
@@ -218,6 +180,7 @@ void UI_WJ_Ready::refreshDayFigures() {
 
 void UI_WJ_Ready::checkZDMenu() {
     const bool running = userWuJinInfo.p_num > 0;
+    showButton(bjrwMenu, !running);
     showButton(lkksMenu, !running);
     showButton(cxksMenu, running);
     showButton(jxzdMenu, running);
@@ -269,18 +232,14 @@ void UI_WJ_Ready::touchCXKS(engine::Ref*) {
 }
 
 bool UI_WJ_Ready::submitCXKS(void*) {
-    USER_WUJIN_INFO w = userWuJinInfo;
-    w.p_num = w.p_fen = 0;
-    w.plist.clear();
-    if (!Game_Unpack::saveUserWuJin(w)) return true;
-    userWuJinInfo = w;
+    if (!EndlessRun::abandonRun()) return true;
     checkZDMenu();
     if (infoFlash) {
         infoFlash->stopAllActions();
         infoFlash->setVisible(true);
         infoFlash->setOpacity(255);
         infoFlash->runAction(engine::Sequence::create(
-            engine::FadeOut::create(1.0f), engine::CallFuncN::create([this](engine::Node* n) { displaySBG(n); }),
+            engine::FadeOut::create(kFlashTime), engine::CallFuncN::create([this](engine::Node* n) { displaySBG(n); }),
             nullptr));
     }
     return true;
@@ -299,9 +258,11 @@ void UI_WJ_Ready::loadingToFight(int mode) {
     if (!screen) return;
     engine::RefPtr<UI_WJ_Ready> keep(this);
     if (mode == 0) {
-        userWuJinInfo.p_fen = 0;
-        userWuJinInfo.num -= 1;
-        // One write: the run spent and its first phases.
+        // A run that cannot be spent does not start; the doors open on the lobby.
+        if (!EndlessRun::spendRun()) {
+            PLOG_E(kTag, "no new run: none left or the run could not be saved");
+            return;
+        }
         screen->randomCKPList();
     } else {
         screen->loadCKPList();
@@ -312,67 +273,70 @@ void UI_WJ_Ready::loadingToFight(int mode) {
     removeFromParentAndCleanup(true);
 }
 
-// ---- the lineup
+// ---- the fifth hero slot
 
-void UI_WJ_Ready::pushResCache() {
-    UI_WJ* screen = UI_WJ::getInstance();
-    if (!screen) return;
-    for (EndlessField::Units* list : {&screen->myNPCList, &screen->enNPCList}) {
-        const EndlessField::Units units = *list;
-        for (const auto& unit : units) unit->removeNPCInfo(true, true);
-        list->clear();
-    }
-    setLastJoinNPC();
-    resertResCache();
+// The slot picture is the offer's button until the slot is bought.
+engine::Node* UI_WJ_Ready::initSlotPicture(const engine::Vec2& at) {
+    engine::Menu* menu = pickMenu();
+    engine::Sprite* normal = ScenePictures::frame("c_cho_in_num.png");
+    engine::Sprite* pressed = ScenePictures::frame("c_cho_in_num.png");
+    inNumMenu = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref* b) { toUnloackInFightNum(b); });
+    inNumMenu->setName("c_cho_in_num");
+    inNumMenu->setPosition(at);
+    inNumMenu->setEnabled(userSetting.u_in_f_n == 0);
+    if (menu) menu->addChild(inNumMenu, 1);
+    return inNumMenu;
 }
 
-void UI_WJ_Ready::setLastJoinNPC() {
-    UI_WJ* screen = UI_WJ::getInstance();
-    if (!screen) return;
-    if (placeTeam(screen, userWuJinInfo.f_n_list) > 0) return;
-    if (userSetting.f_n_list.size() < 2) {
-        userSetting.f_n_list = "3,5";
-        Game_Unpack::tbUserSetting();
-    }
-    userWuJinInfo.f_n_list = userSetting.f_n_list;
-    Game_Unpack::tbUserWuJin();
-    placeTeam(screen, userWuJinInfo.f_n_list);
-}
-
-void UI_WJ_Ready::resertResCache() {
-    UI_WJ* screen = UI_WJ::getInstance();
-    if (!screen) return;
-    std::map<std::string, int> keepXml;
-    std::map<std::string, int> keepSounds;
-    for (const auto& unit : screen->myNPCList) {
-        Tool::initFightNPCResCache(&unit->npcInfo, keepXml, std::map<std::string, int>(keepSounds), false, 0, true, -1);
-    }
-    Tool::removeMainCacheOfNoUse(screen->armResMap, screen->effResMap, keepXml, keepSounds, 0, 0);
-}
-
-void UI_WJ_Ready::initNPCFetters(EndlessField::Units& units) {
-    std::vector<int> present;
-    for (const auto& unit : units) present.push_back(unit->npcInfo.id);
-    for (int id : PickRules::activeBonds(npcFetterList, present)) {
-        const NPC_FETTERS_INFO* bond = Game_Unpack::getNPCFetter(id);
-        if (!bond) continue;
-        for (int member : {bond->nid_1, bond->nid_2, bond->nid_3, bond->nid_4, bond->nid_5, bond->nid_6})
-            addFettersPro(units, member, bond);
-    }
-}
-
-void UI_WJ_Ready::addFettersPro(EndlessField::Units& units, int npcId, const NPC_FETTERS_INFO* bond) {
-    if (npcId <= 0 || !bond) return;
-    for (const auto& unit : units) {
-        if (unit->npcInfo.id != npcId) continue;
-        unit->hpRateB += bond->b_hp;
-        unit->apRateB += bond->b_ap;
-        unit->defRateB += bond->b_def;
-        unit->gsRateB += bond->b_gs;
-        unit->txRateB += bond->b_tx;
-        unit->spRateB += bond->b_sp;
-        unit->npcInfo.hp = unit->getMaxHP();
-        unit->showHP = unit->npcInfo.hp;
+void UI_WJ_Ready::initUlFive() {
+    ulFiveArm = nullptr;
+    if (userSetting.u_in_f_n != 0 || !inNumLabel) return;
+    ulFiveArm = engine::Armature::create("UL_Five");
+    if (!ulFiveArm) {
+        PLOG_W(kTag, "no animation UL_Five over the slot count");
         return;
+    }
+    ulFiveArm->setPosition(inNumLabel->getPosition());
+    ulFiveArm->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature* a, engine::MovementEventType type, const std::string& name) { ulFiveCheck(a, type, name); });
+    ulFiveArm->getAnimation()->playWithIndex(0);
+    choLayer->addChild(ulFiveArm, kUlFiveZ);
+}
+
+void UI_WJ_Ready::teamFull() {
+    if (userSetting.u_in_f_n == 0) toUnloackInFightNum(nullptr);
+}
+
+void UI_WJ_Ready::toUnloackInFightNum(engine::Ref*) {
+    UI_WJ* screen = UI_WJ::getInstance();
+    UI_MsgBox* box = UI_MsgBox::createMsgBox();
+    if (!screen || !box) return;
+    box->initUnlockInFightNum([this](void* p) { return unlockInGameNum(p); }, 1, UNLOCK_IN_FIGHT_NPC_NUM_GOLD);
+    screen->addChild(box, kBoxZ);
+}
+
+bool UI_WJ_Ready::unlockInGameNum(void*) {
+    if (Game_Unpack::getGold() < UNLOCK_IN_FIGHT_NPC_NUM_GOLD) return false;
+    if (EndlessRun::buyExtraSlot() != Game_Unpack::GrantOutcome::Granted) {
+        PLOG_W(kTag, "the fifth hero slot was not bought");
+        return false;
+    }
+    if (inNumMenu) inNumMenu->setEnabled(false);
+    if (ulFiveArm) {
+        Tool::playSoundEffect("f_InFightNumUp");
+        ulFiveArm->getAnimation()->playWithIndex(1);
+    } else if (inNumLabel) {
+        inNumLabel->setString(std::to_string(MAX_IN_FIGHT_NPC_NUM));
+    }
+    return true;
+}
+
+void UI_WJ_Ready::ulFiveCheck(engine::Armature*, engine::MovementEventType type, const std::string& name) {
+    if (type != engine::MovementEventType::COMPLETE || !ulFiveArm) return;
+    if (name == "e") {
+        if (inNumLabel) inNumLabel->setString(std::to_string(MAX_IN_FIGHT_NPC_NUM));
+        ulFiveArm->getAnimation()->playWithIndex(2);
+    } else if (name == "e_1") {
+        ulFiveArm->setVisible(false);
     }
 }

@@ -1,39 +1,44 @@
 #pragma once
-// The endless ready screen (least form): the lobby frame's card over the
-// endless field with the endless panel (rank, runs left with their
-// purchase, today's best, the run's fight number) and its buttons to start a
-// new run, continue the run in progress or abandon it. Starting and
-// continuing close the screen's curtain, which runs loadingToFight behind
-// closed doors. A fight still waiting for its result goes to the server
-// before a run may go on. The class-level operations put the stored team on
-// the field, release what it no longer needs and add the bonds' bonuses;
-// the endless screen also runs them between the fights of a run. The pick
-// panel and the fifth hero slot come with the rest of the lobby.
+// The endless ready screen: the lobby frame's card and the team pick over the
+// endless field, with the endless panel (rank, runs left with their purchase,
+// today's best, the run's fight number) and its buttons to edit the team and
+// start a new run, or to continue or abandon the run in progress. Starting
+// and continuing close the screen's curtain, which runs loadingToFight
+// behind closed doors. A fight still waiting for its result goes to the
+// server before a run may go on. The pick panel's slot button sells the
+// fifth hero slot. The class-level operations of the pick (the stored team,
+// resources, bonds) are the endless screen's between the fights of a run.
+#include <string>
+
+#include "engine/ArmatureAnimation.h"
+
 #include "endless/EndlessField.h"
 #include "endless/EndlessLobby.h"
-#include "endless/TeamLobbyFrame.h"
+#include "endless/TeamPickPanel.h"
 
 namespace engine {
+class Armature;
 class FactoryAccess;
 class Label;
 class MenuItemSprite;
 class Ref;
 class Sprite;
 }
-struct NPC_FETTERS_INFO;
 
-class UI_WJ_Ready : public TeamLobbyFrame<EndlessLobby> {
+class UI_WJ_Ready : public TeamPickPanel<EndlessLobby> {
 public:
     static constexpr int kInfoZ = 5;
     static constexpr int kMenuZ = 110;
     static constexpr int kBoxZ = 1000000;
+    static constexpr int kUlFiveZ = 20;
+    static constexpr float kFlashTime = 1.0f;
 
     // Null when it cannot be made; the endless screen adds it over its field.
     static UI_WJ_Ready* createWJReady();
     ~UI_WJ_Ready() override;
     const char* typeName() const override { return "UI_WJ_Ready"; }
 
-    // Start, continue or restart as the run stands (p_num).
+    // Edit and start, or continue and restart, as the run stands (p_num).
     void checkZDMenu();
     void touchLKKS(engine::Ref* sender);
     void touchJXZD(engine::Ref* sender);
@@ -47,20 +52,13 @@ public:
     // Today's best and the runs left again (a new server day).
     void refreshDayFigures();
 
-    // ---- the lineup, also between the fights of a run
-    // The screen's fighters go and the stored team stands on the field.
-    void pushResCache();
-    // The stored team (userWuJinInfo f_n_list) on the field: at most six
-    // entries, each hero once and each site once, up to the team limit;
-    // when nobody could be placed, the campaign formation ("3,5" when it is
-    // empty) is stored and tried once more.
-    static void setLastJoinNPC();
-    // Releases the fighter resources the screen loaded that the lineup does
-    // not use.
-    static void resertResCache();
-    // The bonds whose members are all in the list add their bonuses.
-    static void initNPCFetters(EndlessField::Units& units);
-    static void addFettersPro(EndlessField::Units& units, int npcId, const NPC_FETTERS_INFO* bond);
+    // ---- the fifth hero slot
+    // The offer, on the endless screen (sender may be null).
+    void toUnloackInFightNum(engine::Ref* sender);
+    // The purchase; false, with nothing changed, when the jade is short or
+    // the purchase is not written.
+    bool unlockInGameNum(void* ignored);
+    void ulFiveCheck(engine::Armature* armature, engine::MovementEventType type, const std::string& name);
 
     engine::Label* pmLabel = nullptr;      // on infoLayer
     engine::Label* numLabel = nullptr;     // on infoLayer
@@ -74,9 +72,17 @@ public:
     engine::MenuItemSprite* worldMenu = nullptr;
     engine::MenuItemSprite* phbMenu = nullptr;
     engine::MenuItemSprite* addNumMenu = nullptr;
+    engine::MenuItemSprite* bjrwMenu = nullptr;
     engine::MenuItemSprite* lkksMenu = nullptr;
     engine::MenuItemSprite* cxksMenu = nullptr;
     engine::MenuItemSprite* jxzdMenu = nullptr;
+    engine::MenuItemSprite* inNumMenu = nullptr;  // in the pick panel's menu
+    engine::Armature* ulFiveArm = nullptr;        // on choLayer while the slot is not bought
+
+protected:
+    engine::Node* modePanel() const override { return infoLayer; }
+    engine::Node* initSlotPicture(const engine::Vec2& at) override;
+    void teamFull() override;
 
 private:
     friend class engine::FactoryAccess;
@@ -84,9 +90,11 @@ private:
 
     bool initWJReady();
     void initWJInfoLayer();
+    void initUlFive();
     void showFightsState();
     // A fight waiting for its result is sent first; true when one was.
     bool sendsPendingFight();
 };
 
 extern template class TeamLobbyFrame<EndlessLobby>;
+extern template class TeamPickPanel<EndlessLobby>;

@@ -1,17 +1,37 @@
 #include "endless/UI_WJ_Result.h"
 
+#include <algorithm>
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionTint.h"
 #include "engine/ActionTransform.h"
+#include "engine/Armature.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/Scheduler.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
 #include "engine/Sprite.h"
+#include "log/PlatformLog.h"
 
 #include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "data/TextFormat.h"
 #include "endless/UI_Loading_WJ.h"
 #include "endless/UI_WJ.h"
+#include "endless/UI_WJ_TopLayer.h"
+#include "fight/FightRandom.h"
+#include "tool/AwaitedMovement.h"
 #include "tool/Tool.h"
 
 namespace {
+
+const char* kTag = "UI_WJ_Result";
+const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kGreen(0, 255, 0);
 
 engine::MenuItemSprite* resultButton(engine::Menu* menu, const char* picture,
                                      const std::function<void(engine::Ref*)>& action) {
@@ -24,6 +44,38 @@ engine::MenuItemSprite* resultButton(engine::Menu* menu, const char* picture,
     return item;
 }
 
+// A hidden animation of the language's edition at `at`; null when it is not loaded.
+engine::Armature* hiddenArmature(engine::Node* parent, const char* name, const engine::Vec2& at, int z) {
+    engine::Armature* a = engine::Armature::create(Tool::getResNameWithLanguage(name));
+    if (!a) {
+        PLOG_W(kTag, "no animation %s", name);
+        return nullptr;
+    }
+    a->setPosition(at);
+    a->setVisible(false);
+    parent->addChild(a, z);
+    return a;
+}
+
+engine::Label* panelLabel(engine::Sprite* panel, const engine::Color3B& colour, const engine::Vec2& at) {
+    engine::Label* label =
+        Tool::getTxtLable("", 24, colour, engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+    if (!label) return nullptr;
+    label->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    label->setPosition(at);
+    panel->addChild(label);
+    return label;
+}
+
+void setFigure(engine::Label* label, int value) {
+    if (label) label->setString(std::to_string(value));
+}
+
+// One step toward the target, never past it.
+int stepToward(int shown, int target, int step) {
+    return shown < target ? std::min(target, shown + step) : std::max(target, shown - step);
+}
+
 } // namespace
 
 UI_WJ_Result* UI_WJ_Result::createCopyResult() {
@@ -34,10 +86,51 @@ UI_WJ_Result::~UI_WJ_Result() = default;
 
 bool UI_WJ_Result::initBG() {
     initFrameChildren(0);
+    const float w = winSize.width;
+    const float h = winSize.height;
+    winBanner = hiddenArmature(this, "JieSuan_ShengLi_2", engine::Vec2(w / 2, h / 2 + 75), 0);
+    if (winBanner) {
+        winBanner->setScaleY(0.6f);
+        winBanner->getAnimation()->setMovementEventCallFunc(
+            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) {
+                winInDH_GuangZhuanDong(a, e, m);
+            });
+    }
+    title = Tool::getPNG("wj_r_tzcg");
+    if (title) {
+        title->setPosition(engine::Vec2(w / 2, h - 100));
+        title->setOpacity(0);
+        title->setVisible(false);
+        addChild(title, 1);
+    }
+    loseBack = hiddenArmature(this, "ZhanDouShiBai_1", engine::Vec2(w / 2, h / 2 + 50), 1);
+    loseFront = hiddenArmature(this, "ZhanDouShiBai", engine::Vec2(w / 2, h / 2 + 50), 2);
+    initDataPanel();
     backButton = resultButton(menu, "wj_menu_r_bctc", [this](engine::Ref* b) { backToWJ(b); });
     nextButton = resultButton(menu, "wj_menu_r_jxzd", [this](engine::Ref* b) { nextToWJ(b); });
     placeButtonsOut();
     return true;
+}
+
+void UI_WJ_Result::initDataPanel() {
+    dataPanel = Tool::getPNG("wj_menu_r_data_bg");
+    if (!dataPanel) return;
+    dataPanel->setCascadeOpacityEnabled(true);
+    addChild(dataPanel, 2);
+    const engine::Size s = dataPanel->getContentSize();
+    fightScoreLabel = panelLabel(dataPanel, kWhite, engine::Vec2(s.width / 2 - 110, s.height / 2 + 24));
+    ratingLabel = panelLabel(dataPanel, kGreen, engine::Vec2(s.width / 2 + 135, s.height / 2 + 24));
+    runScoreLabel = panelLabel(dataPanel, kWhite, engine::Vec2(s.width / 2 - 110, s.height / 2 - 26));
+    rankLabel = panelLabel(dataPanel, kWhite, engine::Vec2(s.width / 2 + 135, s.height / 2 - 26));
+    placePanelOut();
+}
+
+// Below the screen, hidden.
+void UI_WJ_Result::placePanelOut() {
+    if (!dataPanel) return;
+    dataPanel->stopAllActions();
+    dataPanel->setPosition(engine::Vec2(winSize.width / 2, -dataPanel->getContentSize().height / 2));
+    dataPanel->setVisible(false);
 }
 
 // Both off the screen's sides, hidden and disabled.
@@ -60,12 +153,118 @@ void UI_WJ_Result::placeButtonsOut() {
 
 void UI_WJ_Result::initResult(bool win, int fightRating) {
     rating = fightRating;
+    UI_WJ* screen = UI_WJ::getInstance();
+    offerShown = false;
+    rollStep = 1;
+    shownScore = screen ? screen->startFen : userWuJinInfo.p_fen;
+    shownRank = screen ? screen->startPm : wjPageInfo.rank;
+    lastReward = EndlessResultRules::Reward();
+    const int fen = screen && screen->topLayer ? screen->topLayer->fen : 0;
+    setFigure(fightScoreLabel, fen);
+    if (ratingLabel)
+        ratingLabel->setString(TextFormat::format(
+            "%s(+%i%%)", {UI_WJ::getPJStr(rating), static_cast<int>(UI_WJ::getPJFen(rating) * 100)}));
+    setFigure(runScoreLabel, shownScore);
+    setFigure(rankLabel, shownRank);
     enterResult(win);
 }
 
 void UI_WJ_Result::showBG(engine::Node*) {
-    if (!isWin) fightLoseTSGetLBNum += 1;
-    scheduleOnce([this](float dt) { touchContinue_TS(dt); }, kWaitAfterPanel, "touchContinue_TS");
+    const float w = winSize.width;
+    if (isWin) {
+        if (winBanner) {
+            winBanner->setVisible(true);
+            AwaitedMovement::play(winBanner, "JieSuan_ShengLi_2_b", kTag);
+        }
+        if (title) {
+            title->setVisible(true);
+            title->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(kPanelDelay),
+                 engine::Spawn::create({engine::MoveBy::create(kPanelIn, engine::Vec2(0, -40)),
+                                        engine::FadeIn::create(kPanelIn)})}));
+        }
+    } else {
+        fightLoseTSGetLBNum += 1;
+        for (auto [arm, movement] : {std::make_pair(loseBack, "ZhanDouShiBai_1"), std::make_pair(loseFront, "ZhanDouShiBai")}) {
+            if (!arm) continue;
+            arm->setVisible(true);
+            arm->getAnimation()->play(movement);
+        }
+    }
+    const float panelY = isWin ? 250.0f : 180.0f;
+    if (!dataPanel) {
+        winInDH(nullptr);
+        return;
+    }
+    dataPanel->setVisible(true);
+    dataPanel->setOpacity(0);
+    dataPanel->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kPanelDelay),
+         engine::Spawn::create({engine::MoveTo::create(kPanelIn, engine::Vec2(w / 2, panelY)),
+                                engine::FadeIn::create(kPanelIn)}),
+         engine::CallFuncN::create([this](engine::Node* n) { winInDH(n); })}));
+}
+
+void UI_WJ_Result::winInDH_GuangZhuanDong(engine::Armature* armature, engine::MovementEventType event,
+                                          const std::string&) {
+    if (event != engine::MovementEventType::COMPLETE || !armature) return;
+    armature->getAnimation()->play("JieSuan_ShengLi_2_e");
+}
+
+void UI_WJ_Result::winInDH(engine::Node*) {
+    schedule([this](float dt) { dataThread(dt); }, kRollInterval, engine::Scheduler::REPEAT_FOREVER, kWaitAfterPanel,
+             "dataThread");
+    if (isWin)
+        scheduleOnce([this](float dt) { boxPushGoods(dt); }, kWaitAfterPanel, "boxPushGoods");
+    else
+        scheduleOnce([this](float dt) { touchContinue_TS(dt); }, kWaitAfterPanel, "touchContinue_TS");
+}
+
+// The run's score rolls with a growing step; the rank follows once it has arrived.
+void UI_WJ_Result::dataThread(float) {
+    const int target = userWuJinInfo.p_fen;
+    if (shownScore != target) {
+        shownScore = stepToward(shownScore, target, rollStep);
+        rollStep += 1;
+    }
+    if (shownScore == target && shownRank != wjPageInfo.rank) shownRank = stepToward(shownRank, wjPageInfo.rank, 1);
+    setFigure(runScoreLabel, shownScore);
+    setFigure(rankLabel, shownRank);
+}
+
+void UI_WJ_Result::boxPushGoods(float) {
+    UI_WJ* screen = UI_WJ::getInstance();
+    const int tier = screen ? screen->proLvlCap : 0;
+    const EndlessResultRules::Reward reward =
+        EndlessResultRules::drawReward(userWuJinInfo.p_num, tier, npcGoodsInfoMap, FightRandom::game());
+    if (giveReward(reward)) lastReward = reward;
+    flyInIcon(rewardIcon(reward), engine::Vec2(winSize.width / 2, winSize.height / 2 + 68));
+    scheduleOnce([this](float dt) { touchContinue_TS(dt); }, kWaitAfterReward, "touchContinue_TS");
+}
+
+// Coins, premium currency or the item, and the account, in one write.
+bool UI_WJ_Result::giveReward(const EndlessResultRules::Reward& reward) {
+    if (reward.kind == EndlessResultRules::kCoins && reward.value <= 0) return true;
+    Game_Unpack::GrantOrder order("endless result");
+    switch (reward.kind) {
+    case EndlessResultRules::kItem: order.reward(Game_Unpack::GrantItem, reward.value); break;
+    case EndlessResultRules::kPremium: order.reward(Game_Unpack::GrantPremium, reward.value); break;
+    default: order.reward(Game_Unpack::GrantCoins, reward.value); break;
+    }
+    if (Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted) return true;
+    PLOG_E(kTag, "the fight's reward could not be given");
+    return false;
+}
+
+engine::Sprite* UI_WJ_Result::rewardIcon(const EndlessResultRules::Reward& reward) {
+    if (reward.kind == EndlessResultRules::kItem) {
+        const auto it = npcGoodsInfoMap.find(reward.value);
+        return it != npcGoodsInfoMap.end() ? Tool::getGoodsBBSprite(it->second.pid, it->second.pz) : nullptr;
+    }
+    const bool premium = reward.kind == EndlessResultRules::kPremium;
+    engine::Sprite* icon = Tool::getPNG(premium ? "gItem_tb_gold" : "gItem_tb_money");
+    if (icon && reward.value > 0) addAmountLabel(icon, reward.value);
+    return icon;
 }
 
 void UI_WJ_Result::touchContinue_TS(float) {
@@ -99,7 +298,19 @@ void UI_WJ_Result::nextToWJ(engine::Ref*) { leaveBy(isWin ? 3 : 2); }
 void UI_WJ_Result::leaveResult() { leaveBy(2); }
 
 void UI_WJ_Result::closeResult() {
+    unschedule("dataThread");
+    unschedule("boxPushGoods");
     unschedule("touchContinue_TS");
+    for (engine::Armature* arm : {loseBack, loseFront, winBanner}) {
+        if (arm) arm->setVisible(false);
+    }
+    if (title) {
+        title->stopAllActions();
+        title->setPosition(engine::Vec2(winSize.width / 2, winSize.height - 100));
+        title->setOpacity(0);
+        title->setVisible(false);
+    }
+    placePanelOut();
     placeButtonsOut();
     closeFrame();
 }

@@ -72,6 +72,18 @@ TEST_F(EndlessContentTest, TheMovementsTheFightWaitsForExistAndEnd) {
         }
         // The caves' animation the skill pause tints.
         EXPECT_NE(load("ShanDongPoSui"), nullptr);
+        // The fifth slot's unlock and the result's banner and defeat.
+        const std::vector<std::pair<const char*, std::vector<const char*>>> awaited = {
+            {"UL_Five", {"e", "e_1"}},
+            {"JieSuan_ShengLi_2", {"JieSuan_ShengLi_2_b", "JieSuan_ShengLi_2_e"}},
+            {"ZhanDouShiBai", {"ZhanDouShiBai"}},
+            {"ZhanDouShiBai_1", {"ZhanDouShiBai_1"}},
+        };
+        for (const auto& a : awaited) {
+            auto d = load(Tool::getResNameWithLanguage(a.first));
+            ASSERT_NE(d, nullptr) << a.first;
+            for (const char* movement : a.second) EXPECT_TRUE(ends(*d, movement)) << a.first << " " << movement;
+        }
     }
     languageSuffix = "";
 }
@@ -82,7 +94,9 @@ TEST_F(EndlessContentTest, EveryPictureIsInTheSheetsTheScreensLoad) {
                     "f_boss_head", "f_all_npc_nq_bg", "f_em_ts", "f_site_bg", "menu_resume", "menu_resume_t"}},
         {"wjPlist", {"wj_f_t_pbg", "wj_f_t_pjf", "wj_phb_menu", "wj_phb_menu_t", "wj_p_bg", "wj_p_bg1", "wj_p_bo",
                      "wj_menu_lkks", "wj_menu_lkks_t", "wj_menu_cxks", "wj_menu_cxks_t", "wj_menu_jxzd",
-                     "wj_menu_jxzd_t", "wj_menu_r_bctc", "wj_menu_r_bctc_t", "wj_menu_r_jxzd", "wj_menu_r_jxzd_t"}},
+                     "wj_menu_jxzd_t", "wj_menu_r_bctc", "wj_menu_r_bctc_t", "wj_menu_r_jxzd", "wj_menu_r_jxzd_t",
+                     "wj_menu_bjrw", "wj_menu_bjrw_t", "wj_r_tzcg", "wj_menu_r_data_bg"}},
+        {"choPlist", {"c_cho_in_num", "c_cho_s_bg", "menu_f_sub_n"}},
         {"aPlist", {"a_menu_shelp", "a_menu_shelp_t", "a_menu_add_pnum", "a_menu_add_pnum_t", "a_menu_add_pnum_lock"}},
         {"sthPlist", {"menu_close", "menu_close_t"}},
         {"cm1Plist", {"c_map_b_1", "c_map_d_1"}},
@@ -112,6 +126,7 @@ TEST_F(EndlessContentTest, TheTextsFitTheirArgumentsInBothTables) {
         {"STR_WUJIN_JXYX", {}},
         {"STR_WJ_TS_RESERT_BEGIN_GAME", {3, "\n", "\n"}},
         {"STR_DJJX", {}},
+        {"STR_WJ_TS_ADD_FIGHT_NUM", {2, "\n", 50, "\n"}},
     };
     for (const char* suffix : {"", "_en"}) {
         languageSuffix = suffix;

@@ -4,10 +4,11 @@
 // the whole pool), owns heroes 3, 4 and 5 and has a run in progress at
 // fight 1 with those waves as its phases; the scene with its endless screen
 // and the ready screen over it. Helpers tap the way a player does and wait
-// for the fight's steps.
+// for the fight's steps and read the user database.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "StageSession.h"
 #include "TestSupport.h"
 
+#include "data/DBTool.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "endless/UI_WJ.h"
@@ -103,6 +105,17 @@ protected:
     }
 
     static UI_WJ* screen() { return UI_WJ::getInstance(); }
+    // The first column of the first row of a user-database query.
+    static int firstInt(const std::string& sql) {
+        std::vector<Game_Result_Data> rows;
+        userDB->getDataInfo(sql, rows);
+        return rows.empty() ? -1 : std::atoi(rows.front().value(0).c_str());
+    }
+    static std::string firstText(const std::string& sql) {
+        std::vector<Game_Result_Data> rows;
+        userDB->getDataInfo(sql, rows);
+        return rows.empty() ? "<none>" : rows.front().value(0);
+    }
     void frames(int n) { session_->frames(n); }
     ::testing::AssertionResult waitFor(const std::function<bool()>& done, int limit, const char* what) {
         for (int i = 0; i <= limit; ++i) {

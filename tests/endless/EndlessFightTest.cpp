@@ -38,18 +38,6 @@ namespace {
 
 using testsupport::PlayDriver;
 
-int firstInt(const std::string& sql) {
-    std::vector<Game_Result_Data> rows;
-    userDB->getDataInfo(sql, rows);
-    return rows.empty() ? -1 : std::atoi(rows.front().value(0).c_str());
-}
-
-std::string firstText(const std::string& sql) {
-    std::vector<Game_Result_Data> rows;
-    userDB->getDataInfo(sql, rows);
-    return rows.empty() ? "<none>" : rows.front().value(0);
-}
-
 int lanes(int mask) { return mask == 0 ? 1 : (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1); }
 
 // What the phases' enemies score when every one of them falls.

@@ -3,9 +3,9 @@
 
 The lobby frame's card, popups and fight buttons are added to the shared
 sheet "aPlist" (both editions), the rankings' backgrounds to "wjPlist" and
-"pvpPlist" (both editions), the endless fight's bar plates, ready panel and
-result buttons to "wjPlist"; the help pictures "wj_help" and "pvp_help" (both
-editions) get size descriptors. The door curtains use "loadPlist" and
+"pvpPlist" (both editions), the endless fight's bar plates, ready panel,
+result buttons, result title and data panel to "wjPlist"; the help pictures
+"wj_help" and "pvp_help" (both editions) get size descriptors. The door curtains use "loadPlist" and
 "HuiChen" and the result frame "F_R_G_Xing" and the prize icons of "gPlist",
 which come with the battle and event content.
 
@@ -40,9 +40,11 @@ FRAMES = {
         ("wj_phb_bg", 450, 520),
         # The endless fight's top bar, ready panel and result buttons.
         ("wj_f_t_pbg", 150, 56), ("wj_f_t_pjf", 220, 56), *pair("wj_phb_menu", 110, 90), ("wj_p_bg", 300, 480),
-        ("wj_p_bg1", 300, 480), *pair("wj_menu_lkks", 230, 86), *pair("wj_menu_cxks", 230, 86),
+        ("wj_p_bg1", 300, 480), *pair("wj_menu_bjrw", 230, 86), *pair("wj_menu_lkks", 230, 86), *pair("wj_menu_cxks", 230, 86),
         *pair("wj_menu_jxzd", 230, 86), ("wj_p_bo", 140, 40), *pair("wj_menu_r_bctc", 230, 86),
         *pair("wj_menu_r_jxzd", 230, 86),
+        # The endless result's title and data panel.
+        ("wj_r_tzcg", 360, 90), ("wj_menu_r_data_bg", 560, 150),
     ],
     "pvpPlist": [("pvp_phb_bg", 420, 520)],
 }
