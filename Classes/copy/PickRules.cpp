@@ -58,6 +58,49 @@ std::string writeFormation(const std::vector<Seat>& seats) {
     return text;
 }
 
+StoredTeam readStoredTeam(const std::string& text, int maxEntries, int limit, const std::function<bool(int)>& owned,
+                          const std::function<bool(int)>& hasSite) {
+    StoredTeam team;
+    std::set<int> heroes;
+    std::set<int> sites;
+    const std::vector<std::string> entries = text.empty() ? std::vector<std::string>() : split(text, '|');
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::vector<std::string> parts = split(entries[i], ',');
+        const bool readable = static_cast<int>(i) < maxEntries && parts.size() >= 2;
+        const Seat seat = readable ? Seat{decimal(parts[0]), decimal(parts[1])} : Seat{};
+        const bool placed = readable && static_cast<int>(team.seats.size()) < limit && owned(seat.npcId) &&
+                            hasSite(seat.siteId) && !heroes.count(seat.npcId) && !sites.count(seat.siteId);
+        if (!placed) {
+            team.skipped.push_back(entries[i]);
+            continue;
+        }
+        heroes.insert(seat.npcId);
+        sites.insert(seat.siteId);
+        team.seats.push_back(seat);
+    }
+    return team;
+}
+
+int freeSiteInColumn(const std::vector<int>& occupied, int column) {
+    for (int lane = 0; lane < 3; ++lane) {
+        const int site = lane * 3 + column;
+        if (std::find(occupied.begin(), occupied.end(), site) == occupied.end()) return site;
+    }
+    return -1;
+}
+
+int siteForRole(const std::vector<int>& occupied, int rtype) {
+    static const int kFront[] = {2, 1, 0};
+    static const int kRanged[] = {0, 1, 2};
+    static const int kSupport[] = {1, 2, 0};
+    const int* columns = rtype == 0 ? kFront : rtype == 1 ? kRanged : kSupport;
+    for (int i = 0; i < 3; ++i) {
+        const int site = freeSiteInColumn(occupied, columns[i]);
+        if (site != -1) return site;
+    }
+    return -1;
+}
+
 bool assistComes(int code, const USER_CK_INFO* record, int maxStar, bool hard) {
     const int state = record ? (hard ? record->kstate : record->state) : 0;
     const int stars = record ? (hard ? record->kstar : record->star) : 0;

@@ -1,7 +1,7 @@
 #pragma once
-// Rules of the pre-battle pick that need no node: the formation text, the
-// assist hero's condition, the active bonds, the enemy preview's list and
-// the star texts' keys.
+// Rules of the team picks that need no node: the formation text, the site a
+// hero of a role takes, the assist hero's condition, the active bonds, the
+// enemy preview's list and the star texts' keys.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +25,27 @@ std::vector<Seat> readFormation(const std::string& text, int cap);
 // The formation text of the fielded heroes in order: "id,site" entries
 // joined by "|" (never a leading or doubled "|").
 std::string writeFormation(const std::vector<Seat>& seats);
+
+// A team stored by a lobby ("id,site" entries joined by "|") as it is put
+// back on the field: of the first maxEntries entries, in order, the seats of
+// owned heroes on sites the field has, each hero and each site once and at
+// most `limit` of them; every other entry (no ",", a hero not owned, no such
+// site, a hero or site already taken, over the limit or past maxEntries) is
+// skipped, as the text it had.
+struct StoredTeam {
+    std::vector<Seat> seats;
+    std::vector<std::string> skipped;
+};
+StoredTeam readStoredTeam(const std::string& text, int maxEntries, int limit, const std::function<bool(int)>& owned,
+                          const std::function<bool(int)>& hasSite);
+
+// The first free site of a column (0..2): lanes 0, 1, 2 in order; -1 when
+// all three are taken.
+int freeSiteInColumn(const std::vector<int>& occupied, int column);
+// The first free site of the role's columns: rtype 0 (melee) tries columns
+// 2, 1, 0; rtype 1 (ranged) 0, 1, 2; any other (support) 1, 2, 0. -1 when
+// all nine are taken.
+int siteForRole(const std::vector<int>& occupied, int rtype);
 
 // Whether the stage's assist comes by its condition code: 0 the stage is
 // open and not cleared, 1 cleared, 2 all its stars, any other always. A

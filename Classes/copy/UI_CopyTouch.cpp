@@ -18,6 +18,7 @@
 #include "fight/FightStageRules.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
+#include "fight/UnitHitTest.h"
 #include "tool/Tool.h"
 #include "tool/UI_Help.h"
 
@@ -26,39 +27,16 @@ namespace {
 // Heroes and assist heroes take orders; every other player-side kind does not.
 bool takesOrders(const FightNPC* unit) { return unit && (unit->npcType == 1 || unit->npcType == 4); }
 
-// The point a unit is measured from: half its raid height above its feet.
-engine::Vec2 aimPoint(const FightNPC* unit) {
-    const float h = unit->npcInfo.raid ? unit->npcInfo.raid->b_raid_h : 0.0f;
-    return unit->getPosition() + engine::Vec2(0.0f, h / 2);
-}
-
 bool alive(const FightNPC* unit) { return unit && unit->dealState == 0; }
 
 } // namespace
 
 // ---- hit tests
 
-engine::Rect UI_Copy::getTouchRect(const engine::Vec2& point) {
-    return engine::Rect(point.x - 30, point.y - 30, 60, 60);
-}
+engine::Rect UI_Copy::getTouchRect(const engine::Vec2& point) { return UnitHitTest::touchRect(point); }
 
 FightNPC* UI_Copy::checkTouchNPC(const Units& list, const engine::Rect& rect, const std::function<bool(const FightNPC*)>& kinds) {
-    const engine::Vec2 centre(rect.getMidX(), rect.getMidY());
-    FightNPC* best = nullptr;
-    float bestDistance = 0.0f;
-    for (const auto& unit : list) {
-        if (unit->dealState != 0 || !unit->isInFight) continue;
-        // Filtered before the nearest is chosen: a unit that cannot be ordered
-        // never hides one that can.
-        if (kinds && !kinds(unit.get())) continue;
-        if (!unit->getTouchBodyRaidRect().intersectsRect(rect)) continue;
-        const float d = aimPoint(unit.get()).distance(centre);
-        if (!best || d < bestDistance) {
-            best = unit.get();
-            bestDistance = d;
-        }
-    }
-    return best;
+    return UnitHitTest::unitUnder(list, rect, kinds);
 }
 
 FightSite* UI_Copy::checkFightSite(const engine::Vec2& point) const {
@@ -98,8 +76,8 @@ UI_Copy::TouchHit UI_Copy::checkTouch(const engine::Vec2& point) {
             nearest = d;
         }
     };
-    if (enemy) offer(kTouchEnemy, enemy, aimPoint(enemy));
-    if (hero) offer(kTouchHero, hero, aimPoint(hero));
+    if (enemy) offer(kTouchEnemy, enemy, UnitHitTest::aimPoint(enemy));
+    if (hero) offer(kTouchHero, hero, UnitHitTest::aimPoint(hero));
     if (goods) offer(kTouchGoods, goods, engine::Vec2(goods->getPositionX(), goods->goodsRect.getMidY()));
     if (hit.kind != 0) return hit;
     if (FightSite* site = checkFightSite(point)) {

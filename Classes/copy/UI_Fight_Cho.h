@@ -63,9 +63,7 @@ public:
     void show();
     bool isShown() const { return shown_; }
 
-    // The first free site of the role's columns: rtype 0 tries columns
-    // 2, 1, 0; rtype 1 tries 0, 1, 2; any other 1, 2, 0; each column lane 0
-    // to 2. -1 when all nine are taken.
+    // The site rule of the picks (PickRules::siteForRole, freeSiteInColumn).
     static int getNPCSite(const std::vector<int>& occupied, int rtype);
     static int getSite(const std::vector<int>& occupied, int column);
 

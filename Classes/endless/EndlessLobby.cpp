@@ -1,13 +1,19 @@
 #include "endless/EndlessLobby.h"
 
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
 #include "engine/JsonReader.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "endless/EndlessField.h"
+#include "endless/FightNPC_WJ.h"
 #include "tool/UI_TV.h"
 
 #include "endless/TeamLobbyFrame.ipp"
+#include "endless/TeamPickPanel.ipp"
 
 template class TeamLobbyFrame<EndlessLobby>;
+template class TeamPickPanel<EndlessLobby>;
 
 std::string& EndlessLobby::cardName() { return wjPageInfo.name; }
 
@@ -40,3 +46,25 @@ bool EndlessLobby::saveFights(int left) {
 }
 
 void EndlessLobby::setFights(int left) { userWuJinInfo.num = left; }
+
+const int EndlessLobby::kFieldKind = UI_TV::FIELD_WJ;
+
+void EndlessLobby::fillPickList(UI_TV* list, std::vector<FIGHT_NPC_INFO>& heroes, std::function<bool(int)> tap) {
+    list->initWJChoNPC(heroes, std::move(tap));
+}
+
+int EndlessLobby::teamLimit() { return userSetting.u_in_f_n ? MAX_IN_FIGHT_NPC_NUM : MAX_IN_FIGHT_NPC_NUM - 1; }
+
+std::string EndlessLobby::storedTeam(bool) { return userWuJinInfo.f_n_list; }
+
+bool EndlessLobby::storeTeam(const std::string& team) {
+    USER_WUJIN_INFO next = userWuJinInfo;
+    next.f_n_list = team;
+    if (!Game_Unpack::saveUserWuJin(next)) return false;
+    userWuJinInfo.f_n_list = team;
+    return true;
+}
+
+void EndlessLobby::playRestoredIdle(FightNPC_WJ* fighter) {
+    if (fighter->npcArmature) fighter->npcArmature->getAnimation()->play(ARMATURE_DAIJI);
+}

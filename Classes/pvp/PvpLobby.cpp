@@ -3,11 +3,15 @@
 #include "engine/JsonReader.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "pvp/FightNPC_PVP.h"
+#include "pvp/PvpField.h"
 #include "tool/UI_TV.h"
 
 #include "endless/TeamLobbyFrame.ipp"
+#include "endless/TeamPickPanel.ipp"
 
 template class TeamLobbyFrame<PvpLobby>;
+template class TeamPickPanel<PvpLobby>;
 
 std::string& PvpLobby::cardName() { return pvpPageInfo.name; }
 
@@ -37,3 +41,25 @@ bool PvpLobby::saveFights(int left) {
 }
 
 void PvpLobby::setFights(int left) { pvpSetting.num = left; }
+
+const int PvpLobby::kFieldKind = UI_TV::FIELD_PVP;
+
+void PvpLobby::fillPickList(UI_TV* list, std::vector<FIGHT_NPC_INFO>& heroes, std::function<bool(int)> tap) {
+    list->initPVPChoNPC(heroes, std::move(tap));
+}
+
+int PvpLobby::teamLimit() { return MAX_IN_FIGHT_NPC_NUM + 1; }
+
+std::string PvpLobby::storedTeam(bool defence) {
+    return defence ? pvpSetting.pvp_def_f_n_list : pvpSetting.pvp_atk_f_n_list;
+}
+
+bool PvpLobby::storeTeam(const std::string& team) {
+    USER_PVP_SETTING next = pvpSetting;
+    next.pvp_atk_f_n_list = next.pvp_def_f_n_list = team;
+    if (!Game_Unpack::savePVPSetting(next)) return false;
+    pvpSetting.pvp_atk_f_n_list = pvpSetting.pvp_def_f_n_list = team;
+    return true;
+}
+
+void PvpLobby::playRestoredIdle(FightNPC_PVP* fighter) { fighter->setNPCArmatureID(2, 0); }

@@ -177,6 +177,8 @@ public:
     std::vector<std::string> calls;
     int gameState = 1;
     int maxProLvl = 0;
+    // False: nothing moves (a lobby's field before the fight).
+    bool driving = true;
     engine::Size winSize;
     engine::Rect fightRect;
     engine::Rect shotBounds;
@@ -193,6 +195,7 @@ private:
     // only the casters' tint and timed hits move; else every unit acts in
     // the order it came and the projectiles fly.
     void drive(float dt) {
+        if (!driving) return;
         if (!casting.empty()) {
             const Units casters = casting;
             for (const auto& unit : casters) {
