@@ -191,14 +191,15 @@ void Game_Unpack::unpackPVPSetting() {
     bool found = loadSingleRow(
         "select pvp_atk_f_n_list,pvp_def_f_n_list,time,num,exc from pvp_setting",
         [] {
+            // A new player owns no gate beast: none (-1) on the attack side.
             userDB->insertData(SqlText::format("insert into pvp_setting(time,num,exc) values(%i,%i,%i)",
-                                    Tool::getcurrTime(), PVP_DAY_FIGHT_NUM, 0));
+                                    Tool::getcurrTime(), PVP_DAY_FIGHT_NUM, -1));
         },
         &row, "pvp_setting");
     if (!found) {
         pvpSetting.time = Tool::getcurrTime();
         pvpSetting.num = PVP_DAY_FIGHT_NUM;
-        pvpSetting.exc = 0;
+        pvpSetting.exc = -1;
         return;
     }
     pvpSetting.pvp_atk_f_n_list = row.value(0);
