@@ -9,7 +9,7 @@
 // silently, at the next entry, and no new challenge starts before. Its
 // instance (getInstance) is what every piece of the mode reaches it by; it
 // is the PVP fighters' field (PvpField) and the lobby's screen
-// (LobbyScreen). The gate-beast table is its static part.
+// (TeamPickScreen). The gate-beast table is its static part.
 #include <map>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@
 #include "engine/Vec2.h"
 
 #include "data/GameRecords.h"
-#include "endless/LobbyScreen.h"
+#include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
 #include "pvp/PvpField.h"
 #include "pvp/PvpSkillColumn.h"
@@ -49,7 +49,7 @@ class UI_PVP_Ready;
 class UI_PVP_Result;
 class UI_PVP_TopLayer;
 
-class UI_PVP : public engine::Layer, public PvpField, public LobbyScreen {
+class UI_PVP : public engine::Layer, public PvpField, public TeamPickScreen {
 public:
     using Units = PvpField::Units;
     using SkillPause = FightSkillPause<FightNPC_PVP, PvpSkillColumn>;
@@ -176,6 +176,10 @@ public:
     std::vector<FIGHT_NPC_INFO>& ownedHeroes() override { return myNPCInfoList; }
     bool siteStandPoint(int site, engine::Vec2* point) const override;
     CurlHttp* requestNode() const override { return curlHttp; }
+    // ---- TeamPickScreen
+    std::map<std::string, int>& armatureNames() override { return armResMap; }
+    std::map<std::string, int>& soundNames() override { return effResMap; }
+    engine::Armature* heroInArmature() const override { return nInArm; }
 
     // ---- members other pieces of the mode read and write
     int proLvlCap = 0;
