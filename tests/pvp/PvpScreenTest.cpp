@@ -167,8 +167,8 @@ TEST_F(PvpScreenTest, AWonFightIsReportedOnceAndOpensTheResult) {
     EXPECT_EQ(sent[0].field("p2"), "1");
     EXPECT_EQ(sent[0].field("p3"), "1");
     EXPECT_FALSE(UI_PVP::hasPendingResult()) << "the server has it";
-    // The tap goes back to a new lobby through the curtain.
-    modetest::ModeFixture::seconds(3.0f);
+    // Once the rewards are in, the tap goes back to a new lobby through the curtain.
+    ASSERT_TRUE(pumpUntil([&] { return screen_->resultLayer->getTapEnabled(); }, 600));
     ASSERT_TRUE(tapAt(Vec2(568, 320)));
     ASSERT_TRUE(pumpUntil([&] { return screen_->pvpReady != nullptr; }, 300));
     ASSERT_TRUE(curtainOpen());
