@@ -103,6 +103,14 @@ struct USER_WUJIN_INFO {
     int p_fen = 0;
     int p_num = 0;
     std::string plist;
+    // A fight whose result waits for the server's reply (pend_num its fight
+    // number, 0 none): the total sent, the score it adds, its outcome and
+    // the team text sent with it.
+    int pend_num = 0;
+    int pend_p1 = 0;
+    int pend_gain = 0;
+    int pend_win = 0;
+    std::string pend_team;
 };
 
 // PVP state (table pvp_setting).

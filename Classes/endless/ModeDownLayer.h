@@ -9,7 +9,7 @@
 //                                        the screen's own side (empty
 //                                        without a screen)
 //   static bool takes(int kind)          a unit of that kind gets a button
-// Self is the concrete bar (UI_PVP_DownLayer; the endless bar beside it).
+// Self is the concrete bar (UI_WJ_DownLayer, UI_PVP_DownLayer).
 // Definitions in ModeDownLayer.ipp, included where a bar is instantiated.
 #include <vector>
 

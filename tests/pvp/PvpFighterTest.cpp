@@ -216,7 +216,9 @@ TEST_F(PvpFightTest, ShotsHitOnceSplashOrPierce) {
         int hit = 0;
         for (FightNPC_PVP* m : marks) hit += m->getHP() < m->getMaxHP() ? 1 : 0;
         EXPECT_EQ(hit, c.hits) << "penet " << c.penet << " splash " << c.splashWidth;
-        if (c.penet == 0) EXPECT_LT(marks[0]->getHP(), marks[0]->getMaxHP()) << "the first in the list";
+        if (c.penet == 0) {
+            EXPECT_LT(marks[0]->getHP(), marks[0]->getMaxHP()) << "the first in the list";
+        }
         field->tearDownUnits();
     }
 }

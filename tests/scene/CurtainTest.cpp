@@ -362,9 +362,13 @@ TEST_F(CurtainTest, AReplayBuildsANewBattleOnTheSameStageWithThePickOrTheStoryFi
 }
 
 TEST_F(CurtainTest, RoundsToABattleAndBackLeaveNothingBehind) {
-    // Requests the screens sent are objects too until their answers are in.
+    // Requests the screens sent are objects too until their answers are in;
+    // an answer can send the next request, so settle once none has been
+    // pending for a while (however slowly the machine delivers them).
     auto settle = [&] {
-        for (int i = 0; i < 3000 && engine::HttpClient::getInstance()->pendingCount() > 0; ++i) {
+        int quiet = 0;
+        for (int i = 0; i < 6000 && quiet < 30; ++i) {
+            quiet = engine::HttpClient::getInstance()->pendingCount() > 0 ? 0 : quiet + 1;
             harness->frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
