@@ -22,8 +22,9 @@ using Row = PlausibleReplies::Row;
 // buttons, 111 from its video dialog, 1033 from its PVP button, 1052 from its
 // endless button; the PVP and endless lobbies their name (1035, 1053),
 // portrait (1036, 1054) and ranking (1038, 1050) acts, the PVP lobby its
-// opponents (1041), the PVP battle its fight result (1037) and the endless
-// screen its fight result (1051).
+// opponents (1041), its defence team (1039), its battle log (1040) and its
+// defence beast (1032), the PVP battle its fight result (1037) and the
+// endless screen its fight result (1051).
 const std::vector<Row> kRows = {
     {1, "status poll", PlausibleReplies::fixtureAsIs},
     {10, "server time", PlausibleReplies::serverDay},
@@ -32,11 +33,14 @@ const std::vector<Row> kRows = {
     {111, "video play", PlausibleReplies::fixtureAsIs},
     {130, "fight report", PlausibleReplies::fixtureAsIs},
     {1000, "user snapshot", PlausibleReplies::fixtureAsIs},
+    {1032, "PVP defence beast", PlausibleReplies::fixtureAsIs},
     {1033, "PVP page", PlausibleReplies::fixtureAsIs},
     {1035, "name edit", PlausibleReplies::receipt},
     {1036, "PVP portrait", PlausibleReplies::fixtureAsIs},
     {1037, "PVP result", PlausibleReplies::fightReceipt},
     {1038, "PVP ranking", PlausibleReplies::fixtureAsIs},
+    {1039, "PVP defence team", PlausibleReplies::fixtureAsIs},
+    {1040, "PVP battle log", PlausibleReplies::fixtureAsIs},
     {1041, "PVP opponents", PlausibleReplies::fixtureAsIs},
     {1045, "share info", PlausibleReplies::fixtureAsIs},
     {1050, "endless ranking", PlausibleReplies::fixtureAsIs},
