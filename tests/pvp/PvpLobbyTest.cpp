@@ -132,6 +132,10 @@ TEST_F(PvpLobbyTest, TheAttackEditorSavesOnlyItsListAndTheDefenceEditorAlsoSends
     EXPECT_TRUE(lobby()->attackMode);
     EXPECT_FALSE(lobby()->logButton->isVisible());
     EXPECT_EQ(screen_->myNPCList.size(), 3u) << "the attack formation back";
+    // And the card's challenge works again.
+    offer({opponentHero(3, 5, 1)});
+    lobby()->showPVPDefUser(false);
+    ASSERT_TRUE(challenge());
 }
 
 TEST_F(PvpLobbyTest, TheBattleLogOpensOnlyInDefenceModeWithTheServersRows) {
