@@ -3,6 +3,7 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/JsonReader.h"
+#include "globals/GlobalReset.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "endless/EndlessField.h"
@@ -14,6 +15,8 @@
 
 template class TeamLobbyFrame<EndlessLobby>;
 template class TeamPickPanel<EndlessLobby>;
+// The count of live pick panels of the mode (none once the scenes have left).
+ZAMO_RESET_WITH(count, [] { teampick::livePanels<EndlessLobby>() = 0; });
 
 std::string& EndlessLobby::cardName() { return wjPageInfo.name; }
 

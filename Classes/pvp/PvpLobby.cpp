@@ -1,6 +1,7 @@
 #include "pvp/PvpLobby.h"
 
 #include "engine/JsonReader.h"
+#include "globals/GlobalReset.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "pvp/FightNPC_PVP.h"
@@ -12,6 +13,8 @@
 
 template class TeamLobbyFrame<PvpLobby>;
 template class TeamPickPanel<PvpLobby>;
+// The count of live pick panels of the mode (none once the scenes have left).
+ZAMO_RESET_WITH(count, [] { teampick::livePanels<PvpLobby>() = 0; });
 
 std::string& PvpLobby::cardName() { return pvpPageInfo.name; }
 
