@@ -6,12 +6,16 @@
 #include "PvpScreenFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
 
+#include "AccountFiles.h"
+
 #include "data/DBTool.h"
+#include "engine/FileUtils.h"
 #include "pvp/FightSite_PVP.h"
 #include "pvp/PvpResultRules.h"
 #include "tool/UI_MsgBox.h"
@@ -330,6 +334,54 @@ TEST_F(PvpResultTest, ALossSpendsNoFightAndOffersStrengthenAndContinue) {
     ASSERT_TRUE(curtainOpen());
     EXPECT_FALSE(screen_->resultLayer->strengthenButton->isVisible());
     EXPECT_FALSE(screen_->resultLayer->continueButton->isVisible());
+}
+
+// What a kill leaves behind at a frame: the user database as it stands on
+// disk then (its journal with it), reopened elsewhere. Before the result the
+// win's rows are all missing, from its first frame on they are all there.
+TEST_F(PvpResultTest, TheUserDatabaseAtAnyFrameOfTheResultHoldsAllOfTheWinOrNone) {
+    namespace fs = std::filesystem;
+    const std::string sql = "select (select num from pvp_setting),(select money||','||gold||','||tlz from user),"
+                            "(select count(*) from user_goods)";
+    const std::string home = engine::FileUtils::getInstance()->getWritablePath();
+    const std::string key = testsupport::AccountFiles::keyOf(home);
+    testsupport::TempDir copies;
+    int taken = 0;
+    auto stateOnDisk = [&]() -> std::vector<std::string> {
+        const std::string folder = copies.file("k" + std::to_string(taken++));
+        fs::create_directories(folder);
+        for (const char* name : {"USER.db", "USER.db-journal", "USER.db-wal"})
+            if (fs::exists(fs::path(home) / name)) fs::copy_file(fs::path(home) / name, fs::path(folder) / name);
+        std::vector<std::vector<std::string>> rows;
+        EXPECT_TRUE(testsupport::AccountFiles::query(folder, sql, rows, key));
+        return rows.empty() ? std::vector<std::string>{} : rows[0];
+    };
+    offer({opponentHero(3, 5, 1)});
+    ASSERT_NE(enter(), nullptr);
+    for (const auto& f : screen_->myNPCList) f->npcInfo.ap *= 20;
+    ASSERT_TRUE(challenge());
+    strongGates();
+    ASSERT_TRUE(fightEnds());
+    ASSERT_TRUE(screen_->isWin);
+    const std::vector<std::string> before = stateOnDisk();
+    ASSERT_EQ(before.size(), 3u);
+    std::vector<std::vector<std::string>> seen;
+    for (int frame = 0; frame < 900 && !screen_->resultLayer->getTapEnabled(); ++frame) {
+        step();
+        if (frame % 4 == 0) seen.push_back(stateOnDisk());
+    }
+    ASSERT_TRUE(screen_->resultLayer->getTapEnabled());
+    const std::vector<std::string> after = stateOnDisk();
+    ASSERT_FALSE(screen_->resultLayer->grantedRewards().empty());
+    EXPECT_EQ(std::stoi(after[0]), std::stoi(before[0]) - 1);
+    EXPECT_NE(after[1] + after[2], before[1] + before[2]) << "the rewards are written";
+    bool none = false, all = false;
+    for (const auto& s : seen) {
+        EXPECT_TRUE(s == before || s == after) << s[0] << " " << s[1] << " " << s[2];
+        none = none || s == before;
+        all = all || s == after;
+    }
+    EXPECT_TRUE(none && all) << "frames before and after the write";
 }
 
 } // namespace
