@@ -221,7 +221,9 @@ TEST_F(PvpLobbyTest, AGateHoldsAThirdOfItsTeamsHitPointsAndAQuarterOfItsDefence)
 }
 
 TEST_F(PvpLobbyTest, TheFightStartPlacesTheOpponentAndRaisesHitPointsBeforeTheGates) {
-    offer({opponentHero(3, 5, 1), opponentHero(1, 0, 1)});
+    // The smith and the bell-ringer together: a bond of the opponent's team.
+    Game_Unpack::unpackNPCFetters();
+    offer({opponentHero(3, 5, 30), opponentHero(7, 0, 30)});
     pvpPageInfo.userList[0].exc = 4;
     pvpPageInfo.userList[0].exc_pz = 2;
     pvpPageInfo.xcList = {{1, 0, 100, 2}};
@@ -242,7 +244,10 @@ TEST_F(PvpLobbyTest, TheFightStartPlacesTheOpponentAndRaisesHitPointsBeforeTheGa
     }
     EXPECT_EQ(screen_->myDoor->maxHp, static_cast<int>(sum / 3));
     EXPECT_GT(screen_->myDoor->maxHp, static_cast<int>(base / 3));
-    for (const auto& f : screen_->enNPCList) EXPECT_GE(f->defRateA, UI_PVP::getXCEff(4, 2));
+    for (const auto& f : screen_->enNPCList) {
+        EXPECT_GE(f->defRateA, UI_PVP::getXCEff(4, 2));
+        EXPECT_GT(f->hpRateB, 0.0f) << "the bond's share";
+    }
     EXPECT_NE(screen_->enDoor->beast, nullptr) << "the opponent's stored beast";
     EXPECT_NE(screen_->myDoor->beast, nullptr) << "the device's attack beast";
 }
