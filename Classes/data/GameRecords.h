@@ -119,7 +119,7 @@ struct USER_PVP_SETTING {
     std::string pvp_def_f_n_list;
     int time = 0;
     int num = 0;
-    int exc = 0;
+    int exc = -1;  // the attack side's gate beast type, -1 none
     // A fight's outcome the server has not received yet (pend_serial > 0):
     // the opponent's uid, 1 for a win, the attack beast; the fight's serial
     // (sent with it, so a resend the server already has counts once) and

@@ -191,14 +191,15 @@ void Game_Unpack::unpackPVPSetting() {
     bool found = loadSingleRow(
         "select pvp_atk_f_n_list,pvp_def_f_n_list,time,num,exc from pvp_setting",
         [] {
+            // A new player owns no gate beast: none (-1) on the attack side.
             userDB->insertData(SqlText::format("insert into pvp_setting(time,num,exc) values(%i,%i,%i)",
-                                    Tool::getcurrTime(), PVP_DAY_FIGHT_NUM, 0));
+                                    Tool::getcurrTime(), PVP_DAY_FIGHT_NUM, -1));
         },
         &row, "pvp_setting");
     if (!found) {
         pvpSetting.time = Tool::getcurrTime();
         pvpSetting.num = PVP_DAY_FIGHT_NUM;
-        pvpSetting.exc = 0;
+        pvpSetting.exc = -1;
         return;
     }
     pvpSetting.pvp_atk_f_n_list = row.value(0);
@@ -217,25 +218,8 @@ bool Game_Unpack::savePVPSetting(const USER_PVP_SETTING& p) {
               {p.pvp_atk_f_n_list, p.pvp_def_f_n_list});
 }
 
-namespace {
-
-const char* const kPendingColumns[] = {"pend_uid", "pend_win", "pend_exc", "pend_serial", "last_serial"};
-
-void addPendingColumns() {
-    for (const char* column : kPendingColumns) {
-        std::vector<Game_Result_Data> rows;
-        userDB->getDataInfo(SqlText::format("select %s from pvp_setting", column), rows);
-        if (!rows.empty()) continue;
-        userDB->insertColumnToTable(
-            SqlText::format("ALTER TABLE pvp_setting ADD COLUMN %s INTEGER DEFAULT 0", column));
-    }
-}
-
-} // namespace
-
 void Game_Unpack::unpackPVPPending() {
     if (!userDB) return;
-    addPendingColumns();
     std::vector<Game_Result_Data> rows;
     userDB->getDataInfo("select pend_uid,pend_win,pend_exc,pend_serial,last_serial from pvp_setting", rows);
     if (rows.empty()) return;
@@ -248,7 +232,6 @@ void Game_Unpack::unpackPVPPending() {
 
 bool Game_Unpack::savePVPPending(const USER_PVP_SETTING& p) {
     if (!userDB) return false;
-    addPendingColumns();
     return saveBound(SqlText::format("update pvp_setting set pend_uid=%i,pend_win=%i,pend_exc=%i,pend_serial=%i,"
                                      "last_serial=%i",
                                      p.pend_uid, p.pend_win, p.pend_exc, p.pend_serial, p.last_serial),

@@ -20,8 +20,8 @@ namespace Game_Unpack {
     // its copy and sets pvpSetting after the commit).
     bool savePVPSetting(const USER_PVP_SETTING& p);
     // The pending PVP outcome and the fight serial (pvp_setting's pend_*
-    // and last_serial). Their columns are added when missing, the first
-    // time the PVP mode reads them, so an older database upgrades in place.
+    // and last_serial; the template has them, start-up adds them to an older
+    // database).
     void unpackPVPPending();
     // Writes the copy's pending outcome and serial (memory unchanged).
     bool savePVPPending(const USER_PVP_SETTING& p);

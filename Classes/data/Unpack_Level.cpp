@@ -1,5 +1,6 @@
 #include "data/Unpack_Level.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -92,6 +93,13 @@ NPC_LVL_UP_CONFIG* Game_Unpack::getNPCLvlConfigInfo(int nid, int ptype, int lvl)
         if (c.ptype == ptype && c.lvl == lvl) found = &c;
     }
     return found;
+}
+
+int Game_Unpack::getMaxProLvl() {
+    int top = 0;
+    for (const auto& hero : npcLUPConfList)
+        for (const NPC_LVL_UP_CONFIG& c : hero.second) top = std::max(top, std::min(c.lvl, kMaxTier));
+    return top * PRO_CBASE_LVL;
 }
 
 bool Game_Unpack::checkLvlUPConfigCanDoIt(NPC_LVL_UP_CONFIG* cfg) {

@@ -13,6 +13,9 @@ namespace Game_Unpack {
     // rows when it has any, else the default rows; null when none matches.
     NPC_LVL_UP_CONFIG* getNPCLvlConfigInfo(int nid, int ptype, int lvl);
     bool checkLvlUPConfigCanDoIt(NPC_LVL_UP_CONFIG* cfg);
+    // The highest property level the price table lets a hero reach: its
+    // highest tier (at most 5) x PRO_CBASE_LVL; 0 without a table.
+    int getMaxProLvl();
     // First property (0 hp, 1 attack, 2 defence, 3 special) whose next step
     // the player can pay now, or -1.
     int getFightNPCInfoLvlUPType(FIGHT_NPC_INFO* f);

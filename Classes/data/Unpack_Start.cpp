@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,13 +63,30 @@ bool run(DBTool* db, const std::string& sql) {
 bool inTransaction(DBTool* db) { return db->connection() && !sqlite3_get_autocommit(db->connection()); }
 
 // Missing columns of tables that the upgrade scripts create (so only after
-// them): the endless fight whose result waits for the server. A count gives
-// a row whenever the column is there, also on an empty table.
+// them), by table: the endless fight and the PVP fight whose result waits for
+// the server, and the PVP fight serial. A table gains its columns when the
+// first of them is missing; a count gives a row whenever the column is
+// there, also on an empty table.
+struct LateColumns {
+    const char* table;
+    std::vector<const char*> columns;
+};
+
+const LateColumns kLateColumns[] = {
+    {"user_wujin", {"pend_num INTEGER DEFAULT 0", "pend_p1 INTEGER DEFAULT 0", "pend_gain INTEGER DEFAULT 0",
+                    "pend_win INTEGER DEFAULT 0", "pend_team TEXT DEFAULT ''"}},
+    {"pvp_setting", {"pend_uid INTEGER DEFAULT 0", "pend_win INTEGER DEFAULT 0", "pend_exc INTEGER DEFAULT 0",
+                     "pend_serial INTEGER DEFAULT 0", "last_serial INTEGER DEFAULT 0"}},
+};
+
 void addLateColumns() {
-    if (!userDB || !selectGivesNoRow("select count(pend_num) from user_wujin")) return;
-    for (const char* column : {"pend_num INTEGER DEFAULT 0", "pend_p1 INTEGER DEFAULT 0", "pend_gain INTEGER DEFAULT 0",
-                               "pend_win INTEGER DEFAULT 0", "pend_team TEXT DEFAULT ''"})
-        userDB->insertColumnToTable(std::string("ALTER TABLE user_wujin ADD COLUMN ") + column);
+    if (!userDB) return;
+    for (const LateColumns& late : kLateColumns) {
+        const std::string first(late.columns.front(), std::strchr(late.columns.front(), ' '));
+        if (!selectGivesNoRow("select count(" + first + ") from " + late.table)) continue;
+        for (const char* column : late.columns)
+            userDB->insertColumnToTable(std::string("ALTER TABLE ") + late.table + " ADD COLUMN " + column);
+    }
 }
 
 } // namespace

@@ -130,11 +130,13 @@ protected:
     // The PVP lobby while its defence team is on the field.
     virtual bool showsDefenceTeam() const { return false; }
     LobbyScreen* modeScreen() const { return screenOf_ ? screenOf_() : nullptr; }
-
-private:
+    // A modal request of the lobby through the mode screen's request node.
     void sendAct(int act, int p1, const char* s1);
+    // A popup's pop-in, and the closing of the lobby's popup of that tag.
     void popIn(engine::Node* popup);
     void closePopup(int tag);
+
+private:
     // A purchase's rows in one transaction; true, with the fights now left,
     // when it committed.
     bool buyFights(int* fightsLeft);

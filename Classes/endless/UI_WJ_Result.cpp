@@ -236,11 +236,14 @@ void UI_WJ_Result::boxPushGoods(float) {
     UI_WJ* screen = UI_WJ::getInstance();
     const int tier = screen ? screen->proLvlCap : 0;
     const EndlessResultRules::Reward reward =
-        EndlessResultRules::drawReward(userWuJinInfo.p_num, tier, npcGoodsInfoMap, FightRandom::game());
+        EndlessResultRules::drawReward(fightsWonInRun(), tier, npcGoodsInfoMap, FightRandom::game());
     if (giveReward(reward)) lastReward = reward;
     flyInIcon(rewardIcon(reward), engine::Vec2(winSize.width / 2, winSize.height / 2 + 68));
     scheduleOnce([this](float dt) { touchContinue_TS(dt); }, kWaitAfterReward, "touchContinue_TS");
 }
+
+// A won fight's reply has already raised p_num to the next fight's number.
+int UI_WJ_Result::fightsWonInRun() { return std::max(1, userWuJinInfo.p_num - 1); }
 
 // Coins, premium currency or the item, and the account, in one write.
 bool UI_WJ_Result::giveReward(const EndlessResultRules::Reward& reward) {

@@ -45,6 +45,8 @@ public:
     void dataThread(float dt);
     // The win's reward, given and flown in.
     void boxPushGoods(float dt);
+    // The fights won in the run, the one just won included (the reward's n).
+    static int fightsWonInRun();
     void touchContinue_TS(float dt);
     void backToWJ(engine::Ref* sender);
     void nextToWJ(engine::Ref* sender);

@@ -8,6 +8,7 @@
 #include "data/RewardMarks.h"
 #include "engine/JsonReader.h"
 #include "net/NetActTable.h"
+#include "net/PvpOpponentReader.h"
 #include "log/PlatformLog.h"
 #include "tool/Tool.h"
 #include "net/ToolBridge.h"
@@ -81,43 +82,6 @@ std::vector<const JsonValue*> boundedArrayOf(const JsonValue& v, const char* key
 std::string dayText(const JsonValue& child) {
     const std::string today = std::to_string(Tool::getcurrTime());
     return std::to_string(getTextInt(child, "time", today.c_str()));
-}
-
-// One worn item of an opponent's hero: template id key, forge level key and
-// the prefix of its rolled bonuses.
-struct WornSlot {
-    const char* idKey;
-    const char* lvlKey;
-    int FIGHT_NPC_INFO::*armField;
-    USER_GOODS_INFO FIGHT_NPC_INFO::*copyField;
-};
-
-const WornSlot kWornSlots[] = {
-    {"aid", "alvl", &FIGHT_NPC_INFO::atk_arm, &FIGHT_NPC_INFO::atk_goods_copy},
-    {"did", "dlvl", &FIGHT_NPC_INFO::def_arm, &FIGHT_NPC_INFO::def_goods_copy},
-    {"jid", "jlvl", &FIGHT_NPC_INFO::jz_arm, &FIGHT_NPC_INFO::jz_goods_copy},
-    {"bid", "blvl", &FIGHT_NPC_INFO::hs_arm, &FIGHT_NPC_INFO::hs_goods_copy},
-};
-
-int bonus(const JsonValue& entry, const char* idKey, const char* suffix) {
-    return getInt(entry, (std::string(idKey) + suffix).c_str(), 0);
-}
-
-void readWornItem(const JsonValue& entry, const WornSlot& slot, PVP_FIGHT_NPC_INFO& hero) {
-    const int gid = getInt(entry, slot.idKey, 0);
-    hero.*slot.armField = gid;
-    auto templ = npcGoodsInfoMap.find(gid);
-    if (templ == npcGoodsInfoMap.end()) return;
-    USER_GOODS_INFO& item = hero.*slot.copyField;
-    item.state = 1;
-    item.gid = gid;
-    item.exp = 0;
-    item.lvl = getInt(entry, slot.lvlKey, 0);
-    item.ahp = bonus(entry, slot.idKey, "_ahp");
-    item.aap = bonus(entry, slot.idKey, "_aap");
-    item.adef = bonus(entry, slot.idKey, "_adef");
-    item.atx = static_cast<float>(bonus(entry, slot.idKey, "_atx"));
-    item.goods_info = &templ->second;
 }
 
 // Days from 1970-01-01 of a calendar date yyyymmdd; false when it is none.
@@ -327,14 +291,14 @@ std::string NetReplyHandlers::pvpPage(const JsonValue& child) {
     pvpPageInfo.rank = getInt(child, "pm", 10000);
     pvpPageInfo.head = getInt(child, "head", 3);
     pvpPageInfo.exc = getInt(child, "exc", 0);
-    pvpPageInfo.exc_pz = getInt(child, "exc_pz", 0);
+    pvpPageInfo.exc_pz = PvpOpponentReader::beastGrade(child, "exc_pz", 0);
     pvpPageInfo.xcList.clear();
     for (const JsonValue* entry : boundedArrayOf(child, "xcList", kMaxListEntries)) {
         PVP_XC_INFO xc;
         xc.ot = getInt(*entry, "ot", -1);
         xc.exp = getInt(*entry, "exp", -1);
         xc.maxExp = getInt(*entry, "maxExp", -1);
-        xc.pz = getInt(*entry, "pz", -1);
+        xc.pz = PvpOpponentReader::beastGrade(*entry, "pz", 0);
         pvpPageInfo.xcList.push_back(xc);
     }
     return dayText(child);
@@ -351,39 +315,7 @@ std::string NetReplyHandlers::endlessCard(const JsonValue& child) {
 void NetReplyHandlers::pvpOpponents(const JsonValue& child) {
     pvpPageInfo.userList.clear();
     for (const JsonValue* entry : boundedArrayOf(child, "userList", kMaxListEntries))
-        pvpPageInfo.userList.push_back(readOpponent(*entry));
-}
-
-PVP_USER_INFO NetReplyHandlers::readOpponent(const JsonValue& entry) {
-    PVP_USER_INFO user;
-    user.uid = getInt(entry, "uid", 0);
-    user.name = getText(entry, "name", "Player");
-    user.head = getInt(entry, "head", 0);
-    user.pm = getInt(entry, "pm", 0);
-    user.exc = getInt(entry, "exc", 0);
-    user.exc_pz = getInt(entry, "exc_pz", 0);
-    for (const JsonValue* hero : boundedArrayOf(entry, "cList", kMaxHeroesPerOpponent))
-        user.cList.push_back(readOpponentHero(*hero));
-    return user;
-}
-
-PVP_FIGHT_NPC_INFO NetReplyHandlers::readOpponentHero(const JsonValue& entry) {
-    PVP_FIGHT_NPC_INFO hero;
-    hero.siteId = getInt(entry, "siteId", 0);
-    NPC_INFO* type = Game_Unpack::getNPCInfo(getInt(entry, "npcId", 3));
-    if (!type) type = Game_Unpack::getNPCInfo(1);
-    hero.npc = type;
-    if (!type) hero.id = 1;
-    Game_Unpack::initFightNPCInfoPro(hero);
-    hero.star = getInt(entry, "star", 0);
-    for (const WornSlot& slot : kWornSlots) readWornItem(entry, slot, hero);
-    hero.xf_arm = getInt(entry, "xid", 0);
-    hero.hp_lvl = getInt(entry, "hpLvl", 0);
-    hero.atk_lvl = getInt(entry, "atkLvl", 0);
-    hero.def_lvl = getInt(entry, "defLvl", 0);
-    hero.tx_lvl = getInt(entry, "txLvl", 0);
-    Game_Unpack::unpackPVPFightNPCPro(hero);
-    return hero;
+        pvpPageInfo.userList.push_back(PvpOpponentReader::readOpponent(*entry));
 }
 
 void NetReplyHandlers::promotionOffers(const JsonValue& child) {

@@ -69,7 +69,6 @@ public:
     static constexpr size_t kMaxPayRecordsPerReply = 100;
     static constexpr size_t kMaxOffersPerReply = 50;
     static constexpr size_t kMaxListEntries = 100;  // opponents, notices, PVP slots
-    static constexpr size_t kMaxHeroesPerOpponent = 10;
     // Days a server day may lie from the device's day to be taken.
     static constexpr int kServerDayTolerance = 3;
 
@@ -102,6 +101,4 @@ public:
 
 private:
     static void resetDailyCounters(int day);
-    static PVP_USER_INFO readOpponent(const engine::JsonValue& entry);
-    static PVP_FIGHT_NPC_INFO readOpponentHero(const engine::JsonValue& entry);
 };

@@ -118,7 +118,14 @@ void UI_PVP::initField() {
     loadingLayer = UI_Loading_PVP::create();
     if (loadingLayer) {
         loadingLayer->setVisible(false);
-        loadingLayer->setModeTable({nullptr, nullptr,
+        loadingLayer->setModeTable({[] {
+                                        UI_PVP* s = UI_PVP::getInstance();
+                                        if (s && s->pvpReady) s->pvpReady->atkZRLoadingToDefZR();
+                                    },
+                                    [] {
+                                        UI_PVP* s = UI_PVP::getInstance();
+                                        if (s && s->pvpReady) s->pvpReady->defZRLoadingToAtkZR();
+                                    },
                                     [] {
                                         UI_PVP* s = UI_PVP::getInstance();
                                         if (s && s->pvpReady) s->pvpReady->atkZRLoadingToFight();
@@ -330,7 +337,9 @@ void UI_PVP::autoNetThreadCallBack(int event, void*) {
         for (const FIGHT_NPC_INFO& hero : Game_Unpack::unpackFightNPCInfoList(1, 0)) {
             if (hero.owned == 1) owned.push_back(hero);
         }
-        if (owned.size() != myNPCInfoList.size()) myNPCInfoList = owned;
+        if (owned.size() == myNPCInfoList.size()) return;
+        myNPCInfoList = owned;
+        pvpReady->initChoNPCByIdx(pvpReady->choTabIdx);
     } else if (event == 2) {
         pvpReady->updateFights();
     }

@@ -1,299 +1,320 @@
+// The PVP lobby's set-up, player card, opponents, challenge and the
+// player's gate beast.
 #include "pvp/UI_PVP_Ready.h"
 
-#include <cstdio>
-#include <sstream>
+#include <algorithm>
+#include <climits>
 
-#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
 #include "engine/ActionTransform.h"
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Sequence.h"
 #include "engine/Sprite.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "fight/FighterCodes.h"
+#include "data/TextFormat.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
 #include "pvp/FightDoor_PVP.h"
-#include "pvp/FightNPC_PVP.h"
-#include "pvp/FightSite_PVP.h"
-#include "pvp/FightTouchTS_PVP.h"
 #include "pvp/UI_Loading_PVP.h"
 #include "pvp/UI_PVP.h"
-#include "pvp/UI_PVP_DownLayer.h"
-#include "pvp/UI_PVP_TopLayer.h"
 #include "scene/ScenePictures.h"
 #include "tool/Tool.h"
-#include "tool/TouchListeners.h"
 
 namespace {
 
-constexpr int kTeamSize = 6;
+const engine::Color3B kRankColour(255, 250, 210);
+const engine::Color3B kFightsColour(255, 231, 133);
+const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kBlack(0, 0, 0);
 
-FightNPC_PVP* makeFighter(UI_PVP* screen, FIGHT_NPC_INFO info, int site, int kind) {
-    FightSite_PVP* s = screen->getFightSite(site);
-    if (!s) return nullptr;
-    Tool::initFightNPCResCache(&info, screen->armResMap, std::map<std::string, int>(screen->effResMap), true, 0, true,
-                               0);
-    FightNPC_PVP* f = FightNPC_PVP::createFightNPC(info, site, s->standPoint, kind);
-    if (!f) return nullptr;
-    if (f->hpBg) f->hpBg->setVisible(false);
-    screen->fightLayer->addChild(f);
-    (kind == FighterKind::kEnemy ? screen->enNPCList : screen->myNPCList).emplace_back(f);
-    return f;
+// A button of the frame name and its pressed twin, placed in the menu.
+engine::MenuItemSprite* addButton(engine::Menu* menu, const std::string& name, const engine::Vec2& at,
+                                  std::function<void(engine::Ref*)> action) {
+    engine::MenuItemSprite* item = ScenePictures::button(name, name + "_t", std::move(action));
+    item->setPosition(at);
+    menu->addChild(item);
+    return item;
 }
 
-std::vector<FightNPC_PVP*> raw(const UI_PVP::Units& team) {
-    std::vector<FightNPC_PVP*> out;
-    for (const auto& f : team) out.push_back(f.get());
-    return out;
+engine::Menu* addMenu(engine::Node* parent, int z) {
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(engine::Vec2(0, 0));
+    parent->addChild(menu, z);
+    return menu;
 }
 
-}  // namespace
-
-UI_PVP_Ready* UI_PVP_Ready::createPVPReady() {
-    return engine::createWith<UI_PVP_Ready>([](UI_PVP_Ready& r) { return r.initReady(); });
+engine::Label* plainLabel(const std::string& text, float size, const engine::Color3B& colour, float anchorX) {
+    engine::Label* label = Tool::getTxtLableNoShaDow(text, size, colour, engine::TextHAlignment::LEFT,
+                                                     engine::TextVAlignment::CENTER);
+    label->setAnchorPoint(engine::Vec2(anchorX, 0.5f));
+    return label;
 }
 
-bool UI_PVP_Ready::initReady() {
-    if (!Layer::init()) return false;
-    UI_PVP* screen = UI_PVP::getInstance();
-    if (!screen) return false;
-    winSize = screen->winSize;
+} // namespace
+
+UI_PVP_Ready::UI_PVP_Ready() {
     refUserNetListener =
         CurlHttp::addEventListener(NetAct::kPvpOpponents, [this](const NetPayload&) { toNetRefDefUserCallBack(nullptr); });
-    menu = engine::Menu::create();
-    menu->setPosition(engine::Vec2(0, 0));
-    addChild(menu, 100);
-    struct Button {
-        const char* name;
-        engine::Vec2 at;
-        int tag;
-        void (UI_PVP_Ready::*action)(engine::Ref*);
-    } buttons[] = {{"pvp_menu_tz", {winSize.width / 2 + 250, winSize.height / 2 + 190}, 0, &UI_PVP_Ready::toFight},
-                   {"pvp_menu_ref_user", {winSize.width / 2 + 392, winSize.height / 2 + 190}, 0,
-                    &UI_PVP_Ready::refDefUserList},
-                   {"pvp_menu_edit_site", {winSize.width / 2 + 224, winSize.height / 2 - 75}, 0,
-                    &UI_PVP_Ready::touchEditSite},
-                   {"pvp_menu_edit_site_ok", {winSize.width / 2 + 224, winSize.height / 2 - 195}, 0,
-                    &UI_PVP_Ready::editSiteOK}};
-    for (const Button& b : buttons) {
-        auto action = b.action;
-        engine::MenuItemSprite* item =
-            ScenePictures::button(b.name, std::string(b.name) + "_t", [this, action](engine::Ref* s) { (this->*action)(s); });
-        if (!item) continue;
-        item->setPosition(b.at);
-        item->setTag(b.tag);
-        menu->addChild(item);
-    }
-    fightsLabel = Tool::getTxtLable("", 30, engine::Color3B(255, 231, 133), engine::TextHAlignment::CENTER,
-                                    engine::TextVAlignment::CENTER);
-    if (fightsLabel) {
-        fightsLabel->setPosition(engine::Vec2(winSize.width / 2 + 320, winSize.height / 2 + 250));
-        addChild(fightsLabel, 11);
-    }
-    updateFights();
-    showPVPDefUser();
-    placeAttackFormation();
-    return true;
-}
-
-void UI_PVP_Ready::toNetRefDefUserCallBack(void*) { showPVPDefUser(); }
-
-void UI_PVP_Ready::showPVPDefUser() {
-    for (engine::Label* label : userLabels) label->removeFromParentAndCleanup(true);
-    userLabels.clear();
-    for (size_t i = 0; i < pvpPageInfo.userList.size() && i < 3; ++i) {
-        engine::Label* label = Tool::getTxtLable(pvpPageInfo.userList[i].name, 24, engine::Color3B(255, 250, 210),
-                                                 engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
-        if (!label) continue;
-        label->setName("pvp_user_" + std::to_string(i));
-        label->setAnchorPoint(engine::Vec2(0, 0.5f));
-        label->setPosition(engine::Vec2(winSize.width / 2 + 40, winSize.height / 2 + 140 - 40.0f * i));
-        addChild(label, 11);
-        userLabels.push_back(label);
-    }
+    logNetListener = CurlHttp::addEventListener(NetAct::kPvpLog, [this](const NetPayload& p) { toNetShowLogCallBack(p); });
+    defTeamNetListener =
+        CurlHttp::addEventListener(NetAct::kPvpTeam, [this](const NetPayload&) { toNetTBDefZRCallBack(nullptr); });
+    xcNetListener =
+        CurlHttp::addEventListener(NetAct::kPvpGateBeast, [this](const NetPayload&) { toNetUpdateXCCallBack(nullptr); });
 }
 
 UI_PVP_Ready::~UI_PVP_Ready() {
     CurlHttp::removeEventListener(NetAct::kPvpOpponents, refUserNetListener);
-    TouchListeners::remove(blackTouchListener);
+    CurlHttp::removeEventListener(NetAct::kPvpLog, logNetListener);
+    CurlHttp::removeEventListener(NetAct::kPvpTeam, defTeamNetListener);
+    CurlHttp::removeEventListener(NetAct::kPvpGateBeast, xcNetListener);
+    TouchListeners::remove(siteTouchListener);
+}
+
+UI_PVP_Ready* UI_PVP_Ready::createPVPReady() {
+    return engine::createWith<UI_PVP_Ready>([](UI_PVP_Ready& r) { return r.initPVPReady(); });
+}
+
+bool UI_PVP_Ready::initPVPReady() {
+    if (!Layer::init() || !UI_PVP::getInstance()) return false;
+    attackMode = true;
+    siteEditDone = false;
+    if (!initFrame([] { return static_cast<LobbyScreen*>(UI_PVP::getInstance()); })) return false;
+    infoLayer = engine::Layer::create();
+    menuLayer = engine::Layer::create();
+    editBar = engine::Layer::create();
+    siteLayer = engine::Layer::create();
+    addChild(infoLayer, kInfoZ);
+    addChild(menuLayer, kMenuLayerZ);
+    addChild(editBar, kEditBarZ);
+    addChild(siteLayer, kSiteLayerZ);
+    siteLayer->setPosition(engine::Vec2(winSize.width, 0));
+    pushResCache();
+    initTopLayer();
+    initDownLayer();
+    initPVPInfoLayer();
+    initEditZR();
+    initChoNPCLayer();
+    initEditSiteLayer();
+    engine::Menu* menu = addMenu(this, kLogButtonZ);
+    logButton = ScenePictures::button("pvp_menu_log", "pvp_menu_log_t", [this](engine::Ref* b) { toShowLog(b); });
+    const engine::Size ls = logButton->getContentSize();
+    logButton->setPosition(engine::Vec2(winSize.width - ls.width / 2 - 2, winSize.height - ls.height / 2 - 2));
+    logButton->setVisible(false);
+    logButton->setEnabled(false);
+    menu->addChild(logButton);
+    sideArrow = engine::Armature::create("P_F_JT");
+    if (sideArrow) {
+        sideArrow->setPosition(engine::Vec2(winSize.width / 2, winSize.height / 2));
+        sideArrow->setVisible(false);
+        addChild(sideArrow);
+    }
+    updateMyDoorXC(false);
+    bindFightWidgets(fightsLabel, addFightsLock, addFightsButton);
+    scheduleLobbyMusic();
+    return true;
+}
+
+void UI_PVP_Ready::initDownLayer() {
+    engine::Menu* menu = addMenu(menuLayer, 100);
+    const float y = winSize.height / 2 - 250;
+    addButton(menu, "pvp_menu_edit_atk_zr", engine::Vec2(winSize.width / 2 - 130, y),
+              [this](engine::Ref* b) { touchEditAtkZR(b); });
+    addButton(menu, "pvp_menu_fs", engine::Vec2(winSize.width / 2 - 350, y), [this](engine::Ref* b) { touchEditDefZR(b); });
+}
+
+void UI_PVP_Ready::initPVPInfoLayer() {
+    const float W = winSize.width, H = winSize.height;
+    engine::Menu* menu = addMenu(infoLayer, 110);
+    closeButton = ScenePictures::button("menu_close", "menu_close_t", [this](engine::Ref* b) { toWorld(b); });
+    const engine::Size cs = closeButton->getContentSize();
+    closeButton->setPosition(engine::Vec2(W - 5 - cs.width / 2, H - 5 - cs.height / 2));
+    menu->addChild(closeButton);
+    rankingButton = addButton(menu, "pvp_menu_phb", engine::Vec2(W / 2 + 250, H / 2 + 270),
+                              [this](engine::Ref* b) { toShowPHB(b); });
+    infoBg = ScenePictures::frame("pvp_info_bg.png");
+    infoBg->setPosition(engine::Vec2(rankingButton->getPositionX(), H / 2 - 25));
+    infoLayer->addChild(infoBg, 10);
+    const float x = infoBg->getPositionX(), y = infoBg->getPositionY();
+    rankLabel = Tool::getTxtLable(TextFormat::format("%i", {pvpPageInfo.rank}), 30, kRankColour,
+                                  engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+    rankLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    rankLabel->setPosition(engine::Vec2(x - 84, y + 188));
+    infoLayer->addChild(rankLabel, 11);
+    showPVPDefUser(false);
+    addButton(menu, "pvp_menu_ref_user", engine::Vec2(x + 142, y + 190), [this](engine::Ref* b) { refDefUserList(b); });
+    addButton(menu, "a_menu_shelp", engine::Vec2(x - 172, y - 187), [this](engine::Ref* b) { toHelp(b); });
+    const engine::Vec2 addAt(x + (languageType == 1 ? 170 : 165), y - 187);
+    addFightsButton = addButton(menu, "a_menu_add_pnum", addAt, [this](engine::Ref* b) { toAddPVPNum(b); });
+    addFightsLock = ScenePictures::frame("a_menu_add_pnum_lock.png");
+    addFightsLock->setPosition(addAt);
+    infoLayer->addChild(addFightsLock, 11);
+    fightsLabel = Tool::getTxtLableNoShaDow("", 30, kFightsColour, engine::TextHAlignment::CENTER,
+                                            engine::TextVAlignment::CENTER);
+    fightsLabel->enableOutline(engine::Color4B(255, 0, 0, 255), 2);
+    fightsLabel->setPosition(engine::Vec2(x + (languageType == 1 ? 78 : 94), y - 189));
+    infoLayer->addChild(fightsLabel, 11);
+    fightsLabel->setString(TextFormat::format("%i", {pvpSetting.num}));
+    const bool left = pvpSetting.num > 0;
+    addFightsButton->setEnabled(!left);
+    addFightsButton->setVisible(!left);
+    addFightsLock->setVisible(left);
 }
 
 void UI_PVP_Ready::updateFights() {
-    if (fightsLabel) fightsLabel->setString(std::to_string(pvpSetting.num));
-}
-
-std::vector<std::pair<int, int>> UI_PVP_Ready::readSiteList(const std::string& text) {
-    std::vector<std::pair<int, int>> list;
-    std::istringstream in(text);
-    for (std::string entry; std::getline(in, entry, '|') && static_cast<int>(list.size()) < kTeamSize;) {
-        int id = 0, site = 0;
-        char tail = 0;
-        if (std::sscanf(entry.c_str(), "%d,%d%c", &id, &site, &tail) == 2) list.emplace_back(id, site);
+    if (fightsLabel) fightsLabel->setString(TextFormat::format("%i", {pvpSetting.num}));
+    if (pvpSetting.num < 1) return;
+    if (addFightsLock) addFightsLock->setVisible(true);
+    if (addFightsButton) {
+        addFightsButton->setVisible(false);
+        addFightsButton->setEnabled(false);
     }
-    return list;
 }
 
-bool UI_PVP_Ready::placeHeroes(const std::vector<std::pair<int, int>>& list) {
+// ---- opponents
+
+bool UI_PVP_Ready::hasPlaceableHero(const PVP_USER_INFO& opponent) {
     UI_PVP* screen = UI_PVP::getInstance();
-    bool placed = false;
-    std::vector<int> taken;
-    for (const auto& entry : list) {
-        if (entry.second < 0 || entry.second > 8 ||
-            std::find(taken.begin(), taken.end(), entry.second) != taken.end())
-            continue;
-        for (const FIGHT_NPC_INFO& hero : screen->myNPCInfoList) {
-            if (hero.id != entry.first) continue;
-            if (makeFighter(screen, hero, entry.second, -1)) {
-                placed = true;
-                taken.push_back(entry.second);
-            }
-            break;
-        }
+    for (const PVP_FIGHT_NPC_INFO& hero : opponent.cList) {
+        if (hero.siteId < 0 || hero.siteId > 8 || !hero.npc) continue;
+        if (!screen || screen->getFightSite(hero.siteId + 100)) return true;
     }
-    return placed;
+    return false;
 }
 
-void UI_PVP_Ready::placeAttackFormation() {
-    UI_PVP* screen = UI_PVP::getInstance();
-    if (!screen || !screen->myNPCList.empty()) return;
-    if (placeHeroes(readSiteList(pvpSetting.pvp_atk_f_n_list))) return;
-    if (placeHeroes(readSiteList(userSetting.f_n_list))) return;
-    std::vector<std::pair<int, int>> first;
-    for (const FIGHT_NPC_INFO& hero : screen->myNPCInfoList) {
-        if (static_cast<int>(first.size()) == kTeamSize) break;
-        first.emplace_back(hero.id, static_cast<int>(first.size()));
+void UI_PVP_Ready::showPVPDefUser(bool animate) {
+    if (engine::Node* old = infoLayer->getChildByTag(kOpponentPanelTag)) {
+        old->stopAllActions();
+        old->removeFromParentAndCleanup(true);
     }
-    placeHeroes(first);
+    engine::Layer* panel = engine::Layer::create();
+    infoLayer->addChild(panel, 100, kOpponentPanelTag);
+    engine::Menu* menu = addMenu(panel, 100);
+    float y = infoBg->getPositionY() + 110;
+    for (size_t i = 0; i < static_cast<size_t>(kOpponentRows) && i < pvpPageInfo.userList.size(); ++i, y -= kRowStep)
+        addOpponentRow(panel, menu, i, y);
+    if (!animate) return;
+    panel->setPosition(engine::Vec2(0, -40));
+    panel->runAction(engine::Sequence::create({engine::MoveTo::create(0.15f, engine::Vec2(0, 15)),
+                                               engine::MoveTo::create(0.05f, engine::Vec2(0, 0))}));
 }
 
-// ---- opponents and the challenge
+void UI_PVP_Ready::addOpponentRow(engine::Layer* panel, engine::Menu* menu, size_t i, float y) {
+    PVP_USER_INFO& u = pvpPageInfo.userList[i];
+    std::vector<FIGHT_NPC_INFO> heroes(u.cList.begin(), u.cList.end());
+    engine::Sprite* row = ScenePictures::frame("pvp_info_user_bg.png");
+    row->setPosition(engine::Vec2(infoBg->getPositionX(), y));
+    panel->addChild(row);
+    const float rx = row->getPositionX(), rw = row->getContentSize().width;
+    engine::Sprite* frame = ScenePictures::frame("STH_FULL_BK.png");
+    const engine::Size fs = frame->getContentSize();
+    frame->setPosition(engine::Vec2(rx - rw / 2 + fs.width / 2 + 2, y));
+    panel->addChild(frame, 10);
+    const NPC_INFO* type = Game_Unpack::getNPCInfo(u.head);
+    if (!type) {
+        u.head = 1;
+        type = Game_Unpack::getNPCInfo(1);
+    }
+    if (type) {
+        engine::Sprite* portrait = ScenePictures::frame(type->pic + "_STH.png");
+        portrait->setPosition(engine::Vec2(fs.width / 2, fs.height / 2 + 9));
+        frame->addChild(portrait, 1);
+    }
+    engine::Sprite* shade = ScenePictures::frame("a_def_head_black.png");
+    shade->setPosition(engine::Vec2(fs.width / 2, fs.height / 2));
+    frame->addChild(shade, 2);
+    engine::Label* rank = plainLabel(Tool::getStringFormat("STR_PVP_PM", {u.pm}), 18, kWhite, 1.0f);
+    rank->setPosition(engine::Vec2(fs.width - 14, 17));
+    frame->addChild(rank, 3);
+    frame->setScale(0.8f);
+    engine::Label* name = plainLabel(u.name, 21, kBlack, 0.0f);
+    name->setName(TextFormat::format("pvp_user_%i", {static_cast<int>(i)}));
+    name->setPosition(engine::Vec2(rx - 90, y + 16));
+    panel->addChild(name, 12);
+    engine::Label* power = Tool::getTxtLable(Tool::getStringFormat("STR_PVP_TDZL", {Game_Unpack::getUserPower(heroes)}),
+                                             18, kWhite, engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+    power->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    power->setPosition(engine::Vec2(name->getPositionX(), name->getPositionY() - 18));
+    panel->addChild(power, 12);
+    // Nobody to fight: no challenge.
+    if (!hasPlaceableHero(u)) return;
+    engine::MenuItemSprite* fight =
+        addButton(menu, "pvp_menu_tz", engine::Vec2(rx + 126, y), [this](engine::Ref* b) { toFight(b); });
+    fight->setTag(static_cast<int>(i));
+}
 
 void UI_PVP_Ready::refDefUserList(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    UI_PVP* screen = UI_PVP::getInstance();
-    if (screen && screen->curlHttp) screen->curlHttp->sendData(NetAct::kPvpOpponents, NetMode::kModal);
+    sendAct(NetAct::kPvpOpponents, 0, nullptr);
+}
+
+void UI_PVP_Ready::toNetRefDefUserCallBack(void*) {
+    if (rankLabel) rankLabel->setString(TextFormat::format("%i", {pvpPageInfo.rank}));
+    showPVPDefUser(true);
+}
+
+int UI_PVP_Ready::rankGainOf(long long playerRank, long long opponentRank) {
+    return static_cast<int>(std::clamp<long long>(playerRank - opponentRank, INT_MIN, INT_MAX));
 }
 
 void UI_PVP_Ready::toFight(engine::Ref* button) {
     UI_PVP* screen = UI_PVP::getInstance();
-    if (!screen) return;
     Tool::playSoundEffect("a_TouchButton");
+    if (!screen) return;
     // The last fight's outcome goes first: no new challenge before.
     if (UI_PVP::hasPendingResult()) {
         screen->sendPendingResult();
         return;
     }
-    const int row = button ? static_cast<engine::Node*>(button)->getTag() : 0;
+    if (pvpSetting.num <= 0) {
+        addTSFightNumNoFull();
+        return;
+    }
+    unschedule("playBackGroundMusic");
+    Tool::stopBackGroundMusic();
+    const int row = button ? static_cast<engine::Node*>(button)->getTag() : -1;
     if (row < 0 || row >= static_cast<int>(pvpPageInfo.userList.size())) return;
-    if (pvpSetting.num <= 0) return;
-    screen->opponentInfo = pvpPageInfo.userList[row];
+    if (!hasPlaceableHero(pvpPageInfo.userList[static_cast<size_t>(row)])) return;
+    screen->opponentInfo = pvpPageInfo.userList[static_cast<size_t>(row)];
+    screen->rankGain = rankGainOf(pvpPageInfo.rank, screen->opponentInfo.pm);
     screen->opponentIdx = row;
-    screen->rankGain = pvpPageInfo.rank - screen->opponentInfo.pm;
     if (screen->loadingLayer) screen->loadingLayer->loading(2);
 }
 
-void UI_PVP_Ready::placeOpponents() {
-    UI_PVP* screen = UI_PVP::getInstance();
-    for (const PVP_FIGHT_NPC_INFO& hero : screen->opponentInfo.cList) {
-        const int site = hero.siteId + 100;
-        if (hero.siteId < 0 || hero.siteId > 8) continue;
-        FightNPC_PVP* f = makeFighter(screen, hero, site, FighterKind::kEnemy);
-        if (f && f->npcArmature) f->npcArmature->getAnimation()->play(ARMATURE_DAIJI);
-    }
+void UI_PVP_Ready::toAddPVPNum(engine::Ref*) {
+    Tool::playSoundEffect("a_TouchButton");
+    addTSFightNumNoFull();
 }
 
-void UI_PVP_Ready::initNPCXCEff(std::vector<FightNPC_PVP*> team, int beastType, float value) {
-    for (FightNPC_PVP* f : team) {
-        switch (beastType) {
-        case 0: f->apRateA += value; break;
-        case 1:
-            f->hpRateA += value;
-            f->npcInfo.hp = f->showHP = f->getMaxHP();
-            break;
-        case 2: f->txRateA += value; break;
-        case 3: f->beastBJ += value; break;
-        case 4: f->defRateA += value; break;
-        case 5: f->beastDodge += value; break;
-        default: break;
-        }
-    }
+void UI_PVP_Ready::touchPause(engine::Ref*) { Tool::playSoundEffect("a_TouchButton"); }
+
+// ---- the player's gate beast
+
+int UI_PVP_Ready::ownedBeastGrade(int beastType) {
+    int grade = 0;
+    for (const PVP_XC_INFO& beast : pvpPageInfo.xcList)
+        if (beast.ot == beastType) grade = beast.pz;
+    return grade;
 }
 
-void UI_PVP_Ready::initDoorPro(int side, int beastType, int grade) {
+void UI_PVP_Ready::updateMyDoorXC(bool show) {
     UI_PVP* screen = UI_PVP::getInstance();
-    const UI_PVP::Units& team = side == 1 ? screen->myNPCList : screen->enNPCList;
-    int hp = 0, def = 0;
-    for (const auto& f : team) {
-        hp += f->getMaxHP();
-        def += f->getDef();
-    }
-    FightDoor_PVP* gate = side == 1 ? screen->myDoor : screen->enDoor;
+    FightDoor_PVP* gate = screen ? screen->myDoor : nullptr;
     if (!gate) return;
-    gate->showDoor(hp / 3, def / 4);
-    gate->updateXCArm(beastType, grade);
+    const int type = attackMode ? pvpSetting.exc : pvpPageInfo.exc;
+    const int grade = attackMode ? ownedBeastGrade(type) : pvpPageInfo.exc_pz;
+    gate->updateXCArm(type, grade);
+    engine::Armature* flash = screen->nInArm;
+    if (!show || !gate->beast || !flash) return;
+    flash->setPosition(gate->beast->getPosition() + gate->getPosition());
+    flash->setVisible(true);
+    flash->getAnimation()->playWithIndex(0);
+    flash->setLocalZOrder(kHeroInZ);
 }
-
-void UI_PVP_Ready::atkZRLoadingToFight() {
-    UI_PVP* screen = UI_PVP::getInstance();
-    if (!screen) return;
-    engine::RefPtr<UI_PVP_Ready> keep(this);
-    placeOpponents();
-    for (const auto& f : screen->myNPCList) {
-        f->homeSiteId = f->orderId = f->siteId;
-        f->npcState = FighterState::kGoHome;
-        f->isAtkBreak = true;
-        f->setOpa(0);
-        f->setPosition(f->getPosition() - engine::Vec2(winSize.width / 2, 0));
-    }
-    const int pt = pvpSetting.exc;
-    int pg = 0;
-    for (const PVP_XC_INFO& beast : pvpPageInfo.xcList) {
-        if (beast.ot == pt) pg = beast.pz;
-    }
-    const int et = screen->opponentInfo.exc, eg = screen->opponentInfo.exc_pz;
-    initNPCXCEff(raw(screen->myNPCList), pt, UI_PVP::getXCEff(pt, pg));
-    initNPCXCEff(raw(screen->enNPCList), et, UI_PVP::getXCEff(et, eg));
-    initDoorPro(1, pt, pg);
-    initDoorPro(0, et, eg);
-    for (engine::Node* bar : {static_cast<engine::Node*>(screen->topLayer), static_cast<engine::Node*>(screen->downLayer)}) {
-        if (bar) bar->runAction(engine::EaseExponentialOut::create(engine::MoveTo::create(1.5f, engine::Vec2(0, 0))));
-    }
-    Tool::playBackGroundMusic("fightBG");
-    if (screen->topLayer) screen->topLayer->showTop(pvpPageInfo.name, screen->opponentInfo.name);
-    if (screen->downLayer) screen->downLayer->initPlayer();
-    screen->scheduleOnce([screen](float dt) { screen->editInFightThreadBegin(dt); }, 0.01f, "editInFightBegin");
-    screen->pvpReady = nullptr;
-    removeFromParentAndCleanup(true);
-}
-
-// ---- the site editor
-
-void UI_PVP_Ready::touchEditSite(engine::Ref*) {
-    UI_PVP* screen = UI_PVP::getInstance();
-    if (!screen || blackTouchListener) return;
-    Tool::playSoundEffect("a_UiTC");
-    siteEditDone = false;
-    blackTouchListener.reset(TouchListeners::add(
-        screen, true, [screen](engine::Touch* t, engine::Event* e) { return screen->onTouchBegan_EditSite(t, e); },
-        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchMoved_EditSite(t, e); },
-        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchEnded_EditSite(t, e); },
-        [screen](engine::Touch* t, engine::Event* e) { screen->onTouchCancelled_EditSite(t, e); }));
-    screen->schedule([screen](float dt) { screen->editSiteThread(dt); }, "editSiteThread");
-}
-
-void UI_PVP_Ready::editSiteOK(engine::Ref*) {
-    UI_PVP* screen = UI_PVP::getInstance();
-    if (!screen || !blackTouchListener) return;
-    Tool::playSoundEffect("a_UiTC");
-    TouchListeners::remove(blackTouchListener);
-    if (screen->touchTS) screen->touchTS->removeNode(true);
-    siteEditDone = true;
-}
-
-void UI_PVP_Ready::siteEditEnded() {}

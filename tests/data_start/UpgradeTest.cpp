@@ -277,4 +277,34 @@ TEST_F(EndlessUpgrade, ARunOfAnEarlierReleaseKeepsItsRowAndGainsAnEmptyPendingFi
     Game_Unpack::closeDB();
 }
 
+// A PVP row of a release without the pending fight: its row is kept and the
+// pending-fight and serial columns are added at start, empty, before the PVP
+// mode is ever entered.
+class PvpUpgrade : public OlderRelease {};
+
+TEST_F(PvpUpgrade, APvpRowOfAnEarlierReleaseGainsAnEmptyPendingFightAtStart) {
+    Game_Unpack::checkUserData();
+    Game_Unpack::unpackGameData();
+    const std::string latest = scalar(gameDB, "select max(v) from game_version");
+    testsupport::TempDir older;
+    startOn(older, {
+                 "create table user_version(v INTEGER)", "insert into user_version(v) values(" + latest + ")",
+                 "create table pvp_setting(pvp_atk_f_n_list TEXT DEFAULT '0',pvp_def_f_n_list TEXT DEFAULT '0',"
+                 "time INTEGER DEFAULT 0,num INTEGER DEFAULT 0,exc INTEGER DEFAULT 0)",
+                 "insert into pvp_setting(pvp_atk_f_n_list,num,exc) values('3,5',4,2)"});
+    Game_Unpack::checkUserData();
+    EXPECT_EQ(query(userDB, "select pvp_atk_f_n_list,num,exc,pend_uid,pend_win,pend_exc,pend_serial,last_serial "
+                            "from pvp_setting"),
+              (std::vector<std::vector<std::string>>{{"3,5", "4", "2", "0", "0", "0", "0", "0"}}));
+    Game_Unpack::unpackGameData();
+    USER_PVP_SETTING next = pvpSetting;
+    next.pend_uid = 30001;
+    next.pend_serial = next.last_serial = 1;
+    EXPECT_TRUE(Game_Unpack::savePVPPending(next));
+    Game_Unpack::unpackPVPPending();
+    EXPECT_EQ(pvpSetting.pend_uid, 30001);
+    EXPECT_EQ(pvpSetting.last_serial, 1);
+    Game_Unpack::closeDB();
+}
+
 } // namespace

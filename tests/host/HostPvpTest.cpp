@@ -1,8 +1,9 @@
 // The host plays a seeded PVP fight by touch (scripts/pvp_fight.txt)
 // against the local game server's plausible replies: a player with the PVP
 // mode open goes from the hub to the lobby, takes the offered opponents,
-// challenges the first, fights to the result, reports it once and goes
-// back to the lobby.
+// saves the attack formation on the device and sends the defence formation,
+// challenges the first opponent, fights to the result, reports it once and
+// goes back to the lobby.
 #include "AccountFiles.h"
 #include "GameServer.h"
 #include "PlausibleReplies.h"
@@ -43,8 +44,8 @@ const char* const kFirstStart =
     "wait-for type=Scene_World within 30\n"
     "wait 5\n";
 
-// Stage 8 cleared opens the PVP mode; the tutorial is done; three heroes and
-// their attack formation.
+// Stage 8 cleared opens the PVP mode; the tutorial is done; three heroes,
+// their attack formation and a defence formation of two.
 const char* const kPvpPlayer =
     "BEGIN;"
     "insert or replace into user_ck(id,star,state,kstar,kstate) values(8,3,2,0,-1);"
@@ -52,7 +53,7 @@ const char* const kPvpPlayer =
     "insert or replace into my_fight_npc(id,star,hp_lvl,atk_lvl,def_lvl,tx_lvl) values(4,1,3,3,3,3);"
     "insert or replace into my_fight_npc(id,star,hp_lvl,atk_lvl,def_lvl,tx_lvl) values(3,1,3,3,3,3);"
     "update user_help set state=1;"
-    "update pvp_setting set pvp_atk_f_n_list='1,4|4,3|3,5',num=5,exc=1;"
+    "update pvp_setting set pvp_atk_f_n_list='1,4|4,3|3,5',pvp_def_f_n_list='3,2|4,0',num=5,exc=1;"
     "COMMIT;";
 
 class HostPvp : public ::testing::Test {
@@ -90,8 +91,16 @@ TEST_F(HostPvp, TheScriptPlaysAFightToItsResultAndReportsItOnce) {
     std::string acts;
     for (const auto& request : server_.requests()) acts += std::to_string(request.act) + " ";
     ASSERT_EQ(r.exitCode, 0) << "acts: " << acts << "\n" << r.err;
-    EXPECT_EQ(server_.requestsOf(1033).size(), 1u) << "the hub's PVP button";
+    const auto entries = server_.requestsOf(1033);
+    ASSERT_EQ(entries.size(), 1u) << "the hub's PVP button";
+    const std::string stored = entries[0].field("p_str1");
+    EXPECT_EQ(stored.rfind("3,2,", 0), 0u) << "the stored defence team: " << stored;
+    EXPECT_NE(stored.find("|4,0,"), std::string::npos) << stored;
     EXPECT_EQ(server_.requestsOf(1041).size(), 1u) << "the lobby's offer";
+    const auto teams = server_.requestsOf(1039);
+    ASSERT_EQ(teams.size(), 1u) << "the defence OK";
+    const std::string team = teams[0].field("p_str1");
+    EXPECT_EQ(team.rfind("3,2,", 0), 0u) << team;
     const auto reports = server_.requestsOf(1037);
     ASSERT_EQ(reports.size(), 1u) << r.err;
     EXPECT_EQ(reports[0].field("p1"), "30001") << "the first opponent of the offer";
@@ -107,6 +116,19 @@ TEST_F(HostPvp, TheScriptPlaysAFightToItsResultAndReportsItOnce) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "0") << "nothing left to send";
     EXPECT_EQ(rows[0][1], "1");
+    // The attack list as it stood; the defence list is what was sent.
+    ASSERT_TRUE(testsupport::AccountFiles::query(writable, "select pvp_atk_f_n_list,pvp_def_f_n_list from pvp_setting",
+                                                 rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "1,4|4,3|3,5");
+    std::string sites;
+    for (size_t at = 0; at < team.size();) {
+        const size_t second = team.find(',', team.find(',', at) + 1);
+        sites += (sites.empty() ? "" : "|") + team.substr(at, second - at);
+        const size_t next = team.find('|', at);
+        at = next == std::string::npos ? team.size() : next + 1;
+    }
+    EXPECT_EQ(rows[0][1], sites) << "each sent hero's id and site, in order";
 }
 
 } // namespace

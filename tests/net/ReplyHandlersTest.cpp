@@ -243,7 +243,7 @@ TEST_F(ReplyHandlers, PvpPageAndEndlessCardTakeDefaults) {
     ASSERT_EQ(pvpPageInfo.xcList.size(), 2u);
     EXPECT_EQ(pvpPageInfo.xcList[0].ot, 2);
     EXPECT_EQ(pvpPageInfo.xcList[0].maxExp, -1);
-    EXPECT_EQ(pvpPageInfo.xcList[1].pz, -1);
+    EXPECT_EQ(pvpPageInfo.xcList[1].pz, 0) << "a grade is one of 0-5";
     EXPECT_EQ(wjPageInfo.uid, 9);
     EXPECT_EQ(wjPageInfo.name, "Wu");
     EXPECT_EQ(wjPageInfo.rank, 10000);
@@ -252,12 +252,13 @@ TEST_F(ReplyHandlers, PvpPageAndEndlessCardTakeDefaults) {
 
 TEST_F(ReplyHandlers, PvpOpponentsWithHeroesAndItems) {
     loadHeroTables();
+    Game_Unpack::unpackNPCLvlUpConfig();
     ASSERT_FALSE(npcGoodsInfoMap.empty());
     const int gid = npcGoodsInfoMap.begin()->first;
     pvpPageInfo.userList.resize(4);
     reply("{\"zev1041\":{\"userList\":[{\"uid\":3,\"cList\":[{\"siteId\":4,\"npcId\":99999,\"star\":2,\"aid\":" +
           std::to_string(gid) +
-          ",\"alvl\":3,\"aid_ahp\":10,\"aid_atx\":2,\"did\":-5,\"hpLvl\":7}]},{\"uid\":4,\"name\":\"B\"}]}}");
+          ",\"alvl\":3,\"aid_ahp\":0,\"aid_atx\":0.5,\"did\":-5,\"hpLvl\":7}]},{\"uid\":4,\"name\":\"B\"}]}}");
     ASSERT_EQ(pvpPageInfo.userList.size(), 2u);
     const PVP_USER_INFO& first = pvpPageInfo.userList[0];
     EXPECT_EQ(first.name, "Player");
@@ -271,8 +272,8 @@ TEST_F(ReplyHandlers, PvpOpponentsWithHeroesAndItems) {
     EXPECT_EQ(hero.atk_goods_copy.gid, gid);
     EXPECT_EQ(hero.atk_goods_copy.state, 1);
     EXPECT_EQ(hero.atk_goods_copy.lvl, 3);
-    EXPECT_EQ(hero.atk_goods_copy.ahp, 10);
-    EXPECT_FLOAT_EQ(hero.atk_goods_copy.atx, 2.0f);
+    EXPECT_EQ(hero.atk_goods_copy.ahp, 0);
+    EXPECT_FLOAT_EQ(hero.atk_goods_copy.atx, 0.5f);
     EXPECT_NE(hero.atk_goods_copy.goods_info, nullptr);
     EXPECT_EQ(hero.def_goods_copy.goods_info, nullptr);
     EXPECT_GT(hero.hp, 0);

@@ -1,7 +1,8 @@
 // The PVP battle's content: the gates' damage stages, the gate beasts with
-// their bones and every grade's skins, the grid site's frame, and skill
-// records whose pause ends (a caster's pause is released by a stage its
-// cast reaches).
+// their bones and every grade's skins, the grid site's frame, skill records
+// whose pause ends (a caster's pause is released by a stage its cast
+// reaches), the lobby's and the result's pictures, the movements the result
+// waits for and the lobby's texts in both editions.
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/ArmatureData.h"
@@ -9,11 +10,13 @@
 #include "engine/Bone.h"
 #include "engine/SpriteFrameCache.h"
 
+#include "AnimationChecks.h"
 #include "PvpFixture.h"
 
 #include "data/GameGlobal.h"
 #include "data/TextFormat.h"
 #include "pvp/UI_PVP.h"
+#include "tool/Tool.h"
 
 namespace pvptest {
 namespace {
@@ -85,6 +88,36 @@ TEST_F(PvpContentTest, EverySkillsPauseEnds) {
         EXPECT_GE(bs.thread_t, 0);
         EXPECT_LE(bs.thread_t, 6);
     }
+}
+
+TEST_F(PvpContentTest, TheLobbyAndTheResultFindTheirPicturesMovementsAndTexts) {
+    std::string sheet = "pvpPlist";
+    Tool::initPlistCache(sheet, 1);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* name : {"pvp_info_bg", "pvp_info_user_bg", "pvp_log_bg", "pvp_xc_bg", "pvp_edit_site_help",
+                             "pvp_phb_bg", "pvp_log_tb_win", "pvp_log_tb_lose", "pvp_log_tb_up", "pvp_log_tb_down"})
+        EXPECT_TRUE(frames->hasSpriteFrame(std::string(name) + ".png")) << name;
+    for (const char* button : {"pvp_menu_phb", "pvp_menu_log", "pvp_menu_edit_atk_zr", "pvp_menu_fs", "pvp_xc_edit",
+                               "pvp_menu_edit_zr", "pvp_menu_edit_site", "pvp_menu_edit_ok", "pvp_menu_edit_site_ok",
+                               "pvp_menu_tz", "pvp_menu_ref_user", "pvp_xc_ck"})
+        for (const char* suffix : {"", "_t"})
+            EXPECT_TRUE(frames->hasSpriteFrame(std::string(button) + suffix + ".png")) << button << suffix;
+    // The hero's cheer and the defeat's first movement end; the marker has a
+    // movement per formation.
+    auto hero = testsupport::loadAnimation("JieSuan_RenWu");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(testsupport::movementEnds(*hero, "JieSuan_RenWu_b_1"));
+    EXPECT_NE(hero->findMovement("JieSuan_RenWu_e_1"), nullptr);
+    auto lose = testsupport::loadAnimation("P_F_Lose");
+    ASSERT_NE(lose, nullptr);
+    EXPECT_TRUE(testsupport::movementEnds(*lose, "b"));
+    ASSERT_GE(lose->movements.size(), 2u);
+    auto marker = testsupport::loadAnimation("P_F_JT");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_GE(marker->movements.size(), 2u);
+    for (const char* key : {"STR_PVP_PM", "STR_PVP_TDZL", "STR_PVP_FSZL", "STR_PVP_TS_ADD_FIGHT_NUM", "BB_TS_CONT",
+                            "STR_PVP_DEF_TEAM_EMPTY"})
+        EXPECT_FALSE(Tool::getString(key).empty()) << key;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // clock) with exactly one report (act 1037) and the result; a report the
 // server refuses kept and sent at the next entry, once; the formation
 // editing on the grid by drag and by tap then site.
-#include "ModeFixture.h"
+#include "PvpScreenFixture.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -31,105 +31,10 @@ namespace {
 
 using engine::Vec2;
 using modetest::kFrame;
+using pvptest::opponentHero;
 using Units = UI_PVP::Units;
 
-// An opponent hero of a type at a level on a grid site (0-8 of its half).
-PVP_FIGHT_NPC_INFO opponentHero(int type, int site, int level) {
-    PVP_FIGHT_NPC_INFO h;
-    h.npc = Game_Unpack::getNPCInfo(type);
-    Game_Unpack::initFightNPCInfoPro(h);
-    h.siteId = site;
-    h.hp_lvl = h.atk_lvl = h.def_lvl = h.tx_lvl = level;
-    Game_Unpack::unpackPVPFightNPCPro(h);
-    return h;
-}
-
-class PvpScreenTest : public modetest::ModeFixture {
-protected:
-    void SetUp() override {
-        ModeFixture::SetUp();
-        // Three owned heroes at level 1: a melee monkey, an archer and the smith.
-        userDB->updateData("delete from my_fight_npc");
-        for (int id : {1, 4, 3})
-            userDB->updateData("insert into my_fight_npc(id,star,hp_lvl,atk_lvl,def_lvl,tx_lvl) values(" +
-                               std::to_string(id) + ",1,1,1,1,1)");
-        pvpSetting.pvp_atk_f_n_list = "1,4|4,3|3,5";
-        pvpSetting.num = 5;
-        pvpSetting.exc = 1;
-    }
-    void TearDown() override {
-        if (screen_) screen_->removeFromParentAndCleanup(true);
-        screen_ = nullptr;
-        step();
-        ModeFixture::TearDown();
-    }
-
-    // The screen made and shown (the next entry of the mode).
-    UI_PVP* enter() {
-        screen_ = UI_PVP::create();
-        EXPECT_NE(screen_, nullptr);
-        if (screen_) scene_->addChild(screen_);
-        step();
-        return screen_;
-    }
-    void leave() {
-        screen_->removeFromParentAndCleanup(true);
-        screen_ = nullptr;
-        step();
-    }
-    // One opponent on offer with these heroes.
-    static void offer(std::vector<PVP_FIGHT_NPC_INFO> heroes) {
-        PVP_USER_INFO o;
-        o.uid = 30001;
-        o.name = "Nezha";
-        o.pm = 100;
-        o.cList = std::move(heroes);
-        pvpPageInfo.rank = 120;
-        pvpPageInfo.name = "Wukong";
-        pvpPageInfo.userList = {o};
-    }
-    static engine::Node* named(engine::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->getName() == name) return root;
-        for (engine::Node* child : root->getChildren()) {
-            if (engine::Node* found = named(child, name)) return found;
-        }
-        return nullptr;
-    }
-    // The challenge, then the curtain, the walk-in and the banner: true when
-    // the fight runs.
-    ::testing::AssertionResult challenge() {
-        if (!tap(named(screen_->pvpReady, "pvp_menu_tz"))) return ::testing::AssertionFailure() << "no challenge";
-        if (!pumpUntil([&] { return screen_->gameState == 1; }, 1200))
-            return ::testing::AssertionFailure() << "the fight did not start";
-        return ::testing::AssertionSuccess();
-    }
-    // The gates stand whatever their teams: the teams decide the fight.
-    void strongGates() {
-        for (FightDoor_PVP* gate : {screen_->myDoor, screen_->enDoor}) gate->showDoor(10000000, 0);
-    }
-    // The curtain's cycle is over: its doors are open and touches reach the screen.
-    ::testing::AssertionResult curtainOpen() {
-        if (pumpUntil([&] { return screen_->loadingLayer->touchListener == nullptr; }, 300))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the curtain stayed";
-    }
-    ::testing::AssertionResult fightEnds(int limit = 150 * 60 + 120) {
-        for (int i = 0; i < limit && screen_->gameState != 3; ++i) step();
-        if (screen_->gameState != 3) return ::testing::AssertionFailure() << "the fight did not end";
-        return ::testing::AssertionSuccess();
-    }
-    // The report's arrival opens the result.
-    ::testing::AssertionResult resultShown() {
-        if (!pumpUntil([&] { return screen_->resultLayer->isVisible(); }, 600))
-            return ::testing::AssertionFailure() << "no result layer";
-        return ::testing::AssertionSuccess();
-    }
-    std::vector<gameserver::ServerRequest> reports() const { return server_->requestsOf(NetAct::kPvpResult); }
-    static float timeScale() { return engine::Director::getInstance()->getScheduler()->getTimeScale(); }
-
-    UI_PVP* screen_ = nullptr;
-};
+class PvpScreenTest : public pvptest::PvpScreenFixture {};
 
 TEST_F(PvpScreenTest, AWonFightIsReportedOnceAndOpensTheResult) {
     offer({opponentHero(3, 5, 1)});
@@ -167,8 +72,8 @@ TEST_F(PvpScreenTest, AWonFightIsReportedOnceAndOpensTheResult) {
     EXPECT_EQ(sent[0].field("p2"), "1");
     EXPECT_EQ(sent[0].field("p3"), "1");
     EXPECT_FALSE(UI_PVP::hasPendingResult()) << "the server has it";
-    // The tap goes back to a new lobby through the curtain.
-    modetest::ModeFixture::seconds(3.0f);
+    // Once the rewards are in, the tap goes back to a new lobby through the curtain.
+    ASSERT_TRUE(pumpUntil([&] { return screen_->resultLayer->getTapEnabled(); }, 600));
     ASSERT_TRUE(tapAt(Vec2(568, 320)));
     ASSERT_TRUE(pumpUntil([&] { return screen_->pvpReady != nullptr; }, 300));
     ASSERT_TRUE(curtainOpen());

@@ -7,8 +7,10 @@ bones their grades re-skin, the sheet "xcPlist" with the beasts' skin frames
 XC_Skin_<name>_Z_A_<grade + 1>_<part>.png for the six grades, and the grid
 site's frame "f_pvp_site_bg.png" in "pvpPlist" (both editions). The battle
 screen's field pictures and top bar in "cmPVPPlist", the lobby's challenge,
-refresh and site-editor buttons in "pvpPlist", the outcome figures "P_F_Win"
-and "P_F_Lose" and the marker "P_F_JT" (both editions where the name takes a
+refresh and site-editor buttons, its card, formation, log and beast-editor
+frames in "pvpPlist", the beast editor's help picture "xc_help", the outcome figures "P_F_Win"
+and "P_F_Lose" (the defeat with a second, looping movement) and the
+formation marker "P_F_JT" (one movement per formation) (both editions where the name takes a
 suffix), and the English "ZengQiang_en". The table of these animations in
 assets/CONTENT.md (between the PVP markers) is rewritten.
 
@@ -34,7 +36,17 @@ GRADES = 6
 # lobby's buttons with their pressed twins.
 FRAMES = {"pvpPlist": [("f_pvp_site_bg", 138, 121)] + [
     (name + suffix, 140, 60) for name in ("pvp_menu_tz", "pvp_menu_ref_user", "pvp_menu_edit_site",
-                                          "pvp_menu_edit_site_ok") for suffix in ("", "_t")]}
+                                          "pvp_menu_edit_site_ok") for suffix in ("", "_t")] + [
+    # the lobby's card, its ranking and log buttons, the formation buttons,
+    # the edit bar, the site editor's help, the log and the beast editor
+    ("pvp_info_bg", 420, 480), ("pvp_log_bg", 470, 500), ("pvp_xc_bg", 810, 470), ("pvp_edit_site_help", 300, 200)] + [
+    (name + suffix, w, h) for name, w, h in (
+        ("pvp_menu_phb", 90, 90), ("pvp_menu_log", 90, 90), ("pvp_menu_edit_atk_zr", 180, 80),
+        ("pvp_menu_fs", 180, 80), ("pvp_xc_edit", 100, 100), ("pvp_menu_edit_zr", 100, 100),
+        ("pvp_menu_edit_ok", 100, 100), ("pvp_xc_ck", 60, 60)) for suffix in ("", "_t")]}
+
+# Help pictures shown from files, by size (both editions).
+PICTURES = {"xc_help": (960, 640)}
 
 # The field and the top bar: the map and its foreground, the time plate, the
 # HP frame and its background, both gates' bars and trails.
@@ -70,13 +82,18 @@ def main():
             skins += [("XC_Skin_%s_Z_A_%d_%d.png" % (name, grade + 1, i), 30, 30) for i in range(1, parts + 1)]
     ba.save_sheet("xcPlist", skins)
     ba.save_sheet("cmPVPPlist", FIELD)
-    for name in ("P_F_Win", "P_F_Lose"):
-        ba.save_animation(ba.effect(name, 500, 200, [("b", 60)]), written, LANGUAGE_NAMES)
-    ba.save_animation(ba.effect("P_F_JT", 60, 40, [("b", 18)]), written, LANGUAGE_NAMES)
+    ba.save_animation(ba.effect("P_F_Win", 500, 200, [("b", 60)]), written, LANGUAGE_NAMES)
+    # The defeat plays its second movement after the first; the marker one
+    # movement per formation (attack, defence).
+    ba.save_animation(ba.effect("P_F_Lose", 500, 200, [("b", 60), ("e", 60, True)]), written, LANGUAGE_NAMES)
+    ba.save_animation(ba.effect("P_F_JT", 60, 40, [("atk", 18, True), ("def", 18, True)]), written, LANGUAGE_NAMES)
     ba.save_animation(ba.effect("ZengQiang", 150, 150, [("b", 60, True)]), [], LANGUAGE_NAMES)
     for sheet, frames in FRAMES.items():
         for suffix in ("", "_en"):
             ma.add_frames(sheet + suffix, frames)
+    for name, (w, h) in PICTURES.items():
+        for suffix in ("", "_en"):
+            ba.write(os.path.join(ba.PNG, name + suffix + ".png.size"), "%d %d\n" % (w, h))
     ba.write_content_table(written, BEGIN_MARK, END_MARK)
 
 

@@ -39,7 +39,12 @@ CREATE TABLE IF NOT EXISTS pvp_setting(
   pvp_def_f_n_list TEXT DEFAULT '0',
   time INTEGER DEFAULT 0,
   num INTEGER DEFAULT 0,
-  exc INTEGER DEFAULT 0
+  exc INTEGER DEFAULT 0,
+  pend_uid INTEGER DEFAULT 0,
+  pend_win INTEGER DEFAULT 0,
+  pend_exc INTEGER DEFAULT 0,
+  pend_serial INTEGER DEFAULT 0,
+  last_serial INTEGER DEFAULT 0
 );
 
 CREATE TABLE IF NOT EXISTS user_wujin(
