@@ -152,6 +152,35 @@ AssertionResult CampaignPlayer::startNewPlayer() {
     return waitForHub();
 }
 
+AssertionResult CampaignPlayer::startReturningPlayer() {
+    note("a returning player at the start screen");
+    AssertionResult r = waitUntil([this] { return shown(play_.find("name=l_menu_in")); }, 900,
+                                  "the start screen's name=l_menu_in");
+    if (r) r = step(30);
+    if (r) r = tap(std::string("name=l_menu_in"));
+    if (r) r = waitUntil([] { return Scene_World::getInstance() != nullptr; }, options_.waitLimit, "the world");
+    return r ? waitForHub() : r;
+}
+
+AssertionResult CampaignPlayer::tapHubButton(const std::string& query) {
+    AssertionResult r = waitForHub();
+    if (!r) return r;
+    engine::Node* entry = play_.find(query);
+    if (!entry || !shown(entry) || !onScreen(centreOf(entry))) {
+        if (engine::Node* drawer = play_.find("name=menu_tccd_tc")) {
+            note("opens the hub's drawer");
+            r = tap(centreOf(drawer));
+            if (r) r = step(60);
+            // The map may have begun a stage's opening meanwhile: it takes no touch until it ends.
+            if (r) r = waitForHub();
+            if (!r) return r;
+        }
+    }
+    entry = play_.find(query);
+    if (!entry || !shown(entry)) return AssertionFailure() << "the hub shows no " << query << "\n" << play::TouchDriver::sceneDump();
+    return tap(centreOf(entry));
+}
+
 AssertionResult CampaignPlayer::waitForHub() {
     // A tutorial step on the hub asks for its touch first, except the map's
     // pointer at the current stage: that is the stage the run taps anyway.

@@ -71,8 +71,14 @@ public:
     // From the start screen of a new player to the world hub: sign in,
     // enter, skip the film.
     ::testing::AssertionResult startNewPlayer();
+    // From the start screen of a player who has played before to the world
+    // hub: enter, the offers closed.
+    ::testing::AssertionResult startReturningPlayer();
     // Waits until the hub takes touches (nothing moving, nothing covering it).
     ::testing::AssertionResult waitForHub();
+    // Taps a button of the hub (query), from its drawer when the button sits
+    // there; the hub is waited for first.
+    ::testing::AssertionResult tapHubButton(const std::string& query);
     // Plays a stage until it is won or its tries are spent, and fills the row.
     ::testing::AssertionResult playStage(const StageRef& stage, StageRow& row);
 

@@ -1,0 +1,121 @@
+#pragma once
+// A fight of the endless or the PVP battle screen played by touch with the
+// campaign's tactics (BattleTactics.h): from the moment the screen fights
+// (state 1) to its outcome (state 3), the speed button tapped once, full
+// rage bars fired, goods fetched where the mode drops them, an order every
+// half second and the nearest hero sent again when no enemy has lost health
+// for ten seconds. It reads the field (units, their health and targets, the
+// hero buttons' rage) and the screen's state and outcome.
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "BattleTactics.h"
+#include "TouchPlayer.h"
+
+namespace testsupport {
+
+struct ModeBattleEnd {
+    bool won = false;
+    bool frozen = false;
+    long frames = 0;  // from the fight's start (state 1) to its end
+};
+
+namespace modebattle {
+
+constexpr long kLookEvery = 6;
+constexpr long kOrderEvery = 30;
+constexpr long kDragFrames = 6;
+constexpr long kStuckFrames = 600;
+
+template <typename S, typename = void>
+struct DropsGoods : std::false_type {};
+template <typename S>
+struct DropsGoods<S, std::void_t<decltype(std::declval<S&>().sxGoodsList)>> : std::true_type {};
+
+} // namespace modebattle
+
+// screen() is the battle screen or null; startLimit frames for the fight to
+// begin, fightLimit frames for it to end (past that it is frozen).
+template <typename Screen>
+::testing::AssertionResult fightModeBattle(TouchPlayer& hand, const std::function<Screen*()>& screen, long startLimit,
+                                           long fightLimit, ModeBattleEnd& end) {
+    using namespace modebattle;
+    end = ModeBattleEnd();
+    ::testing::AssertionResult r = hand.waitUntil(
+        [&screen] { return screen() && screen()->gameState == 1; }, startLimit, "the fight to start");
+    if (!r) return r;
+    const long started = hand.framesRun();
+    long lastOrder = -1000;
+    long lastHealth = -1;
+    long lastProgress = started;
+    long lastSpeedTap = -1000;
+    bool speeded = false;
+    for (;;) {
+        Screen* battle = screen();
+        if (!battle) return ::testing::AssertionFailure() << "the battle screen went without an outcome";
+        const long now = hand.framesRun();
+        if (battle->gameState == 3) break;
+        if (now - started > fightLimit) {
+            hand.note("the fight ran " + std::to_string(now - started) + " frames without an outcome");
+            end.frozen = true;
+            end.frames = now - started;
+            return ::testing::AssertionSuccess();
+        }
+        if (battle->gameState != 1) {
+            r = hand.step(1);
+            if (!r) return r;
+            continue;
+        }
+        // The speed button as it shows: normal speed until tapped.
+        const engine::Node* normal = hand.finger().find("name=menu_kj");
+        if (!speeded && shown(normal) && now - lastSpeedTap >= 60) {
+            hand.note("speeds the battle up");
+            lastSpeedTap = now;
+            r = hand.tap(normal);
+            speeded = true;
+        }
+        engine::Vec2 at;
+        const bool fired = r && tactics::readySkill(battle, at);
+        if (fired) {
+            hand.note("fires a special skill");
+            r = hand.tap(at);
+        }
+        if constexpr (DropsGoods<Screen>::value) {
+            const tactics::Order goods = r && !fired ? tactics::fetchGoods(battle) : tactics::Order();
+            if (goods.given) {
+                hand.note("sends a hero for the immortal's goods");
+                r = hand.drag(goods.from, goods.to, kDragFrames);
+            }
+        }
+        const long health = tactics::enemyHealth(battle);
+        if (health != lastHealth) {
+            lastHealth = health;
+            lastProgress = now;
+        }
+        const bool stuck = now - lastProgress >= kStuckFrames;
+        if (r && !fired && now - lastOrder >= kOrderEvery) {
+            lastOrder = now;
+            if (stuck) {
+                hand.note("sends a hero again: no enemy was hurt for " + std::to_string(now - lastProgress) +
+                          " frames");
+                lastProgress = now;
+            }
+            const tactics::Order o = tactics::order(battle, stuck);
+            if (o.given) r = hand.drag(o.from, o.to, kDragFrames);
+        }
+        if (r) r = hand.step(kLookEvery);
+        if (!r) return r;
+    }
+    Screen* battle = screen();
+    end.won = battle->isWin;
+    end.frames = hand.framesRun() - started;
+    hand.note(std::string("the fight ends: ") + (end.won ? "won" : "lost") + " after " + std::to_string(end.frames) +
+              " frames (" + battle->describe() + ")");
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace testsupport
