@@ -1,6 +1,7 @@
 #include "CampaignPlayer.h"
 
 #include "BattleTactics.h"
+#include "HeroCards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,10 +103,6 @@ bool onlyTheStageTakesTouches() {
 using tactics::alive;
 using tactics::heroKind;
 
-// What a hero brings to a fight, as its card shows it.
-double strengthOf(const FIGHT_NPC_INFO& hero) {
-    return static_cast<double>(std::max(hero.ap, 1)) * static_cast<double>(std::max(hero.hp_max, hero.hp));
-}
 
 int stageStars(const StageRef& s) {
     const USER_CK_INFO* r = Game_Unpack::getUserCKInfo(s.id);
@@ -432,23 +429,8 @@ AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
         return ids;
     };
     // The cards in the list, strongest first.
-    struct Card {
-        engine::Node* cell;
-        int heroId;
-        double strength;
-    };
-    std::vector<Card> cards;
-    for (engine::Node* cell : list->getCellBatch()->getChildren()) {
-        engine::Node* portrait = cell->getChildByTag(UI_TV::CHILD_PORTRAIT);
-        const std::string frame = frameOf(portrait);
-        for (const FIGHT_NPC_INFO& hero : battle->myNPCInfoList) {
-            if (!hero.npc || hero.npc->pic + "_STH.png" != frame) continue;
-            cards.push_back({cell, hero.id, strengthOf(hero)});
-            break;
-        }
-    }
-    std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) { return a.strength > b.strength; });
-    for (const Card& card : cards) {
+    const std::vector<HeroCard> cards = strongestCards(list, battle->myNPCInfoList);
+    for (const HeroCard& card : cards) {
         std::vector<int> ids = seated();
         if (static_cast<int>(ids.size()) >= cap) break;
         if (std::find(ids.begin(), ids.end(), card.heroId) != ids.end()) continue;

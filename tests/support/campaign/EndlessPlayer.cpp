@@ -49,6 +49,13 @@ int numberIn(const engine::Label* label) {
     return n;
 }
 
+// An offer over the result (a gift pack): its close button; the ready
+// screen's own way back to the hub is none.
+engine::Node* offerClose() {
+    engine::Node* close = frontCloseButton();
+    return close && (!ready() || close != ready()->worldMenu) ? close : nullptr;
+}
+
 UI_MsgBox* messageBox() {
     const std::vector<UI_MsgBox*> boxes = allOf<UI_MsgBox>();
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
@@ -136,17 +143,17 @@ AssertionResult EndlessPlayer::leaveResult(bool won, Leave leave, ModeFight& row
         r = hand_.waitUntil([result] { return result->getTapEnabled(); }, options_.waitLimit, "the tap hint");
         row.score = numberIn(result->fightScoreLabel);
         for (int taps = 0; r && !readyIdle() && taps < 6; ++taps) {
-            if (engine::Node* close = frontCloseButton()) {
+            if (engine::Node* close = offerClose()) {
                 hand_.note("closes an offer");
                 r = hand_.tap(close);
-                if (r) r = hand_.waitUntil([close] { return frontCloseButton() != close; }, 120, "the offer to close");
+                if (r) r = hand_.waitUntil([close] { return offerClose() != close; }, 120, "the offer to close");
                 continue;
             }
             if (screen()->resultLayer->getTapEnabled() && shown(screen()->resultLayer)) {
                 hand_.note("taps on from the result");
                 r = hand_.tap(windowMiddle());
             }
-            if (r) r = hand_.waitUntil([] { return readyIdle() || frontCloseButton() != nullptr; }, 240, "");
+            if (r) r = hand_.waitUntil([] { return readyIdle() || offerClose() != nullptr; }, 240, "");
             if (!r) r = AssertionSuccess();  // not taken yet: the next look tries again
         }
     }
@@ -162,7 +169,7 @@ AssertionResult EndlessPlayer::fight(Leave leave, ModeFight& row) {
     const long coins = Game_Unpack::getMoney();
     const long premium = Game_Unpack::getGold();
     ModeBattleEnd end;
-    AssertionResult r = fightModeBattle<UI_WJ>(hand_, screen, options_.waitLimit, options_.fightFrameLimit, end);
+    AssertionResult r = fightModeBattle<UI_WJ>(hand_, screen, options_.waitLimit, options_.fightFrameLimit, true, end);
     if (!r) return r;
     row.fight = screen() && screen()->topLayer ? numberIn(screen()->topLayer->pLabel) : 0;
     row.won = end.won;

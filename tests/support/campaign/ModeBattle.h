@@ -39,10 +39,12 @@ struct DropsGoods<S, std::void_t<decltype(std::declval<S&>().sxGoodsList)>> : st
 } // namespace modebattle
 
 // screen() is the battle screen or null; startLimit frames for the fight to
-// begin, fightLimit frames for it to end (past that it is frozen).
+// begin, fightLimit frames for it to end (past that it is frozen). Without
+// orders (the PVP field takes none while it fights) only the buttons are
+// touched.
 template <typename Screen>
 ::testing::AssertionResult fightModeBattle(TouchPlayer& hand, const std::function<Screen*()>& screen, long startLimit,
-                                           long fightLimit, ModeBattleEnd& end) {
+                                           long fightLimit, bool orders, ModeBattleEnd& end) {
     using namespace modebattle;
     end = ModeBattleEnd();
     ::testing::AssertionResult r = hand.waitUntil(
@@ -97,7 +99,7 @@ template <typename Screen>
             lastProgress = now;
         }
         const bool stuck = now - lastProgress >= kStuckFrames;
-        if (r && !fired && now - lastOrder >= kOrderEvery) {
+        if (r && orders && !fired && now - lastOrder >= kOrderEvery) {
             lastOrder = now;
             if (stuck) {
                 hand.note("sends a hero again: no enemy was hurt for " + std::to_string(now - lastProgress) +

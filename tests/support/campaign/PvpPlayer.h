@@ -32,8 +32,8 @@ public:
     struct Options {
         long fightFrameLimit = 60L * 60 * 3;
         long waitLimit = 60L * 60;
-        // The player's own name on the PVP card: the mirror opponent carries it.
-        std::string mirrorName;
+        // Challenges at most (a loss spends no fight of the day).
+        int tryLimit = 12;
     };
 
     PvpPlayer(CampaignPlayer& hand, const Options& options);
@@ -42,8 +42,21 @@ public:
     ::testing::AssertionResult playDay(std::vector<ModeFight>& rows);
 
 private:
+    ::testing::AssertionResult enter();
+    ::testing::AssertionResult waitForLobby();
+    ::testing::AssertionResult tapButton(const std::string& name, int tag = -1);
+    ::testing::AssertionResult pickStrongest(const char* team);
+    ::testing::AssertionResult editDefence();
+    ::testing::AssertionResult editAttack();
+    ::testing::AssertionResult newOpponents();
+    std::vector<int> challengeRows(std::vector<std::string>& names) const;
+    ::testing::AssertionResult fight(int row, const std::string& against, ModeFight& out);
+    ::testing::AssertionResult leaveResult(bool won, ModeFight& row);
+
     CampaignPlayer& hand_;
     Options options_;
+    std::string ownName_;  // the card's name: the mirror opponent carries it
+    int fights_ = 0;
 };
 
 } // namespace testsupport
