@@ -41,14 +41,18 @@ const char* kUserTables[] = {"user", "user_setting", "user_version", "user_ck", 
 struct Workspace {
     testsupport::TempDir folder;
     std::string dir = folder.path();
-    Workspace() {
+    Workspace() { resetGlobals(); }
+    // Every global back to its start value, then the workspace's folders
+    // again (the reset forgets them) and the log at errors only.
+    void resetGlobals() const {
+        testsupport::GameDataEnv::resetGlobals();
         testsupport::GameDataEnv::useFolders(dir, testsupport::assetsDir());
         platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
     }
 };
 
-double dataLayerSeconds() {
-    testsupport::GameDataEnv::resetGlobals();
+double dataLayerSeconds(const Workspace& ws) {
+    ws.resetGlobals();
     auto t0 = std::chrono::steady_clock::now();
     Game_Unpack::checkUserData();
     Game_Unpack::unpackGameData();
@@ -72,7 +76,7 @@ long scanTables(sqlite3* db, const char* const* tables, size_t n) {
 // Opens and keys the game database itself; the user tables are read on the
 // data layer's open connection (its key is built from the device id). The
 // time of the open and key (up to the first read) goes to *openKey.
-double rawScanSeconds(const Workspace& ws, double* openKey = nullptr) {
+double rawScanSeconds(const Workspace& ws, double* openKey = nullptr, long* rowsRead = nullptr) {
     auto t0 = std::chrono::steady_clock::now();
     long rows = 0;
     sqlite3* db = nullptr;
@@ -86,21 +90,24 @@ double rawScanSeconds(const Workspace& ws, double* openKey = nullptr) {
     if (userDB && userDB->connection())
         rows += scanTables(userDB->connection(), kUserTables, std::size(kUserTables));
     benchmark::DoNotOptimize(rows);
+    if (rowsRead) *rowsRead = rows;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_StartupLoad(benchmark::State& state) {
     Workspace ws;
     double layer = 0, raw = 0;
+    long rows = 0;
     for (auto _ : state) {
-        double a = dataLayerSeconds();
-        double b = rawScanSeconds(ws);
+        double a = dataLayerSeconds(ws);
+        double b = rawScanSeconds(ws, nullptr, &rows);
         layer += a;
         raw += b;
         state.SetIterationTime(a);
     }
     state.counters["raw_ms"] = benchmark::Counter(raw * 1000.0 / state.iterations());
     state.counters["ratio"] = raw > 0 ? layer / raw : 0.0;
+    state.counters["raw_rows"] = static_cast<double>(rows);
     testsupport::GameDataEnv::resetGlobals();
 }
 BENCHMARK(BM_StartupLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -116,8 +123,8 @@ double msSince(Clock::time_point& mark) {
 
 // The steps of checkUserData and unpackGameData in their order, timed in
 // five groups; returns the whole start in ms.
-double timedStart(double split[5]) {
-    testsupport::GameDataEnv::resetGlobals();
+double timedStart(const Workspace& ws, double split[5]) {
+    ws.resetGlobals();
     Clock::time_point mark = Clock::now();
     Game_Unpack::checkDBFileExist(DB_USER, false);
     Game_Unpack::checkDBFileExist(DB_GAME, true);
@@ -143,12 +150,12 @@ void BM_StartupSplit(benchmark::State& state) {
     static const char* const kParts[5] = {"copy_ms", "open_key_ms", "upgrade_ms", "account_ms", "tables_ms"};
     Workspace ws;
     double first[5] = {0, 0, 0, 0, 0};
-    timedStart(first);
+    timedStart(ws, first);
     double later[5] = {0, 0, 0, 0, 0};
     double raw = 0, rawOpenKey = 0;
     for (auto _ : state) {
         double one[5] = {0, 0, 0, 0, 0};
-        state.SetIterationTime(timedStart(one) / 1000.0);
+        state.SetIterationTime(timedStart(ws, one) / 1000.0);
         for (int i = 0; i < 5; ++i) later[i] += one[i];
         raw += rawScanSeconds(ws, &rawOpenKey);
     }
