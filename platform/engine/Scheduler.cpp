@@ -13,7 +13,7 @@ struct Scheduler::Entry {
     // (perhaps by itself) stays alive until the frame's pass ends.
     std::unique_ptr<Callback> callback;
     const void* target = nullptr;
-    const Target* state = nullptr;
+    Target* state = nullptr;
     std::string key;
     bool isUpdate = false;
     int priority = 0;
@@ -34,16 +34,62 @@ Scheduler::~Scheduler() {
     for (Entry* e : timers_) delete e;
 }
 
-Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) {
-    for (Entry* e : timers_)
-        if (!e->dead && e->target == target && e->key == key) return e;
+// A target's own entries are few: lookups walk them, never every entry.
+Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Entry* e : it->second.entries)
+        if (!e->isUpdate && e->key == key) return e;
     return nullptr;
 }
 
-const Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) const {
-    for (const Entry* e : timers_)
-        if (!e->dead && e->target == target && e->key == key) return e;
+Scheduler::Entry* Scheduler::findUpdate(const void* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Entry* e : it->second.entries)
+        if (e->isUpdate) return e;
     return nullptr;
+}
+
+Scheduler::Entry* Scheduler::addEntry(Target& state, const void* target, const Callback& callback) {
+    Entry* e = new Entry();
+    e->callback = std::make_unique<Callback>(callback);
+    e->target = target;
+    e->state = &state;
+    e->serial = nextSerial_++;
+    state.entries.push_back(e);
+    return e;
+}
+
+// Marks an entry dead and takes it off its target's list; the entry itself
+// leaves the pass lists when they are swept.
+void Scheduler::kill(Entry& e) {
+    e.dead = true;
+    dirty_ = true;
+    std::vector<Entry*>& own = e.state->entries;
+    own.erase(std::find(own.begin(), own.end(), &e));
+}
+
+// Outside a pass the callbacks of dead entries go at once (updates first,
+// then timers, each in list order, as a sweep would free them), so what they
+// hold is released when they are unscheduled; their entries are swept in bulk.
+void Scheduler::freeCallbacksOfDead(const std::vector<Entry*>& killed) {
+    if (updating_) return;
+    std::vector<std::unique_ptr<Callback>> callbacks;
+    for (bool updates : {true, false}) {
+        for (Entry* e : killed)
+            if (e->isUpdate == updates && e->callback) callbacks.push_back(std::move(e->callback));
+    }
+    deadShells_ += killed.size();
+    callbacks.clear();
+    settle();
+}
+
+// Sweeps once the dead outnumber the living, so removing entries one by one
+// costs no walk over all of them each time.
+void Scheduler::settle() {
+    if (updating_ || !dirty_) return;
+    if (deadShells_ * 2 > updates_.size() + timers_.size()) compact();
 }
 
 void Scheduler::schedule(const Callback& callback, const void* target, float interval, unsigned repeat,
@@ -63,16 +109,12 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
         e->delay = delay;
         return;
     }
-    Entry* e = new Entry();
-    e->callback = std::make_unique<Callback>(callback);
-    e->target = target;
-    e->state = &state;
+    Entry* e = addEntry(state, target, callback);
     e->key = key;
     e->interval = interval;
     e->repeat = repeat;
     e->delay = delay;
     e->waitingDelay = delay > 0.0f;
-    e->serial = nextSerial_++;
     timers_.push_back(e);
 }
 
@@ -83,9 +125,8 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     if (Entry* e = findTimer(key, target)) {
-        e->dead = true;
-        dirty_ = true;
-        if (!updating_) compact();
+        kill(*e);
+        freeCallbacksOfDead({e});
     }
 }
 
@@ -97,61 +138,41 @@ void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int
     if (!callback || !target) return;
     Target& state = targets_[target];
     if (paused) state.paused = true;
-    for (Entry* e : updates_) {
-        if (!e->dead && e->target == target) {
-            if (e->priority == priority) {
-                replaceCallback(*e, callback);
-                return;
-            }
-            e->dead = true;
-            dirty_ = true;
-        }
+    Entry* old = findUpdate(target);
+    if (old && old->priority == priority) {
+        replaceCallback(*old, callback);
+        return;
     }
-    Entry* e = new Entry();
-    e->callback = std::make_unique<Callback>(callback);
-    e->target = target;
-    e->state = &state;
+    if (old) kill(*old);
+    Entry* e = addEntry(state, target, callback);
     e->isUpdate = true;
     e->priority = priority;
-    e->serial = nextSerial_++;
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), e, [](const Entry* a, const Entry* b) {
         if (a->priority != b->priority) return a->priority < b->priority;
         return a->serial < b->serial;
     });
     updates_.insert(pos, e);
-    if (!updating_) compact();
+    if (old) freeCallbacksOfDead({old});
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (Entry* e : updates_) {
-        if (!e->dead && e->target == target) {
-            e->dead = true;
-            dirty_ = true;
-        }
+    if (Entry* e = findUpdate(target)) {
+        kill(*e);
+        freeCallbacksOfDead({e});
     }
-    if (!updating_) compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    bool any = false;
-    for (Entry* e : updates_) {
-        if (!e->dead && e->target == target) {
-            e->dead = true;
-            any = true;
-        }
-    }
-    for (Entry* e : timers_) {
-        if (!e->dead && e->target == target) {
-            e->dead = true;
-            any = true;
-        }
-    }
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    std::vector<Entry*> killed;
+    killed.swap(it->second.entries);
+    for (Entry* e : killed) e->dead = true;
     // Its entries are all dead: none reads the record again.
-    targets_.erase(target);
-    if (any) {
-        dirty_ = true;
-        if (!updating_) compact();
-    }
+    targets_.erase(it);
+    if (killed.empty()) return;
+    dirty_ = true;
+    freeCallbacksOfDead(killed);
 }
 
 void Scheduler::unscheduleAll() {
@@ -198,13 +219,17 @@ void Scheduler::replaceCallback(Entry& e, const Callback& callback) {
 }
 
 void Scheduler::runUpdates(float dt) {
-    // Index loop: callbacks may schedule (new entries wait for the next frame).
-    std::vector<Entry*> snapshot = updates_;
-    for (Entry* e : snapshot) {
+    // A copy: callbacks may schedule (new entries wait for the next frame).
+    // The outermost pass reuses one buffer; entries are not freed while it runs.
+    std::vector<Entry*> nested;
+    std::vector<Entry*>& pass = updating_ == 1 ? pass_ : nested;
+    pass.assign(updates_.begin(), updates_.end());
+    for (Entry* e : pass) {
         if (e->dead || entryPaused(*e)) continue;
         Callback* cb = e->callback.get();  // the entry may be replaced meanwhile
         (*cb)(dt);
     }
+    pass.clear();
 }
 
 void Scheduler::runTimers(float dt, size_t count) {
@@ -227,16 +252,14 @@ void Scheduler::fireTimer(Entry& e, float elapsed) {
     e.elapsed = 0.0;
     ++e.fired;
     bool last = e.repeat != REPEAT_FOREVER && e.fired > e.repeat;
-    if (last) {
-        e.dead = true;
-        dirty_ = true;
-    }
+    if (last) kill(e);
     Callback* cb = e.callback.get();
     (*cb)(elapsed);
 }
 
 void Scheduler::compact() {
     dirty_ = false;
+    deadShells_ = 0;
     auto sweep = [](std::vector<Entry*>& v) {
         auto keep = std::remove_if(v.begin(), v.end(), [](Entry* e) {
             if (!e->dead) return false;
