@@ -91,11 +91,6 @@ std::vector<std::string> ArmatureAnimation::getMovementNames() const {
     return names;
 }
 
-void ArmatureAnimation::update(float dt) {
-    if (playing_ && !paused_ && dt > 0.0f) advance(dt);
-    deliver();
-}
-
 void ArmatureAnimation::advance(float dt) {
     elapsed_ += static_cast<double>(dt * speedScale_);
     if (loop_) {
@@ -117,15 +112,22 @@ void ArmatureAnimation::advance(float dt) {
 }
 
 void ArmatureAnimation::deliver() {
-    if (queue_.empty()) return;
+    // Events the handlers cause wait in the queue for the next update. A
+    // handler may free the animation with its node: nothing of it is touched
+    // after the last call unless the node is still held.
     std::vector<Event> events;
+    events.swap(delivering_);
     events.swap(queue_);
-    if (!callback_) return;
-    // The handler may remove (and so free) the animation node.
-    owner_->retain();
-    MovementCallback callback = callback_;
-    for (const auto& e : events) callback(owner_, e.type, e.movement);
-    owner_->release();
+    if (callback_) {
+        owner_->retain();
+        MovementCallback callback = callback_;
+        for (const auto& e : events) callback(owner_, e.type, e.movement);
+        const bool alive = owner_->getReferenceCount() > 1;
+        owner_->release();
+        if (!alive) return;
+    }
+    events.clear();
+    if (delivering_.empty()) delivering_.swap(events);
 }
 
 } // namespace engine

@@ -63,7 +63,12 @@ public:
     static void setMissingMovementHandler(MissingMovementHandler handler);
 
     // Advances by dt seconds (already time-scaled) and delivers the queue.
-    void update(float dt);
+    // Runs for every animation every frame: the usual case, nothing to
+    // deliver, costs no call.
+    void update(float dt) {
+        if (playing_ && !paused_ && dt > 0.0f) advance(dt);
+        if (!queue_.empty()) deliver();
+    }
 
 private:
     struct Event {
@@ -86,6 +91,7 @@ private:
     float speedScale_ = 1.0f;
     int blendFrames_ = -1;
     std::vector<Event> queue_;
+    std::vector<Event> delivering_;  // the queue being delivered (its room kept)
     MovementCallback callback_;
 };
 
