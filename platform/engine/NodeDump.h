@@ -53,8 +53,8 @@ bool NodeDump::walk(const Node* root, Visit& visit) {
     return false;
 }
 
-// Remembers an answer per dynamic type (by its type_info's address) for
-// one walk: a tree holds few distinct types.
+// Remembers an answer per dynamic type (by its type_info's address): a tree
+// holds few distinct types, and what a type is never changes.
 class NodeTypeMemo {
 public:
     template <typename Compute>
@@ -75,7 +75,7 @@ public:
     }
 
 private:
-    static constexpr size_t kSlots = 128;
+    static constexpr size_t kSlots = 512;
     const std::type_info* types_[kSlots] = {};
     bool answers_[kSlots] = {};
     size_t used_ = 0;
@@ -83,8 +83,10 @@ private:
 
 template <typename T>
 std::vector<T*> NodeDump::findAll(const Node* root) {
-    // Whether a type is a T is asked of dynamic_cast once per type, not once per node.
-    NodeTypeMemo memo;
+    // Whether a type is a T is asked of dynamic_cast once per type and thread,
+    // not once per node or per walk.
+    thread_local NodeTypeMemo kinds;
+    NodeTypeMemo& memo = kinds;
     std::vector<T*> out;
     auto visit = [&memo, &out](Node* n) {
         if (memo.answer(&typeid(*n), [n] { return dynamic_cast<T*>(n) != nullptr; }))
