@@ -676,8 +676,8 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             if (!r) return r;
             continue;
         }
-        const std::vector<UI_Dialog*> dialogs = engine::NodeDump::findAll<UI_Dialog>(battle);
-        if (!dialogs.empty() && battle->gameState == 0) {
+        // The storyteller speaks only before the fight: the tree is searched then.
+        if (battle->gameState == 0 && !engine::NodeDump::findAll<UI_Dialog>(battle).empty()) {
             // The storyteller: a tap moves the story on.
             r = tap(middle());
             if (r) r = step(kLookEvery);
