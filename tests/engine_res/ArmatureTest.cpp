@@ -374,6 +374,27 @@ TEST_F(ArmatureTest, BoneChainsDeeperThanTheLimitAreRefused) {
     EXPECT_EQ(d.bones.size(), static_cast<size_t>(ArmatureData::kMaxBoneDepth));
 }
 
+// A data file loaded again after it was removed reads what it says now.
+TEST_F(ArmatureTest, AFileLoadedAgainReadsItsTextAsItIsNow) {
+    testsupport::TempDir dir;
+    ArmatureDataManager* m = ArmatureDataManager::getInstance();
+    const char* movements[] = {"walk", "walk", "run"};
+    for (const char* movement : movements) {
+        testsupport::writeFile(dir.file("F_Again.xml"), std::string("<skeleton width=\"4\" height=\"4\"><movement name=\"") +
+                                                            movement + "\" duration=\"1\"/></skeleton>");
+        ASSERT_TRUE(m->addArmatureFileInfo(dir.file("F_Again.xml")));
+        Armature* a = Armature::create("F_Again");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getAnimation()->getMovementNames(), (std::vector<std::string>{movement}));
+        m->removeArmatureFileInfo(dir.file("F_Again.xml"));
+        EXPECT_FALSE(m->hasArmatureData("F_Again"));
+    }
+    testsupport::writeFile(dir.file("F_Again.xml"), "<skeleton><movement name=");
+    platform::LogCapture log;
+    EXPECT_FALSE(m->addArmatureFileInfo(dir.file("F_Again.xml")));
+    EXPECT_TRUE(log.contains("malformed"));
+}
+
 TEST_F(ArmatureTest, MalformedFileRegistersNothing) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("F_Bad.xml"), "<skeleton><movement name=");
