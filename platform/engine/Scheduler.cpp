@@ -14,6 +14,9 @@ struct Scheduler::Entry {
     std::unique_ptr<Callback> callback;
     const void* target = nullptr;
     Target* state = nullptr;
+    // The target's pause and node, copied here so a pass reads no record.
+    bool held = false;
+    const Node* node = nullptr;
     std::string key;
     bool isUpdate = false;
     int priority = 0;
@@ -56,6 +59,8 @@ Scheduler::Entry* Scheduler::addEntry(Target& state, const void* target, const C
     e->callback = std::make_unique<Callback>(callback);
     e->target = target;
     e->state = &state;
+    e->held = state.paused;
+    e->node = state.node;
     e->serial = nextSerial_++;
     state.entries.push_back(e);
     return e;
@@ -99,7 +104,7 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
         return;
     }
     Target& state = targets_[target];
-    if (paused) state.paused = true;
+    if (paused) hold(state, true);
     if (interval < 0.0f) interval = 0.0f;
     if (delay < 0.0f) delay = 0.0f;
     if (Entry* e = findTimer(key, target)) {
@@ -137,7 +142,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused) {
     if (!callback || !target) return;
     Target& state = targets_[target];
-    if (paused) state.paused = true;
+    if (paused) hold(state, true);
     Entry* old = findUpdate(target);
     if (old && old->priority == priority) {
         replaceCallback(*old, callback);
@@ -183,11 +188,16 @@ void Scheduler::unscheduleAll() {
     if (!updating_) compact();
 }
 
-void Scheduler::pauseTarget(const void* target) { targets_[target].paused = true; }
+void Scheduler::hold(Target& t, bool paused) {
+    t.paused = paused;
+    for (Entry* e : t.entries) e->held = paused;
+}
+
+void Scheduler::pauseTarget(const void* target) { hold(targets_[target], true); }
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (it != targets_.end()) hold(it->second, false);
 }
 
 bool Scheduler::paused(const Target& t) { return t.paused || (t.node && !t.node->isActive()); }
@@ -197,9 +207,13 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return it != targets_.end() && paused(it->second);
 }
 
-void Scheduler::bindNode(const void* target, const Node* node) { targets_[target].node = node; }
+void Scheduler::bindNode(const void* target, const Node* node) {
+    Target& t = targets_[target];
+    t.node = node;
+    for (Entry* e : t.entries) e->node = node;
+}
 
-bool Scheduler::entryPaused(const Entry& e) const { return paused(*e.state); }
+bool Scheduler::entryPaused(const Entry& e) const { return e.held || (e.node && !e.node->isActive()); }
 
 void Scheduler::update(float dt) {
     dt *= timeScale_;

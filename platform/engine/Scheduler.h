@@ -80,6 +80,7 @@ private:
         std::vector<Entry*> entries;
     };
     static bool paused(const Target& t);
+    static void hold(Target& t, bool paused);
     bool entryPaused(const Entry& e) const;
     void runUpdates(float dt);
     void runTimers(float dt, size_t count);
