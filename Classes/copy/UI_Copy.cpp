@@ -11,7 +11,6 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -54,6 +53,7 @@
 #include "tool/ColorTintMap.h"
 #include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_TV.h"
 
 namespace {
@@ -146,9 +146,6 @@ UI_Copy::UI_Copy()
     Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
     Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
     initResCache();
-    maskListener.reset(engine::EventListenerTouchOneByOne::create());
-    maskListener->setSwallowTouches(true);
-    maskListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     skillPause.initFlash();
     winSize = engine::Director::getInstance()->getWinSize();
 }
@@ -708,21 +705,12 @@ std::string UI_Copy::describe() const {
 // ---- scene and touches
 
 void UI_Copy::onEnter() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = TouchListeners::addOwn(this, true);
     Layer::onEnter();
 }
 
 void UI_Copy::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     Layer::onExit();
 }
 

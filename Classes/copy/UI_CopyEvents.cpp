@@ -12,7 +12,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "log/PlatformLog.h"
@@ -36,6 +35,7 @@
 #include "fight/FightSXGoods.h"
 #include "fight/FightStageRules.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 
 namespace {
@@ -92,7 +92,7 @@ void UI_Copy::bonusTimeBegin(int ms) {
 void UI_Copy::fengYinOut(float) {
     if (bonusMask) {
         bonusMask->setVisible(true);
-        if (maskListener) getEventDispatcher()->addEventListenerWithSceneGraphPriority(maskListener.get(), bonusMask);
+        if (!maskListener) maskListener = TouchListeners::blocker(bonusMask);
     }
     if (bonusTimeLabel) {
         bonusTimeLabel->setVisible(true);
@@ -128,7 +128,7 @@ void UI_Copy::slCheck(engine::Armature* armature, engine::MovementEventType even
         UI_Fight_Pause::gameResume();
         skillPause.restoreSkillPause();
         if (bonusMask) bonusMask->setVisible(false);
-        if (maskListener) getEventDispatcher()->removeEventListener(maskListener.get());
+        TouchListeners::remove(maskListener);
         if (introListenersOff_) {
             getEventDispatcher()->resumeEventListenersForTarget(this);
             introListenersOff_ = false;

@@ -9,8 +9,6 @@
 #include "engine/ActionTint.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 
@@ -27,6 +25,7 @@
 #include "net/OfferPopups.h"
 #include "net/ToolBridge.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -134,7 +133,7 @@ UI_Copy_Result* UI_Copy_Result::createCopyResult() {
 }
 
 UI_Copy_Result::~UI_Copy_Result() {
-    if (touchListener) getEventDispatcher()->removeEventListener(touchListener.get());
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_Copy_Result::initCopyResult() {
@@ -175,13 +174,7 @@ void UI_Copy_Result::initResult(bool win) {
     isLiBaoShow = false;
     isWin = win;
     Tool::stopBackGroundMusic();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, true);
     t_fight_num += 1;
 
     UI_Copy* screen = battle();
@@ -405,10 +398,7 @@ bool UI_Copy_Result::offerPack() {
 
 void UI_Copy_Result::leave() {
     leftBy = 1;
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    TouchListeners::remove(touchListener);
     Tool::stopBackGroundMusic();
     CopyWorldSeam::leaveToWorld();
 }

@@ -11,8 +11,6 @@
 #include "engine/Armature.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "log/PlatformLog.h"
 #include "engine/Repeat.h"
@@ -28,6 +26,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -196,20 +195,11 @@ void UI_Dialog::showDJJX() {
 
 void UI_Dialog::onEnter() {
     Layer::onEnter();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = TouchListeners::addOwn(this, true);
 }
 
 void UI_Dialog::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     removeResCache();
     Layer::onExit();
 }

@@ -10,8 +10,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/Armature.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -30,6 +28,7 @@
 #include "fight/FightNPC.h"
 #include "fight/FightSite.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
@@ -230,20 +229,11 @@ void UI_Fight_Cho::show() {
 void UI_Fight_Cho::onEnter() {
     Layer::onEnter();
     initResCache();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = TouchListeners::addOwn(this, true);
 }
 
 void UI_Fight_Cho::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     // Once the pick has gone nothing reaches it through the screen.
     if (auto* screen = dynamic_cast<UI_Copy*>(getParent())) {
         if (screen->fightCho == this) screen->fightCho = nullptr;

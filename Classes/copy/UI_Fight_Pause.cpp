@@ -9,8 +9,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -25,6 +23,7 @@
 #include "copy/CopyWorldSeam.h"
 #include "copy/UI_Copy.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -111,15 +110,11 @@ void UI_Fight_Pause::addButton(const char* picture, float x, const char* caption
 
 void UI_Fight_Pause::onEnter() {
     LayerColor::onEnter();
-    touchListener.reset(engine::EventListenerTouchOneByOne::create());
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::blocker(this);
 }
 
 void UI_Fight_Pause::onExit() {
-    if (touchListener) getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener.reset();
+    TouchListeners::remove(touchListener);
     LayerColor::onExit();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The static data layer: one class per table family, joined so that every
-// call reads Game_Unpack::name(...). Include this header in .cpp files only.
+// The static data layer: one namespace, Game_Unpack, declared by one header
+// per table family, so that every call reads Game_Unpack::name(...). Include
+// this header in .cpp files only; a header that needs a family's types
+// includes that family's header.
 #include "data/Unpack_Account.h"
 #include "data/Unpack_Ach.h"
 #include "data/Unpack_Economy.h"
@@ -18,24 +20,3 @@
 #include "data/Unpack_Snapshot.h"
 #include "data/Unpack_Start.h"
 #include "data/Unpack_Waves.h"
-
-class Game_Unpack : public Unpack_Start,
-                    public Unpack_Account,
-                    public Unpack_Progress,
-                    public Unpack_Hero,
-                    public Unpack_Goods,
-                    public Unpack_Fighter,
-                    public Unpack_Map,
-                    public Unpack_Waves,
-                    public Unpack_Promo,
-                    public Unpack_Ach,
-                    public Unpack_Level,
-                    public Unpack_Forge,
-                    public Unpack_Economy,
-                    public Unpack_Pay,
-                    public Unpack_Grant,
-                    public Unpack_LoginBonus,
-                    public Unpack_Snapshot {
-public:
-    Game_Unpack() = delete;
-};

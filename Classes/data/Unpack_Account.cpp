@@ -48,7 +48,7 @@ bool saveBound(const std::string& sql, const std::vector<std::string>& texts) {
 
 // ---------------------------------------------------------------- user
 
-void Unpack_Account::unpackUser() {
+void Game_Unpack::unpackUser() {
     if (!userDB) return;
     Game_Result_Data row;
     bool found = loadSingleRow(
@@ -78,9 +78,9 @@ void Unpack_Account::unpackUser() {
     game_pc.areaId = ResultRowReader::intAt(row, 7);
 }
 
-bool Unpack_Account::tbUserData() {
+bool Game_Unpack::tbUserData() {
     if (!userDB) return false;
-    const Unpack_Economy::Purse purse = Game_Unpack::getPurse();
+    const Game_Unpack::Purse purse = Game_Unpack::getPurse();
     // Carries the account code: bound and never logged.
     const std::string sql =
         SqlText::format("update user set uid=%i,money=%i,gold=%i,tlz=%i,ust=%i,uniquetype=%i,uniqueno=?,areaId=%i",
@@ -93,7 +93,7 @@ bool Unpack_Account::tbUserData() {
 
 // ---------------------------------------------------------------- user_setting
 
-void Unpack_Account::unpackUserSetting() {
+void Game_Unpack::unpackUserSetting() {
     if (!userDB) return;
     USER_SETTING& s = userSetting;
     s.new_year = 0;
@@ -165,9 +165,9 @@ void Unpack_Account::unpackUserSetting() {
     s.gn_received = 0;
 }
 
-bool Unpack_Account::tbUserSetting() { return saveUserSetting(userSetting); }
+bool Game_Unpack::tbUserSetting() { return saveUserSetting(userSetting); }
 
-bool Unpack_Account::saveUserSetting(const USER_SETTING& s) {
+bool Game_Unpack::saveUserSetting(const USER_SETTING& s) {
     if (!userDB) return false;
     const std::string sql = SqlText::format(
         "update user_setting set touch_k=%i,touch_ck_id=%i,touch_kck_id=%i,s_pt=%i,u_in_f_n=%i,"
@@ -185,7 +185,7 @@ bool Unpack_Account::saveUserSetting(const USER_SETTING& s) {
 
 // ---------------------------------------------------------------- pvp_setting
 
-void Unpack_Account::unpackPVPSetting() {
+void Game_Unpack::unpackPVPSetting() {
     if (!userDB) return;
     Game_Result_Data row;
     bool found = loadSingleRow(
@@ -208,9 +208,9 @@ void Unpack_Account::unpackPVPSetting() {
     pvpSetting.exc = ResultRowReader::intAt(row, 4);
 }
 
-bool Unpack_Account::tbPVPSetting() { return savePVPSetting(pvpSetting); }
+bool Game_Unpack::tbPVPSetting() { return savePVPSetting(pvpSetting); }
 
-bool Unpack_Account::savePVPSetting(const USER_PVP_SETTING& p) {
+bool Game_Unpack::savePVPSetting(const USER_PVP_SETTING& p) {
     if (!userDB) return false;
     return saveBound(SqlText::format("update pvp_setting set pvp_atk_f_n_list=?,pvp_def_f_n_list=?,time=%i,num=%i,exc=%i",
                    p.time, p.num, p.exc),
@@ -219,7 +219,7 @@ bool Unpack_Account::savePVPSetting(const USER_PVP_SETTING& p) {
 
 // ---------------------------------------------------------------- user_wujin
 
-void Unpack_Account::unpackUserWuJin() {
+void Game_Unpack::unpackUserWuJin() {
     if (!userDB) return;
     Game_Result_Data row;
     bool found = loadSingleRow(
@@ -241,9 +241,9 @@ void Unpack_Account::unpackUserWuJin() {
     w.plist = row.value(7);
 }
 
-bool Unpack_Account::tbUserWuJin() { return saveUserWuJin(userWuJinInfo); }
+bool Game_Unpack::tbUserWuJin() { return saveUserWuJin(userWuJinInfo); }
 
-bool Unpack_Account::saveUserWuJin(const USER_WUJIN_INFO& w) {
+bool Game_Unpack::saveUserWuJin(const USER_WUJIN_INFO& w) {
     if (!userDB) return false;
     return saveBound(SqlText::format("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
                    "p_fen=%i,p_num=%i,plist=?",
@@ -253,7 +253,7 @@ bool Unpack_Account::saveUserWuJin(const USER_WUJIN_INFO& w) {
 
 // ---------------------------------------------------------------- progress
 
-void Unpack_Account::unpackUserData() {
+void Game_Unpack::unpackUserData() {
     if (!userDB) return;
     game_pc.userCKList.clear();
     game_pc.userMapList.clear();

@@ -5,24 +5,23 @@
 
 // The tb savers return true when the row was written; without an open user
 // database they write nothing and return false.
-class Unpack_Account {
-public:
-    static void unpackUser();
+namespace Game_Unpack {
+    void unpackUser();
     // Saves the account row; the purse (coins, premium currency, stamina) as
     // Game_Unpack::getPurse() gives it.
-    static bool tbUserData();
-    static void unpackUserSetting();
-    static bool tbUserSetting();
+    bool tbUserData();
+    void unpackUserSetting();
+    bool tbUserSetting();
     // Saves the settings row with the values of `s`.
-    static bool saveUserSetting(const USER_SETTING& s);
-    static void unpackPVPSetting();
-    static bool tbPVPSetting();
+    bool saveUserSetting(const USER_SETTING& s);
+    void unpackPVPSetting();
+    bool tbPVPSetting();
     // Saves the PVP row with the values of `p` (a flow that charges writes
     // its copy and sets pvpSetting after the commit).
-    static bool savePVPSetting(const USER_PVP_SETTING& p);
-    static void unpackUserWuJin();
-    static bool tbUserWuJin();
+    bool savePVPSetting(const USER_PVP_SETTING& p);
+    void unpackUserWuJin();
+    bool tbUserWuJin();
     // Saves the endless row with the values of `w`.
-    static bool saveUserWuJin(const USER_WUJIN_INFO& w);
-    static void unpackUserData();
-};
+    bool saveUserWuJin(const USER_WUJIN_INFO& w);
+    void unpackUserData();
+} // namespace Game_Unpack

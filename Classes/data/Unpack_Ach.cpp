@@ -121,7 +121,7 @@ bool isCountType(int type) {
 
 } // namespace
 
-void Unpack_Ach::unpackAchInfo() {
+void Game_Unpack::unpackAchInfo() {
     for (const Game_Result_Data& row :
          ResultRows::of(gameDB, "select id,name,lvl,pid,type,tid,num,btype,bnum,descr from ach order by type,lvl")) {
         ACH_INFO a;
@@ -139,7 +139,7 @@ void Unpack_Ach::unpackAchInfo() {
     }
 }
 
-void Unpack_Ach::unpackHelpInfo() {
+void Game_Unpack::unpackHelpInfo() {
     for (const Game_Result_Data& row :
          ResultRows::of(gameDB, "select id,scale,cont,s_cont,st,act_ot,type,ptype,pttype,lvl,t_d,ned_save,ts_num "
                        "from help_info order by type,lvl")) {
@@ -161,7 +161,7 @@ void Unpack_Ach::unpackHelpInfo() {
     }
 }
 
-void Unpack_Ach::unpackGameFenXiang() {
+void Game_Unpack::unpackGameFenXiang() {
     for (const Game_Result_Data& row :
          ResultRows::of(gameDB, "select id,num,btype,bnum,posx from game_fx order by id")) {
         GAME_FX_INFO f;
@@ -174,7 +174,7 @@ void Unpack_Ach::unpackGameFenXiang() {
     }
 }
 
-void Unpack_Ach::unpackUserAchInfo() {
+void Game_Unpack::unpackUserAchInfo() {
     if (!userDB) return;
     std::vector<int> wanted;
     for (const ACH_INFO& a : achInfoList) wanted.push_back(a.id);
@@ -194,7 +194,7 @@ void Unpack_Ach::unpackUserAchInfo() {
     }
 }
 
-void Unpack_Ach::unpackUserHelpInfo() {
+void Game_Unpack::unpackUserHelpInfo() {
     if (!userDB) return;
     std::vector<int> tutorials;
     for (const HELP_INFO& h : helpInfoList) {
@@ -224,14 +224,14 @@ void Unpack_Ach::unpackUserHelpInfo() {
     }
 }
 
-USER_ACH_INFO* Unpack_Ach::getUserAchInfo(int type) {
+USER_ACH_INFO* Game_Unpack::getUserAchInfo(int type) {
     for (USER_ACH_INFO& r : userAchInfoList) {
         if (r.ach && r.ach->type == type && r.state == 0) return &r;
     }
     return nullptr;
 }
 
-int Unpack_Ach::getUserAchNum(USER_ACH_INFO* r) {
+int Game_Unpack::getUserAchNum(USER_ACH_INFO* r) {
     if (!r || !r->ach) return -1;
     const ACH_INFO& a = *r->ach;
     switch (a.type) {
@@ -250,14 +250,14 @@ int Unpack_Ach::getUserAchNum(USER_ACH_INFO* r) {
     }
 }
 
-bool Unpack_Ach::checkUserAch(USER_ACH_INFO* r, int progress) {
+bool Game_Unpack::checkUserAch(USER_ACH_INFO* r, int progress) {
     if (!r || !r->ach) return false;
     if (isFlagType(r->ach->type)) return progress == 1;
     if (isCountType(r->ach->type)) return progress >= r->ach->num;
     return false;
 }
 
-bool Unpack_Ach::checkShowUserAchNum(USER_ACH_INFO* r) {
+bool Game_Unpack::checkShowUserAchNum(USER_ACH_INFO* r) {
     if (!r || !r->ach) return false;
     switch (r->ach->type) {
     case 100: case 102: case 120: case 130: case 140: case 160:
@@ -267,7 +267,7 @@ bool Unpack_Ach::checkShowUserAchNum(USER_ACH_INFO* r) {
     }
 }
 
-bool Unpack_Ach::updateUserAchNum(USER_ACH_INFO* r, int add) {
+bool Game_Unpack::updateUserAchNum(USER_ACH_INFO* r, int add) {
     if (!userDB || !r || !r->ach) return false;
     r->num += add;
     if (r->num >= r->ach->num) r->num = r->ach->num;
@@ -276,7 +276,7 @@ bool Unpack_Ach::updateUserAchNum(USER_ACH_INFO* r, int add) {
     return userDB->updateData(sql);
 }
 
-bool Unpack_Ach::updateUserAchInfo(USER_ACH_INFO* r, int state) {
+bool Game_Unpack::updateUserAchInfo(USER_ACH_INFO* r, int state) {
     if (!userDB || !r || !r->ach) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_ach set state=%i where id=%i", state, r->ach->id);
@@ -286,14 +286,14 @@ bool Unpack_Ach::updateUserAchInfo(USER_ACH_INFO* r, int state) {
     return userDB->resultCode() == SQLITE_OK && db && sqlite3_changes(db) == 1;
 }
 
-HELP_INFO* Unpack_Ach::getHelpInfo(int type, int lvl) {
+HELP_INFO* Game_Unpack::getHelpInfo(int type, int lvl) {
     for (HELP_INFO& h : helpInfoList) {
         if (h.type == type && h.lvl >= lvl) return &h;
     }
     return nullptr;
 }
 
-bool Unpack_Ach::updateUserHelpInfo(int id, int state, int ts_num) {
+bool Game_Unpack::updateUserHelpInfo(int id, int state, int ts_num) {
     if (!userDB) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_help set state=%i,ts_num=%i where id=%i", state,

@@ -3,31 +3,30 @@
 // share rewards (game_fx).
 #include "data/GameRecords.h"
 
-class Unpack_Ach {
-public:
-    static void unpackAchInfo();
-    static void unpackHelpInfo();
-    static void unpackGameFenXiang();
+namespace Game_Unpack {
+    void unpackAchInfo();
+    void unpackHelpInfo();
+    void unpackGameFenXiang();
     // One record per achievement, in definition order; missing rows are added.
-    static void unpackUserAchInfo();
+    void unpackUserAchInfo();
     // One record per tutorial; missing rows are added.
-    static void unpackUserHelpInfo();
+    void unpackUserHelpInfo();
 
     // The type's current achievement: its first open record, or null.
-    static USER_ACH_INFO* getUserAchInfo(int type);
+    USER_ACH_INFO* getUserAchInfo(int type);
     // Progress value of the record's type; -1 for a type without a rule.
-    static int getUserAchNum(USER_ACH_INFO* r);
-    static bool checkUserAch(USER_ACH_INFO* r, int progress);
+    int getUserAchNum(USER_ACH_INFO* r);
+    bool checkUserAch(USER_ACH_INFO* r, int progress);
     // Whether the list shows progress over target.
-    static bool checkShowUserAchNum(USER_ACH_INFO* r);
+    bool checkShowUserAchNum(USER_ACH_INFO* r);
     // Adds to the stored progress, clipped at the target, and saves it;
     // true when saved.
-    static bool updateUserAchNum(USER_ACH_INFO* r, int add);
+    bool updateUserAchNum(USER_ACH_INFO* r, int add);
     // Saves and sets the claim state; true when the row was written, so a
     // reward is paid only for a claim that is stored.
-    static bool updateUserAchInfo(USER_ACH_INFO* r, int state);
+    bool updateUserAchInfo(USER_ACH_INFO* r, int state);
 
     // First step of the tutorial at or after the cursor, or null.
-    static HELP_INFO* getHelpInfo(int type, int lvl);
-    static bool updateUserHelpInfo(int id, int state, int ts_num);
-};
+    HELP_INFO* getHelpInfo(int type, int lvl);
+    bool updateUserHelpInfo(int id, int state, int ts_num);
+} // namespace Game_Unpack

@@ -28,7 +28,7 @@ constexpr int kMonkeyPaySum = 3000;
 // The purse of the user-database transaction named by `transaction`.
 struct StagedPurse {
     unsigned long long transaction = 0;
-    Unpack_Economy::Purse purse;
+    Game_Unpack::Purse purse;
 };
 
 StagedPurse& staged() {
@@ -40,7 +40,7 @@ ZAMO_RESET_WITH(s, [] { staged() = StagedPurse(); });
 
 unsigned long long openTransaction() { return userDB ? userDB->transactionSerial() : 0; }
 
-void applyToAccount(const Unpack_Economy::Purse& p) {
+void applyToAccount(const Game_Unpack::Purse& p) {
     game_pc.money = p.money;
     game_pc.gold = p.gold;
     game_pc.tlz = p.tlz;
@@ -49,7 +49,7 @@ void applyToAccount(const Unpack_Economy::Purse& p) {
 // Outside a transaction game_pc; inside one the staged copy, which reaches
 // game_pc after the commit. The staged values of a transaction that was
 // rolled back are never read again: serials are not reused.
-void setPurse(const Unpack_Economy::Purse& next) {
+void setPurse(const Game_Unpack::Purse& next) {
     const unsigned long long tx = openTransaction();
     if (tx == 0) {
         applyToAccount(next);
@@ -69,8 +69,8 @@ void setPurse(const Unpack_Economy::Purse& next) {
 
 bool saveIfAsked(bool save) { return !save || Game_Unpack::tbUserData(); }
 
-bool addToPurse(int Unpack_Economy::Purse::*field, int delta, bool save) {
-    Unpack_Economy::Purse p = Unpack_Economy::getPurse();
+bool addToPurse(int Game_Unpack::Purse::*field, int delta, bool save) {
+    Game_Unpack::Purse p = Game_Unpack::getPurse();
     p.*field = clampedSum(p.*field, delta);
     setPurse(p);
     return saveIfAsked(save);
@@ -78,7 +78,7 @@ bool addToPurse(int Unpack_Economy::Purse::*field, int delta, bool save) {
 
 } // namespace
 
-Unpack_Economy::Purse Unpack_Economy::getPurse() {
+Game_Unpack::Purse Game_Unpack::getPurse() {
     const unsigned long long tx = openTransaction();
     if (tx != 0 && staged().transaction == tx) return staged().purse;
     Purse p;
@@ -88,17 +88,17 @@ Unpack_Economy::Purse Unpack_Economy::getPurse() {
     return p;
 }
 
-int Unpack_Economy::getMoney() { return getPurse().money; }
+int Game_Unpack::getMoney() { return getPurse().money; }
 
-bool Unpack_Economy::updateMoney(int delta, bool save) { return addToPurse(&Purse::money, delta, save); }
+bool Game_Unpack::updateMoney(int delta, bool save) { return addToPurse(&Purse::money, delta, save); }
 
-int Unpack_Economy::getGold() { return getPurse().gold; }
+int Game_Unpack::getGold() { return getPurse().gold; }
 
-bool Unpack_Economy::updateGold(int delta, bool save) { return addToPurse(&Purse::gold, delta, save); }
+bool Game_Unpack::updateGold(int delta, bool save) { return addToPurse(&Purse::gold, delta, save); }
 
-int Unpack_Economy::getTLZ() { return getPurse().tlz; }
+int Game_Unpack::getTLZ() { return getPurse().tlz; }
 
-int Unpack_Economy::useTLZ(int amount, bool save) {
+int Game_Unpack::useTLZ(int amount, bool save) {
     Purse p = getPurse();
     if (p.tlz < amount) return -1;
     p.tlz = clampedSum(p.tlz, -static_cast<int64_t>(amount));
@@ -107,7 +107,7 @@ int Unpack_Economy::useTLZ(int amount, bool save) {
     return p.tlz;
 }
 
-int Unpack_Economy::addTLZ(int amount, bool force, bool save) {
+int Game_Unpack::addTLZ(int amount, bool force, bool save) {
     Purse p = getPurse();
     const int before = p.tlz;
     if (force) {
@@ -125,7 +125,7 @@ int Unpack_Economy::addTLZ(int amount, bool force, bool save) {
     return p.tlz - before;
 }
 
-int Unpack_Economy::sysTimeAddTLZ() {
+int Game_Unpack::sysTimeAddTLZ() {
     if (HF_TLZ_NED_TIME <= 0) return 0;  // tuning constants not set yet
     const int64_t interval = static_cast<int64_t>(HF_TLZ_NED_TIME) * 1000;
     const int64_t elapsed = Tool::getSystemTimeS() - userSetting.tlz_time;
@@ -151,26 +151,26 @@ int Unpack_Economy::sysTimeAddTLZ() {
     return added < 0 ? 0 : added;
 }
 
-bool Unpack_Economy::isInNewYear() { return userSetting.new_year != 0; }
+bool Game_Unpack::isInNewYear() { return userSetting.new_year != 0; }
 
-bool Unpack_Economy::isHasVip() { return userSetting.vip_buymore != 0; }
+bool Game_Unpack::isHasVip() { return userSetting.vip_buymore != 0; }
 
-bool Unpack_Economy::isHasDoubleCoupon() { return userSetting.double_coupon == 1; }
+bool Game_Unpack::isHasDoubleCoupon() { return userSetting.double_coupon == 1; }
 
-bool Unpack_Economy::isHasFestivalOfMonkey() { return userSetting.festival_state == 1; }
+bool Game_Unpack::isHasFestivalOfMonkey() { return userSetting.festival_state == 1; }
 
-int Unpack_Economy::getUserFestivalPayRmb() { return userSetting.festival_paynum; }
+int Game_Unpack::getUserFestivalPayRmb() { return userSetting.festival_paynum; }
 
-bool Unpack_Economy::updateFestivalPayRmb() { return saveFestivalPayRmb(userSetting.festival_paynum); }
+bool Game_Unpack::updateFestivalPayRmb() { return saveFestivalPayRmb(userSetting.festival_paynum); }
 
-bool Unpack_Economy::saveFestivalPayRmb(int sum) {
+bool Game_Unpack::saveFestivalPayRmb(int sum) {
     if (!userDB) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_setting set festival_paynum = %i", sum);
     return userDB->updateData(sql);
 }
 
-int Unpack_Economy::peekMonkeyNum() {
+int Game_Unpack::peekMonkeyNum() {
     if (userSetting.monkey_num > 2) return kMonkeyNumUnlocked;
     const bool festivalGoal = isHasFestivalOfMonkey() &&
                               userSetting.festival_paynum >= userSetting.festival_goal;
@@ -178,7 +178,7 @@ int Unpack_Economy::peekMonkeyNum() {
     return userSetting.monkey_num;
 }
 
-int Unpack_Economy::getMonkeyNum() {
+int Game_Unpack::getMonkeyNum() {
     if (userSetting.monkey_num > 2) return kMonkeyNumUnlocked;
     if (peekMonkeyNum() == kMonkeyNumUnlocked) {
         userSetting.monkey_num = kMonkeyNumUnlocked;

@@ -7,49 +7,48 @@
 // currency, stamina) changes in a staged copy: the getters and the account
 // row's save see it, game_pc gets it only after the outermost commit, and a
 // rollback drops it. Outside a transaction game_pc changes at once.
-class Unpack_Economy {
-public:
+namespace Game_Unpack {
     struct Purse {
         int money = 0;
         int gold = 0;
         int tlz = 0;
     };
     // The purse as the current call sees it (staged inside a transaction).
-    static Purse getPurse();
+    Purse getPurse();
 
-    static int getMoney();
+    int getMoney();
     // Adds a signed delta; with save the account row is written at once.
     // True when the change is kept: not saved, or saved. A failed save
     // outside a transaction leaves the value changed in memory.
-    static bool updateMoney(int delta, bool save);
-    static int getGold();
-    static bool updateGold(int delta, bool save);
+    bool updateMoney(int delta, bool save);
+    int getGold();
+    bool updateGold(int delta, bool save);
 
-    static int getTLZ();
+    int getTLZ();
     // Spends stamina; -1 (nothing changed) when there is not enough, else
     // the stamina left.
-    static int useTLZ(int amount, bool save);
+    int useTLZ(int amount, bool save);
     // Adds stamina, beyond the cap with force, else at most up to the cap;
     // returns the amount actually added.
-    static int addTLZ(int amount, bool force, bool save);
+    int addTLZ(int amount, bool force, bool save);
     // One point per whole refill interval since the settings' tlz_time, up
     // to the cap; moves tlz_time on by the intervals counted. Both rows are
     // written in one transaction; when it fails nothing changes and 0 comes
     // back.
-    static int sysTimeAddTLZ();
+    int sysTimeAddTLZ();
 
-    static bool isInNewYear();
-    static bool isHasVip();
-    static bool isHasDoubleCoupon();
-    static bool isHasFestivalOfMonkey();
-    static int getUserFestivalPayRmb();
+    bool isInNewYear();
+    bool isHasVip();
+    bool isHasDoubleCoupon();
+    bool isHasFestivalOfMonkey();
+    int getUserFestivalPayRmb();
     // Saves festival_paynum; true when written.
-    static bool updateFestivalPayRmb();
+    bool updateFestivalPayRmb();
     // Saves `sum` as the festival pay sum (the caller sets memory).
-    static bool saveFestivalPayRmb(int sum);
+    bool saveFestivalPayRmb(int sum);
     // Free login-bonus draws per day: 1, or 3 once unlocked by the pay sums
     // (stored then).
-    static int getMonkeyNum();
+    int getMonkeyNum();
     // The same number, read only: what getMonkeyNum would return.
-    static int peekMonkeyNum();
-};
+    int peekMonkeyNum();
+} // namespace Game_Unpack

@@ -69,7 +69,7 @@ void addEffect(FIGHT_NPC_INFO& f, const NPC_GOODS_INFO& g) {
 void addItem(FIGHT_NPC_INFO& f, ItemSums& s, const USER_GOODS_INFO& item) {
     const NPC_GOODS_INFO* g = item.goods_info;
     if (!g) return;
-    const float x = Unpack_Fighter::getGoodsLvlAddPro(g->pz, item.lvl);
+    const float x = Game_Unpack::getGoodsLvlAddPro(g->pz, item.lvl);
     addTemplate(s, *g, x);
     addInt(s.hp, item.ahp, x);
     addInt(s.ap, item.aap, x);
@@ -85,7 +85,7 @@ void addFifthItem(FIGHT_NPC_INFO& f, ItemSums& s) {
     auto it = npcGoodsInfoMap.find(f.xf_arm);
     if (it == npcGoodsInfoMap.end()) return;
     f.xf_goods = &it->second;
-    addTemplate(s, it->second, Unpack_Fighter::getGoodsLvlAddPro(it->second.pz, 0));
+    addTemplate(s, it->second, Game_Unpack::getGoodsLvlAddPro(it->second.pz, 0));
 }
 
 USER_GOODS_INFO* ownedItem(int id) { return id != 0 ? Game_Unpack::getUserGoodsInfo(id) : nullptr; }
@@ -94,12 +94,12 @@ USER_GOODS_INFO* ownedItem(int id) { return id != 0 ? Game_Unpack::getUserGoodsI
 // armour is exclusive.
 bool transformForArmour(FIGHT_NPC_INFO& f, const NPC_GOODS_INFO* armour) {
     if (!armour || armour->isZs == 0) return false;
-    if (f.npc) Unpack_Fighter::unpackBianShenFightNPCPro(f, f.npc->def_arm_nid);
+    if (f.npc) Game_Unpack::unpackBianShenFightNPCPro(f, f.npc->def_arm_nid);
     return true;
 }
 
 void revertForm(FIGHT_NPC_INFO& f, bool transformed) {
-    if (!transformed && f.npc && f.id != f.npc->id) Unpack_Fighter::unpackBianShenFightNPCPro(f, f.id);
+    if (!transformed && f.npc && f.id != f.npc->id) Game_Unpack::unpackBianShenFightNPCPro(f, f.id);
 }
 
 // The form is settled before the armour counts, so a change of form (which
@@ -234,7 +234,7 @@ std::vector<FIGHT_NPC_INFO> listedTypes(int camp) {
         if (n.camp != camp || n.base_id != 0) continue;
         FIGHT_NPC_INFO f;
         f.npc = &n;
-        Unpack_Fighter::initFightNPCInfoPro(f);
+        Game_Unpack::initFightNPCInfoPro(f);
         list.push_back(f);
     }
     return list;
@@ -260,7 +260,7 @@ void applyOwnedRow(FIGHT_NPC_INFO& f, const Game_Result_Data& row, int cap) {
     f.atk_lvl = ResultRowReader::intAt(row, 9);
     f.def_lvl = ResultRowReader::intAt(row, 10);
     f.tx_lvl = ResultRowReader::intAt(row, 11);
-    Unpack_Fighter::unpackFightNPCPro(f, cap);
+    Game_Unpack::unpackFightNPCPro(f, cap);
 }
 
 std::vector<FIGHT_NPC_INFO> heroOrEnemyList(int camp, int cap) {
@@ -279,7 +279,7 @@ std::vector<FIGHT_NPC_INFO> heroOrEnemyList(int camp, int cap) {
         if (camp == 1) {
             applyOwnedRow(*f, row, cap);
         } else {
-            Unpack_Fighter::unpackFightNPCPro(*f, 0);
+            Game_Unpack::unpackFightNPCPro(*f, 0);
         }
     }
     return list;
@@ -290,7 +290,7 @@ std::vector<FIGHT_NPC_INFO> petList(int camp) {
         if (n.camp != camp) continue;
         FIGHT_NPC_INFO f;
         f.npc = &n;
-        Unpack_Fighter::initFightNPCInfoPro(f);
+        Game_Unpack::initFightNPCInfoPro(f);
         baobaoList.push_back(f);
     }
     return baobaoList;
@@ -316,7 +316,7 @@ const DemoHero kDemoHeroes[] = {
 
 } // namespace
 
-void Unpack_Fighter::initFightNPCInfoPro(FIGHT_NPC_INFO& f) {
+void Game_Unpack::initFightNPCInfoPro(FIGHT_NPC_INFO& f) {
     if (!f.npc) {
         PLOG_E(kTag, "reset without a type record");
         return;
@@ -352,7 +352,7 @@ void Unpack_Fighter::initFightNPCInfoPro(FIGHT_NPC_INFO& f) {
     f.zs_goods = nullptr;
 }
 
-void Unpack_Fighter::unpackFightNPCPro(FIGHT_NPC_INFO& f, int cap) {
+void Game_Unpack::unpackFightNPCPro(FIGHT_NPC_INFO& f, int cap) {
     if (!f.npc) return;
     restartAccumulated(f);
     ItemSums sums;
@@ -366,7 +366,7 @@ void Unpack_Fighter::unpackFightNPCPro(FIGHT_NPC_INFO& f, int cap) {
     applyBonuses(f, sums);
 }
 
-void Unpack_Fighter::unpackPVPFightNPCPro(FIGHT_NPC_INFO& f) {
+void Game_Unpack::unpackPVPFightNPCPro(FIGHT_NPC_INFO& f) {
     if (!f.npc) return;
     restartAccumulated(f);
     ItemSums sums;
@@ -375,7 +375,7 @@ void Unpack_Fighter::unpackPVPFightNPCPro(FIGHT_NPC_INFO& f) {
     applyBonuses(f, sums);
 }
 
-void Unpack_Fighter::unpackBianShenFightNPCPro(FIGHT_NPC_INFO& f, int typeId) {
+void Game_Unpack::unpackBianShenFightNPCPro(FIGHT_NPC_INFO& f, int typeId) {
     NPC_INFO* target = Game_Unpack::getNPCInfo(typeId);
     if (!target) return;
     const FIGHT_NPC_INFO kept = f;
@@ -398,7 +398,7 @@ void Unpack_Fighter::unpackBianShenFightNPCPro(FIGHT_NPC_INFO& f, int typeId) {
     f.hs_goods_copy = kept.hs_goods_copy;
 }
 
-float Unpack_Fighter::getGoodsLvlAddPro(int pz, int lvl) {
+float Game_Unpack::getGoodsLvlAddPro(int pz, int lvl) {
     static const float kFactors[6][5] = {
         {0.08f, 0.16f, 0.24f, 0.36f, 0.55f}, {0.08f, 0.16f, 0.28f, 0.42f, 0.60f},
         {0.10f, 0.20f, 0.32f, 0.48f, 0.70f}, {0.10f, 0.22f, 0.35f, 0.56f, 0.80f},
@@ -408,13 +408,13 @@ float Unpack_Fighter::getGoodsLvlAddPro(int pz, int lvl) {
     return kFactors[pz][lvl - 1];
 }
 
-std::vector<FIGHT_NPC_INFO> Unpack_Fighter::unpackFightNPCInfoList(int camp, int cap) {
+std::vector<FIGHT_NPC_INFO> Game_Unpack::unpackFightNPCInfoList(int camp, int cap) {
     if (!userDB) return {};
     if (camp == 0 || camp == 1) return heroOrEnemyList(camp, cap);
     return petList(camp);
 }
 
-std::vector<FIGHT_NPC_INFO> Unpack_Fighter::unpackFightNPCInfoList(std::vector<FIGHT_NPC_INFO>& list, int rtype) {
+std::vector<FIGHT_NPC_INFO> Game_Unpack::unpackFightNPCInfoList(std::vector<FIGHT_NPC_INFO>& list, int rtype) {
     std::vector<FIGHT_NPC_INFO> out;
     for (const FIGHT_NPC_INFO& f : list) {
         if (rtype == -1 || (f.npc && f.npc->rtype == rtype)) out.push_back(f);
@@ -422,13 +422,13 @@ std::vector<FIGHT_NPC_INFO> Unpack_Fighter::unpackFightNPCInfoList(std::vector<F
     return out;
 }
 
-int Unpack_Fighter::getUserPower(std::vector<FIGHT_NPC_INFO>& list) {
+int Game_Unpack::getUserPower(std::vector<FIGHT_NPC_INFO>& list) {
     int total = 0;
     for (const FIGHT_NPC_INFO& f : list) total += powerOf(f);
     return total;
 }
 
-std::vector<CK_P_NPC> Unpack_Fighter::unpackFirstFightDemoMyNPC() {
+std::vector<CK_P_NPC> Game_Unpack::unpackFirstFightDemoMyNPC() {
     std::vector<CK_P_NPC> heroes;
     for (const DemoHero& d : kDemoHeroes) {
         NPC_INFO* type = Game_Unpack::getNPCInfo(d.npcid);

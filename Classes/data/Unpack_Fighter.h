@@ -7,22 +7,21 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_Fighter {
-public:
+namespace Game_Unpack {
     // Resets f from its type record `npc`, which the caller sets first.
-    static void initFightNPCInfoPro(FIGHT_NPC_INFO& f);
+    void initFightNPCInfoPro(FIGHT_NPC_INFO& f);
     // Computes the battle values; cap > 0 limits every level to 10 x cap.
-    static void unpackFightNPCPro(FIGHT_NPC_INFO& f, int cap);
+    void unpackFightNPCPro(FIGHT_NPC_INFO& f, int cap);
     // The same for a PVP opponent's hero, whose items are the embedded copies.
-    static void unpackPVPFightNPCPro(FIGHT_NPC_INFO& f);
+    void unpackPVPFightNPCPro(FIGHT_NPC_INFO& f);
     // Turns f into type typeId keeping id, owned flag, levels and items.
-    static void unpackBianShenFightNPCPro(FIGHT_NPC_INFO& f, int typeId);
+    void unpackBianShenFightNPCPro(FIGHT_NPC_INFO& f, int typeId);
     // Forge factor of an item of quality pz at forge level lvl.
-    static float getGoodsLvlAddPro(int pz, int lvl);
+    float getGoodsLvlAddPro(int pz, int lvl);
     // Camp 1 heroes, camp 0 enemy codex, other camps the pets list.
-    static std::vector<FIGHT_NPC_INFO> unpackFightNPCInfoList(int camp, int cap);
+    std::vector<FIGHT_NPC_INFO> unpackFightNPCInfoList(int camp, int cap);
     // Copies of the fighters whose type has that rtype; -1 copies all.
-    static std::vector<FIGHT_NPC_INFO> unpackFightNPCInfoList(std::vector<FIGHT_NPC_INFO>& list, int rtype);
-    static int getUserPower(std::vector<FIGHT_NPC_INFO>& list);
-    static std::vector<CK_P_NPC> unpackFirstFightDemoMyNPC();
-};
+    std::vector<FIGHT_NPC_INFO> unpackFightNPCInfoList(std::vector<FIGHT_NPC_INFO>& list, int rtype);
+    int getUserPower(std::vector<FIGHT_NPC_INFO>& list);
+    std::vector<CK_P_NPC> unpackFirstFightDemoMyNPC();
+} // namespace Game_Unpack

@@ -70,7 +70,7 @@ USER_DZ_GOODS_INFO wornEntry(USER_GOODS_INFO* g, std::vector<FIGHT_NPC_INFO>& he
 USER_DZ_GOODS_INFO freeEntry(USER_GOODS_INFO* g) {
     USER_DZ_GOODS_INFO e;
     e.goods = g;
-    e.exp = Unpack_Forge::getGoodsTGExp(g->goods_info->pz, g->lvl);
+    e.exp = Game_Unpack::getGoodsTGExp(g->goods_info->pz, g->lvl);
     e.npc_id = 0;
     e.npc_name = "NULL";
     return e;
@@ -93,23 +93,23 @@ std::vector<USER_GOODS_INFO*> gather(int state, bool ascending, const USER_GOODS
 
 } // namespace
 
-int Unpack_Forge::getGoodsTGExp(int quality, int level) {
+int Game_Unpack::getGoodsTGExp(int quality, int level) {
     if (!validQuality(quality)) return 1;
     if (level < 1 || level > kMaxForgeLevel) level = 0;
     return kMaterialExp[quality][level];
 }
 
-int Unpack_Forge::getDZGoodsNextLvlExp(int quality, int level) {
+int Game_Unpack::getDZGoodsNextLvlExp(int quality, int level) {
     if (!validQuality(quality) || level < 0 || level >= kMaxForgeLevel) return kNextLevelExpOutside;
     return kNextLevelExp[quality][level];
 }
 
-float Unpack_Forge::getGoodsLvlAddSellMoney(int quality, int level) {
+float Game_Unpack::getGoodsLvlAddSellMoney(int quality, int level) {
     if (!validQuality(quality) || level < 1 || level > kMaxForgeLevel) return 0.0f;
     return kSellBonus[quality][level - 1];
 }
 
-int Unpack_Forge::getDSJDZNedGold(USER_GOODS_INFO* item) {
+int Game_Unpack::getDSJDZNedGold(USER_GOODS_INFO* item) {
     if (!item) return 1;
     const int quality = item->goods_info ? item->goods_info->pz : -1;
     const int need = getDZGoodsNextLvlExp(quality, item->lvl) - item->exp;
@@ -117,7 +117,7 @@ int Unpack_Forge::getDSJDZNedGold(USER_GOODS_INFO* item) {
     return price < 1 ? 1 : price;
 }
 
-bool Unpack_Forge::updateDZGoodsInfo(USER_GOODS_INFO* item) {
+bool Game_Unpack::updateDZGoodsInfo(USER_GOODS_INFO* item) {
     if (!userDB || !item) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update user_goods set lvl=%i,exp=%i where id=%i", item->lvl,
@@ -125,11 +125,11 @@ bool Unpack_Forge::updateDZGoodsInfo(USER_GOODS_INFO* item) {
     return userDB->updateData(sql);
 }
 
-void Unpack_Forge::cleanMarkRemoveUserGoods() {
+void Game_Unpack::cleanMarkRemoveUserGoods() {
     userGoodsList.remove_if([](const USER_GOODS_INFO& g) { return g.state == -1; });
 }
 
-std::vector<USER_DZ_GOODS_INFO> Unpack_Forge::getUserDZGoodsList(std::vector<FIGHT_NPC_INFO>& heroes,
+std::vector<USER_DZ_GOODS_INFO> Game_Unpack::getUserDZGoodsList(std::vector<FIGHT_NPC_INFO>& heroes,
                                                                 bool withWorn, bool ascending,
                                                                 bool maxedLast,
                                                                 USER_GOODS_INFO* leaveOut) {

@@ -207,7 +207,7 @@ int compareItems(const USER_GOODS_INFO* a, const USER_GOODS_INFO* b) {
 
 } // namespace
 
-void Unpack_Goods::unpackNPCGoodsInfo() {
+void Game_Unpack::unpackNPCGoodsInfo() {
     if (!gameDB) return;
     std::vector<Game_Result_Data> rows;
     gameDB->getDataInfo("select id,name,pid,type,otype,pz,isZs,zs_res_num,zs_nid,hp,ap,def,tx,gs,hp_czl,"
@@ -228,7 +228,7 @@ void Unpack_Goods::unpackNPCGoodsInfo() {
     }
 }
 
-void Unpack_Goods::unpackUserGoodsInfo(int limit) {
+void Game_Unpack::unpackUserGoodsInfo(int limit) {
     if (!userDB) return;
     char sql[128];
     if (limit == 0) {
@@ -243,7 +243,7 @@ void Unpack_Goods::unpackUserGoodsInfo(int limit) {
     for (const Game_Result_Data& row : rows) userGoodsList.push_back(ownedFromRow(row));
 }
 
-bool Unpack_Goods::insertUserGoods(int gid, int level) {
+bool Game_Unpack::insertUserGoods(int gid, int level) {
     if (!userDB) return false;
     NPC_GOODS_INFO* g = templateOf(gid);
     if (!g) return false;
@@ -270,7 +270,7 @@ bool Unpack_Goods::insertUserGoods(int gid, int level) {
     return grant.commit();
 }
 
-bool Unpack_Goods::removeUserGoods(int id) {
+bool Game_Unpack::removeUserGoods(int id) {
     if (!userDB) return false;
     char sql[64];
     std::snprintf(sql, sizeof(sql), "delete from user_goods where id =  %i", id);
@@ -282,14 +282,14 @@ bool Unpack_Goods::removeUserGoods(int id) {
     return written;
 }
 
-USER_GOODS_INFO* Unpack_Goods::getUserGoodsInfo(int id) {
+USER_GOODS_INFO* Game_Unpack::getUserGoodsInfo(int id) {
     for (USER_GOODS_INFO& item : userGoodsList) {
         if (item.id == id) return &item;
     }
     return nullptr;
 }
 
-bool Unpack_Goods::checkGoodsCanAdd(NPC_GOODS_INFO* goods) {
+bool Game_Unpack::checkGoodsCanAdd(NPC_GOODS_INFO* goods) {
     if (!goods) return false;
     if (goods->isZs == 0) return true;
     for (const USER_GOODS_INFO& item : userGoodsList) {
@@ -298,7 +298,7 @@ bool Unpack_Goods::checkGoodsCanAdd(NPC_GOODS_INFO* goods) {
     return true;
 }
 
-NPC_GOODS_INFO* Unpack_Goods::getZSGoods(int heroId, int slot) {
+NPC_GOODS_INFO* Game_Unpack::getZSGoods(int heroId, int slot) {
     NPC_GOODS_INFO* found = nullptr;
     for (auto& entry : npcGoodsInfoMap) {
         NPC_GOODS_INFO& g = entry.second;
@@ -307,7 +307,7 @@ NPC_GOODS_INFO* Unpack_Goods::getZSGoods(int heroId, int slot) {
     return found;
 }
 
-USER_GOODS_INFO* Unpack_Goods::getUserZSGoods(int heroId, int slot) {
+USER_GOODS_INFO* Game_Unpack::getUserZSGoods(int heroId, int slot) {
     NPC_GOODS_INFO* g = getZSGoods(heroId, slot);
     if (!g) return nullptr;
     // A removed item (state -1, sold or consumed) is no longer the hero's.
@@ -317,7 +317,7 @@ USER_GOODS_INFO* Unpack_Goods::getUserZSGoods(int heroId, int slot) {
     return nullptr;
 }
 
-std::vector<USER_GOODS_INFO*> Unpack_Goods::unpackUserSellGoodsInfo() {
+std::vector<USER_GOODS_INFO*> Game_Unpack::unpackUserSellGoodsInfo() {
     std::vector<USER_GOODS_INFO*> list;
     for (USER_GOODS_INFO& item : userGoodsList) {
         if (item.state == 0) list.push_back(&item);
@@ -325,7 +325,7 @@ std::vector<USER_GOODS_INFO*> Unpack_Goods::unpackUserSellGoodsInfo() {
     return list;
 }
 
-std::vector<USER_GOODS_INFO*> Unpack_Goods::unpackUserGoodsInfo(FIGHT_NPC_INFO* hero, int slot) {
+std::vector<USER_GOODS_INFO*> Game_Unpack::unpackUserGoodsInfo(FIGHT_NPC_INFO* hero, int slot) {
     std::vector<USER_GOODS_INFO*> list;
     if (!hero) return list;
     USER_GOODS_INFO* own = getUserZSGoods(hero->id, slot);
@@ -346,7 +346,7 @@ std::vector<USER_GOODS_INFO*> Unpack_Goods::unpackUserGoodsInfo(FIGHT_NPC_INFO* 
     return list;
 }
 
-bool Unpack_Goods::checkNPCInfoCanEditZB(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
+bool Game_Unpack::checkNPCInfoCanEditZB(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
     if (!hero || !item || !item->goods_info || hero->owned != 1) return false;
     const NPC_GOODS_INFO& g = *item->goods_info;
     bool slotFree = false;
@@ -359,7 +359,7 @@ bool Unpack_Goods::checkNPCInfoCanEditZB(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* 
     return slotFree && meetsRequirement(hero, g);
 }
 
-std::vector<USER_CAN_EDIT_GOODS> Unpack_Goods::getNPCCanEditGoodsList(FIGHT_NPC_INFO* hero, int slot) {
+std::vector<USER_CAN_EDIT_GOODS> Game_Unpack::getNPCCanEditGoodsList(FIGHT_NPC_INFO* hero, int slot) {
     std::vector<USER_CAN_EDIT_GOODS> list;
     if (!hero || slot == 2) return list;
     std::set<int> listed;
@@ -370,7 +370,7 @@ std::vector<USER_CAN_EDIT_GOODS> Unpack_Goods::getNPCCanEditGoodsList(FIGHT_NPC_
 
 // The hero's column and the items' states go together: a half-written equip
 // would leave an item worn by the hero yet free to sell.
-bool Unpack_Goods::updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old) {
+bool Game_Unpack::updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old) {
     if (!userDB || !item || !item->goods_info) return false;
     DBTransaction tx(*userDB);
     if (!tx.active()) return false;
@@ -386,7 +386,7 @@ bool Unpack_Goods::updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_G
     return tx.commit();
 }
 
-bool Unpack_Goods::removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item) {
+bool Game_Unpack::removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item) {
     if (!userDB) return false;
     DBTransaction tx(*userDB);
     if (!tx.active()) return false;
@@ -399,18 +399,18 @@ bool Unpack_Goods::removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* it
     return tx.commit();
 }
 
-bool Unpack_Goods::updateUserXF(int heroId, int goodsId) {
+bool Game_Unpack::updateUserXF(int heroId, int goodsId) {
     if (!userDB) return false;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "update my_fight_npc set xf_arm = %i where id=%i", goodsId, heroId);
     return userDB->updateData(sql);
 }
 
-bool Unpack_Goods::userGoodsSortBySX(USER_GOODS_INFO* a, USER_GOODS_INFO* b) { return compareItems(a, b) < 0; }
+bool Game_Unpack::userGoodsSortBySX(USER_GOODS_INFO* a, USER_GOODS_INFO* b) { return compareItems(a, b) < 0; }
 
-bool Unpack_Goods::userGoodsSortByJX(USER_GOODS_INFO* a, USER_GOODS_INFO* b) { return compareItems(a, b) > 0; }
+bool Game_Unpack::userGoodsSortByJX(USER_GOODS_INFO* a, USER_GOODS_INFO* b) { return compareItems(a, b) > 0; }
 
-bool Unpack_Goods::npcGoodsSortByPZAndOtype(NPC_GOODS_INFO* a, NPC_GOODS_INFO* b) {
+bool Game_Unpack::npcGoodsSortByPZAndOtype(NPC_GOODS_INFO* a, NPC_GOODS_INFO* b) {
     if (a->pz != b->pz) return a->pz > b->pz;
     if (a->otype != b->otype) return a->otype > b->otype;
     return a->id > b->id;

@@ -7,35 +7,34 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_Goods {
-public:
-    static void unpackNPCGoodsInfo();
+namespace Game_Unpack {
+    void unpackNPCGoodsInfo();
     // Appends owned items, newest first; limit 0 reads them all.
-    static void unpackUserGoodsInfo(int limit);
+    void unpackUserGoodsInfo(int limit);
     // Grants one free item of the template at that forge level, in one
     // transaction (joining the caller's); the item joins userGoodsList once
     // that commits. False, with nothing changed, when the grant failed.
-    static bool insertUserGoods(int gid, int level);
+    bool insertUserGoods(int gid, int level);
     // Deletes the row and marks the item removed (state -1) in memory, once
     // the delete is kept; true when the row was deleted.
-    static bool removeUserGoods(int id);
-    static USER_GOODS_INFO* getUserGoodsInfo(int id);
+    bool removeUserGoods(int id);
+    USER_GOODS_INFO* getUserGoodsInfo(int id);
     // False for an exclusive template the player owns already.
-    static bool checkGoodsCanAdd(NPC_GOODS_INFO* goods);
-    static NPC_GOODS_INFO* getZSGoods(int heroId, int slot);
+    bool checkGoodsCanAdd(NPC_GOODS_INFO* goods);
+    NPC_GOODS_INFO* getZSGoods(int heroId, int slot);
     // The owned copy of that template, never a removed one (state -1).
-    static USER_GOODS_INFO* getUserZSGoods(int heroId, int slot);
-    static std::vector<USER_GOODS_INFO*> unpackUserSellGoodsInfo();
+    USER_GOODS_INFO* getUserZSGoods(int heroId, int slot);
+    std::vector<USER_GOODS_INFO*> unpackUserSellGoodsInfo();
     // The items to show for a slot of a hero, in display order.
-    static std::vector<USER_GOODS_INFO*> unpackUserGoodsInfo(FIGHT_NPC_INFO* hero, int slot);
-    static bool checkNPCInfoCanEditZB(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item);
+    std::vector<USER_GOODS_INFO*> unpackUserGoodsInfo(FIGHT_NPC_INFO* hero, int slot);
+    bool checkNPCInfoCanEditZB(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item);
     // Where the items for a slot of a hero drop.
-    static std::vector<USER_CAN_EDIT_GOODS> getNPCCanEditGoodsList(FIGHT_NPC_INFO* hero, int slot);
+    std::vector<USER_CAN_EDIT_GOODS> getNPCCanEditGoodsList(FIGHT_NPC_INFO* hero, int slot);
     // The equip writes return true when every row was written (all or none).
-    static bool updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old);
-    static bool removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item);
-    static bool updateUserXF(int heroId, int goodsId);
-    static bool userGoodsSortBySX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
-    static bool userGoodsSortByJX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
-    static bool npcGoodsSortByPZAndOtype(NPC_GOODS_INFO* a, NPC_GOODS_INFO* b);
-};
+    bool updateUserNPCArming(int heroId, USER_GOODS_INFO* item, USER_GOODS_INFO* old);
+    bool removeUserNPCArming(int heroId, int slot, USER_GOODS_INFO* item);
+    bool updateUserXF(int heroId, int goodsId);
+    bool userGoodsSortBySX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
+    bool userGoodsSortByJX(USER_GOODS_INFO* a, USER_GOODS_INFO* b);
+    bool npcGoodsSortByPZAndOtype(NPC_GOODS_INFO* a, NPC_GOODS_INFO* b);
+} // namespace Game_Unpack

@@ -16,8 +16,8 @@ namespace {
 
 const char* const kTag = "grant";
 
-using Kind = Unpack_Grant::GrantKind;
-using Outcome = Unpack_Grant::GrantOutcome;
+using Kind = Game_Unpack::GrantKind;
+using Outcome = Game_Unpack::GrantOutcome;
 
 // A bound setting: a decimal text of a number 0 or more; -1 otherwise.
 int boundSetting(const char* key) {
@@ -43,7 +43,7 @@ const char* kindName(Kind kind) {
 }
 
 // The bound of an amount kind; 0 for the id kinds (they have none).
-int boundOf(const Unpack_Grant::GrantBounds& b, Kind kind) {
+int boundOf(const Game_Unpack::GrantBounds& b, Kind kind) {
     switch (kind) {
     case Kind::GrantCoins: return b.coins;
     case Kind::GrantPremium: return b.premium;
@@ -60,9 +60,9 @@ bool isChargeKind(Kind kind) {
 }
 
 // Checks one list of entries and adds its amounts to the totals (by kind).
-std::string checkEntries(const std::vector<Unpack_Grant::GrantEntry>& entries, const Unpack_Grant::GrantBounds& b,
+std::string checkEntries(const std::vector<Game_Unpack::GrantEntry>& entries, const Game_Unpack::GrantBounds& b,
                          bool charges, long long totals[6]) {
-    for (const Unpack_Grant::GrantEntry& e : entries) {
+    for (const Game_Unpack::GrantEntry& e : entries) {
         if (e.kind < Kind::GrantCoins || e.kind > Kind::GrantHero) return "an entry of an unknown kind";
         if (charges && !isChargeKind(e.kind)) return std::string("a charge of ") + kindName(e.kind);
         if (!isAmountKind(e.kind)) {
@@ -89,15 +89,15 @@ bool ownsHero(int id) {
 }
 
 int balanceOf(Kind kind) {
-    const Unpack_Economy::Purse p = Game_Unpack::getPurse();
+    const Game_Unpack::Purse p = Game_Unpack::getPurse();
     if (kind == Kind::GrantCoins) return p.money;
     if (kind == Kind::GrantPremium) return p.gold;
     return p.tlz;
 }
 
-bool isShort(const std::vector<Unpack_Grant::GrantEntry>& charges) {
+bool isShort(const std::vector<Game_Unpack::GrantEntry>& charges) {
     long long need[6] = {0, 0, 0, 0, 0, 0};
-    for (const Unpack_Grant::GrantEntry& e : charges) need[e.kind] += e.value;
+    for (const Game_Unpack::GrantEntry& e : charges) need[e.kind] += e.value;
     for (Kind kind : {Kind::GrantCoins, Kind::GrantPremium, Kind::GrantStamina}) {
         if (need[kind] > balanceOf(kind)) return true;
     }
@@ -106,10 +106,10 @@ bool isShort(const std::vector<Unpack_Grant::GrantEntry>& charges) {
 
 // The kind whose balance the order would carry past the int range; empty
 // when every balance stays within it.
-std::string pastIntRange(const Unpack_Grant::GrantOrder& order) {
+std::string pastIntRange(const Game_Unpack::GrantOrder& order) {
     long long change[6] = {0, 0, 0, 0, 0, 0};
-    for (const Unpack_Grant::GrantEntry& e : order.charges()) change[e.kind] -= e.value;
-    for (const Unpack_Grant::GrantEntry& e : order.rewards()) {
+    for (const Game_Unpack::GrantEntry& e : order.charges()) change[e.kind] -= e.value;
+    for (const Game_Unpack::GrantEntry& e : order.rewards()) {
         if (isAmountKind(e.kind)) change[e.kind] += e.value;
     }
     for (Kind kind : {Kind::GrantCoins, Kind::GrantPremium, Kind::GrantStamina, Kind::GrantStaminaCap}) {
@@ -119,14 +119,14 @@ std::string pastIntRange(const Unpack_Grant::GrantOrder& order) {
     return std::string();
 }
 
-void takeCharge(const Unpack_Grant::GrantEntry& e) {
+void takeCharge(const Game_Unpack::GrantEntry& e) {
     if (e.kind == Kind::GrantCoins) Game_Unpack::updateMoney(-e.value, false);
     if (e.kind == Kind::GrantPremium) Game_Unpack::updateGold(-e.value, false);
     if (e.kind == Kind::GrantStamina) Game_Unpack::useTLZ(e.value, false);
 }
 
 // Gives one reward; false when its row could not be written.
-bool giveReward(const Unpack_Grant::GrantEntry& e, std::vector<std::function<void(USER_SETTING&)>>& settings) {
+bool giveReward(const Game_Unpack::GrantEntry& e, std::vector<std::function<void(USER_SETTING&)>>& settings) {
     switch (e.kind) {
     case Kind::GrantCoins: Game_Unpack::updateMoney(e.value, false); return true;
     case Kind::GrantPremium: Game_Unpack::updateGold(e.value, false); return true;
@@ -142,16 +142,16 @@ bool giveReward(const Unpack_Grant::GrantEntry& e, std::vector<std::function<voi
     return false;
 }
 
-bool claimId(const Unpack_Grant::GrantClaim& c) {
+bool claimId(const Game_Unpack::GrantClaim& c) {
     const std::string id = std::to_string(static_cast<long long>(c.id));
     return userDB->execBound("insert into user_claim(source,id) values(?,?)", {c.source, id}) == 0;
 }
 
 // Writes every row of the order; false at the first that fails.
-bool writeRows(const Unpack_Grant::GrantOrder& order) {
+bool writeRows(const Game_Unpack::GrantOrder& order) {
     std::vector<std::function<void(USER_SETTING&)>> settings = order.settingsChanges();
-    for (const Unpack_Grant::GrantEntry& e : order.charges()) takeCharge(e);
-    for (const Unpack_Grant::GrantEntry& e : order.rewards()) {
+    for (const Game_Unpack::GrantEntry& e : order.charges()) takeCharge(e);
+    for (const Game_Unpack::GrantEntry& e : order.rewards()) {
         if (!giveReward(e, settings)) return false;
     }
     if ((!order.charges().empty() || !order.rewards().empty()) && !Game_Unpack::tbUserData()) return false;
@@ -169,7 +169,7 @@ bool writeRows(const Unpack_Grant::GrantOrder& order) {
         if (!Game_Unpack::writeUserNetPay(r)) return false;
         userDB->afterCommit([r] { userNetPayInfoMap[r.id] = r; });
     }
-    for (const Unpack_Grant::GrantClaim& c : order.claims()) {
+    for (const Game_Unpack::GrantClaim& c : order.claims()) {
         if (!claimId(c)) return false;
     }
     for (const auto& write : order.markers()) {
@@ -183,44 +183,44 @@ bool writeRows(const Unpack_Grant::GrantOrder& order) {
 
 } // namespace
 
-Unpack_Grant::GrantOrder::GrantOrder(std::string source) : source_(std::move(source)) {}
+Game_Unpack::GrantOrder::GrantOrder(std::string source) : source_(std::move(source)) {}
 
-Unpack_Grant::GrantOrder& Unpack_Grant::GrantOrder::charge(GrantKind kind, int amount) {
+Game_Unpack::GrantOrder& Game_Unpack::GrantOrder::charge(GrantKind kind, int amount) {
     charges_.push_back({kind, amount});
     return *this;
 }
 
-Unpack_Grant::GrantOrder& Unpack_Grant::GrantOrder::reward(GrantKind kind, int value) {
+Game_Unpack::GrantOrder& Game_Unpack::GrantOrder::reward(GrantKind kind, int value) {
     rewards_.push_back({kind, value});
     return *this;
 }
 
-Unpack_Grant::GrantOrder& Unpack_Grant::GrantOrder::payRecord(const USER_NET_PAY_INFO& record) {
+Game_Unpack::GrantOrder& Game_Unpack::GrantOrder::payRecord(const USER_NET_PAY_INFO& record) {
     payRecords_.push_back(record);
     return *this;
 }
 
-Unpack_Grant::GrantOrder& Unpack_Grant::GrantOrder::claim(std::string source, int64_t id) {
+Game_Unpack::GrantOrder& Game_Unpack::GrantOrder::claim(std::string source, int64_t id) {
     claims_.push_back({std::move(source), id});
     return *this;
 }
 
-Unpack_Grant::GrantOrder& Unpack_Grant::GrantOrder::settings(std::function<void(USER_SETTING&)> change) {
+Game_Unpack::GrantOrder& Game_Unpack::GrantOrder::settings(std::function<void(USER_SETTING&)> change) {
     settings_.push_back(std::move(change));
     return *this;
 }
 
-Unpack_Grant::GrantOrder& Unpack_Grant::GrantOrder::marker(std::function<bool()> write) {
+Game_Unpack::GrantOrder& Game_Unpack::GrantOrder::marker(std::function<bool()> write) {
     markers_.push_back(std::move(write));
     return *this;
 }
 
-Unpack_Grant::GrantOrder& Unpack_Grant::GrantOrder::onCommit(std::function<void()> apply) {
+Game_Unpack::GrantOrder& Game_Unpack::GrantOrder::onCommit(std::function<void()> apply) {
     onCommit_.push_back(std::move(apply));
     return *this;
 }
 
-Unpack_Grant::GrantBounds Unpack_Grant::grantBounds() {
+Game_Unpack::GrantBounds Game_Unpack::grantBounds() {
     GrantBounds b;
     b.coins = boundSetting("grantMaxCoins");
     b.premium = boundSetting("grantMaxPremium");
@@ -231,7 +231,7 @@ Unpack_Grant::GrantBounds Unpack_Grant::grantBounds() {
     return b;
 }
 
-std::string Unpack_Grant::checkGrant(const GrantOrder& order) {
+std::string Game_Unpack::checkGrant(const GrantOrder& order) {
     const GrantBounds b = grantBounds();
     const size_t entries = order.charges().size() + order.rewards().size();
     if (b.entries < 0) return "no bound for entries";
@@ -248,7 +248,7 @@ std::string Unpack_Grant::checkGrant(const GrantOrder& order) {
     return std::string();
 }
 
-Unpack_Grant::GrantOutcome Unpack_Grant::grant(const GrantOrder& order) {
+Game_Unpack::GrantOutcome Game_Unpack::grant(const GrantOrder& order) {
     const std::string broken = checkGrant(order);
     if (!broken.empty()) {
         PLOG_W(kTag, "%s refused: %s", order.source().c_str(), broken.c_str());
@@ -282,7 +282,7 @@ Unpack_Grant::GrantOutcome Unpack_Grant::grant(const GrantOrder& order) {
     return Outcome::Granted;
 }
 
-bool Unpack_Grant::isClaimed(const std::string& source, int64_t id) {
+bool Game_Unpack::isClaimed(const std::string& source, int64_t id) {
     if (!userDB) return false;
     std::vector<Game_Result_Data> rows;
     const std::string idText = std::to_string(static_cast<long long>(id));

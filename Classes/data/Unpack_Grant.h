@@ -39,8 +39,7 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_Grant {
-public:
+namespace Game_Unpack {
     enum GrantKind {
         GrantCoins = 0,
         GrantPremium = 1,
@@ -119,10 +118,10 @@ public:
         std::vector<std::function<void()>> onCommit_;
     };
 
-    static GrantOutcome grant(const GrantOrder& order);
+    GrantOutcome grant(const GrantOrder& order);
     // Whether the server id has been claimed (false without a user database).
-    static bool isClaimed(const std::string& source, int64_t id);
-    static GrantBounds grantBounds();
+    bool isClaimed(const std::string& source, int64_t id);
+    GrantBounds grantBounds();
     // The rule the order breaks, or empty when it keeps every rule.
-    static std::string checkGrant(const GrantOrder& order);
-};
+    std::string checkGrant(const GrantOrder& order);
+} // namespace Game_Unpack

@@ -175,7 +175,7 @@ void loadById(std::map<int, Record>& target, const char* sql, Record (*fromRow)(
 
 } // namespace
 
-void Unpack_Hero::unpackNPCInfo() {
+void Game_Unpack::unpackNPCInfo() {
     std::vector<NPC_INFO>().swap(fightNPCBaseList);
     std::vector<Game_Result_Data> rows = ResultRows::game(
         "select id,name,pic,camp,rtype,atype,init_star,max_star,jump_h,o_lvl,base_id,hp_ini,ap_ini,"
@@ -187,14 +187,14 @@ void Unpack_Hero::unpackNPCInfo() {
     for (const Game_Result_Data& row : rows) fightNPCBaseList.push_back(npcFromRow(row));
 }
 
-void Unpack_Hero::unpackFightAtks() {
+void Game_Unpack::unpackFightAtks() {
     loadById(fightInfoAtkS,
              "select id,pid,st,penet,penet_xz,p_c_t,p_width,p_height,posx,posy,init_res_num,lsp,"
              "lb_width,fz_eff from fight_npc_atk order by id",
              attackFromRow);
 }
 
-void Unpack_Hero::unpackFightBSs() {
+void Game_Unpack::unpackFightBSs() {
     loadById(fightInfoBSS,
              "select id,name,pid,st,bs_type,thread_t,atk_num,b_time,n_time,en_time,pause,ap_base,penet,"
              "penet_xz,p_c_t,p_width,p_height,posx,posy,init_res_num,lsp,lb_width,descr from "
@@ -202,24 +202,24 @@ void Unpack_Hero::unpackFightBSs() {
              skillFromRow);
 }
 
-void Unpack_Hero::unpackFightTX() {
+void Game_Unpack::unpackFightTX() {
     loadById(fightTXInfoMap,
              "select id,name,pid,c_time,eff,eff_pos,init_res_num,descr from fight_npc_tx order by id",
              effectFromRow);
 }
 
-void Unpack_Hero::unpackFightRaid() {
+void Game_Unpack::unpackFightRaid() {
     loadById(fightInfoRaidS,
              "select id,raid_t,raid_posy,raid_w,raid_h,b_raid_w,b_raid_h from fight_npc_raid order by id",
              raidFromRow);
 }
 
-void Unpack_Hero::unpackFightSE() {
+void Game_Unpack::unpackFightSE() {
     loadById(fightSEInfoMap, "select id,pt_atk_id,ts_atk_id,bs_atk_id,longr_id from fight_npc_se order by id",
              soundFromRow);
 }
 
-void Unpack_Hero::unpackNPCFetters() {
+void Game_Unpack::unpackNPCFetters() {
     npcFetterList.clear();
     for (const Game_Result_Data& row : ResultRows::game(
              "select id,name,pid,tid,lvl,nid_1,nid_2,nid_3,nid_4,nid_5,nid_6,b_hp,b_ap,b_def,b_sp,b_gs,"
@@ -229,14 +229,14 @@ void Unpack_Hero::unpackNPCFetters() {
     }
 }
 
-NPC_INFO* Unpack_Hero::getNPCInfo(int id) {
+NPC_INFO* Game_Unpack::getNPCInfo(int id) {
     for (NPC_INFO& n : fightNPCBaseList) {
         if (n.id == id) return &n;
     }
     return nullptr;
 }
 
-NPC_FETTERS_INFO* Unpack_Hero::getNPCFetter(int id) {
+NPC_FETTERS_INFO* Game_Unpack::getNPCFetter(int id) {
     for (NPC_FETTERS_INFO& b : npcFetterList) {
         if (b.id == id) return &b;
     }

@@ -4,17 +4,16 @@
 // sounds (all keyed by the type id) and the bonds between heroes.
 #include "data/GameRecords.h"
 
-class Unpack_Hero {
-public:
-    static void unpackNPCInfo();
-    static void unpackFightAtks();
-    static void unpackFightBSs();
-    static void unpackFightTX();
-    static void unpackFightRaid();
-    static void unpackFightSE();
-    static void unpackNPCFetters();
+namespace Game_Unpack {
+    void unpackNPCInfo();
+    void unpackFightAtks();
+    void unpackFightBSs();
+    void unpackFightTX();
+    void unpackFightRaid();
+    void unpackFightSE();
+    void unpackNPCFetters();
     // First type with that id in list order, or null.
-    static NPC_INFO* getNPCInfo(int id);
+    NPC_INFO* getNPCInfo(int id);
     // First bond with that id in list order, or null.
-    static NPC_FETTERS_INFO* getNPCFetter(int id);
-};
+    NPC_FETTERS_INFO* getNPCFetter(int id);
+} // namespace Game_Unpack

@@ -67,7 +67,7 @@ NPC_INFO npcInfoFromRow(const Game_Result_Data& row) {
 
 } // namespace
 
-void Unpack_Level::unpackNPCLvlUpConfig() {
+void Game_Unpack::unpackNPCLvlUpConfig() {
     if (!gameDB) return;
     std::vector<Game_Result_Data> rows;
     rows.reserve(150);
@@ -84,7 +84,7 @@ void Unpack_Level::unpackNPCLvlUpConfig() {
     }
 }
 
-NPC_LVL_UP_CONFIG* Unpack_Level::getNPCLvlConfigInfo(int nid, int ptype, int lvl) {
+NPC_LVL_UP_CONFIG* Game_Unpack::getNPCLvlConfigInfo(int nid, int ptype, int lvl) {
     if (lvl > kMaxTier) return nullptr;
     const int key = npcLUPConfList.count(nid) ? nid : 0;
     NPC_LVL_UP_CONFIG* found = nullptr;
@@ -94,14 +94,14 @@ NPC_LVL_UP_CONFIG* Unpack_Level::getNPCLvlConfigInfo(int nid, int ptype, int lvl
     return found;
 }
 
-bool Unpack_Level::checkLvlUPConfigCanDoIt(NPC_LVL_UP_CONFIG* cfg) {
+bool Game_Unpack::checkLvlUPConfigCanDoIt(NPC_LVL_UP_CONFIG* cfg) {
     if (!cfg) return false;
     if (cfg->type == 0) return Game_Unpack::getMoney() >= cfg->num;
     if (cfg->type == 1) return Game_Unpack::getGold() >= cfg->num;
     return false;
 }
 
-int Unpack_Level::getFightNPCInfoLvlUPType(FIGHT_NPC_INFO* f) {
+int Game_Unpack::getFightNPCInfoLvlUPType(FIGHT_NPC_INFO* f) {
     if (!f) return -1;
     for (int p = 0; p < kPropertyCount; ++p) {
         if (checkLvlUPConfigCanDoIt(getNPCLvlConfigInfo(f->id, p, nextTier(*f, p)))) return p;
@@ -109,14 +109,14 @@ int Unpack_Level::getFightNPCInfoLvlUPType(FIGHT_NPC_INFO* f) {
     return -1;
 }
 
-std::optional<FIGHT_NPC_INFO> Unpack_Level::getCanLvlUPFightNPCInfo() {
+std::optional<FIGHT_NPC_INFO> Game_Unpack::getCanLvlUPFightNPCInfo() {
     for (FIGHT_NPC_INFO& f : Game_Unpack::unpackFightNPCInfoList(1, 0)) {
         if (f.owned == 1 && getFightNPCInfoLvlUPType(&f) != -1) return f;
     }
     return std::nullopt;
 }
 
-std::vector<int> Unpack_Level::getOneUPLvlNedGold(FIGHT_NPC_INFO* f) {
+std::vector<int> Game_Unpack::getOneUPLvlNedGold(FIGHT_NPC_INFO* f) {
     int coins = 0;
     int premium = 0;
     int steps = 0;
@@ -135,7 +135,7 @@ std::vector<int> Unpack_Level::getOneUPLvlNedGold(FIGHT_NPC_INFO* f) {
     return {steps, price};
 }
 
-int Unpack_Level::getUserFightMaxProLvl() {
+int Game_Unpack::getUserFightMaxProLvl() {
     int count = 0;
     for (const MAP_INFO& m : mapInfoList) {
         if (!Game_Unpack::getUserMapInfo(m.id)) break;
@@ -144,7 +144,7 @@ int Unpack_Level::getUserFightMaxProLvl() {
     return count;
 }
 
-std::vector<NPC_INFO> Unpack_Level::getRanGetNPCList() {
+std::vector<NPC_INFO> Game_Unpack::getRanGetNPCList() {
     std::vector<NPC_INFO> list;
     list.reserve(100);
     if (!gameDB) return list;
@@ -158,13 +158,13 @@ std::vector<NPC_INFO> Unpack_Level::getRanGetNPCList() {
     return list;
 }
 
-bool Unpack_Level::unlockNPCSortJX(const FIGHT_NPC_INFO* a, const FIGHT_NPC_INFO* b) {
+bool Game_Unpack::unlockNPCSortJX(const FIGHT_NPC_INFO* a, const FIGHT_NPC_INFO* b) {
     const int ra = a && a->npc ? a->npc->ran_get : 0;
     const int rb = b && b->npc ? b->npc->ran_get : 0;
     return ra > rb;
 }
 
-bool Unpack_Level::insertUserFightNPC(int id) {
+bool Game_Unpack::insertUserFightNPC(int id) {
     if (!userDB) return false;
     bool written = false;
     if (NPC_INFO* npc = Game_Unpack::getNPCInfo(id)) {
@@ -180,7 +180,7 @@ bool Unpack_Level::insertUserFightNPC(int id) {
     return written;
 }
 
-bool Unpack_Level::updateUserNPCLvl(FIGHT_NPC_INFO* f) {
+bool Game_Unpack::updateUserNPCLvl(FIGHT_NPC_INFO* f) {
     if (!userDB || !f) return false;
     char sql[160];
     std::snprintf(sql, sizeof(sql),

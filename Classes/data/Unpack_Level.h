@@ -7,25 +7,24 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_Level {
-public:
-    static void unpackNPCLvlUpConfig();
+namespace Game_Unpack {
+    void unpackNPCLvlUpConfig();
     // The price row of a hero's property step (tier 1..5); the hero's own
     // rows when it has any, else the default rows; null when none matches.
-    static NPC_LVL_UP_CONFIG* getNPCLvlConfigInfo(int nid, int ptype, int lvl);
-    static bool checkLvlUPConfigCanDoIt(NPC_LVL_UP_CONFIG* cfg);
+    NPC_LVL_UP_CONFIG* getNPCLvlConfigInfo(int nid, int ptype, int lvl);
+    bool checkLvlUPConfigCanDoIt(NPC_LVL_UP_CONFIG* cfg);
     // First property (0 hp, 1 attack, 2 defence, 3 special) whose next step
     // the player can pay now, or -1.
-    static int getFightNPCInfoLvlUPType(FIGHT_NPC_INFO* f);
-    static std::optional<FIGHT_NPC_INFO> getCanLvlUPFightNPCInfo();
+    int getFightNPCInfoLvlUPType(FIGHT_NPC_INFO* f);
+    std::optional<FIGHT_NPC_INFO> getCanLvlUPFightNPCInfo();
     // [remaining steps, their price in premium currency].
-    static std::vector<int> getOneUPLvlNedGold(FIGHT_NPC_INFO* f);
+    std::vector<int> getOneUPLvlNedGold(FIGHT_NPC_INFO* f);
     // Chapters opened in a row from the first: the level-cap tier (0: none).
-    static int getUserFightMaxProLvl();
-    static std::vector<NPC_INFO> getRanGetNPCList();
-    static bool unlockNPCSortJX(const FIGHT_NPC_INFO* a, const FIGHT_NPC_INFO* b);
+    int getUserFightMaxProLvl();
+    std::vector<NPC_INFO> getRanGetNPCList();
+    bool unlockNPCSortJX(const FIGHT_NPC_INFO* a, const FIGHT_NPC_INFO* b);
     // Grants the hero; true when its row was written.
-    static bool insertUserFightNPC(int id);
+    bool insertUserFightNPC(int id);
     // Saves the hero's four property levels; true when written.
-    static bool updateUserNPCLvl(FIGHT_NPC_INFO* f);
-};
+    bool updateUserNPCLvl(FIGHT_NPC_INFO* f);
+} // namespace Game_Unpack

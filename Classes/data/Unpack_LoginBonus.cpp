@@ -24,7 +24,7 @@ std::vector<LOGIN_BONUS_BINFO> parseRewards(const std::string& text) {
 
 } // namespace
 
-std::vector<LOGIN_BONUS_INFO> Unpack_LoginBonus::getLoginBonusList() {
+std::vector<LOGIN_BONUS_INFO> Game_Unpack::getLoginBonusList() {
     std::vector<LOGIN_BONUS_INFO> list;
     if (!gameDB) return list;
     std::vector<Game_Result_Data> rows;

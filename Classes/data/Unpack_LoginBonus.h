@@ -4,8 +4,7 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_LoginBonus {
-public:
+namespace Game_Unpack {
     // Every slot in ascending id with its rewards; empty when the table is.
-    static std::vector<LOGIN_BONUS_INFO> getLoginBonusList();
-};
+    std::vector<LOGIN_BONUS_INFO> getLoginBonusList();
+} // namespace Game_Unpack

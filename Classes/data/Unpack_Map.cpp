@@ -43,14 +43,14 @@ CK_INFO stageFromRow(const Game_Result_Data& row) {
     c.d_gold = r.i();
     c.d_gold_num = r.i();
     c.d_arm = r.i();
-    c.d_arm_list = Unpack_Map::parseDropList(r.s());
+    c.d_arm_list = Game_Unpack::parseDropList(r.s());
     c.max_d_money = r.i();
     c.kdoor_num = r.i();
     c.kd_money_num = r.i();
     c.kd_gold = r.i();
     c.kd_gold_num = r.i();
     c.kd_arm = r.i();
-    c.kd_arm_list = Unpack_Map::parseDropList(r.s());
+    c.kd_arm_list = Game_Unpack::parseDropList(r.s());
     c.kmax_d_money = r.i();
     c.k_copy_d_money = r.i();
     return c;
@@ -84,7 +84,7 @@ MAP_NPC_ARMATURE mapCharacterFromRow(const Game_Result_Data& row) {
 
 } // namespace
 
-std::vector<DROP_ARMING_INFO> Unpack_Map::parseDropList(const std::string& text) {
+std::vector<DROP_ARMING_INFO> Game_Unpack::parseDropList(const std::string& text) {
     std::vector<DROP_ARMING_INFO> list;
     for (const std::pair<int, int>& p : ResultRowReader::intPairs(text)) {
         DROP_ARMING_INFO d;
@@ -95,7 +95,7 @@ std::vector<DROP_ARMING_INFO> Unpack_Map::parseDropList(const std::string& text)
     return list;
 }
 
-void Unpack_Map::unpackMapInfo() {
+void Game_Unpack::unpackMapInfo() {
     for (const Game_Result_Data& row : ResultRows::game("select id,pic,name,descr from map order by id", 10)) {
         mapInfoList.push_back(chapterFromRow(row));
     }
@@ -109,21 +109,21 @@ void Unpack_Map::unpackMapInfo() {
     for (const Game_Result_Data& row : rows) ckInfoList.push_back(stageFromRow(row));
 }
 
-void Unpack_Map::unpackCKArmature() {
+void Game_Unpack::unpackCKArmature() {
     for (const Game_Result_Data& row : ResultRows::game(
              "select id,map_id,pid,posx,posy,stime,ranstime,anum from ck_armature order by id", 10)) {
         CKArmatureList.push_back(decorationFromRow(row));
     }
 }
 
-void Unpack_Map::unpackMapNPCArmature() {
+void Game_Unpack::unpackMapNPCArmature() {
     for (const Game_Result_Data& row :
          ResultRows::game("select id,map_id,pid,touch,posx,posy from map_npc_armature order by id", 30)) {
         mapNPCArmatureList.push_back(mapCharacterFromRow(row));
     }
 }
 
-engine::ValueVector Unpack_Map::getCKDialog(int ckId) {
+engine::ValueVector Game_Unpack::getCKDialog(int ckId) {
     char sql[96];
     std::snprintf(sql, sizeof(sql), "select content from ck_dialog where ck_id = %i order by tid", ckId);
     engine::ValueVector lines;
@@ -131,14 +131,14 @@ engine::ValueVector Unpack_Map::getCKDialog(int ckId) {
     return lines;
 }
 
-CK_INFO* Unpack_Map::getCKInfo(int id) {
+CK_INFO* Game_Unpack::getCKInfo(int id) {
     for (CK_INFO& c : ckInfoList) {
         if (c.id == id) return &c;
     }
     return nullptr;
 }
 
-int Unpack_Map::getMapStar() {
+int Game_Unpack::getMapStar() {
     int stars = 0;
     for (const CK_INFO& c : ckInfoList) stars += c.max_star;
     return stars;

@@ -8,17 +8,16 @@
 #include "data/GameRecords.h"
 #include "engine/Value.h"
 
-class Unpack_Map {
-public:
-    static void unpackMapInfo();
-    static void unpackCKArmature();
-    static void unpackMapNPCArmature();
+namespace Game_Unpack {
+    void unpackMapInfo();
+    void unpackCKArmature();
+    void unpackMapNPCArmature();
     // The stage's story lines in tid order, each as a string value.
-    static engine::ValueVector getCKDialog(int ckId);
+    engine::ValueVector getCKDialog(int ckId);
     // First stage with that id in chapter-then-id order, or null.
-    static CK_INFO* getCKInfo(int id);
+    CK_INFO* getCKInfo(int id);
     // Stars the campaign offers in one mode.
-    static int getMapStar();
+    int getMapStar();
     // Parses "template,percent|..."; pieces with fewer than two numbers are skipped.
-    static std::vector<DROP_ARMING_INFO> parseDropList(const std::string& text);
-};
+    std::vector<DROP_ARMING_INFO> parseDropList(const std::string& text);
+} // namespace Game_Unpack

@@ -19,15 +19,15 @@ namespace {
 
 const char* kTag = "Unpack_Pay";
 
-Unpack_Pay::StoreQuery& storeQuery() {
-    static Unpack_Pay::StoreQuery query;
+Game_Unpack::StoreQuery& storeQuery() {
+    static Game_Unpack::StoreQuery query;
     return query;
 }
 
-ZAMO_RESET_WITH(query, [] { Unpack_Pay::setStoreQuery(nullptr); });
+ZAMO_RESET_WITH(query, [] { Game_Unpack::setStoreQuery(nullptr); });
 
 std::string askStore(const char* method, int payId) {
-    const Unpack_Pay::StoreQuery& query = storeQuery();
+    const Game_Unpack::StoreQuery& query = storeQuery();
     return query ? query(method, payId) : std::string();
 }
 
@@ -205,9 +205,9 @@ bool saveUserNetPay(const USER_NET_PAY_INFO& r) {
 
 } // namespace
 
-void Unpack_Pay::unpackGamePayInfoType() {}
+void Game_Unpack::unpackGamePayInfoType() {}
 
-void Unpack_Pay::unpackPayInfo() {
+void Game_Unpack::unpackPayInfo() {
     gamePayList.clear();
     gamePayList.reserve(kProductCount);
     for (const ProductRow& row : kProducts) {
@@ -217,14 +217,14 @@ void Unpack_Pay::unpackPayInfo() {
     }
 }
 
-PAY_INFO* Unpack_Pay::getPayInfo(int payId) {
+PAY_INFO* Game_Unpack::getPayInfo(int payId) {
     for (PAY_INFO& p : gamePayList) {
         if (p.id == payId) return &p;
     }
     return nullptr;
 }
 
-void Unpack_Pay::refreshPayStoreInfo(PAY_INFO& p) {
+void Game_Unpack::refreshPayStoreInfo(PAY_INFO& p) {
     p.store_price = Tool::parseStorePrice(askStore("getItemPriceStringbyIdx", p.id));
     if (p.store_price == 0.0) p.store_price = p.price;
 
@@ -244,16 +244,16 @@ void Unpack_Pay::refreshPayStoreInfo(PAY_INFO& p) {
     }
 }
 
-void Unpack_Pay::setStoreQuery(StoreQuery query) { storeQuery() = std::move(query); }
+void Game_Unpack::setStoreQuery(StoreQuery query) { storeQuery() = std::move(query); }
 
-bool Unpack_Pay::insertUserNetPay(USER_NET_PAY_INFO r) {
+bool Game_Unpack::insertUserNetPay(USER_NET_PAY_INFO r) {
     if (!userDB) return false;
     const bool written = writeUserNetPay(r);
     userNetPayInfoMap[r.id] = r;
     return written;
 }
 
-bool Unpack_Pay::writeUserNetPay(const USER_NET_PAY_INFO& r) {
+bool Game_Unpack::writeUserNetPay(const USER_NET_PAY_INFO& r) {
     if (!userDB) return false;
     char sql[192];
     std::snprintf(sql, sizeof(sql),
@@ -262,12 +262,12 @@ bool Unpack_Pay::writeUserNetPay(const USER_NET_PAY_INFO& r) {
     return userDB->insertData(sql);
 }
 
-bool Unpack_Pay::updateUserNetPay(USER_NET_PAY_INFO r) {
+bool Game_Unpack::updateUserNetPay(USER_NET_PAY_INFO r) {
     if (!userDB) return false;
     return saveUserNetPay(r);
 }
 
-bool Unpack_Pay::setUserNetPayDelivered(USER_NET_PAY_INFO& r) {
+bool Game_Unpack::setUserNetPayDelivered(USER_NET_PAY_INFO& r) {
     if (!userDB || r.state != 0) return false;
     const PAY_INFO* product = getPayInfo(r.bidx);
     if (!product) {
@@ -283,7 +283,7 @@ bool Unpack_Pay::setUserNetPayDelivered(USER_NET_PAY_INFO& r) {
     return false;
 }
 
-int64_t Unpack_Pay::getUserNetPaySmallId() {
+int64_t Game_Unpack::getUserNetPaySmallId() {
     if (!userDB) return 0;
     std::vector<Game_Result_Data> rows;
     userDB->getDataInfo("select id from user_net_pay order by id limit 1", rows);
@@ -291,7 +291,7 @@ int64_t Unpack_Pay::getUserNetPaySmallId() {
     return Tool::a2ll(rows.front().value(0).c_str());
 }
 
-int Unpack_Pay::getUserPayRmb(int kind) {
+int Game_Unpack::getUserPayRmb(int kind) {
     if (!userDB) return 0;
     if (kind < 0) return firstInt(userDB, "select sum(rmb) from user_net_pay where state=1");
     char sql[96];
@@ -300,12 +300,12 @@ int Unpack_Pay::getUserPayRmb(int kind) {
     return firstInt(userDB, sql);
 }
 
-int Unpack_Pay::getUserPayCount() {
+int Game_Unpack::getUserPayCount() {
     if (!userDB) return 0;
     return firstInt(userDB, "select count(*) from user_net_pay where state=1");
 }
 
-int Unpack_Pay::getUserTodayPayNum() {
+int Game_Unpack::getUserTodayPayNum() {
     if (!userDB) return 0;
     char sql[96];
     std::snprintf(sql, sizeof(sql), "select sum(rmb) from user_net_pay where time = %i and state=1",

@@ -7,44 +7,43 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_Pay {
-public:
+namespace Game_Unpack {
     // The store's answer for a product: method is "getItemPriceStringbyIdx",
     // "getItemCurrencybyIdx" or "getItemShowPricebyIdx"; the empty text means
     // no answer (then the built-in fallbacks apply).
     using StoreQuery = std::function<std::string(const char* method, int payId)>;
 
     // The shop variant is fixed in this build: nothing to load.
-    static void unpackGamePayInfoType();
+    void unpackGamePayInfoType();
     // Builds the 21 products of gamePayList.
-    static void unpackPayInfo();
-    static PAY_INFO* getPayInfo(int payId);
+    void unpackPayInfo();
+    PAY_INFO* getPayInfo(int payId);
     // Fills the store price, currency and price text of a product from the
     // store, or from the product's own built-in price when the store has none.
-    static void refreshPayStoreInfo(PAY_INFO& product);
+    void refreshPayStoreInfo(PAY_INFO& product);
     // Puts the platform store in front of the fallbacks; an empty function
     // leaves only the fallbacks.
-    static void setStoreQuery(StoreQuery query);
+    void setStoreQuery(StoreQuery query);
 
     // Stores the record (in memory also when the row could not be written);
     // true when the row was written.
-    static bool insertUserNetPay(USER_NET_PAY_INFO r);
+    bool insertUserNetPay(USER_NET_PAY_INFO r);
     // Writes the record's row only (the caller puts it into the map); true
     // when written.
-    static bool writeUserNetPay(const USER_NET_PAY_INFO& r);
+    bool writeUserNetPay(const USER_NET_PAY_INFO& r);
     // Saves state, rmb and pt; a record that becomes delivered while the
     // festival is on adds its rmb to the festival pay sum once, in the same
     // transaction. True when the record's row took the change.
-    static bool updateUserNetPay(USER_NET_PAY_INFO r);
+    bool updateUserNetPay(USER_NET_PAY_INFO r);
     // Marks an undelivered record delivered for its product (state 1, rmb the
     // price x 100, pt the kind) and saves it. True only when the change is
     // stored, so its goods are given once; after a failed save the record
     // stays undelivered. A record whose product is unknown stays undelivered,
     // and false comes back for it and for a record delivered already.
-    static bool setUserNetPayDelivered(USER_NET_PAY_INFO& r);
-    static int64_t getUserNetPaySmallId();
+    bool setUserNetPayDelivered(USER_NET_PAY_INFO& r);
+    int64_t getUserNetPaySmallId();
     // Sum of rmb over delivered records of a pay type (negative: every type).
-    static int getUserPayRmb(int kind);
-    static int getUserPayCount();
-    static int getUserTodayPayNum();
-};
+    int getUserPayRmb(int kind);
+    int getUserPayCount();
+    int getUserTodayPayNum();
+} // namespace Game_Unpack

@@ -44,29 +44,29 @@ int tierCount(const FIGHT_NPC_INFO& h, int cap) {
 
 } // namespace
 
-USER_CK_INFO* Unpack_Progress::getUserCKInfo(int id) {
+USER_CK_INFO* Game_Unpack::getUserCKInfo(int id) {
     for (USER_CK_INFO& r : game_pc.userCKList)
         if (r.id == id) return &r;
     return nullptr;
 }
 
-USER_MAP_INFO* Unpack_Progress::getUserMapInfo(int id) {
+USER_MAP_INFO* Game_Unpack::getUserMapInfo(int id) {
     for (USER_MAP_INFO& r : game_pc.userMapList)
         if (r.id == id) return &r;
     return nullptr;
 }
 
-int Unpack_Progress::getUserStar(bool hard) {
+int Game_Unpack::getUserStar(bool hard) {
     int sum = 0;
     for (const USER_CK_INFO& r : game_pc.userCKList) sum += hard ? r.kstar : r.star;
     return sum;
 }
 
-int Unpack_Progress::getCurrentCKid() { return currentStage(&USER_CK_INFO::state); }
+int Game_Unpack::getCurrentCKid() { return currentStage(&USER_CK_INFO::state); }
 
-int Unpack_Progress::getCurrentHardCKid() { return currentStage(&USER_CK_INFO::kstate); }
+int Game_Unpack::getCurrentHardCKid() { return currentStage(&USER_CK_INFO::kstate); }
 
-bool Unpack_Progress::checkTZCkInfoNedLvl(int cap, CK_INFO* stage,
+bool Game_Unpack::checkTZCkInfoNedLvl(int cap, CK_INFO* stage,
                                           std::vector<FIGHT_NPC_INFO>& heroes) {
     if (!stage) return false;
     std::vector<int> counts;
@@ -79,18 +79,18 @@ bool Unpack_Progress::checkTZCkInfoNedLvl(int cap, CK_INFO* stage,
     return sum >= stage->tz_ned_lvl_num;
 }
 
-bool Unpack_Progress::updateUserCKState(USER_CK_INFO* r) {
+bool Game_Unpack::updateUserCKState(USER_CK_INFO* r) {
     if (!userDB || !r) return false;
     return updatedOneRow(SqlText::format("update user_ck set state=%i,star=%i,kstate = %i,kstar = %i where id=%i;",
                                          r->state, r->star, r->kstate, r->kstar, r->id));
 }
 
-int Unpack_Progress::updateUserCKEnd(CK_INFO* stage, bool hard) {
+int Game_Unpack::updateUserCKEnd(CK_INFO* stage, bool hard) {
     saveUserCKEnd(stage, hard);
     return 0;
 }
 
-bool Unpack_Progress::saveUserCKEnd(CK_INFO* stage, bool hard) {
+bool Game_Unpack::saveUserCKEnd(CK_INFO* stage, bool hard) {
     if (!stage) return true;
     bool written = true;
     if (USER_CK_INFO* r = Game_Unpack::getUserCKInfo(stage->id)) {
@@ -107,7 +107,7 @@ bool Unpack_Progress::saveUserCKEnd(CK_INFO* stage, bool hard) {
     return Game_Unpack::addUserCKByBeforeCKID(stage, hard) && written;
 }
 
-bool Unpack_Progress::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
+bool Game_Unpack::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
     if (!userDB) return false;
     if (!stage || stage->next_ck == 0) return true;
     const int n = stage->next_ck;
@@ -134,14 +134,14 @@ bool Unpack_Progress::addUserCKByBeforeCKID(CK_INFO* stage, bool hard) {
     return written;
 }
 
-bool Unpack_Progress::insertUserMap(int id) {
+bool Game_Unpack::insertUserMap(int id) {
     if (!userDB) return false;
     const bool written = userDB->insertData(SqlText::format("insert into user_map(id,state) values(%i,0);", id));
     game_pc.userMapList.push_back(USER_MAP_INFO{id, 0});
     return written;
 }
 
-bool Unpack_Progress::userMapJH(int id, int state) {
+bool Game_Unpack::userMapJH(int id, int state) {
     if (!userDB) return false;
     bool written = userDB->updateData(SqlText::format("update user_map set state = %i where id=%i", state, id));
     if (state == 1) {
@@ -157,7 +157,7 @@ bool Unpack_Progress::userMapJH(int id, int state) {
     return written;
 }
 
-bool Unpack_Progress::insertEMNPCLogs(std::map<int, bool>& met) {
+bool Game_Unpack::insertEMNPCLogs(std::map<int, bool>& met) {
     if (!userDB) return false;
     bool written = true;
     for (const auto& entry : met) {

@@ -28,7 +28,7 @@ bool offerTimeIsUp(const USER_CX_P_INFO& r, int64_t now) {
 
 } // namespace
 
-void Unpack_Promo::unpackUserCXPInfoList() {
+void Game_Unpack::unpackUserCXPInfoList() {
     if (!userDB) return;
     userCxpInfoList.clear();
     char sql[64];
@@ -53,7 +53,7 @@ void Unpack_Promo::unpackUserCXPInfoList() {
     }
 }
 
-bool Unpack_Promo::insertUserCXPInfo(USER_CX_P_INFO r) {
+bool Game_Unpack::insertUserCXPInfo(USER_CX_P_INFO r) {
     if (!userDB) return false;
     char sql[192];
     std::snprintf(sql, sizeof(sql),
@@ -65,7 +65,7 @@ bool Unpack_Promo::insertUserCXPInfo(USER_CX_P_INFO r) {
     return written;
 }
 
-bool Unpack_Promo::tbUserCXPInfo(USER_CX_P_INFO* r) {
+bool Game_Unpack::tbUserCXPInfo(USER_CX_P_INFO* r) {
     if (!userDB || !r) return false;
     char sql[128];
     std::snprintf(sql, sizeof(sql), "update user_cxp set state=%i,time='%lld' where id=%lld",
@@ -73,7 +73,7 @@ bool Unpack_Promo::tbUserCXPInfo(USER_CX_P_INFO* r) {
     return userDB->updateData(sql);
 }
 
-USER_CX_P_INFO* Unpack_Promo::getUserCXPInfo(bool checkTime) {
+USER_CX_P_INFO* Game_Unpack::getUserCXPInfo(bool checkTime) {
     for (USER_CX_P_INFO& r : userCxpInfoList) {
         if (r.state == 0) return &r;
         if (r.state != 1 && r.state != 4) continue;
@@ -86,7 +86,7 @@ USER_CX_P_INFO* Unpack_Promo::getUserCXPInfo(bool checkTime) {
     return nullptr;
 }
 
-USER_CX_P_INFO* Unpack_Promo::getUserCXPInfoForPay(int payId) {
+USER_CX_P_INFO* Game_Unpack::getUserCXPInfoForPay(int payId) {
     const int64_t now = Tool::getSystemTimeS();
     for (USER_CX_P_INFO& r : userCxpInfoList) {
         if (r.state != 1 && r.state != 4) continue;
@@ -97,19 +97,19 @@ USER_CX_P_INFO* Unpack_Promo::getUserCXPInfoForPay(int payId) {
     return nullptr;
 }
 
-USER_CX_P_INFO* Unpack_Promo::getUserCXPInfoById(long long id) {
+USER_CX_P_INFO* Game_Unpack::getUserCXPInfoById(long long id) {
     for (USER_CX_P_INFO& r : userCxpInfoList) {
         if (r.id == id) return &r;
     }
     return nullptr;
 }
 
-void Unpack_Promo::checkYJTimeOut() {
+void Game_Unpack::checkYJTimeOut() {
     if (!userDB) return;
     userDB->deleteData("delete from user_yj where state=2");
 }
 
-void Unpack_Promo::unpackUserYJ() {
+void Game_Unpack::unpackUserYJ() {
     if (!userDB) return;
     userYJInfoMap.clear();
     for (const Game_Result_Data& row :
@@ -127,7 +127,7 @@ void Unpack_Promo::unpackUserYJ() {
     }
 }
 
-bool Unpack_Promo::insertUserYJ(USER_YJ_INFO r) {
+bool Game_Unpack::insertUserYJ(USER_YJ_INFO r) {
     if (!userDB) return false;
     char sql[192];
     std::snprintf(sql, sizeof(sql),
@@ -139,7 +139,7 @@ bool Unpack_Promo::insertUserYJ(USER_YJ_INFO r) {
     return written;
 }
 
-bool Unpack_Promo::updateUserYJ(USER_YJ_INFO* r) {
+bool Game_Unpack::updateUserYJ(USER_YJ_INFO* r) {
     if (!userDB || !r) return false;
     char sql[128];
     std::snprintf(sql, sizeof(sql), "update user_yj set state = %i,stime=%i where id=%lld;",
@@ -149,7 +149,7 @@ bool Unpack_Promo::updateUserYJ(USER_YJ_INFO* r) {
     return userDB->resultCode() == SQLITE_OK && db && sqlite3_changes(db) == 1;
 }
 
-bool Unpack_Promo::openUserYJ(USER_YJ_INFO* r) {
+bool Game_Unpack::openUserYJ(USER_YJ_INFO* r) {
     if (!userDB || !r || r->state != 0) return false;
     const int oldStime = r->stime;
     r->state = 1;
@@ -160,11 +160,11 @@ bool Unpack_Promo::openUserYJ(USER_YJ_INFO* r) {
     return false;
 }
 
-bool Unpack_Promo::userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b) {
+bool Game_Unpack::userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b) {
     return a->id > b->id;
 }
 
-void Unpack_Promo::unpackUserClientPLog() {
+void Game_Unpack::unpackUserClientPLog() {
     if (!userDB) return;
     userClientPLogMap.clear();
     userDB->deleteData("delete from user_client_plog where state != 0");
@@ -177,7 +177,7 @@ void Unpack_Promo::unpackUserClientPLog() {
     }
 }
 
-bool Unpack_Promo::insertUserClientPLog(std::string porder, int pt, int state) {
+bool Game_Unpack::insertUserClientPLog(std::string porder, int pt, int state) {
     if (!userDB) return false;
     if (userClientPLogMap.count(porder)) return true;
     char sql[96];
@@ -192,7 +192,7 @@ bool Unpack_Promo::insertUserClientPLog(std::string porder, int pt, int state) {
     return written;
 }
 
-bool Unpack_Promo::updateUserClientPLog(std::string porder, int state) {
+bool Game_Unpack::updateUserClientPLog(std::string porder, int state) {
     if (!userDB) return false;
     auto it = userClientPLogMap.find(porder);
     if (it == userClientPLogMap.end()) return false;
@@ -203,7 +203,7 @@ bool Unpack_Promo::updateUserClientPLog(std::string porder, int state) {
     return userDB->execBound(sql, {porder}) == SQLITE_OK;
 }
 
-void Unpack_Promo::unpackUserNetPay() {
+void Game_Unpack::unpackUserNetPay() {
     if (!userDB) return;
     userNetPayInfoMap.clear();
     for (const Game_Result_Data& row :

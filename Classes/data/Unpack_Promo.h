@@ -8,44 +8,43 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_Promo {
-public:
+namespace Game_Unpack {
     // Deletes finished offers, reloads userCxpInfoList and expires running
     // offers whose time is up.
-    static void unpackUserCXPInfoList();
+    void unpackUserCXPInfoList();
     // The writes here return true when their row was written (the memory
     // copy changes either way).
-    static bool insertUserCXPInfo(USER_CX_P_INFO r);
+    bool insertUserCXPInfo(USER_CX_P_INFO r);
     // Saves the offer's state and start time.
-    static bool tbUserCXPInfo(USER_CX_P_INFO* r);
+    bool tbUserCXPInfo(USER_CX_P_INFO* r);
     // The offer to present now, or null; with checkTime running offers whose
     // time is up expire on the way.
-    static USER_CX_P_INFO* getUserCXPInfo(bool checkTime);
-    static USER_CX_P_INFO* getUserCXPInfoById(long long id);
+    USER_CX_P_INFO* getUserCXPInfo(bool checkTime);
+    USER_CX_P_INFO* getUserCXPInfoById(long long id);
     // The offer that doubles a premium purchase of payId now: running or
     // shown (state 1 or 4), started, its time not up, and naming payId (an
     // offer without a pay id names the quick premium pack 100). Null when
     // none does; nothing is changed.
-    static USER_CX_P_INFO* getUserCXPInfoForPay(int payId);
+    USER_CX_P_INFO* getUserCXPInfoForPay(int payId);
 
     // Deletes every mail in state 2.
-    static void checkYJTimeOut();
-    static void unpackUserYJ();
-    static bool insertUserYJ(USER_YJ_INFO r);
+    void checkYJTimeOut();
+    void unpackUserYJ();
+    bool insertUserYJ(USER_YJ_INFO r);
     // Saves the mail's state and read date; true when its row was written.
-    static bool updateUserYJ(USER_YJ_INFO* r);
+    bool updateUserYJ(USER_YJ_INFO* r);
     // Opens an unread mail: state 1, read today, saved. True only when the
     // mail was unread and the change is stored, so its reward is paid once;
     // after a failed save the mail stays unread.
-    static bool openUserYJ(USER_YJ_INFO* r);
+    bool openUserYJ(USER_YJ_INFO* r);
     // Newest first.
-    static bool userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b);
+    bool userYJSortByJX(const USER_YJ_INFO* a, const USER_YJ_INFO* b);
 
-    static void unpackUserClientPLog();
+    void unpackUserClientPLog();
     // Stores a store order unless it is known already (then true).
-    static bool insertUserClientPLog(std::string porder, int pt, int state);
+    bool insertUserClientPLog(std::string porder, int pt, int state);
     // False for an unknown order; true when the state is stored.
-    static bool updateUserClientPLog(std::string porder, int state);
+    bool updateUserClientPLog(std::string porder, int state);
 
-    static void unpackUserNetPay();
-};
+    void unpackUserNetPay();
+} // namespace Game_Unpack

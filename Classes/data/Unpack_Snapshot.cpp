@@ -131,7 +131,7 @@ std::string written(const rapidjson::Document& doc) {
 
 } // namespace
 
-std::string Unpack_Snapshot::getUserData() {
+std::string Game_Unpack::getUserData() {
     if (!userDB) return std::string();
     rapidjson::Document doc;
     doc.SetObject();
@@ -151,7 +151,7 @@ std::string Unpack_Snapshot::getUserData() {
     return written(doc);
 }
 
-std::string Unpack_Snapshot::getEconomyReport() {
+std::string Game_Unpack::getEconomyReport() {
     rapidjson::Document doc;
     doc.SetObject();
     rapidjson::Document::AllocatorType& alloc = doc.GetAllocator();

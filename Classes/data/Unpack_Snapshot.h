@@ -4,11 +4,10 @@
 // the economy part of the host's state report.
 #include <string>
 
-class Unpack_Snapshot {
-public:
+namespace Game_Unpack {
     // The JSON text; the empty text when the user database is not open.
-    static std::string getUserData();
+    std::string getUserData();
     // JSON object text with the coins, premium currency, stamina and its cap,
     // and the numbers of products and achievements.
-    static std::string getEconomyReport();
-};
+    std::string getEconomyReport();
+} // namespace Game_Unpack

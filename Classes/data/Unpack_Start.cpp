@@ -75,7 +75,7 @@ bool inTransaction(DBTool* db) { return db->connection() && !sqlite3_get_autocom
 
 } // namespace
 
-void Unpack_Start::checkUserData() {
+void Game_Unpack::checkUserData() {
     if (initCheckData) return;
     checkDBFileExist(DB_USER, false);
     checkDBFileExist(DB_GAME, true);
@@ -89,7 +89,7 @@ void Unpack_Start::checkUserData() {
     Game_Unpack::unpackUserSetting();
 }
 
-bool Unpack_Start::checkDBFileExist(const std::string& name, bool force) {
+bool Game_Unpack::checkDBFileExist(const std::string& name, bool force) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string target = files->getWritablePath() + name;
     if (!force && fileExists(target)) return true;
@@ -113,7 +113,7 @@ bool Unpack_Start::checkDBFileExist(const std::string& name, bool force) {
     return true;
 }
 
-void Unpack_Start::openDB() {
+void Game_Unpack::openDB() {
     if (!userDB) {
         userDB = new DBTool();
         userDB->initDB(DB_USER);
@@ -126,7 +126,7 @@ void Unpack_Start::openDB() {
     }
 }
 
-void Unpack_Start::closeDB() {
+void Game_Unpack::closeDB() {
     if (userDB) {
         userDB->closeDB();
         delete userDB;
@@ -139,7 +139,7 @@ void Unpack_Start::closeDB() {
     }
 }
 
-void Unpack_Start::dealClientUpdate() {
+void Game_Unpack::dealClientUpdate() {
     if (!userDB) return;
     if (selectGivesNoRow("select uniquetype from user"))
         userDB->insertColumnToTable("ALTER TABLE user ADD COLUMN uniquetype INTEGER DEFAULT 0");
@@ -174,7 +174,7 @@ void Unpack_Start::dealClientUpdate() {
     }
 }
 
-void Unpack_Start::initSystemData() {
+void Game_Unpack::initSystemData() {
     INIT_USER_TLZ = 60;
     HF_TLZ_NED_TIME = 300;
     ATK_CK_NED_TLZ = 6;
@@ -227,7 +227,7 @@ void Unpack_Start::initSystemData() {
     net.secStamp = 0;
 }
 
-void Unpack_Start::checkVersion() {
+void Game_Unpack::checkVersion() {
     if (!userDB) return;
     userVersion = 0;
     std::vector<Game_Result_Data> rows;
@@ -273,7 +273,7 @@ void Unpack_Start::checkVersion() {
     userVersion = applied;
 }
 
-bool Unpack_Start::updateVersion(const std::vector<std::string>& sqls, int v) {
+bool Game_Unpack::updateVersion(const std::vector<std::string>& sqls, int v) {
     if (!userDB) return false;
     const bool own = !inTransaction(userDB) && run(userDB, "BEGIN");
     for (const std::string& piece : sqls) {
@@ -296,7 +296,7 @@ bool Unpack_Start::updateVersion(const std::vector<std::string>& sqls, int v) {
     return true;
 }
 
-void Unpack_Start::unpackGameData() {
+void Game_Unpack::unpackGameData() {
     if (initGameData) return;
     Game_Unpack::unpackNPCGoodsInfo();
     Game_Unpack::unpackNPCInfo();

@@ -156,7 +156,7 @@ bool buildDemoFighter(CK_P_NPC& r) {
 
 } // namespace
 
-std::vector<CK_P_INFO> Unpack_Waves::unpackCKP(int ckId, float scale, int lvl, bool hard) {
+std::vector<CK_P_INFO> Game_Unpack::unpackCKP(int ckId, float scale, int lvl, bool hard) {
     char sql[128];
     std::snprintf(sql, sizeof(sql), "select id,ck_id,lvl,sp_num,type from ck_p where ck_id=%i order by lvl", ckId);
     std::vector<CK_P_INFO> waves = readWaves(sql, 20);
@@ -164,14 +164,14 @@ std::vector<CK_P_INFO> Unpack_Waves::unpackCKP(int ckId, float scale, int lvl, b
     return waves;
 }
 
-std::vector<CK_P_INFO> Unpack_Waves::unpackWuJinCKP() {
+std::vector<CK_P_INFO> Game_Unpack::unpackWuJinCKP() {
     std::vector<CK_P_INFO> waves =
         readWaves("select id,ck_id,lvl,sp_num,type from ck_p where (type = 1 or type = 2) order by ck_id", 60);
     for (CK_P_INFO& w : waves) w.rules = readRules(w.id, false);
     return waves;
 }
 
-CK_P_NPC Unpack_Waves::unpackZhuZhanNPC(int lvl) {
+CK_P_NPC Game_Unpack::unpackZhuZhanNPC(int lvl) {
     std::vector<CK_P_INFO> waves = unpackCKP(kAssistStage, 1.0f, lvl, false);
     if (waves.empty() || waves.front().rules.empty()) {
         PLOG_E(kTag, "stage %i has no first-wave rule for the assist hero; using the default rule", kAssistStage);
@@ -184,7 +184,7 @@ CK_P_NPC Unpack_Waves::unpackZhuZhanNPC(int lvl) {
     return rules.front();
 }
 
-std::vector<CK_P_INFO> Unpack_Waves::unpackFirstFightDemoCKP() {
+std::vector<CK_P_INFO> Game_Unpack::unpackFirstFightDemoCKP() {
     CK_P_INFO first = demoWave(1, 1);
     const CK_P_NPC ambushes[] = {
         demoAmbush(1, 584, 4, 1500, 30, 80), demoAmbush(2, 597, 1, 1500, 30, 96),

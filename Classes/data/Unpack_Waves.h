@@ -6,13 +6,12 @@
 
 #include "data/GameRecords.h"
 
-class Unpack_Waves {
-public:
+namespace Game_Unpack {
     // scale multiplies enemy health and attack in normal mode; lvl is the enemy level.
-    static std::vector<CK_P_INFO> unpackCKP(int ckId, float scale, int lvl, bool hard);
+    std::vector<CK_P_INFO> unpackCKP(int ckId, float scale, int lvl, bool hard);
     // Every wave of type 1 or 2, with rules but without fighters.
-    static std::vector<CK_P_INFO> unpackWuJinCKP();
+    std::vector<CK_P_INFO> unpackWuJinCKP();
     // The assist-hero rule of stage 7's first wave, built at that level.
-    static CK_P_NPC unpackZhuZhanNPC(int lvl);
-    static std::vector<CK_P_INFO> unpackFirstFightDemoCKP();
-};
+    CK_P_NPC unpackZhuZhanNPC(int lvl);
+    std::vector<CK_P_INFO> unpackFirstFightDemoCKP();
+} // namespace Game_Unpack

@@ -66,12 +66,15 @@ struct CampaignFighterRules {
     static bool summonLifeClock(bool /*byShot*/) { return true; }
     // Its stats are computed under the battle's level cap.
     static constexpr bool kSummonUnderLevelCap = true;
-    // A new cast lets the living summons of its type of these kinds fall.
-    static bool summonReplaces(int unitKind) { return unitKind == 2 || unitKind == 5; }
+    // A new cast lets the living units of its type fall that are of these
+    // kinds (summoned: the unit came as a summon).
+    static bool summonReplaces(int unitKind, bool /*summoned*/) { return unitKind == 2 || unitKind == 5; }
 
     // ---- death
     // The form a unit turns into takes its place at once (its kind, sites
     // and place in its side's list); otherwise it comes as a new unit of its
     // type's camp at site 0 and joins its side on the next frame.
     static constexpr bool kFormTakesPlace = true;
+    // The kind of the form (-1: its type's camp).
+    static int formKind(int dyingKind, int /*formCamp*/) { return dyingKind; }
 };

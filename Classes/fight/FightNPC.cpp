@@ -49,18 +49,12 @@ FIGHT_NPC_INFO FightNPC::bianShenRecord(NPC_INFO* form) const {
     record.npc = form;
     Game_Unpack::initFightNPCInfoPro(record);
     CampaignField* field = campaignField();
-    const bool hero = !FighterRules::onEnemySide(npcType) && npcInfo.npc && npcInfo.npc->camp == 1;
-    if (hero) {
+    if (fightercore::isPlayersHero(npcType, npcInfo)) {
         record.hp_lvl = npcInfo.hp_lvl;
         record.atk_lvl = npcInfo.atk_lvl;
         record.def_lvl = npcInfo.def_lvl;
         record.tx_lvl = npcInfo.tx_lvl;
-        record.atk_arm = npcInfo.atk_arm;
-        record.def_arm = npcInfo.def_arm;
-        record.jz_arm = npcInfo.jz_arm;
-        record.xf_arm = npcInfo.xf_arm;
-        record.hs_arm = npcInfo.hs_arm;
-        record.owned = npcInfo.owned;
+        fightercore::carryOwnItems(npcInfo, record);
         Game_Unpack::unpackFightNPCPro(record, npcType == FighterKind::kHero && field ? field->getMaxProLvl() : 0);
         record.id = npcInfo.id;
     } else {

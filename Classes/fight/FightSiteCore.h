@@ -13,8 +13,10 @@ public:
     static constexpr int kGrowTag = 1;
     static constexpr int kPulseTag = 2;
 
-    // Null when the frame "f_site_bg.png" is not loaded.
+    // Null when its frame (Self::frameName()) is not loaded.
     static Self* createFightSite(int index, const engine::Rect& rect);
+    // The site's picture; a battle's site may name its own.
+    static const char* frameName() { return "f_site_bg.png"; }
     const char* typeName() const override { return "FightSite"; }
     std::string describe() const override;
 

@@ -15,7 +15,7 @@
 template <class Self, class Fighter>
 Self* FightSiteCore<Self, Fighter>::createFightSite(int index, const engine::Rect& rect) {
     return engine::createWith<Self>([&](Self& s) {
-        if (!s.initWithSpriteFrameName("f_site_bg.png")) return false;
+        if (!s.initWithSpriteFrameName(Self::frameName())) return false;
         s.siteIdx = index;
         s.siteRect = rect;
         s.setVisible(false);

@@ -1,5 +1,7 @@
 #include "fight/FightTargetRules.h"
 
+#include <algorithm>
+
 #include "fight/FightMoveRules.h"
 
 namespace FightTargetRules {
@@ -63,6 +65,11 @@ int randomIndex(int count, const FightRandom::Draw& draw) { return draw(count * 
 
 float hpRatio(int hp, int maxHP) {
     return maxHP > 0 ? static_cast<float>(hp) / static_cast<float>(maxHP) : 1.0f;
+}
+
+float barShare(int value, int maxHP) {
+    if (maxHP <= 0) return 0.0f;
+    return std::min(1.0f, std::max(0.0f, static_cast<float>(value) / static_cast<float>(maxHP)));
 }
 
 } // namespace FightTargetRules

@@ -42,5 +42,8 @@ int randomIndex(int count, const FightRandom::Draw& draw);
 
 // HP ratio as a float (1 when the max is 0).
 float hpRatio(int hp, int maxHP);
+// The share of a bar's width that value / max fills: 0..1, an empty bar for
+// a maximum of 0 or less.
+float barShare(int value, int maxHP);
 
 } // namespace FightTargetRules

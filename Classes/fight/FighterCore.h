@@ -264,6 +264,8 @@ public:
     bool isJump = false;
     int jumpSiteId = -1;
     int petTime = -1;
+    // Came as a summon (of a skill or of a shot's kill).
+    bool isSummon = false;
     int txFireTime = 0;
     int enterTime = 0;
     int comboIdx = 0;

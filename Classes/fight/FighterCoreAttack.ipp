@@ -358,6 +358,7 @@ Self* FighterCore<Self>::makeSummon(int typeId, engine::Vec2 at, int facing, int
     Game_Unpack::unpackFightNPCPro(record, Rules::kSummonUnderLevelCap ? field_->getMaxProLvl() : 0);
     Self* pet = createFightNPC(record, 0, at, Rules::summonKind(npcType));
     if (!pet) return nullptr;
+    pet->isSummon = true;
     pet->npcState = Rules::summonState(npcType);
     if (Rules::summonLifeClock(byShot)) pet->petTime = 0;
     if (pet->isRight != facing) {

@@ -119,7 +119,7 @@ void FighterCore<Self>::tbShowHP() {
 template <class Self>
 void FighterCore<Self>::updateHPSprite(int value) {
     if (!hpSprite) return;
-    const float share = std::min(1.0f, std::max(0.0f, FightTargetRules::hpRatio(value, getMaxHP())));
+    const float share = FightTargetRules::barShare(value, getMaxHP());
     hpSprite->setTextureRect(engine::Rect(hpRect.origin.x, hpRect.origin.y, hpRect.size.width * share,
                                           hpRect.size.height));
     hpMakeWait = 0.0f;
@@ -128,7 +128,7 @@ void FighterCore<Self>::updateHPSprite(int value) {
 template <class Self>
 void FighterCore<Self>::updateHPMake() {
     if (!hpMakeSprite) return;
-    const float share = std::min(1.0f, std::max(0.0f, FightTargetRules::hpRatio(showHP, getMaxHP())));
+    const float share = FightTargetRules::barShare(showHP, getMaxHP());
     hpMakeSprite->setTextureRect(engine::Rect(hpMakeRect.origin.x, hpMakeRect.origin.y, hpRect.size.width * share,
                                               hpMakeRect.size.height));
 }

@@ -57,6 +57,22 @@ inline const NPC_GOODS_INFO* protectionOf(const FIGHT_NPC_INFO& info) {
     return info.hs_goods_copy.goods_info;
 }
 
+// A player's own hero: not of the enemy side, of the heroes' camp.
+inline bool isPlayersHero(int kind, const FIGHT_NPC_INFO& info) {
+    return !FighterRules::onEnemySide(kind) && info.npc && info.npc->camp == 1;
+}
+
+// What a player's hero hands to the form it turns into: its worn items and
+// its ownership.
+inline void carryOwnItems(const FIGHT_NPC_INFO& from, FIGHT_NPC_INFO& to) {
+    to.atk_arm = from.atk_arm;
+    to.def_arm = from.def_arm;
+    to.jz_arm = from.jz_arm;
+    to.xf_arm = from.xf_arm;
+    to.hs_arm = from.hs_arm;
+    to.owned = from.owned;
+}
+
 inline const FIGHT_RAID_INFO& raidOf(const FIGHT_NPC_INFO& info) {
     static const FIGHT_RAID_INFO none;
     return info.raid ? *info.raid : none;

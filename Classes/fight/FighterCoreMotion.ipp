@@ -169,10 +169,11 @@ void FighterCore<Self>::transform() {
     }
     // The campaign's form takes the old one's place at once: its site, its
     // kind and its facing, so its side is never empty in between. Otherwise
-    // it comes as a unit of its type's camp and joins its side next frame.
+    // it comes as a unit of the kind the rules give and joins its side next
+    // frame.
     const bool takesPlace = Rules::kFormTakesPlace;
     const int site = !takesPlace ? 0 : (siteId != -1 ? siteId : homeSiteId);
-    Self* next = createFightNPC(self().bianShenRecord(form), site, getPosition(), takesPlace ? npcType : -1);
+    Self* next = createFightNPC(self().bianShenRecord(form), site, getPosition(), Rules::formKind(npcType, form->camp));
     if (!next) return;
     if (takesPlace) {
         next->homeSiteId = homeSiteId;

@@ -348,7 +348,7 @@ void FighterCore<Self>::summonPets(const FIGHT_ATK_INFO& bs) {
     const Units allies = getTargetArray(true);
     for (const auto& a : allies) {
         if (a.get() == &self() || a->dealState != FighterLife::kAlive || a->npcInfo.id != typeId) continue;
-        if (!Rules::summonReplaces(a->npcType)) continue;
+        if (!Rules::summonReplaces(a->npcType, a->isSummon)) continue;
         a->npcInfo.hp = 0;
         a->setDeal();
     }

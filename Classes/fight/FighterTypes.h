@@ -43,8 +43,9 @@
 //   summonState(casterKind)               makeSummon             0 for kind 0, else 2
 //   summonLifeClock(byShot)               makeSummon             true (20 s)
 //   kSummonUnderLevelCap                  makeSummon             true (the field's level cap)
-//   summonReplaces(unitKind)              summonPets             kinds 2 and 5
+//   summonReplaces(unitKind, summoned)    summonPets             kinds 2 and 5
 //   kFormTakesPlace                       the form (6, 402)      true (its kind, sites, list place)
+//   formKind(dyingKind, formCamp)         the form (6, 402)      the dying unit's kind
 
 template <class Self>
 struct FighterTypes;

@@ -14,12 +14,6 @@ class HeroActions {
 public:
     HeroActions() = delete;
 
-    // The screens the hero screens lead to (scene ids of the transition).
-    static constexpr int kWorldScene = 10;
-    static constexpr int kHallScene = 11;
-    static constexpr int kCodexScene = 12;
-    static constexpr int kForgeScene = 17;
-
     // Stops the node's actions and moves it to `to` in `duration`; then `done`.
     static void slide(engine::Node* node, const engine::Vec2& to, float duration,
                       std::function<void()> done = nullptr);

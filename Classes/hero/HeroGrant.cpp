@@ -8,7 +8,7 @@ bool HeroGrant::grant(FIGHT_NPC_INFO& hero, int currency, int price) {
 }
 
 bool HeroGrant::grantWith(FIGHT_NPC_INFO& hero, int currency, int price,
-                          const std::function<void(Unpack_Grant::GrantOrder&)>& more) {
+                          const std::function<void(Game_Unpack::GrantOrder&)>& more) {
     if (!hero.npc || hero.owned) return false;
     Game_Unpack::GrantOrder order("hero " + std::to_string(hero.id));
     if (currency == COINS) order.charge(Game_Unpack::GrantCoins, price);

@@ -22,7 +22,7 @@ public:
     // The same with more rows and memory changes of the caller's in the
     // same order (`more` adds them).
     static bool grantWith(FIGHT_NPC_INFO& hero, int currency, int price,
-                          const std::function<void(Unpack_Grant::GrantOrder&)>& more);
+                          const std::function<void(Game_Unpack::GrantOrder&)>& more);
     // The record as a freshly granted hero.
     static void markOwned(FIGHT_NPC_INFO& hero);
 };

@@ -6,6 +6,7 @@
 #include "hero/Scene_NPC.h"
 #include "hero/UI_Hunter_Evo.h"
 #include "hero/UI_HuoBan_XF.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "tool/UiKitSeams.h"
 
@@ -26,11 +27,11 @@ void HeroStart::install() {
     kit.giveRatingHero = &giveRatingHero;
     kit.itemDescription = &UI_HuoBan_XF::inputPro;
     kit.evolutionTip = []() -> engine::Node* { return UI_Hunter_Evo::createUI(); };
-    Scene_Loading::registerTarget(HeroActions::kHallScene, [](int heroId, int adviceFlag) {
+    Scene_Loading::registerTarget(SceneId::kPartnerHall, [](int heroId, int adviceFlag) {
         return Scene_HuoBan::scene(heroId, adviceFlag);
     });
-    Scene_Loading::registerTarget(HeroActions::kCodexScene, [](int heroId, int) { return Scene_NPC::scene(heroId); });
-    Scene_Loading::registerTarget(HeroActions::kForgeScene, [](int heroId, int goodsId) {
+    Scene_Loading::registerTarget(SceneId::kCodex, [](int heroId, int) { return Scene_NPC::scene(heroId); });
+    Scene_Loading::registerTarget(SceneId::kForge, [](int heroId, int goodsId) {
         return Scene_DZ::scene(heroId, goodsId);
     });
 }

@@ -7,8 +7,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -25,7 +23,8 @@
 #include "data/TextFormat.h"
 #include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
-#include "hero/HeroModal.h"
+#include "scene/SceneIds.h"
+#include "tool/TouchListeners.h"
 #include "hero/UI_Cho_DZ_Goods.h"
 #include "hero/UI_DZ_EXP.h"
 #include "hero/UI_Goods_Content.h"
@@ -104,7 +103,7 @@ Scene_DZ::Scene_DZ() : plists(std::begin(kPlists), std::end(kPlists)), xmls(std:
 }
 
 Scene_DZ::~Scene_DZ() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     removeLayerNoTouch();
     Game_Unpack::cleanMarkRemoveUserGoods();
     removeResCache();
@@ -123,14 +122,11 @@ void Scene_DZ::removeResCache() {
 
 void Scene_DZ::onEnter() {
     engine::Layer::onEnter();
-    if (!HeroModal::watch(this, touchListener)) return;
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_DZ::onExit() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 
@@ -605,5 +601,5 @@ void Scene_DZ::touchSceneHelp(engine::Ref*) {
 
 void Scene_DZ::toScene(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(heroId > 0 || goodsId > 0 ? HeroActions::kHallScene : HeroActions::kWorldScene, heroId, 0);
+    HeroActions::travel(heroId > 0 || goodsId > 0 ? SceneId::kPartnerHall : SceneId::kWorld, heroId, 0);
 }

@@ -161,7 +161,7 @@ private:
     // Saves the item at that level and experience with the order's rows in
     // one grant; false (logged; the top-up offered when the purse is short)
     // when nothing was written.
-    bool forge(Unpack_Grant::GrantOrder& order, int currency, int level, int exp);
+    bool forge(Game_Unpack::GrantOrder& order, int currency, int level, int exp);
     void hiddenChoGoodsInfo(const std::vector<int>& ticked);
     void starArmRunToAction(int index, float delay);
     void addLayerNoTouch();

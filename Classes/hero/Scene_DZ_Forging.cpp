@@ -8,8 +8,6 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -17,7 +15,8 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroActions.h"
-#include "hero/HeroModal.h"
+#include "scene/SceneIds.h"
+#include "tool/TouchListeners.h"
 #include "hero/HeroMovement.h"
 #include "hero/UI_DZ_EXP.h"
 #include "hero/UI_Goods_Content.h"
@@ -46,11 +45,11 @@ USER_GOODS_INFO forgedCopy(const USER_GOODS_INFO& item, int level, int exp) {
 
 } // namespace
 
-bool Scene_DZ::forge(Unpack_Grant::GrantOrder& order, int currency, int level, int exp) {
+bool Scene_DZ::forge(Game_Unpack::GrantOrder& order, int currency, int level, int exp) {
     USER_GOODS_INFO saved = forgedCopy(*editGoods, level, exp);
     order.marker([saved]() mutable { return Game_Unpack::updateDZGoodsInfo(&saved); });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
-    if (outcome == Game_Unpack::GrantOutcome::Short) Tool::showQuickPayUI(this, currency, HeroActions::kForgeScene, -1, -1);
+    if (outcome == Game_Unpack::GrantOutcome::Short) Tool::showQuickPayUI(this, currency, SceneId::kForge, -1, -1);
     if (outcome == Game_Unpack::GrantOutcome::Granted) return true;
     PLOG_E(kTag, "item %i was not forged; nothing changed", editGoods->id);
     return false;
@@ -62,7 +61,7 @@ void Scene_DZ::touchPTDZMenu(engine::Ref*) {
     const int price = ptPrice;
     if (price < 1 || !editGoods || !bar) return;
     if (Game_Unpack::getMoney() < price) {
-        Tool::showQuickPayUI(this, 0, HeroActions::kForgeScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, SceneId::kForge, -1, -1);
         return;
     }
     const int level = bar->getTmpLvl();
@@ -96,7 +95,7 @@ void Scene_DZ::touchDSDZMenu(engine::Ref*) {
     const int price = dsPrice;
     if (price < 1 || !editGoods || !bar || editGoods->lvl >= kMaxLevel) return;
     if (Game_Unpack::getGold() < price) {
-        Tool::showQuickPayUI(this, 1, HeroActions::kForgeScene, -1, -1);
+        Tool::showQuickPayUI(this, 1, SceneId::kForge, -1, -1);
         return;
     }
     const int oldLevel = editGoods->lvl;
@@ -167,9 +166,11 @@ void Scene_DZ::starArmCheck(engine::Armature* effect, engine::MovementEventType 
 
 // ---------------------------------------------------------------- input blocker
 
-void Scene_DZ::addLayerNoTouch() { HeroModal::claim(blocker, blockListener); }
+void Scene_DZ::addLayerNoTouch() {
+    if (!blockListener) blockListener = TouchListeners::blocker(blocker);
+}
 
-void Scene_DZ::removeLayerNoTouch() { HeroModal::release(blockListener); }
+void Scene_DZ::removeLayerNoTouch() { TouchListeners::remove(blockListener); }
 
 // ---------------------------------------------------------------- the blacksmith
 

@@ -6,8 +6,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -21,7 +19,8 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "hero/HeroButton.h"
-#include "hero/HeroModal.h"
+#include "scene/SceneIds.h"
+#include "tool/TouchListeners.h"
 #include "hero/HeroGrant.h"
 #include "hero/UI_HuoBan_BG.h"
 #include "hero/UI_HuoBan_Goods.h"
@@ -121,7 +120,7 @@ Scene_HuoBan::Scene_HuoBan()
 }
 
 Scene_HuoBan::~Scene_HuoBan() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     removeResCache();
     for (auto& entry : hallFigureFiles) {
         std::string name = entry.first;
@@ -302,15 +301,11 @@ bool Scene_HuoBan::goToShowNPC_YUDI(void*) {
 
 void Scene_HuoBan::onEnter() {
     engine::Layer::onEnter();
-    if (!HeroModal::watch(this, touchListener)) return;
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_HuoBan::onExit() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 
@@ -453,10 +448,10 @@ void Scene_HuoBan::showHeroPage(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
 
 bool Scene_HuoBan::insertIntoPJGChangE() { return grantRatingHero(nullptr); }
 
-bool Scene_HuoBan::grantRatingHero(const std::function<void(Unpack_Grant::GrantOrder&)>& more) {
+bool Scene_HuoBan::grantRatingHero(const std::function<void(Game_Unpack::GrantOrder&)>& more) {
     for (FIGHT_NPC_INFO& hero : heroList) {
         if (hero.id != NPC_CHANGE_ID || hero.owned) continue;
-        return HeroGrant::grantWith(hero, HeroGrant::FREE, 0, [this, &more](Unpack_Grant::GrantOrder& order) {
+        return HeroGrant::grantWith(hero, HeroGrant::FREE, 0, [this, &more](Game_Unpack::GrantOrder& order) {
             order.onCommit([this] {
                 currentHeroId = NPC_CHANGE_ID;
                 updateNPC(false);
@@ -468,7 +463,7 @@ bool Scene_HuoBan::grantRatingHero(const std::function<void(Unpack_Grant::GrantO
 }
 
 bool Scene_HuoBan::grantRatingReward() {
-    const auto rewarded = [](Unpack_Grant::GrantOrder& order) {
+    const auto rewarded = [](Game_Unpack::GrantOrder& order) {
         order.settings([](USER_SETTING& s) { s.pj_state = 2; });
     };
     // The prompt is saved as rewarded with the hero, or alone when the hall
@@ -490,7 +485,7 @@ void Scene_HuoBan::toRandomUnlock() {
     if (!summonDialog) return;
     summonDialog->setSummonCallBack([this] { return randomUnlockNPC(); });
     summonDialog->setCanSummonCallBack([this] { return checkCanRandomNPC(); });
-    summonDialog->setBackSceneId(11);
+    summonDialog->setBackSceneId(SceneId::kPartnerHall);
     summonDialog->showUnlockNPC(0, [this] { randomUnlockNPCCallBack(); });
 }
 
@@ -603,9 +598,9 @@ void Scene_HuoBan::replaceScene(int id) {
     if (engine::Scene* next = Scene_Loading::scene(id, 0, 0)) engine::Director::getInstance()->replaceScene(next);
 }
 
-void Scene_HuoBan::toWorld(engine::Ref*) { replaceScene(10); }
+void Scene_HuoBan::toWorld(engine::Ref*) { replaceScene(SceneId::kWorld); }
 
-void Scene_HuoBan::toSHJ(engine::Ref*) { replaceScene(12); }
+void Scene_HuoBan::toSHJ(engine::Ref*) { replaceScene(SceneId::kCodex); }
 
 void Scene_HuoBan::toBG(engine::Ref*) {
     if (bagPage) bagPage->showUI();

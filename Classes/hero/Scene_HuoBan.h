@@ -165,7 +165,7 @@ private:
     void removeHeroMarks(const FIGHT_NPC_INFO& hero);
     void flashAt(const FIGHT_NPC_INFO& hero);
     // Gives the reward hero with what `more` adds to its grant.
-    bool grantRatingHero(const std::function<void(Unpack_Grant::GrantOrder&)>& more);
+    bool grantRatingHero(const std::function<void(Game_Unpack::GrantOrder&)>& more);
     // After a reload in place: the property page redrawn on the hero, the
     // pages inside it pointed at it when they hold one.
     void pointPagesAt(FIGHT_NPC_INFO* hero);

@@ -9,8 +9,6 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -29,7 +27,8 @@
 #include "hero/DemoNPC.h"
 #include "hero/HeroActions.h"
 #include "hero/HeroButton.h"
-#include "hero/HeroModal.h"
+#include "scene/SceneIds.h"
+#include "tool/TouchListeners.h"
 #include "hero/UI_Unlock_NPC.h"
 #include "net/UI_Net_Main_Thread.h"
 #include "tool/Tool.h"
@@ -124,7 +123,7 @@ Scene_NPC::Scene_NPC()
 }
 
 Scene_NPC::~Scene_NPC() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     removeResCache();
     ledger->releaseAll();
     for (const auto& entry : soundNames) {
@@ -168,14 +167,11 @@ void Scene_NPC::removeResCache() {
 
 void Scene_NPC::onEnter() {
     engine::Layer::onEnter();
-    if (!HeroModal::watch(this, touchListener)) return;
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_NPC::onExit() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 
@@ -208,7 +204,7 @@ void Scene_NPC::initNPC(int heroId) {
     summonDialog = UI_Unlock_NPC::createUnlockNPC();
     if (summonDialog) {
         summonDialog->setVisible(false);
-        summonDialog->setBackSceneId(HeroActions::kCodexScene);
+        summonDialog->setBackSceneId(SceneId::kCodex);
         addChild(summonDialog, kSummonZ);
     }
     cloudMove();
@@ -653,7 +649,7 @@ void Scene_NPC::playBackGroundMusic(float) { Tool::playBackGroundMusic(kMusicBG)
 void Scene_NPC::toWorld(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     if (firstHeroId > 0 && shownId == firstHeroId)
-        HeroActions::travel(HeroActions::kHallScene, firstHeroId, 0);
+        HeroActions::travel(SceneId::kPartnerHall, firstHeroId, 0);
     else
-        HeroActions::travel(HeroActions::kWorldScene, 0, 0);
+        HeroActions::travel(SceneId::kWorld, 0, 0);
 }

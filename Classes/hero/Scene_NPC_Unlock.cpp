@@ -13,6 +13,7 @@
 #include "hero/HeroGrant.h"
 #include "hero/UI_Unlock_NPC.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/UI_TV.h"
 
@@ -40,18 +41,18 @@ void Scene_NPC::unlockNPC(engine::Ref*) {
         lastSummoned = nullptr;
         summonDialog->setSummonCallBack([this] { return randomUnlockNPC(); });
         summonDialog->setCanSummonCallBack([this] { return checkCanRandomNPC(); });
-        summonDialog->setBackSceneId(HeroActions::kCodexScene);
+        summonDialog->setBackSceneId(SceneId::kCodex);
         summonDialog->showUnlockNPC(0, [this] { randomUnlockNPCCallBack(); });
         return;
     case 6:
-        HeroActions::travel(HeroActions::kWorldScene, 2, 0);
+        HeroActions::travel(SceneId::kWorld, 2, 0);
         return;
     case 2:
     case 3: {
         const bool coins = type.un_t == 2;
         const int purse = coins ? Game_Unpack::getMoney() : Game_Unpack::getGold();
         if (purse < type.un_d) {
-            Tool::showQuickPayUI(this, coins ? 0 : 1, HeroActions::kCodexScene, -1, -1);
+            Tool::showQuickPayUI(this, coins ? 0 : 1, SceneId::kCodex, -1, -1);
             return;
         }
         if (!HeroGrant::grant(*shownFighter, coins ? HeroGrant::COINS : HeroGrant::PREMIUM, type.un_d)) {

@@ -6,7 +6,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -15,7 +14,7 @@
 #include "data/Game_Unpack.h"
 #include "hero/ForgeHost.h"
 #include "hero/HeroButton.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_TV.h"
 
 UI_Cho_DZ_Goods* UI_Cho_DZ_Goods::createChoDZGoods(ForgeHost* host) {
@@ -27,7 +26,7 @@ UI_Cho_DZ_Goods* UI_Cho_DZ_Goods::createChoDZGoods(ForgeHost* host) {
     });
 }
 
-UI_Cho_DZ_Goods::~UI_Cho_DZ_Goods() { HeroModal::release(touchListener); }
+UI_Cho_DZ_Goods::~UI_Cho_DZ_Goods() { TouchListeners::remove(touchListener); }
 
 bool UI_Cho_DZ_Goods::initChoDZGoods() {
     winSize = engine::Director::getInstance()->getWinSize();
@@ -45,11 +44,7 @@ bool UI_Cho_DZ_Goods::initChoDZGoods() {
 
 void UI_Cho_DZ_Goods::showChoDZGoods() {
     if (isOpen() || !host) return;
-    HeroModal::claim(this, touchListener);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     closing = false;
     moved = false;
     entries.clear();
@@ -79,7 +74,7 @@ void UI_Cho_DZ_Goods::closeUI() {
 }
 
 void UI_Cho_DZ_Goods::closeUICallBack() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     if (list) {
         list->removeFromParent();
         list = nullptr;

@@ -4,10 +4,10 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -27,17 +27,13 @@ UI_Hunter_Evo* UI_Hunter_Evo::createUI() {
     return engine::createWith<UI_Hunter_Evo>([](UI_Hunter_Evo& popup) { return popup.initUI(); });
 }
 
-UI_Hunter_Evo::~UI_Hunter_Evo() { HeroModal::release(touchListener); }
+UI_Hunter_Evo::~UI_Hunter_Evo() { TouchListeners::remove(touchListener); }
 
 bool UI_Hunter_Evo::initUI() {
     winSize = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), winSize.width, winSize.height)) return false;
     used = false;
-    HeroModal::claim(this, touchListener);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     content = engine::Layer::create();
     addChild(content);
     picture = engine::Sprite::create(kPicture);
@@ -55,7 +51,7 @@ bool UI_Hunter_Evo::initUI() {
 }
 
 void UI_Hunter_Evo::onExit() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     engine::LayerColor::onExit();
 }
 
@@ -123,8 +119,6 @@ void UI_Hunter_Evo::closeUI(engine::Ref*) {
 }
 
 void UI_Hunter_Evo::closeUICallBack() {
-    // Removed from inside one of its own actions: kept alive to the frame's end.
-    retain();
+    engine::RefPtr<UI_Hunter_Evo> keep(this);  // removed from inside one of its own actions
     removeFromParentAndCleanup(true);
-    autorelease();
 }

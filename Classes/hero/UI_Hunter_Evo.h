@@ -10,7 +10,7 @@
 
 #include "engine/LayerColor.h"
 #include "engine/Size.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 
 struct FIGHT_NPC_INFO;
 namespace engine {
@@ -63,7 +63,7 @@ private:
     engine::Size winSize;
     bool beganInside = false;
     bool used = false;
-    HeroModal::Listener touchListener;
+    TouchListeners::Ref touchListener;
     // Children.
     engine::Layer* content = nullptr;
     engine::Sprite* picture = nullptr;

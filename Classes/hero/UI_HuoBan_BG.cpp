@@ -16,6 +16,7 @@
 #include "hero/HeroButton.h"
 #include "hero/HuoBanHallHost.h"
 #include "hero/UI_TS_ZB_NPC.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
@@ -46,7 +47,7 @@ UI_HuoBan_BG* UI_HuoBan_BG::createHuoBanBG(HuoBanHallHost* host) {
     });
 }
 
-UI_HuoBan_BG::~UI_HuoBan_BG() { HeroModal::release(touchListener); }
+UI_HuoBan_BG::~UI_HuoBan_BG() { TouchListeners::remove(touchListener); }
 
 int UI_HuoBan_BG::sellPrice(const USER_GOODS_INFO& item) {
     const NPC_GOODS_INFO* g = item.goods_info;
@@ -129,7 +130,7 @@ void UI_HuoBan_BG::buildInfo() {
 
 void UI_HuoBan_BG::showUI() {
     Tool::playSoundEffect("a_UiTC");
-    HeroModal::claim(this, touchListener);
+    if (!touchListener) touchListener = TouchListeners::blocker(this);
     closing = false;
     shownCoins = Game_Unpack::getMoney();
     coinLabel->setString(Tool::int2str(shownCoins));
@@ -261,7 +262,7 @@ void UI_HuoBan_BG::showCanZBNPC(engine::Ref*) {
 void UI_HuoBan_BG::toDZ(engine::Ref*) {
     if (!selected) return;
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(HeroActions::kForgeScene, 0, selected->id);
+    HeroActions::travel(SceneId::kForge, 0, selected->id);
 }
 
 void UI_HuoBan_BG::toNPCPro(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
@@ -280,7 +281,7 @@ void UI_HuoBan_BG::closeUI(engine::Ref*) {
 }
 
 void UI_HuoBan_BG::closeUICallBack() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     info.clear();
     if (grid) {
         grid->removeFromParent();

@@ -11,7 +11,7 @@
 #include "engine/Layer.h"
 #include "engine/Size.h"
 #include "hero/HeroItemPanel.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 
 namespace engine {
 class Label;
@@ -96,7 +96,7 @@ private:
     bool closing = false;
     FIGHT_NPC_INFO* handedHero = nullptr;  // into the hall's hero list
     USER_GOODS_INFO* handedItem = nullptr;
-    HeroModal::Listener touchListener;
+    TouchListeners::Ref touchListener;
     HeroItemPanel info;
     engine::Size winSize;
 

@@ -19,6 +19,7 @@
 #include "hero/HeroEquip.h"
 #include "hero/HuoBanHallHost.h"
 #include "hero/HuoBanProHost.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_TV.h"
@@ -60,7 +61,7 @@ UI_HuoBan_Goods* UI_HuoBan_Goods::createHuoBanGoods(HuoBanProHost* owner, HuoBan
     });
 }
 
-UI_HuoBan_Goods::~UI_HuoBan_Goods() { HeroModal::release(touchListener); }
+UI_HuoBan_Goods::~UI_HuoBan_Goods() { TouchListeners::remove(touchListener); }
 
 // ---------------------------------------------------------------- building
 
@@ -154,7 +155,7 @@ void UI_HuoBan_Goods::buildInfo() {
 
 void UI_HuoBan_Goods::showUI(FIGHT_NPC_INFO* shown, int shownSlot, int goodsId) {
     if (!shown) return;
-    HeroModal::claim(this, touchListener);
+    if (!touchListener) touchListener = TouchListeners::blocker(this);
     closing = false;
     setVisible(true);
     hero = shown;
@@ -319,14 +320,14 @@ bool UI_HuoBan_Goods::touchFindIdx(int row) {
         userSetting.touch_k = entry.is_hard;
         Game_Unpack::tbUserSetting();
     }
-    HeroActions::travel(HeroActions::kWorldScene, 1, entry.ck_info->id);
+    HeroActions::travel(SceneId::kWorld, 1, entry.ck_info->id);
     return true;
 }
 
 void UI_HuoBan_Goods::toDZ(engine::Ref*) {
     if (!hero || !selected) return;
     Tool::playSoundEffect("a_TouchButton");
-    HeroActions::travel(HeroActions::kForgeScene, hero->id, selected->id);
+    HeroActions::travel(SceneId::kForge, hero->id, selected->id);
 }
 
 // ---------------------------------------------------------------- closing
@@ -350,7 +351,7 @@ void UI_HuoBan_Goods::removeLists() {
 }
 
 void UI_HuoBan_Goods::closeUICallBack() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     if (changed) {
         if (hall) hall->updateNPC(true);
         if (page) page->changeNPCContent();

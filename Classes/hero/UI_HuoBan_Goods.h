@@ -13,7 +13,7 @@
 #include "engine/Layer.h"
 #include "engine/Size.h"
 #include "hero/HeroItemPanel.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {
@@ -125,7 +125,7 @@ private:
     bool findIn = false;
     bool changed = false;
     bool closing = false;
-    HeroModal::Listener touchListener;
+    TouchListeners::Ref touchListener;
     HeroItemPanel info;
     engine::Size winSize;
 

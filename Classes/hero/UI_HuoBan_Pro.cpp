@@ -10,8 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
@@ -37,7 +35,9 @@
 #include "net/NetActTable.h"
 #include "net/NetPayload.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_MsgBox.h"
 
@@ -87,9 +87,8 @@ UI_HuoBan_Pro* UI_HuoBan_Pro::createHuoBanPro(int cap, HuoBanHallHost* host) {
 
 UI_HuoBan_Pro::~UI_HuoBan_Pro() {
     if (xfListener) CurlHttp::removeEventListener(NetAct::kFifthItem, xfListener);
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (touchListener) dispatcher->removeEventListener(touchListener.get());
-    if (happyBlocker) dispatcher->removeEventListener(happyBlocker.get());
+    TouchListeners::remove(touchListener);
+    TouchListeners::remove(happyBlocker);
 }
 
 // ---------------------------------------------------------------- building
@@ -359,14 +358,7 @@ void UI_HuoBan_Pro::updatePro(FIGHT_NPC_INFO* hero, USER_GOODS_INFO* item) {
     if (!hero) return;
     Tool::playSoundEffect("a_UiTC");
     tbData();
-    if (!touchListener) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->setSwallowTouches(true);
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    }
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     setVisible(true);
     isClosing = false;
     HeroButton::showEnabled(closeButton, true);
@@ -412,10 +404,7 @@ void UI_HuoBan_Pro::closeUI(engine::Ref*) {
 }
 
 void UI_HuoBan_Pro::closeUICallBack() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    TouchListeners::remove(touchListener);
     prevArrow->stopAllActions();
     nextArrow->stopAllActions();
     prevArrow->setVisible(false);
@@ -767,7 +756,7 @@ void UI_HuoBan_Pro::toNetHuoBanXFCallBack(const NetPayload&) {
 void UI_HuoBan_Pro::rwxx(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     if (!shownHero) return;
-    HeroActions::travel(HeroActions::kCodexScene, shownHero->id, 0);
+    HeroActions::travel(SceneId::kCodex, shownHero->id, 0);
 }
 
 void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
@@ -779,7 +768,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
         return;
     }
     if (kind == 6) {
-        HeroActions::travel(HeroActions::kWorldScene, 2, 0);
+        HeroActions::travel(SceneId::kWorld, 2, 0);
         return;
     }
     if (kind != 2 && kind != 3) return;
@@ -787,7 +776,7 @@ void UI_HuoBan_Pro::unlockNPC(engine::Ref*) {
     const int price = hero->npc->un_d;
     const int have = currency == HeroGrant::PREMIUM ? Game_Unpack::getGold() : Game_Unpack::getMoney();
     if (have < price) {
-        Tool::showQuickPayUI(this, currency, HeroActions::kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, currency, SceneId::kPartnerHall, -1, -1);
         return;
     }
     if (!HeroGrant::grant(*hero, currency, price)) {

@@ -12,8 +12,6 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
 #include "log/PlatformLog.h"
@@ -28,7 +26,9 @@
 #include "hero/HeroButton.h"
 #include "hero/HeroMovement.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 namespace {
@@ -128,7 +128,7 @@ bool UI_HuoBan_Pro::touchRow(const engine::Vec2& point) {
     return false;
 }
 
-void UI_HuoBan_Pro::shortOf(int currency) { Tool::showQuickPayUI(this, currency, HeroActions::kHallScene, -1, -1); }
+void UI_HuoBan_Pro::shortOf(int currency) { Tool::showQuickPayUI(this, currency, SceneId::kPartnerHall, -1, -1); }
 
 // ---------------------------------------------------------------- buying a tier
 
@@ -364,12 +364,7 @@ void UI_HuoBan_Pro::startCelebration() {
         return;
     }
     happy->setVisible(true);
-    if (!happyBlocker) {
-        happyBlocker = engine::EventListenerTouchOneByOne::create();
-        happyBlocker->setSwallowTouches(true);
-        happyBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(happyBlocker.get(), happy);
-    }
+    if (!happyBlocker) happyBlocker = TouchListeners::blocker(happy);
     if (!HeroMovement::playIndexToEnd(happy, 0)) {
         updateBaseData();
         endCelebration();
@@ -388,9 +383,6 @@ void UI_HuoBan_Pro::happyCheck(engine::Armature* armature, engine::MovementEvent
 }
 
 void UI_HuoBan_Pro::endCelebration() {
-    if (happyBlocker) {
-        getEventDispatcher()->removeEventListener(happyBlocker.get());
-        happyBlocker.reset();
-    }
+    TouchListeners::remove(happyBlocker);
     if (happy) happy->setVisible(false);
 }

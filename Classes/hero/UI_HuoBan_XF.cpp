@@ -26,6 +26,7 @@
 #include "hero/HuoBanHallHost.h"
 #include "hero/HuoBanProHost.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 #include "tool/UI_TV.h"
 
@@ -45,7 +46,7 @@ UI_HuoBan_XF* UI_HuoBan_XF::createHuoBanXF(HuoBanProHost* owner, HuoBanHallHost*
     });
 }
 
-UI_HuoBan_XF::~UI_HuoBan_XF() { HeroModal::release(touchListener); }
+UI_HuoBan_XF::~UI_HuoBan_XF() { TouchListeners::remove(touchListener); }
 
 // ---------------------------------------------------------------- building
 
@@ -127,7 +128,7 @@ void UI_HuoBan_XF::showUI(FIGHT_NPC_INFO* shown) {
     changed = false;
     closing = false;
     Tool::playSoundEffect("a_UiTC");
-    HeroModal::claim(this, touchListener);
+    if (!touchListener) touchListener = TouchListeners::blocker(this);
     shownCoins = Game_Unpack::getMoney();
     coinLabel->setString(Tool::int2str(shownCoins));
     flash->stopAllActions();
@@ -167,7 +168,7 @@ void UI_HuoBan_XF::czXF(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
     const int cost = getCZMoney(userSetting.xf_num);
     if (Game_Unpack::getMoney() < cost) {
-        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, SceneId::kPartnerHall, -1, -1);
         return;
     }
     NPC_GOODS_INFO* drawn = FifthItemRules::draw();
@@ -185,7 +186,7 @@ void UI_HuoBan_XF::czXF(engine::Ref*) {
     });
     const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
     if (outcome == Game_Unpack::GrantOutcome::Short) {
-        Tool::showQuickPayUI(this, 0, HeroActions::kHallScene, -1, -1);
+        Tool::showQuickPayUI(this, 0, SceneId::kPartnerHall, -1, -1);
         return;
     }
     if (outcome != Game_Unpack::GrantOutcome::Granted) {
@@ -230,7 +231,7 @@ void UI_HuoBan_XF::closeUI(engine::Ref*) {
 
 void UI_HuoBan_XF::closeUICallBack() {
     hero = nullptr;
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     if (changed) {
         changed = false;
         if (page) page->changeNPCContent();

@@ -12,7 +12,7 @@
 #include "engine/Colors.h"
 #include "engine/Layer.h"
 #include "engine/Size.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 
 struct FIGHT_NPC_INFO;
 struct NPC_GOODS_INFO;
@@ -94,7 +94,7 @@ private:
     int shownCoins = 0;
     int coinStep = 10;
     std::vector<NPC_GOODS_INFO*> catalogueItems;
-    HeroModal::Listener touchListener;
+    TouchListeners::Ref touchListener;
     engine::Size winSize;
     // Children of the page or of its layers.
     engine::Layer* panelLayer = nullptr;

@@ -4,8 +4,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Layer.h"
 #include "engine/ScrollView.h"
 #include "engine/Sequence.h"
@@ -14,6 +12,7 @@
 
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 UI_JiBanDetails* UI_JiBanDetails::createProtocolUI() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -30,22 +29,11 @@ void UI_JiBanDetails::onExit() {
     engine::LayerColor::onExit();
 }
 
-void UI_JiBanDetails::removeTouchListener() {
-    if (!touchListener) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener.reset();
-}
+void UI_JiBanDetails::removeTouchListener() { TouchListeners::remove(touchListener); }
 
 bool UI_JiBanDetails::initUI() {
     winSize = engine::Director::getInstance()->getWinSize();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
-                                                                                                  this);
+    touchListener = TouchListeners::addOwn(this, true);
     contentLayer = engine::Layer::create();
     addChild(contentLayer);
 

@@ -7,8 +7,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -16,6 +14,7 @@
 
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 const engine::Color3B kBrown(31, 18, 5);
@@ -97,13 +96,7 @@ void UI_Limit_FPro_Lvl::updateUIState(int group, bool visible) {
 
 void UI_Limit_FPro_Lvl::showLimit(float) {
     state = STRIP;
-    if (!touchListener) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    }
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, false);
     stopAllActions();
     runAction(engine::Sequence::create(engine::MoveTo::create(kMove, engine::Vec2(0, -60)),
                                        engine::DelayTime::create(kStripSeconds),
@@ -146,8 +139,4 @@ void UI_Limit_FPro_Lvl::closeLimitCallBack() {
     removeFromParentAndCleanup(true);
 }
 
-void UI_Limit_FPro_Lvl::removeTouchListener() {
-    if (!touchListener) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-    touchListener.reset();
-}
+void UI_Limit_FPro_Lvl::removeTouchListener() { TouchListeners::remove(touchListener); }

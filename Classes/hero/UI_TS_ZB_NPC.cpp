@@ -7,7 +7,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/ScrollView.h"
@@ -51,7 +50,7 @@ UI_TS_ZB_NPC* UI_TS_ZB_NPC::createZBNPC(std::vector<FIGHT_NPC_INFO>* list, Pick 
     });
 }
 
-UI_TS_ZB_NPC::~UI_TS_ZB_NPC() { HeroModal::release(touchListener); }
+UI_TS_ZB_NPC::~UI_TS_ZB_NPC() { TouchListeners::remove(touchListener); }
 
 bool UI_TS_ZB_NPC::initZBNPC() {
     winSize = engine::Director::getInstance()->getWinSize();
@@ -93,11 +92,7 @@ engine::Sprite* UI_TS_ZB_NPC::getCell(int i) const {
 
 void UI_TS_ZB_NPC::showZBNPC(USER_GOODS_INFO* shown) {
     if (!shown) return;
-    HeroModal::claim(this, touchListener);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     item = shown;
     picked = -1;
     moving = false;
@@ -244,7 +239,7 @@ void UI_TS_ZB_NPC::closeUI() {
 }
 
 void UI_TS_ZB_NPC::closeUICallBack() {
-    HeroModal::release(touchListener);
+    TouchListeners::remove(touchListener);
     inputEnabled = true;
     moving = false;
     strip->removeAllChildren();

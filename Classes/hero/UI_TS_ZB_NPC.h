@@ -11,7 +11,7 @@
 #include "engine/Layer.h"
 #include "engine/Size.h"
 #include "engine/Vec2.h"
-#include "hero/HeroModal.h"
+#include "tool/TouchListeners.h"
 
 struct FIGHT_NPC_INFO;
 struct USER_GOODS_INFO;
@@ -76,7 +76,7 @@ private:
     Pick pick;
     USER_GOODS_INFO* item = nullptr;  // into userGoodsList
     std::vector<FIGHT_NPC_INFO*> candidates;
-    HeroModal::Listener touchListener;
+    TouchListeners::Ref touchListener;
     bool inputEnabled = true;
     bool beganInside = false;
     bool moving = false;

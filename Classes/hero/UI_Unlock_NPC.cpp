@@ -7,8 +7,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -22,6 +20,7 @@
 #include "hero/HeroMovement.h"
 #include "net/QuickPayTool.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 
 namespace {
@@ -54,7 +53,7 @@ UI_Unlock_NPC::UI_Unlock_NPC()
 }
 
 UI_Unlock_NPC::~UI_Unlock_NPC() {
-    if (touchListener) getEventDispatcher()->removeEventListener(touchListener.get());
+    TouchListeners::remove(touchListener);
     removeResCache();
 }
 
@@ -194,14 +193,7 @@ void UI_Unlock_NPC::showUnlockNPC(int id, ClosedCallBack closed) {
         HeroButton::showEnabled(closeButton, true);
         if (summonArm) summonArm->getAnimation()->play("b");
     }
-    if (!touchListener) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->setSwallowTouches(true);
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    }
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     checkHelp();
 }
 
@@ -314,10 +306,7 @@ void UI_Unlock_NPC::removeShownHero() {
 }
 
 void UI_Unlock_NPC::removeThis(engine::Ref*) {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener.reset();
-    }
+    TouchListeners::remove(touchListener);
     setVisible(false);
     removeShownHero();
     for (engine::Node* n : {static_cast<engine::Node*>(resultText), static_cast<engine::Node*>(title),

@@ -14,6 +14,7 @@
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
 #include "engine/Size.h"
+#include "scene/SceneIds.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {
@@ -132,7 +133,7 @@ private:
     SummonCallBack summonCallBack;
     CanSummonCallBack canSummonCallBack;
     std::vector<NPC_INFO> summonList;
-    int backSceneId = 11;
+    int backSceneId = SceneId::kPartnerHall;
 
     // Children.
     engine::Armature* summonArm = nullptr;

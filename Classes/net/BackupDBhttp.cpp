@@ -8,8 +8,6 @@
 #include "engine/Colors.h"
 #include "dbcodec/DbCodec.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
@@ -19,6 +17,7 @@
 #include "engine/LayerColor.h"
 #include "log/PlatformLog.h"
 #include "engine/Scene.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -58,12 +57,7 @@ void BackupDBhttp::showModalLayer() {
     const engine::Size win = director->getWinSize();
     dimLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), win.width, win.height);
 
-    blockListener = engine::EventListenerTouchOneByOne::create();
-    blockListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    blockListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-    blockListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-    blockListener->setSwallowTouches(true);
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blockListener.get(), dimLayer.get());
+    blockListener = TouchListeners::blocker(dimLayer.get());
 
     // The request layers load the animation data; without it there is no animation.
     waitArm = engine::Armature::create(kWaitAnimation);
@@ -82,9 +76,8 @@ void BackupDBhttp::removeModalLayer() {
         waitArm->getAnimation()->stop();
         waitArm = nullptr;
     }
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(blockListener.get());
+    TouchListeners::remove(blockListener);
     dimLayer->removeFromParent();
-    blockListener = nullptr;
     dimLayer = nullptr;
 }
 

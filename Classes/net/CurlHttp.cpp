@@ -4,8 +4,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "engine/HttpClient.h"
@@ -22,6 +20,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 #include <algorithm>
@@ -169,19 +168,10 @@ void CurlHttp::saveRequest(int act, int p1, int p2, int p3, int p4, int p5, cons
 void CurlHttp::blockTouches() {
     // One blocker at a time: a second one would outlive the request that made it.
     if (touchBlocker) return;
-    touchBlocker = engine::EventListenerTouchOneByOne::create();
-    touchBlocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    touchBlocker->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-    touchBlocker->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-    touchBlocker->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker.get(), this);
+    touchBlocker = TouchListeners::blocker(this);
 }
 
-void CurlHttp::unblockTouches() {
-    if (!touchBlocker) return;
-    getEventDispatcher()->removeEventListener(touchBlocker.get());
-    touchBlocker = nullptr;
-}
+void CurlHttp::unblockTouches() { TouchListeners::remove(touchBlocker); }
 
 void CurlHttp::sendQOVHttpRequest(int mode, int act, int p1, int p2, int p3, int p4, int p5, const char* s1,
                                   const char* s2, const char* s3) {
@@ -223,7 +213,7 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
         mode = std::atoi(parts[1].c_str());
         id = std::strtoull(parts[2].c_str(), nullptr, 10);
     }
-    const engine::RefPtr<CurlHttp> keepAlive(this);  // listeners may drop the last other reference
+    engine::RefPtr<CurlHttp> keep(this);  // listeners may drop the last other reference
     engine::JsonDocument doc;
     bool readable = false;
     if (response->isSucceed()) {
@@ -282,7 +272,7 @@ void CurlHttp::netErrMsgBox(int mode, int errorKind) {
     // The box sends again the request that failed, even when a newer modal
     // request has been saved meanwhile.
     const Request failed = savedRequest();
-    const engine::RefPtr<CurlHttp> keepAlive(this);
+    engine::RefPtr<CurlHttp> keep(this);
     if (failed.secret) {
         // The player types the secret again; nothing is kept to send it.
         NetMsgBox::showErrorBox(this, kBoxZ, Tool::getString(key.c_str()));
@@ -457,9 +447,8 @@ void CurlHttp::leaveWhenDone() {
         return;
     }
     unschedule(kLeaveKey);
-    retain();  // may be the parent's last reference
+    engine::RefPtr<CurlHttp> keep(this);  // may be the parent's last reference
     removeFromParent();
-    autorelease();
 }
 
 void CurlHttp::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }

@@ -5,8 +5,6 @@
 #include "engine/AutoreleasePool.h"
 #include "net/CurlHttp.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "engine/JsonReader.h"
@@ -27,6 +25,7 @@
 #include <algorithm>
 
 #include "globals/GlobalReset.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -168,19 +167,10 @@ void UI_Net_Main_Thread::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void UI_Net_Main_Thread::addPNoTouchListener() {
     if (payBlockListener) return;
-    payBlockListener = engine::EventListenerTouchOneByOne::create();
-    payBlockListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    payBlockListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    payBlockListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    payBlockListener->setSwallowTouches(true);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(payBlockListener.get(), this);
+    payBlockListener = TouchListeners::addOwn(this, true);
 }
 
-void UI_Net_Main_Thread::removePNoTouchListener() {
-    if (!payBlockListener) return;
-    getEventDispatcher()->removeEventListener(payBlockListener.get());
-    payBlockListener = nullptr;
-}
+void UI_Net_Main_Thread::removePNoTouchListener() { TouchListeners::remove(payBlockListener); }
 
 // ---- frame step
 

@@ -16,16 +16,6 @@ namespace {
 engine::StaticInstance<UI_PVP> instance;
 ZAMO_RESET_TO_START(instance);
 
-const char* beastName(int kind) {
-    static const char* const names[6] = {"XC_QingShi", "XC_QiLin", "XC_TianGou", "XC_HouZi", "XC_WuGui", "XC_BaiHu"};
-    return kind >= 0 && kind < 6 ? names[kind] : "XC_TianGou";
-}
-
-int beastBones(int kind) {
-    static const int bones[6] = {11, 9, 7, 14, 7, 12};
-    return kind >= 0 && kind < 6 ? bones[kind] : 0;
-}
-
 }  // namespace
 
 UI_PVP* UI_PVP::create() {
@@ -51,21 +41,35 @@ float UI_PVP::getXCEff(int kind, int grade) {
     }
 }
 
+std::string UI_PVP::getXCName(int kind) {
+    static const char* const names[6] = {"XC_QingShi", "XC_QiLin", "XC_TianGou", "XC_HouZi", "XC_WuGui", "XC_BaiHu"};
+    return kind >= 0 && kind < 6 ? names[kind] : "XC_TianGou";
+}
+
+int UI_PVP::getXCChangeBoneNum(int kind) {
+    static const int bones[6] = {11, 9, 7, 14, 7, 12};
+    return kind >= 0 && kind < 6 ? bones[kind] : 0;
+}
+
 engine::Armature* UI_PVP::getXCArmature(int kind, int grade) {
-    const std::string name = beastName(kind);
+    const std::string name = getXCName(kind);
     engine::Armature* beast = engine::Armature::create(name);
     if (!beast) return nullptr;
+    changeXCBone(name, beast, grade, getXCChangeBoneNum(kind));
     beast->getAnimation()->play("b", -1, -1);
+    return beast;
+}
+
+void UI_PVP::changeXCBone(const std::string& name, engine::Armature* arm, int grade, int count) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (int n = 1; n <= beastBones(kind); ++n) {
+    for (int n = 1; n <= count; ++n) {
         const std::string frame = TextFormat::format("XC_Skin_%s_Z_A_%i_%i.png", {name, grade + 1, n});
         if (!frames->hasSpriteFrame(frame)) continue;
-        engine::Bone* bone = beast->getBone(TextFormat::format("L_%s_A_%i", {name, n}));
+        engine::Bone* bone = arm->getBone(TextFormat::format("L_%s_A_%i", {name, n}));
         if (!bone) continue;
         engine::BoneSkin* skin = engine::BoneSkin::createWithSpriteFrameName(frame);
         if (!skin) continue;
         bone->addDisplay(skin, 0);
         bone->changeDisplayWithIndex(0, true);
     }
-    return beast;
 }

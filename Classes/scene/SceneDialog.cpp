@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -12,7 +11,7 @@
 #include "engine/Sprite.h"
 #include "data/GameGlobal.h"
 #include "scene/ScenePictures.h"
-#include "tool/OwnTouchListener.h"
+#include "tool/TouchListeners.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -30,7 +29,7 @@ bool SceneDialog::initDialog() {
     winSize = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, blackLayerNum), winSize.width, winSize.height)) return false;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    touchListener = addOwnTouchListener(this, true);
+    touchListener = TouchListeners::addOwn(this, true);
     closeListener = engine::EventListenerCustom::create(kCloseEvent, [this](engine::EventCustom*) { onCloseEvent(); });
     dispatcher->addEventListenerWithFixedPriority(closeListener.get(), 1);
     return true;
@@ -83,13 +82,9 @@ engine::Label* SceneDialog::addText(const std::string& text, float size, const e
 }
 
 void SceneDialog::removeListeners() {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (touchListener) {
-        dispatcher->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     if (closeListener) {
-        dispatcher->removeEventListener(closeListener.get());
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(closeListener.get());
         closeListener = nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "data/StartPlatform.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_Logo.h"
 #include "scene/Scene_PVP.h"
@@ -22,13 +23,14 @@ void revealEnterButton() {
 void SceneStart::install() {
     StartPlatform::owners().startScene = &Scene_Logo::scene;
     UiKitSeams::Hooks& kit = UiKitSeams::hooks();
-    kit.sceneById = &Scene_Loading::scene;
+    kit.shopScene = [](int page, int backId) { return Scene_Loading::scene(SceneId::kShop, page, backId); };
     UI_Net_Main_Thread::setEnterButtonReveal(&revealEnterButton);
-    Scene_Loading::registerTarget(10, [](int kind, int stage) { return Scene_World::createSceneWorld(kind, stage); });
-    Scene_Loading::registerTarget(15, [](int, int) { return Scene_PianTou::scene(); });
-    Scene_Loading::registerTarget(16, [](int, int) { return Scene_Logo::scene(); });
-    Scene_Loading::registerTarget(21, [](int, int) { return Scene_PVP::createScenePVP(); });
-    Scene_Loading::registerTarget(22, [](int, int) { return Scene_WJ::createSceneWJ(); });
+    Scene_Loading::registerTarget(SceneId::kWorld,
+                                  [](int kind, int stage) { return Scene_World::createSceneWorld(kind, stage); });
+    Scene_Loading::registerTarget(SceneId::kFilm, [](int, int) { return Scene_PianTou::scene(); });
+    Scene_Loading::registerTarget(SceneId::kStart, [](int, int) { return Scene_Logo::scene(); });
+    Scene_Loading::registerTarget(SceneId::kPvp, [](int, int) { return Scene_PVP::createScenePVP(); });
+    Scene_Loading::registerTarget(SceneId::kEndless, [](int, int) { return Scene_WJ::createSceneWJ(); });
 }
 
 // Runs when the game library is loaded; the link keeps this file (the

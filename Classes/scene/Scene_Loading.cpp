@@ -8,6 +8,7 @@
 #include "log/PlatformLog.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "scene/SceneIds.h"
 #include "tool/Tool.h"
 
 #include <algorithm>
@@ -127,15 +128,15 @@ void Scene_Loading::addTip(float pictureY, float pictureHeight, float pictureSca
 void Scene_Loading::toScene(float) {
     Tool::removeRes();
     engine::Scene* built = getToScene(targetId_, argA_, argB_);
-    if (!built && targetId_ != kWorldId) {
+    if (!built && targetId_ != SceneId::kWorld) {
         // A sender passed an id without a target: the world rather than a
         // loading picture that never goes away.
         PLOG_W(kTag, "screen id %d (%d, %d) has no target; going to the world", targetId_, argA_, argB_);
         fellBack_ = true;
-        built = getToScene(kWorldId, 0, 0);
+        built = getToScene(SceneId::kWorld, 0, 0);
     }
     if (!built) {
-        PLOG_E(kTag, "no scene built for screen id %d; the transition stays", fellBack_ ? kWorldId : targetId_);
+        PLOG_E(kTag, "no scene built for screen id %d; the transition stays", fellBack_ ? SceneId::kWorld : targetId_);
         return;
     }
     target_.reset(built);

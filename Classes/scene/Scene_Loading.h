@@ -2,16 +2,13 @@
 // The transition scene: every scene change goes through it. It shows the
 // loading picture and a random tip, builds the target scene of a screen id
 // with two arguments one step later and replaces itself with it one more
-// step later. Screen ids:
-//   10 world (kind, stage)       11 partner hall (hero, advice)  12 codex (hero)
-//   13 shop (page, back id)      14 achievements   15 opening film
-//   16 start screen              17 forge (hero, item)   20 login bonus
-//   21 PVP                       22 endless
+// step later. The screen ids are those of scene/SceneIds.h.
 // The scene flow registers its own targets; the subsystems above it register
 // theirs when they start. An id without a target (18, 19, one not
 // registered, or a factory that gives null) falls back to the world once.
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
+#include "scene/SceneIds.h"
 
 #include <functional>
 #include <string>
@@ -28,7 +25,8 @@ std::string loadingTipKey(int kindDraw, int numberDraw);
 class Scene_Loading : public engine::Layer {
 public:
     static constexpr int kSceneTag = 10;
-    static constexpr int kWorldId = 10;
+    // SceneId::kWorld, for the callers that still name it so.
+    static constexpr int kWorldId = SceneId::kWorld;
     // Each of the two steps waits this long.
     static constexpr float kStepDelay = 0.01f;
 

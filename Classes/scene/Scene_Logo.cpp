@@ -5,8 +5,6 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -32,12 +30,14 @@
 #include "net/SDKTool.h"
 #include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/ScenePictures.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_PianTou.h"
 #include "scene/UI_ChooseArea.h"
 #include "scene/UI_Login.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_MsgBoxConfirm.h"
 #include "tool/UI_Show_Help.h"
@@ -160,10 +160,7 @@ Scene_Logo::~Scene_Logo() {
     Tool::removeMusicBGCache(musicName_);
     instance.clearIf(this);
     removeListeners();
-    if (touchListener_) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_.get());
-        touchListener_ = nullptr;
-    }
+    TouchListeners::remove(touchListener_);
 }
 
 void Scene_Logo::registerListeners() {
@@ -307,21 +304,12 @@ void Scene_Logo::buildEnterMenu() {
 }
 
 void Scene_Logo::onEnter() {
-    touchListener_ = engine::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(false);
-    touchListener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(),
-                                                                                                  this);
+    touchListener_ = TouchListeners::addOwn(this, false);
     engine::Layer::onEnter();
 }
 
 void Scene_Logo::onExit() {
-    if (touchListener_) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_.get());
-        touchListener_ = nullptr;
-    }
+    TouchListeners::remove(touchListener_);
     engine::Layer::onExit();
 }
 
@@ -582,7 +570,7 @@ void Scene_Logo::touchSDKLogin(engine::Ref*) { SDKTool::login(); }
 void Scene_Logo::gotoPlay() {
     Tool::stopBackGroundMusic();
     entered_ = true;
-    engine::Scene* next = userSetting.s_pt != 0 ? Scene_Loading::scene(Scene_Loading::kWorldId, 0, 0)
+    engine::Scene* next = userSetting.s_pt != 0 ? Scene_Loading::scene(SceneId::kWorld, 0, 0)
                                                 : Scene_PianTou::scene();
     if (next) engine::Director::getInstance()->replaceScene(next);
 }

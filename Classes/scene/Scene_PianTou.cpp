@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "scene/SceneIds.h"
 #include "scene/ScenePictures.h"
 #include "scene/Scene_Loading.h"
 #include "tool/AwaitedMovement.h"
@@ -200,6 +201,6 @@ void Scene_PianTou::toWrold(engine::Ref*) {
         Game_Unpack::tbUserSetting();
     }
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(Scene_Loading::kWorldId, 0, 0))
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kWorld, 0, 0))
         engine::Director::getInstance()->replaceScene(next);
 }

@@ -9,6 +9,7 @@
 
 #include "copy/CopyWorldSeam.h"
 #include "copy/UI_Copy.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "scene/UI_Loading.h"
 #include "scene/UI_World.h"
@@ -39,7 +40,7 @@ void installBattleExits() {
         if (Scene_World* world = Scene_World::getInstance()) world->nextCK = stage;
     };
     calls.openPartnerHall = [] {
-        if (engine::Scene* hall = Scene_Loading::scene(11, 0, 1)) engine::Director::getInstance()->replaceScene(hall);
+        if (engine::Scene* hall = Scene_Loading::scene(SceneId::kPartnerHall, 0, 1)) engine::Director::getInstance()->replaceScene(hall);
     };
     CopyWorldSeam::install(calls);
 }

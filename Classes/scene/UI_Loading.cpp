@@ -5,14 +5,13 @@
 #include "engine/Armature.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "log/PlatformLog.h"
 #include "engine/Sprite.h"
 
 #include "scene/Scene_World.h"
 #include "tool/AwaitedMovement.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 const char* kTag = "UI_Loading";
@@ -110,10 +109,7 @@ void UI_Loading::loading(int newTarget, int oldTag, bool pickFirst) {
     removeTag = oldTag;
     isTargetBuilt = false;
     removeTouchListener();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = TouchListeners::blocker(this);
     unschedule(kOpen);
     schedule([this](float dt) { close(dt); }, kClose);
 }
@@ -212,8 +208,4 @@ void UI_Loading::open(float dt) {
     removeTouchListener();
 }
 
-void UI_Loading::removeTouchListener() {
-    if (!touchListener) return;
-    getEventDispatcher()->removeEventListener(touchListener);
-    touchListener = nullptr;
-}
+void UI_Loading::removeTouchListener() { TouchListeners::remove(touchListener); }

@@ -12,8 +12,6 @@
 #include "engine/ActionTint.h"
 #include "engine/Animate.h"
 #include "engine/Armature.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/LayerColor.h"
 #include "engine/Rect.h"
 #include "engine/ScrollView.h"
@@ -27,7 +25,7 @@
 #include "tool/AnimatePacker.h"
 #include "tool/AwaitedMovement.h"
 #include "tool/DragNode.h"
-#include "tool/OwnTouchListener.h"
+#include "tool/TouchListeners.h"
 #include "tool/Singleton.h"
 #include "tool/Tool.h"
 
@@ -48,13 +46,12 @@ bool nodeHit(const engine::Node* node, const engine::Vec2& p) {
 
 void UI_Map::onEnter() {
     engine::Layer::onEnter();
-    if (!touchListener) touchListener = addOwnTouchListener(this, true);
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
 }
 
 void UI_Map::onExit() {
     unscheduleAllCallbacks();
-    if (touchListener) getEventDispatcher()->removeEventListener(touchListener);
-    touchListener = nullptr;
+    TouchListeners::remove(touchListener);
     resetTouch();
     engine::Layer::onExit();
 }

@@ -9,8 +9,6 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -26,6 +24,7 @@
 #include "net/NetActTable.h"
 #include "net/NetPayload.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_Logo.h"
 #include "scene/Scene_World.h"
@@ -34,6 +33,7 @@
 #include "scene/UI_Map.h"
 #include "scene/HubRewardOpeners.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 
 namespace {
@@ -269,21 +269,14 @@ std::string UI_World::describe() const {
 // ---------------------------------------------------------------- touch blocker
 
 void UI_World::updateNoTouchLayer(bool on) {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (on) {
         // Raised once: a second raise would leave the first listener behind.
         if (noTouchListener || !noTouchLayer) return;
-        noTouchListener = engine::EventListenerTouchOneByOne::create();
-        noTouchListener->setSwallowTouches(true);
-        noTouchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        noTouchListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
-        noTouchListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
-        dispatcher->addEventListenerWithSceneGraphPriority(noTouchListener.get(), noTouchLayer);
+        noTouchListener = TouchListeners::blocker(noTouchLayer);
         isNoTouch = true;
         return;
     }
-    if (noTouchListener) dispatcher->removeEventListener(noTouchListener.get());
-    noTouchListener = nullptr;
+    TouchListeners::remove(noTouchListener);
     isNoTouch = false;
 }
 
@@ -360,7 +353,7 @@ void UI_World::autoNetThreadCallBack(int event, const NetPayload&) {
 
 // The music stops when the reply is there, just before the scene changes:
 // a request the player gives up on leaves the hub's music playing.
-void UI_World::toNetLoginBonusCallBack(const NetPayload&) { toScene(20, 0, 0, true); }
+void UI_World::toNetLoginBonusCallBack(const NetPayload&) { toScene(SceneId::kLoginBonus, 0, 0, true); }
 
 void UI_World::toNetYJCallBack(const NetPayload&) {
     // A mailbox that has left the hub is not shown again; a new one is made.
@@ -373,7 +366,7 @@ void UI_World::toNetYJCallBack(const NetPayload&) {
 
 void UI_World::toNetPVPCallBack(const NetPayload& payload) {
     if (payload.isNull()) return;
-    toScene(21, 0, 0, true);
+    toScene(SceneId::kPvp, 0, 0, true);
 }
 
 // The reply is read by the share dialog's opener (texts, code, menu flag,
@@ -395,7 +388,7 @@ void UI_World::toNetWJCallBack(const NetPayload& payload) {
         userWuJinInfo.dmax_fen = 0;
         Game_Unpack::tbUserWuJin();
     }
-    toScene(22, 0, 0, true);
+    toScene(SceneId::kEndless, 0, 0, true);
 }
 
 void UI_World::toNetVideoADCallBack(const NetPayload& payload) {

@@ -9,20 +9,17 @@
 #include "engine/Armature.h"
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
-#include "log/PlatformLog.h"
 
-#include "data/DBTool.h"
-#include "data/DBTransaction.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "scene/UI_Map.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 
 namespace {
 
-const char* kTag = "UI_World";
 const char* kFirstPack = "lib_menu_cz_bg";
 const char* kSecondPack = "lib_menu_hh_bg";
 
@@ -120,12 +117,12 @@ void UI_World::updateAdvertCheck() {
 
 void UI_World::menuToMoneyPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    toScene(13, 0, 10, true);
+    toScene(SceneId::kShop, 0, SceneId::kWorld, true);
 }
 
 void UI_World::menuToGoldPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    toScene(13, 1, 10, true);
+    toScene(SceneId::kShop, 1, SceneId::kWorld, true);
 }
 
 // ---------------------------------------------------------------- stamina purchase
@@ -155,22 +152,13 @@ void UI_World::showTLZNoFull() {
                    &UI_World::goToPayTLZ);
 }
 
-// The premium currency and the stamina go into one transaction: a failed
-// write or commit takes nothing and gives nothing.
+// Through the grant path: a failed write takes nothing and gives nothing;
+// short of premium currency, the quick-pay box opens instead.
 bool UI_World::goToPayTLZ(void*) {
-    if (Game_Unpack::getGold() < DH_TLZ_NED_GOLD) {
-        Tool::showQuickPayUI(this, 1, 10, kPopupTag, kPopupTag);
-        return true;
-    }
-    if (!userDB) return true;
-    DBTransaction tx(*userDB);
-    if (!tx.active()) {
-        PLOG_E(kTag, "stamina purchase: no transaction; nothing bought");
-        return true;
-    }
-    Game_Unpack::updateGold(-DH_TLZ_NED_GOLD, true);
-    Game_Unpack::addTLZ(DH_TLZ_ADD_NUM, true, true);
-    if (!tx.commit()) PLOG_E(kTag, "stamina purchase not saved; nothing bought");
+    Game_Unpack::GrantOrder order("stamina purchase");
+    order.charge(Game_Unpack::GrantPremium, DH_TLZ_NED_GOLD).reward(Game_Unpack::GrantStamina, DH_TLZ_ADD_NUM);
+    if (Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Short)
+        Tool::showQuickPayUI(this, 1, SceneId::kWorld, kPopupTag, kPopupTag);
     return true;
 }
 
@@ -182,6 +170,6 @@ void UI_World::tsTZCkNedLvlUp(int level) {
 }
 
 bool UI_World::goToHuoBanNedLvl(void*) {
-    toScene(11, 0, 1, true);
+    toScene(SceneId::kPartnerHall, 0, 1, true);
     return true;
 }

@@ -24,6 +24,7 @@
 #include "data/TeamDescription.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_World.h"
 #include "scene/ScenePictures.h"
 #include "scene/UI_Loading.h"
@@ -525,28 +526,28 @@ void UI_World::lockedFeature(int feature) {
 
 void UI_World::menuCallBack_To_Logo(engine::Ref*) {
     Tool::playSoundEffect(kTouchSound);
-    toScene(16, 0, 0, true);
+    toScene(SceneId::kStart, 0, 0, true);
 }
 
 void UI_World::menuCallBack_To_HB(engine::Ref*) {
     Tool::playSoundEffect(kTouchSound);
-    toScene(11, 0, 0, true);
+    toScene(SceneId::kPartnerHall, 0, 0, true);
 }
 
 void UI_World::menuCallBack_To_SHJ(engine::Ref*) {
     Tool::playSoundEffect(kTouchSound);
-    toScene(12, 0, 0, true);
+    toScene(SceneId::kCodex, 0, 0, true);
 }
 
 void UI_World::menuCallBack_To_ACH(engine::Ref*) {
     Tool::playSoundEffect(kTouchSound);
-    toScene(14, 0, 0, true);
+    toScene(SceneId::kAchievements, 0, 0, true);
 }
 
 void UI_World::menuCallBack_To_DZ(engine::Ref*) {
     if (maxProLvl <= 1) return lockedFeature(1);
     Tool::playSoundEffect(kTouchSound);
-    toScene(17, 0, 0, true);
+    toScene(SceneId::kForge, 0, 0, true);
 }
 
 void UI_World::menuCallBack_To_KNMS(engine::Ref*) {

@@ -6,7 +6,7 @@
 #include "shop/ReplyFields.h"
 
 namespace {
-using Grant = Unpack_Grant;
+namespace Grant = Game_Unpack;
 
 bool knownTemplate(int id) { return npcGoodsInfoMap.find(id) != npcGoodsInfoMap.end(); }
 }
@@ -36,7 +36,7 @@ EggPrizes EggPrizes::read(const engine::JsonValue* list) {
     return out;
 }
 
-Unpack_Grant::GrantOrder EggPrizes::grantOrder() const {
+Game_Unpack::GrantOrder EggPrizes::grantOrder() const {
     Grant::GrantOrder order("egg prizes");
     // More items than a grant may hold refuse it: the loop ends one past the bound.
     const long long itemsMax = static_cast<long long>(Grant::grantBounds().entries) + 1;

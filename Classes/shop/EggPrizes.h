@@ -29,7 +29,7 @@ public:
     const std::vector<Prize>& prizes() const { return prizes_; }
     bool empty() const { return prizes_.empty(); }
 
-    Unpack_Grant::GrantOrder grantOrder() const;
+    Game_Unpack::GrantOrder grantOrder() const;
     // The picture of a prize in the strip (a frame name without ".png");
     // empty when it shows none.
     static std::string iconOf(const Prize& prize);

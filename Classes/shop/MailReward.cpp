@@ -25,15 +25,15 @@ MailReward::MailReward(const USER_YJ_INFO& mail) : kind_(mail.btype), value_(mai
     case Premium:
     case Stamina:
         known_ = true;
-        grantKind_ = kind_ == Coins ? Unpack_Grant::GrantCoins
-                                    : kind_ == Premium ? Unpack_Grant::GrantPremium : Unpack_Grant::GrantStamina;
+        grantKind_ = kind_ == Coins ? Game_Unpack::GrantCoins
+                                    : kind_ == Premium ? Game_Unpack::GrantPremium : Game_Unpack::GrantStamina;
         name_ = Tool::getString(currencyWord(kind_));
         break;
     case Item: {
         auto it = npcGoodsInfoMap.find(value_);
         if (it == npcGoodsInfoMap.end()) break;
         known_ = true;
-        grantKind_ = Unpack_Grant::GrantItem;
+        grantKind_ = Game_Unpack::GrantItem;
         const std::string quality = Tool::getString(TextFormat::format("TS_GOODS_PZ_%i", {it->second.pz}).c_str());
         name_ = TextFormat::format("%s(%s)", {it->second.name, quality});
         break;
@@ -42,7 +42,7 @@ MailReward::MailReward(const USER_YJ_INFO& mail) : kind_(mail.btype), value_(mai
         NPC_INFO* hero = Game_Unpack::getNPCInfo(value_);
         if (!hero || hero->camp != kPlayerCamp) break;
         known_ = true;
-        grantKind_ = Unpack_Grant::GrantHero;
+        grantKind_ = Game_Unpack::GrantHero;
         name_ = hero->name;
         break;
     }
@@ -53,12 +53,12 @@ MailReward::MailReward(const USER_YJ_INFO& mail) : kind_(mail.btype), value_(mai
 
 bool MailReward::grantable() const {
     if (!known_) return false;
-    Unpack_Grant::GrantOrder order("mail");
+    Game_Unpack::GrantOrder order("mail");
     addTo(order);
     return Game_Unpack::checkGrant(order).empty();
 }
 
-void MailReward::addTo(Unpack_Grant::GrantOrder& order) const {
+void MailReward::addTo(Game_Unpack::GrantOrder& order) const {
     if (known_) order.reward(grantKind_, value_);
 }
 

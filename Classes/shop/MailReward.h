@@ -21,7 +21,7 @@ public:
     // its bound): a reward the mailbox gives and shows.
     bool grantable() const;
     // Adds the reward to the order; nothing when it is not known.
-    void addTo(Unpack_Grant::GrantOrder& order) const;
+    void addTo(Game_Unpack::GrantOrder& order) const;
     // The line under the body: the first-opening form, or the later form
     // that starts with the "STR_YILINGQU" text. Empty when not grantable.
     std::string line(bool firstOpening) const;
@@ -30,6 +30,6 @@ private:
     int kind_;
     int value_;
     bool known_ = false;
-    Unpack_Grant::GrantKind grantKind_ = Unpack_Grant::GrantCoins;
+    Game_Unpack::GrantKind grantKind_ = Game_Unpack::GrantCoins;
     std::string name_;  // currency word, item name with quality, or hero name
 };

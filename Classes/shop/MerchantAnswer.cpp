@@ -4,7 +4,7 @@
 #include "shop/ReplyFields.h"
 
 namespace {
-using Grant = Unpack_Grant;
+namespace Grant = Game_Unpack;
 }
 
 bool MerchantAnswer::readCharge(const engine::JsonValue& child) {
@@ -51,7 +51,7 @@ MerchantAnswer MerchantAnswer::purchase(const engine::JsonValue& child) {
     return a;
 }
 
-Unpack_Grant::GrantOrder MerchantAnswer::grantOrder(const std::string& source) const {
+Game_Unpack::GrantOrder MerchantAnswer::grantOrder(const std::string& source) const {
     Grant::GrantOrder order(source);
     if (isPurchase_) order.reward(givesCoins() ? Grant::GrantCoins : Grant::GrantItem, givesCoins() ? num_ : productid_);
     order.charge(pricetype_ == 1 ? Grant::GrantPremium : Grant::GrantCoins, price_);

@@ -28,7 +28,7 @@ public:
     bool givesCoins() const { return producttype_ == kCoins; }
 
     // The goods (purchase) and the charge as one grant.
-    Unpack_Grant::GrantOrder grantOrder(const std::string& source) const;
+    Game_Unpack::GrantOrder grantOrder(const std::string& source) const;
 
 private:
     bool readCharge(const engine::JsonValue& child);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Grant = Unpack_Grant;
+namespace Grant = Game_Unpack;
 
 constexpr int kPremiumPayType = 1;
 
@@ -104,7 +104,7 @@ long long RedeemCodeReward::recordId() {
     return (smallest < 1 ? smallest : 0) - 1;
 }
 
-Unpack_Grant::GrantOrder RedeemCodeReward::grantOrder(std::string* message) const {
+Game_Unpack::GrantOrder RedeemCodeReward::grantOrder(std::string* message) const {
     Grant::GrantOrder order("redeem code");
     std::string text = Tool::getString("STR_QOV_GXNHD");
     const bool paidCode = pnum_ > 0;

@@ -37,7 +37,7 @@ public:
     // of the box that shows it (lines appended to the "STR_QOV_GXNHD" text).
     // Premium entries of a paid code get the first-purchase or new-year bonus
     // (computed in single precision) and one payment record for the code.
-    Unpack_Grant::GrantOrder grantOrder(std::string* message) const;
+    Game_Unpack::GrantOrder grantOrder(std::string* message) const;
 
     // The bonus of a premium entry of `value`: paid code only; before any paid
     // premium purchase 30 % (50 % in the new-year period), after it 20 % in the

@@ -11,6 +11,6 @@ enum Kind { Coins = 0, Premium = 1, Hero = 2, Item = 3, Stamina = 4 };
 // Adds the reward to the order: a hero only when its type exists, an item
 // only when its template exists, stamina only when `withStamina`. False when
 // nothing was added (an unknown kind, a type the tables do not hold).
-bool add(Unpack_Grant::GrantOrder& order, int btype, int bnum, bool withStamina);
+bool add(Game_Unpack::GrantOrder& order, int btype, int bnum, bool withStamina);
 
 } // namespace RewardKinds

@@ -10,8 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -27,10 +25,12 @@
 #include "data/TextFormat.h"
 #include "net/NetPayload.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "shop/RewardKinds.h"
 #include "shop/ShopArt.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
@@ -47,7 +47,6 @@ const char* const init_Scene_Ach_XML[] = {"JiaoXue", "HeShang", "ChengJiu_FZ", "
 const char* const kMainThreadKey = "ach_main";
 const char* const kFadeInKey = "ach_fade_in";
 
-constexpr int kWorldSceneId = 10;
 constexpr int kHelpTrigger = 1;
 constexpr int kPlateZ = 300;
 constexpr int kIconZ = 301;
@@ -62,11 +61,6 @@ constexpr float kAnchorLeft = 366.0f;
 template <size_t N>
 std::vector<std::string> names(const char* const (&list)[N]) {
     return std::vector<std::string>(std::begin(list), std::end(list));
-}
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
 }
 
 engine::Sprite* picture(const std::string& frame) {
@@ -111,7 +105,7 @@ Scene_Ach::Scene_Ach() {
 }
 
 Scene_Ach::~Scene_Ach() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     removeResCache();
 }
 
@@ -156,9 +150,9 @@ bool Scene_Ach::initAch() {
     buildBadgeList();
     buildAnimations();
     jxTab = picture("ach_jx_menu_t");
-    addAt(this, jxTab, winSize.width / 2 - 302.2f, winSize.height / 2 + 157.8f, kTabZ);
+    ShopArt::addAt(this, jxTab, winSize.width / 2 - 302.2f, winSize.height / 2 + 157.8f, kTabZ);
     jbTab = picture("ach_jb_menu_t");
-    addAt(this, jbTab, winSize.width / 2 + 302, jxTab->getPositionY() - 1.4f, kTabZ);
+    ShopArt::addAt(this, jbTab, winSize.width / 2 + 302, jxTab->getPositionY() - 1.4f, kTabZ);
     showUI(0);
     schedule([this](float dt) { mainThread(dt); }, kMainThreadKey);
     scheduleOnce([this](float dt) { chFadeIn(dt); }, 0.01f, kFadeInKey);
@@ -170,57 +164,58 @@ void Scene_Ach::buildTopBar() {
     const float cx = winSize.width / 2;
     engine::Sprite* tlzPlate = picture("tb_tlz_bg");
     const float tlzW = tlzPlate->getContentSize().width;
-    addAt(this, tlzPlate, cx - tlzW / 2 - 20, y, kPlateZ);
+    ShopArt::addAt(this, tlzPlate, cx - tlzW / 2 - 20, y, kPlateZ);
     engine::Sprite* starPlate = picture("tb_star_bg");
     const float starW = starPlate->getContentSize().width;
-    addAt(this, starPlate, tlzPlate->getPositionX() - tlzW / 2 - starW / 2 - 40, y, kPlateZ);
+    ShopArt::addAt(this, starPlate, tlzPlate->getPositionX() - tlzW / 2 - starW / 2 - 40, y, kPlateZ);
     engine::Sprite* goldPlate = picture("tb_gold_bg");
     const float goldW = goldPlate->getContentSize().width;
-    addAt(this, goldPlate, cx + goldW / 2 + 20, y, kPlateZ);
+    ShopArt::addAt(this, goldPlate, cx + goldW / 2 + 20, y, kPlateZ);
     engine::Sprite* moneyPlate = picture("tb_money_bg");
     const float moneyW = moneyPlate->getContentSize().width;
-    addAt(this, moneyPlate, goldPlate->getPositionX() + goldW / 2 + 40 + moneyW / 2, y, kPlateZ);
+    ShopArt::addAt(this, moneyPlate, goldPlate->getPositionX() + goldW / 2 + 40 + moneyW / 2, y, kPlateZ);
     const std::pair<engine::Sprite*, const char*> icons[] = {
         {tlzPlate, "tb_tlz"}, {starPlate, "tb_star"}, {goldPlate, "tb_gold"}, {moneyPlate, "tb_money"}};
     for (const auto& icon : icons) {
         const engine::Sprite* plate = icon.first;
-        addAt(this, picture(icon.second), plate->getPositionX() - plate->getContentSize().width / 2, y, kIconZ);
+        ShopArt::addAt(this, picture(icon.second), plate->getPositionX() - plate->getContentSize().width / 2, y,
+                       kIconZ);
     }
     const float labelY = y - 2;
     moneyLabel = ShopArt::label(TextFormat::format("%i", {shownMoney}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, moneyLabel, moneyPlate->getPositionX(), labelY, kLabelZ);
+    ShopArt::addAt(this, moneyLabel, moneyPlate->getPositionX(), labelY, kLabelZ);
     goldLabel = ShopArt::label(TextFormat::format("%i", {shownGold}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, goldLabel, goldPlate->getPositionX(), labelY, kLabelZ);
+    ShopArt::addAt(this, goldLabel, goldPlate->getPositionX(), labelY, kLabelZ);
     starLabel = ShopArt::label(TextFormat::format("%i/%i", {Game_Unpack::getUserStar(false), Game_Unpack::getMapStar()}),
                                25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, starLabel, starPlate->getPositionX() + 7, labelY, kLabelZ);
+    ShopArt::addAt(this, starLabel, starPlate->getPositionX() + 7, labelY, kLabelZ);
     tlzLabel = ShopArt::label(TextFormat::format("%i/%i", {shownTlz, userSetting.m_tlz}), 25, engine::Color3B::WHITE,
                               true, 0.5f, 0.5f);
-    addAt(this, tlzLabel, tlzPlate->getPositionX(), labelY, kLabelZ);
+    ShopArt::addAt(this, tlzLabel, tlzPlate->getPositionX(), labelY, kLabelZ);
 }
 
 void Scene_Ach::buildFrame() {
     const float cx = winSize.width / 2, cy = winSize.height / 2;
-    addAt(this, picture("ach_bg"), cx, cy, 0);
+    ShopArt::addAt(this, picture("ach_bg"), cx, cy, 0);
     banner = picture("ach_ch");
     banner->setOpacity(0);
-    addAt(this, banner, cx, cy + 196, 1);
+    ShopArt::addAt(this, banner, cx, cy + 196, 1);
     title = picture("ach_title");
-    addAt(this, title, cx, cy + 200, 2);
+    ShopArt::addAt(this, title, cx, cy + 200, 2);
     engine::Menu* menu = engine::Menu::create();
-    addAt(this, menu, 0, 0, 2);
+    ShopArt::addAt(this, menu, 0, 0, 2);
     closeItem = engine::MenuItemSprite::create(picture("menu_close"), picture("menu_close_t"),
                                                [this](engine::Ref* s) { toWorld(s); });
     closeItem->setName("menu_close");
     const engine::Size c = closeItem->getContentSize();
-    addAt(menu, closeItem, winSize.width - 5 - c.width / 2, winSize.height - 5 - c.height / 2, 0);
+    ShopArt::addAt(menu, closeItem, winSize.width - 5 - c.width / 2, winSize.height - 5 - c.height / 2, 0);
 }
 
 UI_TV* Scene_Ach::buildDoingList() {
     UI_TV* list = UI_TV::create(listViewSize, stepCellSize);
     if (!list) return nullptr;
     list->initUserDoIngAch(doingList, [this](int i) { return touchIdx(i); });
-    addAt(this, list, listPos.x, listPos.y, kListZ);
+    ShopArt::addAt(this, list, listPos.x, listPos.y, kListZ);
     return list;
 }
 
@@ -228,7 +223,7 @@ void Scene_Ach::buildBadgeList() {
     badgeTV = UI_TV::create(listViewSize, badgeCellSize);
     if (!badgeTV) return;
     badgeTV->initUserAchList(userAchInfoList);
-    addAt(this, badgeTV, listPos.x, listPos.y, kListZ);
+    ShopArt::addAt(this, badgeTV, listPos.x, listPos.y, kListZ);
     badgeTV->setVisible(false);
     badgeTV->pauseTouch();
 }
@@ -287,17 +282,12 @@ void Scene_Ach::setTouchState(int on) {
 }
 
 void Scene_Ach::onEnter() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, false);
     engine::Layer::onEnter();
 }
 
 void Scene_Ach::onExit() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 
@@ -367,7 +357,7 @@ engine::Node* Scene_Ach::helpCloseButton() { return closeItem; }
 void Scene_Ach::toWorld(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(kWorldSceneId, 0, 0)) engine::Director::getInstance()->replaceScene(next);
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kWorld, 0, 0)) engine::Director::getInstance()->replaceScene(next);
 }
 
 // ---------------------------------------------------------------- automatic scroll

@@ -35,7 +35,6 @@ enum class MovementEventType;
 
 class Scene_Ach : public engine::Layer, public UI_HelpTarget {
 public:
-    static constexpr int kSceneId = 14;
     static constexpr int kRewardBoxTag = 12888;
     static constexpr int kPopupZ = 1000000;
     static constexpr int kRefillMs = 15000;

@@ -10,8 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -32,13 +30,16 @@
 #include "net/NetPayload.h"
 #include "net/QuickPayTool.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
+#include "shop/Scene_Pay.h"
 #include "tool/AwaitedMovement.h"
 #include "shop/LBMonkey.h"
 #include "shop/ShopArt.h"
 #include "shop/UI_7D.h"
 #include "shop/UI_LB_Drop_Goods.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_Show_Help.h"
 
@@ -88,11 +89,6 @@ const engine::Color3B kFreeColour(184, 93, 0);
 const engine::Color3B kPaidColour(16, 143, 26);
 const engine::Color3B kCoinColour(255, 239, 101);
 const engine::Color3B kGainColour(131, 255, 82);
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
 
 // A picture of a frame named without ".png"; empty when it is not loaded.
 engine::Sprite* picture(const std::string& name) { return ShopArt::frame(name + ".png"); }
@@ -162,7 +158,7 @@ Scene_Login_Bonus::Scene_Login_Bonus() {
 }
 
 Scene_Login_Bonus::~Scene_Login_Bonus() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     monkeys.clear();
     floatQueue.clear();
     removeResCache();
@@ -211,13 +207,13 @@ void Scene_Login_Bonus::initLoginBonus() {
     freeShots = LoginBonusRules::freeShotsPerDay();
 
     buildTopBar();
-    addAt(this, ShopArt::frame("lb_bg.png"), winSize.width / 2, winSize.height / 2, 0);
+    ShopArt::addAt(this, ShopArt::frame("lb_bg.png"), winSize.width / 2, winSize.height / 2, 0);
     engine::Sprite* panel = ShopArt::frame("lb_p_bg.png");
-    addAt(this, panel, winSize.width / 2, panel->getContentSize().height / 2, 15);
+    ShopArt::addAt(this, panel, winSize.width / 2, panel->getContentSize().height / 2, 15);
     buildButtons();
     buttonGlow = animation("DL_AnNiuGuang");
     if (buttonGlow) {
-        addAt(this, buttonGlow, panel->getPositionX(), panel->getPositionY() - 8, kGlowZ);
+        ShopArt::addAt(this, buttonGlow, panel->getPositionX(), panel->getPositionY() - 8, kGlowZ);
         buttonGlow->getAnimation()->playWithIndex(0);
     }
     buildTries();
@@ -225,62 +221,62 @@ void Scene_Login_Bonus::initLoginBonus() {
     buildPrizes();
     buildCannonAndGauge();
     dropBatch = engine::SpriteBatchNode::create("DUV_QOV_RPG/ACT/DropGoods.png", 29);
-    if (dropBatch) addAt(this, dropBatch, 0, 0, kDropZ);
+    if (dropBatch) ShopArt::addAt(this, dropBatch, 0, 0, kDropZ);
     scheduleOnce([this](float dt) { beginLoginBonus(dt); }, 0.01f, kBeginKey);
 }
 
 void Scene_Login_Bonus::buildTopBar() {
     const float y = winSize.height * topMenuPosyBase;
     tlzIcon = picture("tb_tlz");
-    addAt(this, tlzIcon, tlzIcon->getContentSize().width / 2 + 15, y, kTopZ);
+    ShopArt::addAt(this, tlzIcon, tlzIcon->getContentSize().width / 2 + 15, y, kTopZ);
     engine::Sprite* tlzPlate = picture("tb_tlz_bg");
-    addAt(this, tlzPlate, tlzIcon->getPositionX() + tlzPlate->getContentSize().width / 2, y, kPlateZ);
+    ShopArt::addAt(this, tlzPlate, tlzIcon->getPositionX() + tlzPlate->getContentSize().width / 2, y, kPlateZ);
     goldIcon = picture("tb_gold");
-    addAt(this, goldIcon, tlzPlate->getPositionX() + tlzPlate->getContentSize().width / 2 + 40, y, kTopZ);
+    ShopArt::addAt(this, goldIcon, tlzPlate->getPositionX() + tlzPlate->getContentSize().width / 2 + 40, y, kTopZ);
     engine::Sprite* goldPlate = picture("tb_gold_bg");
-    addAt(this, goldPlate, goldIcon->getPositionX() + goldPlate->getContentSize().width / 2, y, kPlateZ);
+    ShopArt::addAt(this, goldPlate, goldIcon->getPositionX() + goldPlate->getContentSize().width / 2, y, kPlateZ);
     moneyIcon = picture("tb_money");
-    addAt(this, moneyIcon, goldPlate->getPositionX() + goldPlate->getContentSize().width / 2 + 40, y, kTopZ);
+    ShopArt::addAt(this, moneyIcon, goldPlate->getPositionX() + goldPlate->getContentSize().width / 2 + 40, y, kTopZ);
     engine::Sprite* moneyPlate = picture("tb_money_bg");
-    addAt(this, moneyPlate, moneyIcon->getPositionX() + moneyPlate->getContentSize().width / 2, y, kPlateZ);
+    ShopArt::addAt(this, moneyPlate, moneyIcon->getPositionX() + moneyPlate->getContentSize().width / 2, y, kPlateZ);
 
     tlzLabel = ShopArt::label(TextFormat::format("%i/%i", {shownTLZ, userSetting.m_tlz}), 25, engine::Color3B::WHITE,
                               true, 0.5f, 0.5f);
-    addAt(this, tlzLabel, tlzPlate->getPositionX(), y - 2, kCounterZ);
+    ShopArt::addAt(this, tlzLabel, tlzPlate->getPositionX(), y - 2, kCounterZ);
     goldLabel = ShopArt::label(TextFormat::format("%i", {shownGold}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, goldLabel, goldPlate->getPositionX(), y - 2, kCounterZ);
+    ShopArt::addAt(this, goldLabel, goldPlate->getPositionX(), y - 2, kCounterZ);
     moneyLabel = ShopArt::label(TextFormat::format("%i", {shownMoney}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, moneyLabel, moneyPlate->getPositionX(), y - 2, kCounterZ);
+    ShopArt::addAt(this, moneyLabel, moneyPlate->getPositionX(), y - 2, kCounterZ);
 }
 
 void Scene_Login_Bonus::buildButtons() {
     engine::Menu* menu = engine::Menu::create();
-    addAt(this, menu, 0, 0, kMenuZ);
+    ShopArt::addAt(this, menu, 0, 0, kMenuZ);
     closeItem = button("menu_close", [this](engine::Ref* s) { toScene(s); });
     const engine::Size c = closeItem->getContentSize();
-    addAt(menu, closeItem, winSize.width - 5 - c.width / 2, winSize.height - 5 - c.height / 2, 0);
+    ShopArt::addAt(menu, closeItem, winSize.width - 5 - c.width / 2, winSize.height - 5 - c.height / 2, 0);
     sevenDayItem = button("lb_7d_menu", [this](engine::Ref* s) { touch7DayBonus(s); });
-    addAt(menu, sevenDayItem, closeItem->getPositionX(), sevenDayItem->getContentSize().height / 2 + 5, 0);
+    ShopArt::addAt(menu, sevenDayItem, closeItem->getPositionX(), sevenDayItem->getContentSize().height / 2 + 5, 0);
     beginItem = button("lb_p_begin", [this](engine::Ref* s) { touchGoItem(s); });
-    addAt(menu, beginItem, winSize.width / 2, beginItem->getContentSize().height / 2, 0);
+    ShopArt::addAt(menu, beginItem, winSize.width / 2, beginItem->getContentSize().height / 2, 0);
     stopItem = button("lb_p_stop", [this](engine::Ref* s) { touchStopItem(s); });
-    addAt(menu, stopItem, beginItem->getPositionX(), beginItem->getPositionY(), 0);
+    ShopArt::addAt(menu, stopItem, beginItem->getPositionX(), beginItem->getPositionY(), 0);
     showItem(stopItem, false);
 
     engine::Menu* helpMenu = engine::Menu::create();
-    addAt(this, helpMenu, 0, 0, 1);
+    ShopArt::addAt(this, helpMenu, 0, 0, 1);
     helpItem = button("lb_help_menu", [this](engine::Ref* s) { touchHelp(s); });
-    addAt(helpMenu, helpItem, winSize.width / 2, winSize.height / 2 + 86, 0);
+    ShopArt::addAt(helpMenu, helpItem, winSize.width / 2, winSize.height / 2 + 86, 0);
 }
 
 void Scene_Login_Bonus::buildTries() {
     triesPlate = picture("lb_p_ts_num_bg");
     const engine::Size p = triesPlate->getContentSize();
     const float plateX = tlzIcon->getPositionX() - tlzIcon->getContentSize().width / 2 + p.width / 2;
-    addAt(this, triesPlate, plateX, p.height / 2 + 18, 1);
+    ShopArt::addAt(this, triesPlate, plateX, p.height / 2 + 18, 1);
     triesLabel = ShopArt::label("", languageType == 1 ? 16 : 24, kFreeColour, false, 0.5f, 0.5f);
     triesLabel->enableShadow(engine::Color4B(0, 0, 0, 155), engine::Size(0, -1));
-    addAt(this, triesLabel, triesPlate->getPositionX(), triesPlate->getPositionY(), 1);
+    ShopArt::addAt(this, triesLabel, triesPlate->getPositionX(), triesPlate->getPositionY(), 1);
     triesRect = engine::Rect(triesPlate->getPositionX() - p.width / 2, triesPlate->getPositionY() - p.height / 2,
                              p.width, p.height + 60);
     for (int i = 0; i < 3; ++i) {
@@ -307,9 +303,10 @@ void Scene_Login_Bonus::buildPrizes() {
             engine::Label* amount = ShopArt::label(TextFormat::format("%i", {row.bonus_list.front().bnum}), 25,
                                                    engine::Color3B::WHITE, false, 1.0f, 0.5f);
             amount->enableOutline(engine::Color4B(0, 0, 0, 255), 1);
-            addAt(pic, amount, s.width / 2 + 30, s.height / 2 - 12, 1);
+            ShopArt::addAt(pic, amount, s.width / 2 + 30, s.height / 2 - 12, 1);
         }
-        addAt(this, pic, winSize.width / 2 + row.bposx, winSize.height / 2 + row.bposy + s.height / 2, kPrizeZ);
+        ShopArt::addAt(this, pic, winSize.width / 2 + row.bposx, winSize.height / 2 + row.bposy + s.height / 2,
+                       kPrizeZ);
         if (row.dir != 0) pic->setScaleX(-1);
         prizePictures.push_back(pic);
     }
@@ -318,19 +315,19 @@ void Scene_Login_Bonus::buildPrizes() {
 void Scene_Login_Bonus::buildCannonAndGauge() {
     cannon = animation("DL_Pao");
     if (cannon) {
-        addAt(this, cannon, winSize.width / 2, winSize.height / 2, kCannonZ);
+        ShopArt::addAt(this, cannon, winSize.width / 2, winSize.height / 2, kCannonZ);
         cannon->getAnimation()->setMovementEventCallFunc(
             [this](engine::Armature* a, engine::MovementEventType t, const std::string& m) { paoArmCheck(a, t, m); });
     }
     flash = animation("DL_MK_Guang");
     if (flash) {
-        addAt(this, flash, winSize.width / 2, winSize.height / 2, kFlashZ);
+        ShopArt::addAt(this, flash, winSize.width / 2, winSize.height / 2, kFlashZ);
         flash->getAnimation()->setMovementEventCallFunc(
             [this](engine::Armature* a, engine::MovementEventType t, const std::string& m) { mkGuangCheck(a, t, m); });
         flash->setVisible(false);
     }
     gaugeBg = ShopArt::frame("lb_p_pro_bg.png");
-    addAt(this, gaugeBg, winSize.width / 2, winSize.height / 2 - 127.5f, kGaugeBgZ);
+    ShopArt::addAt(this, gaugeBg, winSize.width / 2, winSize.height / 2 - 127.5f, kGaugeBgZ);
     gaugeBg->setVisible(false);
     engine::Sprite* sweep = engine::Sprite::create("DUV_QOV_RPG/PNG/LB_Pao_Loading_BG.png");
     gauge = engine::ProgressTimer::create(sweep ? sweep : engine::Sprite::create());
@@ -339,7 +336,7 @@ void Scene_Login_Bonus::buildCannonAndGauge() {
         gauge->setPercentage(0);
         gauge->setReverseDirection(false);
         gauge->setRotation(-50);
-        addAt(this, gauge, gaugeBg->getPositionX(), gaugeBg->getPositionY() - 175, kGaugeZ);
+        ShopArt::addAt(this, gauge, gaugeBg->getPositionX(), gaugeBg->getPositionY() - 175, kGaugeZ);
         gauge->setVisible(false);
     }
     gaugePercent = 0.0f;
@@ -362,15 +359,11 @@ void Scene_Login_Bonus::playIdle() {
 void Scene_Login_Bonus::onEnter() {
     engine::Layer::onEnter();
     if (touchListener) return;
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_Login_Bonus::onExit() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 
@@ -419,7 +412,7 @@ bool Scene_Login_Bonus::goToStart(void*) {
         price = UserLoginBonusNedGold;
     }
     if (Game_Unpack::getGold() < price) {
-        Tool::showQuickPayUI(this, 1, kSceneId, -1, -1);
+        Tool::showQuickPayUI(this, 1, SceneId::kLoginBonus, -1, -1);
         return false;
     }
     setGaugePercentage(static_cast<float>(Tool::random(2770)) / 100);
@@ -732,7 +725,7 @@ void Scene_Login_Bonus::addDataChange(const std::string& text, const engine::Col
     engine::Label* label = ShopArt::label(text, 35, colour, true, 0.5f, 0.5f);
     label->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
     label->setVisible(false);
-    addAt(this, label, winSize.width / 2, winSize.height * 0.7f, kFloatZ + floatCounter);
+    ShopArt::addAt(this, label, winSize.width / 2, winSize.height * 0.7f, kFloatZ + floatCounter);
     floatQueue.push_back(engine::RefPtr<engine::Label>(label));
 }
 
@@ -819,14 +812,15 @@ void Scene_Login_Bonus::showMessage(const std::string& text) {
 void Scene_Login_Bonus::toScene(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(Scene_Loading::kWorldId, 0, 0))
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kWorld, 0, 0))
         engine::Director::getInstance()->replaceScene(next);
 }
 
 bool Scene_Login_Bonus::goToScenePay(void*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(13, 1, kSceneId)) engine::Director::getInstance()->replaceScene(next);
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kShop, Scene_Pay::kPageTopUp, SceneId::kLoginBonus))
+        engine::Director::getInstance()->replaceScene(next);
     return true;
 }
 

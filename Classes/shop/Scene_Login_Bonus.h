@@ -40,7 +40,6 @@ enum class MovementEventType;
 
 class Scene_Login_Bonus : public engine::Layer {
 public:
-    static constexpr int kSceneId = 20;
     static constexpr int kPopupZ = 1000000;
     static constexpr int kSevenDayTag = 2350;
     static constexpr int kSevenDayZ = 500;

@@ -7,7 +7,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -32,9 +31,11 @@
 #include "shop/UI_LiBao.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -70,11 +71,6 @@ constexpr int kFigureZ = 101;
 constexpr int kCounterZ = 300;
 constexpr int kNoticeZ = 20000;
 constexpr int kGridZ = 4;
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
 
 // An invisible hot spot: both pictures at scale 0.7 and opacity 0.
 engine::MenuItemSprite* hotSpot(std::function<void(engine::Ref*)> handler) {
@@ -121,12 +117,7 @@ bool ownsHeroInList(const std::vector<FIGHT_NPC_INFO>& heroes, int id) {
 
 // Badge rank, highest first; equal ranks keep the table's order.
 void sortByBadge(std::vector<PAY_INFO*>& list) {
-    const size_t n = list.size();
-    for (size_t pass = 0; pass < n; ++pass) {
-        for (size_t i = 0; i + 1 < n; ++i) {
-            if (list[i]->badge < list[i + 1]->badge) std::swap(list[i], list[i + 1]);
-        }
-    }
+    std::stable_sort(list.begin(), list.end(), [](const PAY_INFO* a, const PAY_INFO* b) { return a->badge > b->badge; });
 }
 
 } // namespace
@@ -162,10 +153,10 @@ Scene_Pay::Scene_Pay() : dhmGuard(NetAct::kRedeemCode) {
 
 Scene_Pay::~Scene_Pay() {
     CurlHttp::removeEventListener(NetAct::kRedeemCode, dhmListener);
-    ShopArt::removeListener(screenListener);
-    ShopArt::removeListener(dhmTouchListener);
-    ShopArt::removeListener(csTouchListener);
-    ShopArt::removeListener(doubleTouchListener);
+    TouchListeners::remove(screenListener);
+    TouchListeners::remove(dhmTouchListener);
+    TouchListeners::remove(csTouchListener);
+    TouchListeners::remove(doubleTouchListener);
     removeResCache();
     shopInstance.clearIf(this);
 }
@@ -222,19 +213,19 @@ bool Scene_Pay::initPay() {
 
 void Scene_Pay::buildMenu() {
     menu = engine::Menu::create();
-    addAt(this, menu, 0, 0, kMenuZ);
+    ShopArt::addAt(this, menu, 0, 0, kMenuZ);
     closeItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { toBackScene(s); });
     const engine::Size c = closeItem->getContentSize();
-    addAt(menu, closeItem, winSize.width - c.width / 2 - 5, winSize.height - c.height / 2 - 5, 0);
+    ShopArt::addAt(menu, closeItem, winSize.width - c.width / 2 - 5, winSize.height - c.height / 2 - 5, 0);
     dhmItem = ShopArt::button("p_dhm_dh.png", "p_dhm_dh_t.png", [this](engine::Ref* s) { toDHM(s); });
     const engine::Size r = dhmItem->getContentSize();
-    addAt(menu, dhmItem, r.width / 2 + 5, r.height / 2 + 5, 0);
+    ShopArt::addAt(menu, dhmItem, r.width / 2 + 5, r.height / 2 + 5, 0);
 }
 
 void Scene_Pay::buildNewYearButton() {
     const engine::Size r = dhmItem->getContentSize();
     csItem = hotSpot([this](engine::Ref* s) { showCSLayer(s); });
-    addAt(menu, csItem, r.width / 2 + 5, r.height / 2 + 100, 0);
+    ShopArt::addAt(menu, csItem, r.width / 2 + 5, r.height / 2 + 100, 0);
     std::string name = kNewYearFigure;
     Tool::initXMLCache(name, -1);
     csArm = figure(name, csItem->getPositionX(), csItem->getPositionY() - 60);
@@ -246,7 +237,7 @@ void Scene_Pay::buildNewYearButton() {
 
 void Scene_Pay::buildCouponButton(float offset) {
     doubleItem = hotSpot([this](engine::Ref* s) { showDoubleLayer(s); });
-    addAt(menu, doubleItem, dhmItem->getPositionX(), dhmItem->getPositionY() + offset, 0);
+    ShopArt::addAt(menu, doubleItem, dhmItem->getPositionX(), dhmItem->getPositionY() + offset, 0);
     doubleArm = figure("TB_DoubleJade", doubleItem->getPositionX(), doubleItem->getPositionY() - 20);
     if (doubleArm) {
         addChild(doubleArm, kFigureZ);
@@ -267,26 +258,26 @@ void Scene_Pay::buildCounters() {
     refillMs = 0;
     const float y = winSize.height / 2 + 248;
     goldLabel = ShopArt::label(TextFormat::format("%i", {shownGold}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, goldLabel, winSize.width / 2 + 175, y, kCounterZ);
+    ShopArt::addAt(this, goldLabel, winSize.width / 2 + 175, y, kCounterZ);
     moneyLabel = ShopArt::label(TextFormat::format("%i", {shownMoney}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, moneyLabel, winSize.width / 2 + 316, y, kCounterZ);
+    ShopArt::addAt(this, moneyLabel, winSize.width / 2 + 316, y, kCounterZ);
     tlzLabel = ShopArt::label(TextFormat::format("%i/%i", {Game_Unpack::getTLZ(), userSetting.m_tlz}), 25,
                               engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(this, tlzLabel, winSize.width / 2 + 45, y, kCounterZ);
+    ShopArt::addAt(this, tlzLabel, winSize.width / 2 + 45, y, kCounterZ);
 }
 
 void Scene_Pay::buildFrame() {
     const float cx = winSize.width / 2, cy = winSize.height / 2;
-    addAt(this, ShopArt::frame("p_bg.png"), cx, cy, 1);
+    ShopArt::addAt(this, ShopArt::frame("p_bg.png"), cx, cy, 1);
     engine::Sprite* frame = ShopArt::frame("p_bk.png");
-    addAt(this, frame, cx, cy, 10);
+    ShopArt::addAt(this, frame, cx, cy, 10);
     const float bx = frame->getPositionX(), by = frame->getPositionY();
     titleSprite = ShopArt::frame("p_pay_t.png");
-    addAt(this, titleSprite, bx - 292, by, 20);
+    ShopArt::addAt(this, titleSprite, bx - 292, by, 20);
     czTab = ShopArt::frame("p_cho_cz.png");
-    addAt(this, czTab, bx - 285, by + 247, 12);
+    ShopArt::addAt(this, czTab, bx - 285, by + 247, 12);
     dhTab = ShopArt::frame("p_cho_dh.png");
-    addAt(this, dhTab, bx - 160, by + 247, 12);
+    ShopArt::addAt(this, dhTab, bx - 160, by + 247, 12);
     listViewSize = engine::Size(565, 468);
     listCellSize = engine::Size(565, 156);
     listPos = engine::Vec2(bx - 128, by - 255);
@@ -315,7 +306,7 @@ UI_TV* Scene_Pay::makeGrid(int kind, std::vector<PAY_INFO*>& list, bool (Scene_P
     grid->initPay(kind, list, [this, tap](int i) { return (this->*tap)(i); });
     grid->setVisible(false);
     grid->pauseTouch();
-    addAt(this, grid, listPos.x, listPos.y, kGridZ);
+    ShopArt::addAt(this, grid, listPos.x, listPos.y, kGridZ);
     return grid;
 }
 
@@ -326,7 +317,7 @@ void Scene_Pay::buildPurchaseTip() {
     else if (Game_Unpack::isInNewYear())
         payTip = Tool::getPNG("lunar_new_year_tip");
     if (!payTip) return;
-    addAt(this, payTip, titleSprite->getPositionX(), titleSprite->getPositionY() - 145, 21);
+    ShopArt::addAt(this, payTip, titleSprite->getPositionX(), titleSprite->getPositionY() - 145, 21);
     payTip->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(0.3f, 1.08f), engine::ScaleTo::create(0.3f, 1.0f), engine::DelayTime::create(1.2f),
         nullptr)));
@@ -358,7 +349,7 @@ void Scene_Pay::addPackButton(int payId, const char* picture, const char* figure
     pack.button = engine::MenuItemSprite::create(normal, pressed, [this, handler](engine::Ref* s) { (this->*handler)(s); });
     const float y = packTop - packStep * static_cast<float>(packs.size());
     const float x = packX + pack.button->getContentSize().width / 2;
-    addAt(menu, pack.button, x, y, 0);
+    ShopArt::addAt(menu, pack.button, x, y, 0);
     pack.figure = figure(figureName, x, y);
     if (pack.figure) {
         addChild(pack.figure, kFigureZ);
@@ -433,15 +424,11 @@ void Scene_Pay::showUI(int shown) {
 void Scene_Pay::onEnter() {
     engine::Layer::onEnter();
     if (screenListener) return;
-    screenListener = engine::EventListenerTouchOneByOne::create();
-    screenListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    screenListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    screenListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(screenListener.get(), this);
+    screenListener = TouchListeners::addOwn(this, false);
 }
 
 void Scene_Pay::onExit() {
-    ShopArt::removeListener(screenListener);
+    TouchListeners::remove(screenListener);
     engine::Layer::onExit();
 }
 
@@ -584,12 +571,12 @@ void Scene_Pay::buildNotice(engine::LayerColor*& dim, engine::Layer*& panel, eng
     dim->setVisible(false);
     panel = engine::Layer::create();
     dim->addChild(panel, 1);
-    addAt(panel, picture, winSize.width / 2, winSize.height / 2, 0);
+    ShopArt::addAt(panel, picture, winSize.width / 2, winSize.height / 2, 0);
     engine::Menu* noticeMenu = engine::Menu::create();
-    addAt(panel, noticeMenu, 0, 0, kMenuZ);
+    ShopArt::addAt(panel, noticeMenu, 0, 0, kMenuZ);
     engine::MenuItemSprite* closeNotice =
         ShopArt::button("menu_close.png", "menu_close_t.png", [this, close](engine::Ref* s) { (this->*close)(s); });
-    addAt(noticeMenu, closeNotice, winSize.width - 50, winSize.height - 50, 0);
+    ShopArt::addAt(noticeMenu, closeNotice, winSize.width - 50, winSize.height - 50, 0);
     panel->setAnchorPoint(noticeAnchor());
     panel->setScale(0);
 }
@@ -608,7 +595,7 @@ void Scene_Pay::initDoubleLayer() {
 void Scene_Pay::showNotice(engine::LayerColor* dim, engine::Layer* panel,
                            engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
     if (!dim || !panel) return;
-    if (!listener) listener = ShopArt::swallowTouches(dim);
+    if (!listener) listener = TouchListeners::blocker(dim);
     dim->setVisible(true);
     panel->stopAllActions();
     panel->runAction(engine::ScaleTo::create(0.1f, 1.0f));
@@ -617,7 +604,7 @@ void Scene_Pay::showNotice(engine::LayerColor* dim, engine::Layer* panel,
 void Scene_Pay::hideNotice(engine::LayerColor* dim, engine::Layer* panel,
                            engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
     if (!dim || !panel) return;
-    ShopArt::removeListener(listener);
+    TouchListeners::remove(listener);
     panel->stopAllActions();
     panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.0f),
                                               engine::CallFunc::create([dim] { dim->setVisible(false); }), nullptr));
@@ -638,7 +625,7 @@ void Scene_Pay::initDHMLayer() {
     dhmLayer = engine::Layer::create();
     dhmBgLayer->addChild(dhmLayer, 1);
     engine::Sprite* bg = ShopArt::frame("p_dhm_bg.png");
-    addAt(dhmLayer, bg, winSize.width / 2, winSize.height / 2, 1);
+    ShopArt::addAt(dhmLayer, bg, winSize.width / 2, winSize.height / 2, 1);
     const float bx = bg->getPositionX(), by = bg->getPositionY();
     const engine::Size bs = bg->getContentSize();
     const std::string placeHolder = Tool::getString("STR_TS_OUTPUT_DHM");
@@ -648,11 +635,11 @@ void Scene_Pay::initDHMLayer() {
         engine::EditBox::KeyboardReturnType::DONE, engine::Vec2(bx, by + 10));
     if (dhmEditBox) dhmLayer->addChild(dhmEditBox, 100);
     engine::Menu* dhmMenu = engine::Menu::create();
-    addAt(dhmLayer, dhmMenu, 0, 0, 100);
+    ShopArt::addAt(dhmLayer, dhmMenu, 0, 0, 100);
     dhmCloseItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeDHM(s); });
-    addAt(dhmMenu, dhmCloseItem, bx + bs.width / 2 - 20, by + bs.height / 2 - 70, 0);
+    ShopArt::addAt(dhmMenu, dhmCloseItem, bx + bs.width / 2 - 20, by + bs.height / 2 - 70, 0);
     dhmClaimItem = ShopArt::button("p_dhm_lj.png", "p_dhm_lj_t.png", [this](engine::Ref* s) { lqDHM(s); });
-    addAt(dhmMenu, dhmClaimItem, bx, by - 85, 0);
+    ShopArt::addAt(dhmMenu, dhmClaimItem, bx, by - 85, 0);
     addChild(dhmBgLayer, kNoticeZ);
     dhmBgLayer->setVisible(false);
     dhmLayer->setScale(0);
@@ -660,7 +647,7 @@ void Scene_Pay::initDHMLayer() {
 
 void Scene_Pay::toDHM(engine::Ref*) {
     dhmBgLayer->setVisible(true);
-    if (!dhmTouchListener) dhmTouchListener = ShopArt::swallowTouches(dhmBgLayer);
+    if (!dhmTouchListener) dhmTouchListener = TouchListeners::blocker(dhmBgLayer);
     Tool::playSoundEffect("a_UiTC", false);
     dhmLayer->setScale(0.2f);
     ShopArt::popIn(dhmLayer);
@@ -675,7 +662,7 @@ void Scene_Pay::closeDHM(engine::Ref*) {
 
 void Scene_Pay::dhmCloseCallBack(engine::Node*) {
     dhmBgLayer->setVisible(false);
-    ShopArt::removeListener(dhmTouchListener);
+    TouchListeners::remove(dhmTouchListener);
     if (dhmEditBox) dhmEditBox->resertPlaceHolder();
 }
 

@@ -38,7 +38,6 @@ class Touch;
 
 class Scene_Pay : public engine::Layer {
 public:
-    static constexpr int kSceneId = 13;
     static constexpr int kPageExchange = 0;
     static constexpr int kPageTopUp = 1;
     static constexpr int kPopupZ = 1000000;

@@ -2,16 +2,19 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionTransform.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Node.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "tool/Tool.h"
 
 namespace ShopArt {
+
+void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
+    child->setPosition(x, y);
+    parent->addChild(child, z);
+}
 
 engine::Sprite* frame(const std::string& frameName) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
@@ -32,23 +35,6 @@ engine::Label* label(const std::string& text, float size, const engine::Color3B&
     if (!l) l = engine::Label::create();
     l->setAnchorPoint(engine::Vec2(ax, ay));
     return l;
-}
-
-engine::RefPtr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node, TouchBegan began,
-                                                                  TouchMoved moved, TouchMoved ended) {
-    engine::RefPtr<engine::EventListenerTouchOneByOne> listener(engine::EventListenerTouchOneByOne::create());
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = began ? std::move(began) : [](engine::Touch*, engine::Event*) { return true; };
-    listener->onTouchMoved = moved ? std::move(moved) : [](engine::Touch*, engine::Event*) {};
-    listener->onTouchEnded = ended ? std::move(ended) : [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), node);
-    return listener;
-}
-
-void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener) {
-    if (!listener) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
-    listener = nullptr;
 }
 
 void popIn(engine::Node* content) {

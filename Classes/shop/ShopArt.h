@@ -7,21 +7,19 @@
 
 #include "engine/Colors.h"
 #include "engine/LabelAlignment.h"
-#include "engine/RefPtr.h"
 
 namespace engine {
-class Event;
-class EventListenerTouchOneByOne;
 class Label;
 class MenuItemSprite;
 class Node;
 class Ref;
 class Sprite;
-class Touch;
 }
 
 namespace ShopArt {
 
+// Places child at (x, y) and adds it to parent with that z order.
+void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0);
 // The sprite of a frame named in full ("lib_cz_bg.png").
 engine::Sprite* frame(const std::string& frameName);
 // A button of two frames named in full.
@@ -31,24 +29,6 @@ engine::MenuItemSprite* button(const std::string& normal, const std::string& pre
 // standard shadow.
 engine::Label* label(const std::string& text, float size, const engine::Color3B& colour, bool shadow, float ax,
                      float ay);
-using TouchBegan = std::function<bool(engine::Touch*, engine::Event*)>;
-using TouchMoved = std::function<void(engine::Touch*, engine::Event*)>;
-// A one-by-one listener on the node (scene-graph priority) that swallows the
-// touches it claims; without handlers it claims every touch and does nothing.
-engine::RefPtr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node, TouchBegan began = nullptr,
-                                                                  TouchMoved moved = nullptr,
-                                                                  TouchMoved ended = nullptr);
-// A swallowing listener bound to the node's own onTouchBegan, onTouchMoved
-// and onTouchEnded.
-template <typename T>
-engine::RefPtr<engine::EventListenerTouchOneByOne> swallowOwnTouches(T* node) {
-    return swallowTouches(
-        node, [node](engine::Touch* t, engine::Event* e) { return node->onTouchBegan(t, e); },
-        [node](engine::Touch* t, engine::Event* e) { node->onTouchMoved(t, e); },
-        [node](engine::Touch* t, engine::Event* e) { node->onTouchEnded(t, e); });
-}
-// Removes a listener made by swallowTouches (none: nothing) and forgets it.
-void removeListener(engine::RefPtr<engine::EventListenerTouchOneByOne>& listener);
 // The scale-in every popup plays: to 1.15 in 0.15 s, then to 1 in 0.08 s.
 void popIn(engine::Node* content);
 // The scale-out: to 1.15 in 0.08 s, to 0 in 0.15 s, then done().

@@ -1,10 +1,11 @@
 #include "shop/ShopPopup.h"
 
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Layer.h"
+#include "engine/RefPtr.h"
 #include "shop/ShopArt.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 ShopPopup::~ShopPopup() { removeTouchListener(); }
 
@@ -18,10 +19,7 @@ bool ShopPopup::initPopup(int opacity) {
     winSize = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, static_cast<uint8_t>(opacity)), winSize.width, winSize.height))
         return false;
-    touchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
-        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
+    touchListener = TouchListeners::addOwn(this, true);
     contentLayer = engine::Layer::create();
     addChild(contentLayer);
     return true;
@@ -41,9 +39,8 @@ bool ShopPopup::startClosing() {
 }
 
 void ShopPopup::leaveParent() {
-    retain();  // runs inside its own action: it must outlive leaving the parent
+    engine::RefPtr<ShopPopup> keep(this);  // runs inside its own action: it must outlive leaving the parent
     if (getParent()) removeFromParent();
-    autorelease();
 }
 
-void ShopPopup::removeTouchListener() { ShopArt::removeListener(touchListener); }
+void ShopPopup::removeTouchListener() { TouchListeners::remove(touchListener); }

@@ -2,6 +2,7 @@
 
 #include "net/OfferPopups.h"
 #include "scene/HubRewardOpeners.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "shop/Scene_Ach.h"
 #include "shop/Scene_Login_Bonus.h"
@@ -60,8 +61,8 @@ void ShopStart::install() {
     hooks.openGiftPack = &openGiftPack;
     hooks.openMonthCard = &openMonthCard;
     hooks.openPromotion = &openPromotion;
-    Scene_Loading::registerTarget(Scene_Pay::kSceneId, [](int page, int backId) { return Scene_Pay::scene(page, backId); });
-    Scene_Loading::registerTarget(Scene_Ach::kSceneId, [](int, int) { return Scene_Ach::scene(); });
+    Scene_Loading::registerTarget(SceneId::kShop, [](int page, int backId) { return Scene_Pay::scene(page, backId); });
+    Scene_Loading::registerTarget(SceneId::kAchievements, [](int, int) { return Scene_Ach::scene(); });
     HubRewardOpeners::Hooks& hub = HubRewardOpeners::hooks();
     hub.mailReply = [](engine::Node* world, engine::Node* kept, HubRewardOpeners::CloseCallBack onClose) {
         return static_cast<engine::Node*>(UI_YJ::showOnHub(world, kept, std::move(onClose)));
@@ -79,7 +80,7 @@ void ShopStart::install() {
     hub.festivalReply = [](engine::Node* world, int act, const NetPayload& reply, bool otherRunning) {
         return static_cast<engine::Node*>(UI_FestivalActivity::openFromReply(world, act, reply, otherRunning));
     };
-    Scene_Loading::registerTarget(20, [](int, int) { return Scene_Login_Bonus::scene(); });
+    Scene_Loading::registerTarget(SceneId::kLoginBonus, [](int, int) { return Scene_Login_Bonus::scene(); });
 }
 
 // Runs when the game library is loaded; the link keeps this file (the

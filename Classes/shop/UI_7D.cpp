@@ -53,11 +53,6 @@ const DayReward kRewards[LoginBonusRules::kSevenDayRewards] = {
     {Game_Unpack::GrantPremium, 60, 1},        {Game_Unpack::GrantCoins, 15000, 0},
     {Game_Unpack::GrantHero, kLastDayHero, 2}};
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 } // namespace
 
 UI_7D* UI_7D::create7D() {
@@ -75,7 +70,7 @@ UI_7D::~UI_7D() = default;
 void UI_7D::init7D() {
     glow = nullptr;
     background = ShopArt::frame("lb_7d_bg.png");
-    addAt(contentLayer, background, winSize.width / 2, winSize.height / 2, 0);
+    ShopArt::addAt(contentLayer, background, winSize.width / 2, winSize.height / 2, 0);
     const engine::Vec2 b = background->getPosition();
     bar = engine::ProgressTimer::create(ShopArt::frame("lb_7d_load.png"));
     if (bar) {
@@ -83,11 +78,11 @@ void UI_7D::init7D() {
         bar->setPercentage(0);
         bar->setMidpoint(engine::Vec2(0, 1));
         bar->setBarChangeRate(engine::Vec2(1, 0));
-        addAt(contentLayer, bar, b.x, b.y + kBarY, 1);
+        ShopArt::addAt(contentLayer, bar, b.x, b.y + kBarY, 1);
     }
-    addAt(contentLayer, ShopArt::frame("lb_7d_load_bk.png"), b.x, b.y + kBarY, 2);
+    ShopArt::addAt(contentLayer, ShopArt::frame("lb_7d_load_bk.png"), b.x, b.y + kBarY, 2);
     barTip = ShopArt::frame("lb_7d_load_tb.png");
-    addAt(contentLayer, barTip, b.x, b.y + kBarY, 3);
+    ShopArt::addAt(contentLayer, barTip, b.x, b.y + kBarY, 3);
     const int claimed = userSetting.d7_num;
     shownProgress = claimed > 6 ? 100.0f : static_cast<float>(claimed) * kDayPercent;
     targetProgress = static_cast<int>(shownProgress);
@@ -95,7 +90,7 @@ void UI_7D::init7D() {
     if (claimed < LoginBonusRules::kSevenDayRewards) {
         glow = engine::Armature::create("DL_GuangHuan");
         if (glow) {
-            addAt(contentLayer, glow, b.x, b.y, 5);
+            ShopArt::addAt(contentLayer, glow, b.x, b.y, 5);
             glow->getAnimation()->playWithIndex(0);
         }
         updateGuangHuanPos();
@@ -103,13 +98,13 @@ void UI_7D::init7D() {
         floatOnScreen("TS_MDAY_LQ_LOGIN_BONUS_MAX");
     }
     engine::Menu* menu = engine::Menu::create();
-    addAt(contentLayer, menu, 0, 0, 10);
+    ShopArt::addAt(contentLayer, menu, 0, 0, 10);
     claimButton = ShopArt::button("lb_7d_gb_menu.png", "lb_7d_gb_menu_t.png", [this](engine::Ref* s) { getBonus(s); });
     claimButton->setName("lb_7d_gb_menu");
-    addAt(menu, claimButton, b.x, b.y + kClaimY, 0);
+    ShopArt::addAt(menu, claimButton, b.x, b.y + kClaimY, 0);
     closeButton = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeUI(s); });
     closeButton->setName("menu_close");
-    addAt(menu, closeButton, b.x + kCloseX, b.y + kCloseY, 0);
+    ShopArt::addAt(menu, closeButton, b.x + kCloseX, b.y + kCloseY, 0);
     if (!checkCanGet7DBonus()) showClaim(false);
     contentLayer->setScale(0);
 }

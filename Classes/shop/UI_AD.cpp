@@ -4,9 +4,9 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -14,6 +14,7 @@
 #include "data/GameGlobal.h"
 #include "net/ToolBridge.h"
 #include "shop/ShopArt.h"
+#include "tool/TouchListeners.h"
 
 UI_AD* UI_AD::createADLayer(engine::Texture2D* texture, const std::string& link) {
     return engine::createWith<UI_AD>([&](UI_AD& ad) {
@@ -25,11 +26,11 @@ UI_AD* UI_AD::createADLayer(engine::Texture2D* texture, const std::string& link)
     });
 }
 
-UI_AD::~UI_AD() { ShopArt::removeListener(touchListener); }
+UI_AD::~UI_AD() { TouchListeners::remove(touchListener); }
 
 void UI_AD::initADLayer(engine::Texture2D* texture) {
     const float w = winSize.width, h = winSize.height;
-    touchListener = ShopArt::swallowOwnTouches(this);
+    touchListener = TouchListeners::addOwn(this, true);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 100);
@@ -57,7 +58,7 @@ void UI_AD::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void UI_AD::closeUI(engine::Ref*) {
     if (!touchListener) return;
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     closeItem->setEnabled(false);
     const float h = winSize.height;
     closeItem->runAction(engine::MoveTo::create(
@@ -68,7 +69,6 @@ void UI_AD::closeUI(engine::Ref*) {
 }
 
 void UI_AD::closeUICallBack() {
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_AD> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParent();
-    autorelease();
 }

@@ -4,13 +4,13 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -24,6 +24,7 @@
 #include "shop/ShopArt.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 namespace {
@@ -32,11 +33,6 @@ const char* const kTag = "UI_Android_Cho_Pay";
 
 engine::MenuItemSprite* button(const std::string& picture, std::function<void(engine::Ref*)> handler) {
     return ShopArt::button(picture + ".png", picture + "_t.png", std::move(handler));
-}
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
 }
 
 // The order of an accepted card: present, not "0" and not stored before.
@@ -56,8 +52,8 @@ UI_Android_Cho_Pay::UI_Android_Cho_Pay() : cardGuard(NetAct::kCardPay) {
 
 UI_Android_Cho_Pay::~UI_Android_Cho_Pay() {
     CurlHttp::removeEventListener(NetAct::kCardPay, cardListener);
-    ShopArt::removeListener(choiceTouchListener);
-    ShopArt::removeListener(cardTouchListener);
+    TouchListeners::remove(choiceTouchListener);
+    TouchListeners::remove(cardTouchListener);
 }
 
 UI_Android_Cho_Pay* UI_Android_Cho_Pay::createChoPay(PAY_INFO* product) {
@@ -75,7 +71,7 @@ void UI_Android_Cho_Pay::initChoPay() {
     numberBox = passwordBox = nullptr;
     cardType = 0;
     const float w = winSize.width, h = winSize.height;
-    choiceTouchListener = ShopArt::swallowOwnTouches(this);
+    choiceTouchListener = TouchListeners::addOwn(this, true);
     dimLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, blackLayerNum), w, h);
     addChild(dimLayer);
     choiceLayer = engine::Layer::create();
@@ -83,21 +79,22 @@ void UI_Android_Cho_Pay::initChoPay() {
     engine::Sprite* bg = ShopArt::frame("a_opay_cho_menu_bg.png");
     const engine::Size b = bg->getContentSize();
     if (b.width > 0) bg->setScaleX(w / b.width);
-    addAt(choiceLayer, bg, w / 2, b.height / 2, 1);
+    ShopArt::addAt(choiceLayer, bg, w / 2, b.height / 2, 1);
     engine::Menu* menu = engine::Menu::create();
-    addAt(choiceLayer, menu, 0, 0, 2);
+    ShopArt::addAt(choiceLayer, menu, 0, 0, 2);
     alipayItem = button("a_opay_zfb_menu", [this](engine::Ref* s) { touchToAndroidZhiFuBao(s); });
-    addAt(menu, alipayItem, w / 2 - 200, bg->getPositionY() + 35);
+    ShopArt::addAt(menu, alipayItem, w / 2 - 200, bg->getPositionY() + 35);
     cardItem = button("a_opay_yibao_menu", [this](engine::Ref* s) { touchToAndroidYiBao(s); });
-    addAt(menu, cardItem, w / 2 + 200, bg->getPositionY() + 35);
+    ShopArt::addAt(menu, cardItem, w / 2 + 200, bg->getPositionY() + 35);
     choiceCloseItem = button("a_opay_menu_close", [this](engine::Ref* s) { removeAndroidChoPayUI(s); });
     const engine::Size c = choiceCloseItem->getContentSize();
-    addAt(menu, choiceCloseItem, w - c.width / 2 - 10, b.height - c.height / 2 - 15);
+    ShopArt::addAt(menu, choiceCloseItem, w - c.width / 2 - 10, b.height - c.height / 2 - 15);
     const std::pair<engine::MenuItemSprite*, const char*> captions[] = {{alipayItem, "TS_USER_PAY_ZFB_CONT"},
                                                                        {cardItem, "TS_USER_PAY_YIBAO_CONT"}};
     for (const auto& entry : captions) {
-        addAt(choiceLayer, ShopArt::label(Tool::getString(entry.second), 30, engine::Color3B::WHITE, true, 0.5f, 0.5f),
-              entry.first->getPositionX(), entry.first->getPositionY() - 125, 3);
+        ShopArt::addAt(choiceLayer,
+                       ShopArt::label(Tool::getString(entry.second), 30, engine::Color3B::WHITE, true, 0.5f, 0.5f),
+                       entry.first->getPositionX(), entry.first->getPositionY() - 125, 3);
     }
     choiceLayer->setPosition(0, -h / 2);
     choiceLayer->runAction(engine::MoveTo::create(0.15f, engine::Vec2(0, 0)));
@@ -132,20 +129,20 @@ void UI_Android_Cho_Pay::touchToAndroidYiBao(engine::Ref*) {
 
 void UI_Android_Cho_Pay::buildCardPanel() {
     const float w = winSize.width, h = winSize.height;
-    cardTouchListener = ShopArt::swallowTouches(
-        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganTouchYiBao(t, e); },
+    cardTouchListener = TouchListeners::add(
+        this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBeganTouchYiBao(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchMovedTouchYiBao(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchEndedTouchYiBao(t, e); });
     cardLayer = engine::Layer::create();
     dimLayer->addChild(cardLayer, 1);
     engine::Sprite* bg = ShopArt::frame("a_yibao_bg.png");
-    addAt(cardLayer, bg, w / 2, h / 2 + 40);
+    ShopArt::addAt(cardLayer, bg, w / 2, h / 2 + 40);
     const engine::Vec2 at = bg->getPosition();
     const engine::Size b = bg->getContentSize();
     engine::Label* title = ShopArt::label(Tool::getStringFormat("TS_USER_PAY_YIBAO", {product ? product->price : 0}), 30,
                                           engine::Color3B(223, 200, 152), true, 0.5f, 0.5f);
     title->setOpacity(200);
-    addAt(cardLayer, title, at.x, at.y + 107, 10);
+    ShopArt::addAt(cardLayer, title, at.x, at.y + 107, 10);
     const auto makeBox = [](const engine::Vec2& position) {
         return GameEditBox::createEditBox("a_yibao_srk.png", engine::Size(382, 43), "", 26,
                                           engine::Color3B(101, 255, 134), 12, "",
@@ -157,11 +154,11 @@ void UI_Android_Cho_Pay::buildCardPanel() {
     passwordBox = makeBox(engine::Vec2(at.x + 83, at.y - 136));
     if (passwordBox) cardLayer->addChild(passwordBox, 10);
     engine::Menu* menu = engine::Menu::create();
-    addAt(cardLayer, menu, 0, 0, 1);
+    ShopArt::addAt(cardLayer, menu, 0, 0, 1);
     cardCloseItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { removeAndroidYiBaoPayUI(s); });
-    addAt(menu, cardCloseItem, at.x + b.width / 2 - 20, at.y + b.height / 2 - 60);
+    ShopArt::addAt(menu, cardCloseItem, at.x + b.width / 2 - 20, at.y + b.height / 2 - 60);
     cardPayItem = button("a_yibao_pay_menu", [this](engine::Ref* s) { submitYiBaoPay(s); });
-    addAt(menu, cardPayItem, at.x, at.y - 270);
+    ShopArt::addAt(menu, cardPayItem, at.x, at.y - 270);
     cardType = 0;
     tick = ShopArt::frame("a_yibao_dh.png");
     cardLayer->addChild(tick, 12);
@@ -253,19 +250,17 @@ void UI_Android_Cho_Pay::removeAndroidChoPayUI(engine::Ref*) {
 
 void UI_Android_Cho_Pay::removeAndroidChoPayUICallBack() {
     closePayMenuLayer(choiceLayer);
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_Android_Cho_Pay> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParent();
-    autorelease();
 }
 
 void UI_Android_Cho_Pay::closePayMenuLayer(engine::Node*) {
     if (choiceLayer) {
-        choiceLayer->retain();  // may run inside the layer's own action
+        engine::RefPtr<engine::Node> keep(choiceLayer);  // may run inside the layer's own action
         choiceLayer->removeFromParent();
-        choiceLayer->autorelease();
         choiceLayer = nullptr;
     }
-    ShopArt::removeListener(choiceTouchListener);
+    TouchListeners::remove(choiceTouchListener);
 }
 
 void UI_Android_Cho_Pay::removeAndroidYiBaoPayUI(engine::Ref*) {
@@ -279,14 +274,13 @@ void UI_Android_Cho_Pay::removeAndroidYiBaoPayUI(engine::Ref*) {
 }
 
 void UI_Android_Cho_Pay::removeAndroidYiBaoPayCallBack() {
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_Android_Cho_Pay> keep(this);  // runs inside its own child's action
     if (dimLayer) {
         dimLayer->removeFromParent();
         dimLayer = nullptr;
         cardLayer = nullptr;
         choiceLayer = nullptr;
     }
-    ShopArt::removeListener(cardTouchListener);
+    TouchListeners::remove(cardTouchListener);
     if (getParent()) removeFromParent();
-    autorelease();
 }

@@ -29,11 +29,6 @@ constexpr int kOfferRunning = 1;
 constexpr int kOfferShown = 4;
 const char* const kCountdownKey = "cx_countdown";
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 std::string priceText(int price) {
     char buf[96];
     if (languageType == 1)
@@ -63,25 +58,25 @@ UI_CX::~UI_CX() { openPopup.clearIf(this); }
 void UI_CX::initCX() {
     if (offer) offer->state = kOfferShown;
     engine::Sprite* bg = ShopArt::frame("w_cx_bg.png");
-    addAt(contentLayer, bg, winSize.width / 2, winSize.height / 2, 1);
+    ShopArt::addAt(contentLayer, bg, winSize.width / 2, winSize.height / 2, 1);
     engine::Menu* menu = engine::Menu::create();
-    addAt(contentLayer, menu, 0, 0, 1000);
+    ShopArt::addAt(contentLayer, menu, 0, 0, 1000);
     const float bgX = bg->getPositionX(), bgY = bg->getPositionY();
     const engine::Size bgSize = bg->getContentSize();
 
     buyButton = ShopArt::button("w_cx_menu_pay.png", "w_cx_menu_pay_t.png", [this](engine::Ref* s) { submitCX(s); });
-    addAt(menu, buyButton, winSize.width / 2, winSize.height / 2 - 214, 0);
+    ShopArt::addAt(menu, buyButton, winSize.width / 2, winSize.height / 2 - 214, 0);
     closeButton = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeUI(s); });
-    addAt(menu, closeButton, bgX + bgSize.width / 2 - 90, bgY + bgSize.height / 2 - 75, 0);
+    ShopArt::addAt(menu, closeButton, bgX + bgSize.width / 2 - 90, bgY + bgSize.height / 2 - 75, 0);
 
     countdown = ShopArt::label("", 30, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(contentLayer, countdown, bgX + 60, bgY + 156, 10);
+    ShopArt::addAt(contentLayer, countdown, bgX + 60, bgY + 156, 10);
     updateCountdown();
 
     engine::Label* descr = ShopArt::label(offer ? offer->pdesc : std::string(), 20, engine::Color3B(100, 54, 23),
                                           false, 0.0f, 1.0f);
     descr->setMaxLineWidth(354);
-    addAt(contentLayer, descr, bgX - 172, bgY - 46, 10);
+    ShopArt::addAt(contentLayer, descr, bgX - 172, bgY - 46, 10);
     addProductTexts(bgX, bgY);
 
     ShopArt::popIn(contentLayer);
@@ -91,12 +86,13 @@ void UI_CX::initCX() {
 void UI_CX::addProductTexts(float bgX, float bgY) {
     const PAY_INFO* product = offer ? Game_Unpack::getPayInfo(offer->pidx) : nullptr;
     if (!product) return;
-    addAt(contentLayer, ShopArt::label(priceText(product->price), 40, engine::Color3B::WHITE, true, 0.0f, 0.5f),
-          bgX + 50, bgY + 80, 11);
+    ShopArt::addAt(contentLayer,
+                   ShopArt::label(priceText(product->price), 40, engine::Color3B::WHITE, true, 0.0f, 0.5f),
+                   bgX + 50, bgY + 80, 11);
     engine::Label* doubled =
         ShopArt::label(TextFormat::format("%i", {product->amount * 2}), 32, engine::Color3B::WHITE, true, 0.0f, 0.5f);
     doubled->enableOutline(engine::Color4B(255, 0, 0, 255), 2);
-    addAt(contentLayer, doubled, bgX - 176, bgY + 26, 10);
+    ShopArt::addAt(contentLayer, doubled, bgX - 176, bgY + 26, 10);
     const std::string titleText = Tool::getStringFormat("PAY_CX_TITLE", {product->amount, product->amount});
     engine::Label* title = nullptr;
     if (gamePackageVersion == 1) {
@@ -109,7 +105,7 @@ void UI_CX::addProductTexts(float bgX, float bgY) {
     }
     if (!title) title = ShopArt::label(titleText, 30, engine::Color3B(255, 227, 95), false, 0.0f, 0.5f);
     title->enableOutline(engine::Color4B(119, 0, 0, 255), 2);
-    addAt(contentLayer, title, bgX - 50, bgY + 22, 10);
+    ShopArt::addAt(contentLayer, title, bgX - 50, bgY + 22, 10);
 }
 
 void UI_CX::mainThread(float) { updateCountdown(); }

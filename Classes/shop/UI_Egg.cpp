@@ -10,7 +10,6 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/ActionInterval.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "globals/GlobalReset.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -31,6 +30,7 @@
 #include "tool/Countdown_Label.h"
 #include "tool/TDCCItem.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -46,11 +46,6 @@ const engine::Size kLogView(320, 320);
 bool isMilestoneNumber(int type) { return type >= 0 && type <= INT_MAX - UI_Egg::kTagClaim; }
 constexpr float kStripDelay = 0.76666665f;
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 engine::Label* text(const std::string& value, float size, float ax = 0.5f, float ay = 0.5f) {
     return ShopArt::label(value, size, engine::Color3B::WHITE, true, ax, ay);
 }
@@ -62,7 +57,7 @@ engine::MenuItemSprite* button(const std::string& normal, const std::string& pre
 
 void caption(engine::MenuItemSprite* item, const char* key) {
     const engine::Size s = item->getContentSize();
-    addAt(item, text(Tool::getString(key), 22), s.width / 2, s.height / 2, 1);
+    ShopArt::addAt(item, text(Tool::getString(key), 22), s.width / 2, s.height / 2, 1);
 }
 
 // "countdown": a text (or a number) of milliseconds left; a time already
@@ -106,30 +101,30 @@ bool UI_Egg::createUI() {
     if (!initPanel(engine::Color4B(0, 0, 0, 0))) return false;
     frame = ShopArt::frame("egg_bg.png");
     frame->setAnchorPoint(engine::Vec2(0, 0));
-    addAt(this, frame, 231, 25);
-    addAt(frame, ShopArt::frame("egg_coin.png"), 179, 319);
+    ShopArt::addAt(this, frame, 231, 25);
+    ShopArt::addAt(frame, ShopArt::frame("egg_coin.png"), 179, 319);
     std::string arm = kEggAnimation;
     eggArm = engine::Armature::create(arm);
     if (eggArm)
-        addAt(frame, eggArm, 178, 315, 10);
+        ShopArt::addAt(frame, eggArm, 178, 315, 10);
     else
         PLOG_W(kTag, "animation %s is not loaded", kEggAnimation);
-    addAt(frame, ShopArt::frame("egg_charge_tip.png"), 531, 378);
+    ShopArt::addAt(frame, ShopArt::frame("egg_charge_tip.png"), 531, 378);
     ruyiLabel = text("0", 25);
-    addAt(frame, ruyiLabel, gamePackageVersion == 1 ? 610 : 575, 378);
+    ShopArt::addAt(frame, ruyiLabel, gamePackageVersion == 1 ? 610 : 575, 378);
     countdown = Countdown_Label::create(1000);
-    if (countdown) addAt(frame, countdown, 526, 346);
+    if (countdown) ShopArt::addAt(frame, countdown, 526, 346);
     eggsLeftLabel = text("", 20, 1.0f, 0.5f);
-    addAt(frame, eggsLeftLabel, 243, 248);
+    ShopArt::addAt(frame, eggsLeftLabel, 243, 248);
     countLabel = text("0", 20);
-    addAt(frame, countLabel, 150, 107);
+    ShopArt::addAt(frame, countLabel, 150, 107);
     logList = engine::ScrollView::create(kLogView);
     logList->setDirection(engine::ScrollView::Direction::VERTICAL);
     logList->setDelegate(this);
-    addAt(frame, logList, 370, 0);
+    ShopArt::addAt(frame, logList, 370, 0);
 
     engine::Menu* menu = engine::Menu::create();
-    addAt(frame, menu, 0, 0, 1);
+    ShopArt::addAt(frame, menu, 0, 0, 1);
     struct Spec {
         const char* picture;
         int tag;
@@ -143,7 +138,7 @@ bool UI_Egg::createUI() {
         const Spec& s = specs[i];
         buttons[i] = button(s.picture, std::string(s.picture) + "_t", [this](engine::Ref* r) { btnAction(r); });
         buttons[i]->setTag(s.tag);
-        addAt(menu, buttons[i], s.x, s.y);
+        ShopArt::addAt(menu, buttons[i], s.x, s.y);
     }
     caption(buttons[3], "BTN_ACT_OPEN");
     eggsLeft = 0;
@@ -169,11 +164,10 @@ void UI_Egg::scrollViewDidScroll(engine::ScrollView*) {}
 void UI_Egg::scrollViewDidZoom(engine::ScrollView*) {}
 
 void UI_Egg::addListener() {
-    if (!touchListener)
-        touchListener = ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
 }
 
-void UI_Egg::removeListener() { ShopArt::removeListener(touchListener); }
+void UI_Egg::removeListener() { TouchListeners::remove(touchListener); }
 
 void UI_Egg::removeAction() {}
 
@@ -269,7 +263,7 @@ void UI_Egg::showPrizes(const engine::JsonValue& record) {
         return;
     }
     if (prizes.empty()) return;
-    if (Game_Unpack::grant(prizes.grantOrder()) != Unpack_Grant::GrantOutcome::Granted) {
+    if (Game_Unpack::grant(prizes.grantOrder()) != Game_Unpack::GrantOutcome::Granted) {
         PLOG_W(kTag, "the prizes of an answer give nothing (the grant did not go through)");
         return;
     }
@@ -279,7 +273,7 @@ void UI_Egg::showPrizes(const engine::JsonValue& record) {
     }
     strip = UI_PrizesForEggs::createUI(prizes.prizes());
     if (!strip) return;
-    addAt(frame, strip, 175, 185, 0);
+    ShopArt::addAt(frame, strip, 175, 185, 0);
     if (eggArm) eggArm->getAnimation()->playWithIndex(0);
     strip->stopAllActions();
     strip->setScale(0.01f);
@@ -303,10 +297,11 @@ void UI_Egg::fillLog(const engine::JsonValue& record) {
         if (!entry->IsObject()) continue;
         engine::Sprite* line = ShopArt::frame("egg_line_bg.png");
         line->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-        addAt(holder, line, 0, y);
-        addAt(line, text(engine::JsonReader::getString(*entry, "ruyi", ""), 15), 213, 80);
-        addAt(line, text(TextFormat::format("x%d", {engine::JsonReader::getInt(*entry, "eggnum", 0)}), 20, 1.0f, 0.5f),
-              87, 23);
+        ShopArt::addAt(holder, line, 0, y);
+        ShopArt::addAt(line, text(engine::JsonReader::getString(*entry, "ruyi", ""), 15), 213, 80);
+        ShopArt::addAt(line,
+                       text(TextFormat::format("x%d", {engine::JsonReader::getInt(*entry, "eggnum", 0)}), 20, 1.0f, 0.5f),
+                       87, 23);
         const int type = engine::JsonReader::getInt(*entry, "type", 0);
         const int status = engine::JsonReader::getInt(*entry, "status", 0);
         // A milestone number the button's tag cannot carry (below 0, or past
@@ -320,8 +315,8 @@ void UI_Egg::fillLog(const engine::JsonValue& record) {
         claim->setTag(kTagClaim + (inRange ? type : 0));
         claim->setEnabled(claimable);
         engine::Menu* menu = engine::Menu::create();
-        addAt(line, menu, 0, 0);
-        addAt(menu, claim, 213, 36);
+        ShopArt::addAt(line, menu, 0, 0);
+        ShopArt::addAt(menu, claim, 213, 36);
         caption(claim, status == 0 || status == 1 ? "BTN_ACT_CLAIM_ENABLE" : "BTN_ACT_CLAIM_ALREADY");
         if (claimable && !found) {
             found = true;

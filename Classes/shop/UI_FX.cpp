@@ -36,11 +36,6 @@ const char* const kHelpKey = "fx_help";
 const engine::Color3B kCountColour(214, 29, 29);
 const engine::Color3B kCodeColour(101, 255, 134);
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 engine::MenuItemSprite* namedButton(const std::string& name, std::function<void(engine::Ref*)> handler) {
     engine::MenuItemSprite* item = ShopArt::button(name + ".png", name + "_t.png", std::move(handler));
     item->setName(name);
@@ -103,7 +98,7 @@ bool UI_FX::initFX() {
     curlHttp = nullptr;
     kindsClaimed = 0;
     background = ShopArt::frame("w_fx_bg.png");
-    addAt(contentLayer, background, winSize.width / 2, winSize.height / 2 + (smenu != 0 ? 40 : 0), 1);
+    ShopArt::addAt(contentLayer, background, winSize.width / 2, winSize.height / 2 + (smenu != 0 ? 40 : 0), 1);
     const float bx = background->getPositionX(), by = background->getPositionY();
     buildTexts(bx, by);
     buildMenu(bx, by);
@@ -116,9 +111,9 @@ bool UI_FX::initFX() {
 
 void UI_FX::buildTexts(float bx, float by) {
     countLabel = ShopArt::label(TextFormat::format("%i", {userSetting.fx_num}), 32, kCountColour, false, 0.5f, 0.5f);
-    addAt(contentLayer, countLabel, bx - 200, by - 116, 2);
+    ShopArt::addAt(contentLayer, countLabel, bx - 200, by - 116, 2);
     codeLabel = ShopArt::label(TextFormat::format("%s", {code}), 24, kCodeColour, true, 0.0f, 0.5f);
-    addAt(contentLayer, codeLabel, bx - 245, by - 160, 2);
+    ShopArt::addAt(contentLayer, codeLabel, bx - 245, by - 160, 2);
     const std::string placeHolder = Tool::getString("TS_SHURU_QAOQINGMA");
     codeEdit = GameEditBox::createEditBox("w_fx_srk.png", engine::Size(262, 41), "", 26, kCodeColour, 12,
                                           placeHolder.c_str(), engine::EditBox::InputMode::SINGLE_LINE,
@@ -129,32 +124,32 @@ void UI_FX::buildTexts(float bx, float by) {
 
 void UI_FX::buildMenu(float bx, float by) {
     menu = engine::Menu::create();
-    addAt(contentLayer, menu, 0, 0, 1000);
+    ShopArt::addAt(contentLayer, menu, 0, 0, 1000);
     if (smenu == 1) {
         shareItem = namedButton("w_fx_fx", [this](engine::Ref* s) { submitFX(s); });
-        addAt(menu, shareItem, winSize.width / 2, winSize.height / 2 - 250, 0);
+        ShopArt::addAt(menu, shareItem, winSize.width / 2, winSize.height / 2 - 250, 0);
     }
     copyItem = namedButton("w_fx_menu_fz", [this](engine::Ref* s) { copyYQM(s); });
-    addAt(menu, copyItem, bx - 49, by - 160, 0);
+    ShopArt::addAt(menu, copyItem, bx - 49, by - 160, 0);
     friendItem = namedButton("w_fx_menu_dg", [this](engine::Ref* s) { getBonus(s); });
-    addAt(menu, friendItem, bx + 328, copyItem->getPositionY(), 0);
+    ShopArt::addAt(menu, friendItem, bx + 328, copyItem->getPositionY(), 0);
     closeItem = namedButton("menu_close", [this](engine::Ref* s) { closeUI(s); });
-    addAt(menu, closeItem, bx + 400, by + 170, 0);
+    ShopArt::addAt(menu, closeItem, bx + 400, by + 170, 0);
     helpItem = namedButton("w_fx_menu_help", [this](engine::Ref* s) { showHelp(s); });
     const engine::Size bs = background->getContentSize();
-    addAt(menu, helpItem, bx - bs.width / 2 + 57.5f, by + bs.height / 2 - 164, 0);
+    ShopArt::addAt(menu, helpItem, bx - bs.width / 2 + 57.5f, by + bs.height / 2 - 164, 0);
 }
 
 void UI_FX::buildTiers(float bx, float by) {
     for (const GAME_FX_INFO& tier : gameFenXiangList) {
         const float x = bx + tier.posx, y = by - 62;
         engine::Sprite* mark = ShopArt::frame("w_fx_getd.png");
-        addAt(contentLayer, mark, x, y, 2);
+        ShopArt::addAt(contentLayer, mark, x, y, 2);
         mark->setTag(tier.id + kTierTag);
         engine::MenuItemSprite* button = namedButton("w_fx_menu_get", [this](engine::Ref* s) { getYQMBonus(s); });
         button->setVisible(false);
         button->setEnabled(false);
-        addAt(menu, button, x, y, 2);
+        ShopArt::addAt(menu, button, x, y, 2);
         button->setTag(tier.id + kTierTag);
     }
 }
@@ -234,7 +229,7 @@ void UI_FX::getBonus(engine::Ref*) {
     codeGuard.send(curlHttp, NetMode::kModal, 0, 0, 0, 0, 0, typed.c_str(), device.c_str(), nullptr);
 }
 
-Unpack_Grant::GrantOutcome UI_FX::grantWelcome() {
+Game_Unpack::GrantOutcome UI_FX::grantWelcome() {
     Game_Unpack::GrantOrder order("friend code");
     order.reward(Game_Unpack::GrantCoins, kWelcomeCoins)
         .reward(Game_Unpack::GrantPremium, kWelcomePremium)
@@ -249,17 +244,17 @@ void UI_FX::toNetYQMCallBack(const NetPayload& payload) {
     const std::string message = engine::JsonReader::getString(*child, "msg", "");
     // Only an explicit status 0 accepts the code; the welcome reward comes once per account.
     const bool accepted = status && status->IsInt() && status->GetInt() == 0;
-    const Unpack_Grant::GrantOutcome outcome = accepted ? grantWelcome() : Unpack_Grant::GrantOutcome::Refused;
+    const Game_Unpack::GrantOutcome outcome = accepted ? grantWelcome() : Game_Unpack::GrantOutcome::Refused;
     switch (outcome) {
-    case Unpack_Grant::GrantOutcome::Granted:
+    case Game_Unpack::GrantOutcome::Granted:
         showMessage(TextFormat::format("%s\n%s+%i\n%s+%i", {message, Tool::getString("MONEY_STR"), kWelcomeCoins,
                                                                Tool::getString("GOLD_STR"), kWelcomePremium}),
                     engine::TextHAlignment::LEFT);
         return;
-    case Unpack_Grant::GrantOutcome::Failed:
+    case Game_Unpack::GrantOutcome::Failed:
         showMessage(Tool::getString("STR_TS_BONUS_SAVE_FAILED"), engine::TextHAlignment::CENTER);
         return;
-    case Unpack_Grant::GrantOutcome::Claimed:
+    case Game_Unpack::GrantOutcome::Claimed:
         PLOG_I(kTag, "a friend code was accepted before; this one gives nothing");
         break;
     default: break;

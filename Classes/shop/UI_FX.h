@@ -92,7 +92,7 @@ private:
     void buildTiers(float bx, float by);
     void showMessage(const std::string& text, engine::TextHAlignment align);
     // The welcome reward of an accepted friend code, with its claim.
-    static Unpack_Grant::GrantOutcome grantWelcome();
+    static Game_Unpack::GrantOutcome grantWelcome();
 
     int smenu = 0;
     int kindsClaimed = 0;

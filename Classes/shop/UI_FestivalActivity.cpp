@@ -6,7 +6,7 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/RefPtr.h"
 #include "globals/GlobalReset.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -21,6 +21,7 @@
 #include "shop/UI_Egg.h"
 #include "shop/UI_Lottery.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ ZAMO_RESET_TO_START(closedWindowLayer);
 
 const char* const kEggTabName = "eggs";
 const char* const kLotteryTabName = "lottery";
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
 
 } // namespace
 
@@ -75,7 +71,7 @@ UI_FestivalActivity* UI_FestivalActivity::openFromReply(engine::Node* hub, int a
 }
 
 UI_FestivalActivity::~UI_FestivalActivity() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     openWindow.clearIf(this);
 }
 
@@ -85,19 +81,19 @@ bool UI_FestivalActivity::initUI() {
     nextTabOffset = kFirstTabOffset;
     containers.clear();
     winSize = engine::Director::getInstance()->getWinSize();
-    touchListener = ShopArt::swallowOwnTouches(this);
+    touchListener = TouchListeners::addOwn(this, true);
     contentLayer = engine::Layer::create();
     addChild(contentLayer);
     curlHttp = CurlHttp::createCurlHttp();
     if (curlHttp) contentLayer->addChild(curlHttp, CurlHttp::kLayerZ);
     frame = ShopArt::frame("activity_bg.png");
-    addAt(contentLayer, frame, winSize.width / 2, winSize.height / 2);
+    ShopArt::addAt(contentLayer, frame, winSize.width / 2, winSize.height / 2);
     const engine::Size f = frame->getContentSize();
-    addAt(frame, ShopArt::frame("activity_title.png"), f.width / 2 + 80, f.height - 33);
+    ShopArt::addAt(frame, ShopArt::frame("activity_title.png"), f.width / 2 + 80, f.height - 33);
     menu = engine::Menu::create();
-    addAt(frame, menu, 0, 0, 10);
+    ShopArt::addAt(frame, menu, 0, 0, 10);
     closeItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeUI(s); });
-    addAt(menu, closeItem, frame->getPositionX() + 380, frame->getPositionY() + 132);
+    ShopArt::addAt(menu, closeItem, frame->getPositionX() + 380, frame->getPositionY() + 132);
     showUI();
     return true;
 }
@@ -106,7 +102,7 @@ void UI_FestivalActivity::onEnter() { engine::LayerColor::onEnter(); }
 
 void UI_FestivalActivity::onExit() {
     engine::LayerColor::onExit();
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_FestivalActivity::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -128,18 +124,18 @@ void UI_FestivalActivity::createActivityUI(int id, bool selected) {
         tab->setPosition(t.width, f.height - t.height - static_cast<float>(nextTabOffset));
         menu->addChild(tab, 1, eggs ? kEggTabName : kLotteryTabName);
         nextTabOffset += kTabStep;
-        addAt(frame, ShopArt::frame("activity_tab.png"), tab->getPositionX() + 14, tab->getPositionY(), 0);
+        ShopArt::addAt(frame, ShopArt::frame("activity_tab.png"), tab->getPositionX() + 14, tab->getPositionY(), 0);
         container = engine::Layer::create();
         contentLayer->addChild(container, 2);
         engine::Node* panel = eggs ? static_cast<engine::Node*>(UI_Egg::create()) : UI_Lottery::create();
-        if (panel) addAt(container, panel, (winSize.width - f.width) / 2, (winSize.height - f.height) / 2);
+        if (panel) ShopArt::addAt(container, panel, (winSize.width - f.width) / 2, (winSize.height - f.height) / 2);
         containers.push_back(container);
     }
     container->setVisible(selected);
     const engine::Vec2 mark(tab->getPositionX() + 14, tab->getPositionY());
     if (!highlight) {
         highlight = ShopArt::frame("activity_tab_selected.png");
-        addAt(frame, highlight, mark.x, mark.y, 1);
+        ShopArt::addAt(frame, highlight, mark.x, mark.y, 1);
     } else if (selected) {
         highlight->setPosition(mark);
     }
@@ -180,7 +176,6 @@ void UI_FestivalActivity::closeUI(engine::Ref*) {
 void UI_FestivalActivity::closeUICallBack() {
     closedWindowLayer = curlHttp;
     openWindow.clearIf(this);
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_FestivalActivity> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParentAndCleanup(true);
-    autorelease();
 }

@@ -4,8 +4,6 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/ClippingNode.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
@@ -14,6 +12,7 @@
 #include "engine/Touch.h"
 #include "data/TextFormat.h"
 #include "shop/ShopArt.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -64,14 +63,10 @@ void UI_GuaGuaLe::onExit() {
 
 void UI_GuaGuaLe::addListener() {
     if (listener_) return;
-    listener_ = engine::EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), cover_);
+    listener_ = TouchListeners::addOwn(this, true, cover_);
 }
 
-void UI_GuaGuaLe::removeListener() { ShopArt::removeListener(listener_); }
+void UI_GuaGuaLe::removeListener() { TouchListeners::remove(listener_); }
 
 bool UI_GuaGuaLe::isListening() const { return listener_ && listener_->isEnabled(); }
 

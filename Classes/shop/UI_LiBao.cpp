@@ -49,11 +49,6 @@ TopUpTexts topUpTexts(int payId) {
     return {"lib_spd_pay_money.png", "STR_SPD_MONEY_LIBAO", "STR_SPD_TS_PAY_MONEY"};
 }
 
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
-
 } // namespace
 
 UI_LiBao* UI_LiBao::createLiBao(std::string bgFrame, int payId) {
@@ -75,9 +70,9 @@ UI_LiBao::~UI_LiBao() { openOffer.clearIf(this); }
 
 void UI_LiBao::initLiBao() {
     engine::Sprite* bg = ShopArt::frame(bgFrame);
-    addAt(contentLayer, bg, winSize.width / 2, winSize.height / 2 + 60, 1);
+    ShopArt::addAt(contentLayer, bg, winSize.width / 2, winSize.height / 2 + 60, 1);
     menu = engine::Menu::create();
-    addAt(contentLayer, menu, 0, 0, 1000);
+    ShopArt::addAt(contentLayer, menu, 0, 0, 1000);
 
     const float bgX = bg->getPositionX(), bgY = bg->getPositionY();
     const float bgW = bg->getContentSize().width, bgH = bg->getContentSize().height;
@@ -88,13 +83,13 @@ void UI_LiBao::initLiBao() {
         addQuickTopUpTexts(bgX, bgY, closeX, closeY, bgW, bgH);
 
     buyButton = ShopArt::button("menu_lib_get.png", "menu_lib_get_t.png", [this](engine::Ref* s) { submitLiBao(s); });
-    addAt(menu, buyButton, winSize.width / 2, winSize.height / 2 - 150, 0);
+    ShopArt::addAt(menu, buyButton, winSize.width / 2, winSize.height / 2 - 150, 0);
     closeButton = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeUI(s); });
-    addAt(menu, closeButton, closeX, closeY, 0);
+    ShopArt::addAt(menu, closeButton, closeX, closeY, 0);
 }
 
 void UI_LiBao::addGiftPackTitle(float bgX, float bgY, float& closeX, float& closeY, float bgW, float bgH) {
-    addAt(contentLayer, ShopArt::frame(giftPackTitle(payId)), bgX - 345, bgY + 96, 3);
+    ShopArt::addAt(contentLayer, ShopArt::frame(giftPackTitle(payId)), bgX - 345, bgY + 96, 3);
     closeX = bgX + bgW / 2 - 76 + (payId == kUltimatePack ? 40 : 0);
     closeY = bgY + bgH / 2 - 76;
 }
@@ -104,7 +99,7 @@ void UI_LiBao::addQuickTopUpTexts(float bgX, float bgY, float& closeX, float& cl
     engine::Label* title =
         ShopArt::label(Tool::getString(texts.titleKey), 28, engine::Color3B(255, 231, 100), false, 0.0f, 0.5f);
     title->enableOutline(engine::Color4B(255, 0, 0, 180), 1);
-    addAt(contentLayer, title, bgX - 5, bgY + 15, 10);
+    ShopArt::addAt(contentLayer, title, bgX - 5, bgY + 15, 10);
     std::string amount;
     std::string descr;
     if (product) {
@@ -112,10 +107,11 @@ void UI_LiBao::addQuickTopUpTexts(float bgX, float bgY, float& closeX, float& cl
         amount = TextFormat::format("+%i", {total});
         descr = Tool::getStringFormat(texts.descrKey, {total, product->price});
     }
-    addAt(contentLayer, ShopArt::label(amount, 35, engine::Color3B::WHITE, true, 0.0f, 0.5f), bgX - 5, bgY - 35, 10);
-    addAt(contentLayer, ShopArt::label(descr, 18, engine::Color3B(218, 163, 109), false, 0.0f, 0.5f), bgX - 140,
-          bgY - 88, 10);
-    addAt(contentLayer, ShopArt::frame(texts.icon), bgX - 69, bgY - 13, 10);
+    ShopArt::addAt(contentLayer, ShopArt::label(amount, 35, engine::Color3B::WHITE, true, 0.0f, 0.5f), bgX - 5,
+                   bgY - 35, 10);
+    ShopArt::addAt(contentLayer, ShopArt::label(descr, 18, engine::Color3B(218, 163, 109), false, 0.0f, 0.5f),
+                   bgX - 140, bgY - 88, 10);
+    ShopArt::addAt(contentLayer, ShopArt::frame(texts.icon), bgX - 69, bgY - 13, 10);
     closeX = bgX + bgW / 2 - 125;
     closeY = bgY + bgH / 2 - 100;
 }

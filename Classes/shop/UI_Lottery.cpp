@@ -6,7 +6,7 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/RefPtr.h"
 #include "globals/GlobalReset.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
@@ -26,6 +26,7 @@
 #include "shop/ShopArt.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ constexpr int kPrizePremium = 1;
 constexpr int kPrizeGoods = 2;
 
 engine::Sprite* pic(const std::string& name) { return ShopArt::frame(name + ".png"); }
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
 
 engine::Label* text(const std::string& value, float size, float ax = 0.5f, float ay = 0.5f) {
     return ShopArt::label(value, size, engine::Color3B::WHITE, true, ax, ay);
@@ -112,7 +108,7 @@ UI_Lottery* UI_Lottery::getInstance() { return currentPanel.get(); }
 
 UI_Lottery::~UI_Lottery() {
     removePanelListeners();
-    ShopArt::removeListener(nameTouchListener);
+    TouchListeners::remove(nameTouchListener);
     currentPanel.clearIf(this);
 }
 
@@ -121,10 +117,10 @@ bool UI_Lottery::createUI() {
     setOpacity(0);
     drawMade = false;
     engine::Node* content = engine::Node::create();
-    addAt(this, content, 220, 28);
+    ShopArt::addAt(this, content, 220, 28);
     frame = pic("lottery_bg");
     frame->setAnchorPoint(engine::Vec2(0, 0));
-    addAt(content, frame, 314, 0);
+    ShopArt::addAt(content, frame, 314, 0);
     const engine::Size f = frame->getContentSize();
 
     titleLabel = text("", 20);
@@ -132,36 +128,36 @@ bool UI_Lottery::createUI() {
     titleLabel->enableOutline(engine::Color4B(0, 0, 0, 255));
     if (gamePackageVersion == 1) {
         titleLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
-        addAt(frame, titleLabel, 217, f.height - 23);
+        ShopArt::addAt(frame, titleLabel, 217, f.height - 23);
     } else {
-        addAt(frame, titleLabel, f.width / 2, f.height - 23);
+        ShopArt::addAt(frame, titleLabel, f.width / 2, f.height - 23);
     }
     numbersLabel = text("", 20);
-    addAt(frame, numbersLabel, titleLabel->getPositionX(), 347);
+    ShopArt::addAt(frame, numbersLabel, titleLabel->getPositionX(), 347);
 
     ticketsList = engine::ScrollView::create(kTicketsView);
     ticketsList->setDirection(engine::ScrollView::Direction::VERTICAL);
     ticketsList->setDelegate(this);
-    addAt(frame, ticketsList, -314, 0);
+    ShopArt::addAt(frame, ticketsList, -314, 0);
     winnersList = engine::ScrollView::create(kWinnersView);
     winnersList->setDirection(engine::ScrollView::Direction::VERTICAL);
     winnersList->setDelegate(this);
-    addAt(frame, winnersList, 22, 12);
+    ShopArt::addAt(frame, winnersList, 22, 12);
 
     engine::Menu* menu = engine::Menu::create();
-    addAt(frame, menu, 0, 0, 1);
+    ShopArt::addAt(frame, menu, 0, 0, 1);
     for (int k = 0; k < 3; ++k) {
         prizeFrames[k] = ShopArt::button("lottery_frame_blank.png", "lottery_frame_hightlight.png",
                                          [this](engine::Ref* s) { btnAction(s); });
         prizeFrames[k]->setTag(k + 1);
-        addAt(menu, prizeFrames[k], kPrizeAt[k].x, kPrizeAt[k].y);
+        ShopArt::addAt(menu, prizeFrames[k], kPrizeAt[k].x, kPrizeAt[k].y);
         prizeIcons[k] = pic("lottery_frame_blank");
         prizeIcons[k]->setScale(kIconScale);
-        addAt(frame, prizeIcons[k], kPrizeAt[k].x, kPrizeAt[k].y);
+        ShopArt::addAt(frame, prizeIcons[k], kPrizeAt[k].x, kPrizeAt[k].y);
     }
     const engine::Size icon = prizeIcons[2]->getContentSize();
     countLabel = text("", 20, 1.0f, 0.0f);
-    addAt(frame, countLabel, kPrizeAt[2].x + icon.width / 2 - 7, kPrizeAt[2].y - icon.height / 2 + 4, 2);
+    ShopArt::addAt(frame, countLabel, kPrizeAt[2].x + icon.width / 2 - 7, kPrizeAt[2].y - icon.height / 2 + 4, 2);
 
     scratchListener =
         CurlHttp::addEventListener(NetAct::kLotteryScratch, [this](const NetPayload& p) { toNetGotCallBack(p); });
@@ -265,7 +261,7 @@ void UI_Lottery::fillWinners(const engine::JsonValue& record) {
     if (const engine::JsonValue* winners = engine::JsonReader::getArray(record, "winners")) {
         for (const engine::JsonValue* line : cappedList(*winners, kMaxWinners, "winners")) {
             engine::Label* label = text(engine::JsonReader::asString(*line, ""), 18, 0.5f, 1.0f);
-            addAt(holder, label, 0, y);
+            ShopArt::addAt(holder, label, 0, y);
             y -= label->getContentSize().height + 5;
         }
     }
@@ -280,7 +276,7 @@ void UI_Lottery::fillTickets(const engine::JsonValue& record) {
         for (const engine::JsonValue* ticket : cappedList(*tickets, kMaxTickets, "tickets")) {
             if (!ticket->IsObject()) continue;
             engine::Node* row = createItemNode(i++);
-            addAt(holder, row, 0, y);
+            ShopArt::addAt(holder, row, 0, y);
             y -= 60 + 2;
             updateItemWithData(*ticket, row);
         }
@@ -297,15 +293,15 @@ engine::Node* UI_Lottery::createItemNode(int i) {
     row->addChild(back);
     engine::Label* date = text("", 20, 0.0f, 0.5f);
     date->setTag(kRowDateTag);
-    addAt(back, date, 23, 30);
+    ShopArt::addAt(back, date, 23, 30);
     engine::Sprite* badge = pic("lottery_award_1");
     badge->setTag(kRowBadgeTag);
     badge->setVisible(false);
-    addAt(back, badge, 60, 29);
+    ShopArt::addAt(back, badge, 60, 29);
     if (UI_GuaGuaLe* card = UI_GuaGuaLe::create()) {
         card->setTag(kRowCardTag);
         card->setDelegate(this);
-        addAt(back, card, 203, 28);
+        ShopArt::addAt(back, card, 203, 28);
     }
     return row;
 }
@@ -375,13 +371,13 @@ void UI_Lottery::doWhenGuagualeClean(UI_GuaGuaLe* card) {
 void UI_Lottery::toEditName() {
     if (nameDialog) return;
     nameDim->setVisible(true);
-    nameTouchListener = ShopArt::swallowTouches(nameDim);
+    nameTouchListener = TouchListeners::blocker(nameDim);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     nameDialog = engine::Layer::create();
     nameDialog->setPosition(-getPositionX(), -getPositionY());
     addChild(nameDialog, kDialogZ);
     engine::Sprite* bg = ShopArt::frame("a_edit_name_bg.png");
-    addAt(nameDialog, bg, win.width / 2, win.height / 2, 1);
+    ShopArt::addAt(nameDialog, bg, win.width / 2, win.height / 2, 1);
     const engine::Size b = bg->getContentSize();
     const std::string placeholder = Tool::getString("STR_PVP_EDIT_NAME");
     GameEditBox* box = GameEditBox::createEditBox(
@@ -393,11 +389,13 @@ void UI_Lottery::toEditName() {
         nameDialog->addChild(box, 1000);
     }
     engine::Menu* menu = engine::Menu::create();
-    addAt(nameDialog, menu, 0, 0, 100);
-    addAt(menu, ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeEditName(s); }),
-          bg->getPositionX() + b.width / 2 - 20, bg->getPositionY() + b.height / 2 - 45);
-    addAt(menu, ShopArt::button("a_menu_qd.png", "a_menu_qd_t.png", [this](engine::Ref* s) { editNameSubmit(s); }),
-          bg->getPositionX(), bg->getPositionY() - 65);
+    ShopArt::addAt(nameDialog, menu, 0, 0, 100);
+    ShopArt::addAt(menu,
+                   ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeEditName(s); }),
+                   bg->getPositionX() + b.width / 2 - 20, bg->getPositionY() + b.height / 2 - 45);
+    ShopArt::addAt(menu,
+                   ShopArt::button("a_menu_qd.png", "a_menu_qd_t.png", [this](engine::Ref* s) { editNameSubmit(s); }),
+                   bg->getPositionX(), bg->getPositionY() - 65);
     Tool::playSoundEffect("a_UiTC", false);
     nameDialog->setScale(0.2f);
     nameDialog->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.15f),
@@ -423,11 +421,10 @@ void UI_Lottery::editNameSubmit(engine::Ref*) {
 
 void UI_Lottery::editUICloseCallBackToRemove(engine::Node*) {
     if (nameDialog) {
-        nameDialog->retain();  // runs inside the dialog's own action
+        engine::RefPtr<engine::Node> keep(nameDialog);  // runs inside the dialog's own action
         nameDialog->removeFromParent();
-        nameDialog->autorelease();
         nameDialog = nullptr;
     }
     nameDim->setVisible(false);
-    ShopArt::removeListener(nameTouchListener);
+    TouchListeners::remove(nameTouchListener);
 }

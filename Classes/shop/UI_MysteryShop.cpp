@@ -6,7 +6,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
 #include "engine/Director.h"
 #include "globals/GlobalReset.h"
@@ -25,12 +25,15 @@
 #include "data/Game_Unpack.h"
 #include "net/CurlHttp.h"
 #include "net/NetPayload.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "shop/MerchantAnswer.h"
+#include "shop/Scene_Pay.h"
 #include "shop/ShopArt.h"
 #include "tool/Countdown_Label.h"
 #include "tool/TDCCItem.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 
 namespace {
@@ -45,21 +48,12 @@ ZAMO_RESET_TO_START(openMerchant);
 const engine::Vec2 kSlotAt[UI_MysteryShop::kSlots] = {{367, 471}, {509, 471}, {285, 325}, {435, 325}, {566, 325},
                                                        {238, 173}, {360, 173}, {485, 173}, {606, 173}};
 
-constexpr int kShopPageCoins = 0;
-constexpr int kShopPagePremium = 1;
-constexpr int kBackToWorld = 10;
-
 // A picture of a frame named without ".png".
 engine::Sprite* pic(const std::string& name) { return ShopArt::frame(name + ".png"); }
 
 engine::MenuItemSprite* button(const std::string& normal, const std::string& pressed,
                                std::function<void(engine::Ref*)> handler) {
     return ShopArt::button(normal + ".png", pressed + ".png", std::move(handler));
-}
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
 }
 
 engine::Label* systemLabel(const std::string& text, float size) {
@@ -137,41 +131,42 @@ bool UI_MysteryShop::initShop() {
 void UI_MysteryShop::createUI() {
     const float w = winSize.width, h = winSize.height;
     background = pic("mystery_bg");
-    addAt(this, background, w / 2, h / 2);
+    ShopArt::addAt(this, background, w / 2, h / 2);
     contentNode = engine::Node::create();
     contentNode->setContentSize(winSize);
     contentNode->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size bg = background->getContentSize();
-    addAt(background, contentNode, bg.width / 2, bg.height / 2);
+    ShopArt::addAt(background, contentNode, bg.width / 2, bg.height / 2);
 
     engine::Sprite* man = pic("mystery_man");
-    addAt(contentNode, man, w / 2 - 322, h / 2);
+    ShopArt::addAt(contentNode, man, w / 2 - 322, h / 2);
     shelf = pic("mystery_shop_bg");
     shelf->setTag(kTagShelf);
-    addAt(contentNode, shelf, w / 2 + 216, h / 2 - 70);
+    ShopArt::addAt(contentNode, shelf, w / 2 + 216, h / 2 - 70);
 
     engine::Menu* menu = engine::Menu::create();
-    addAt(contentNode, menu, 0, 0, 1);
+    ShopArt::addAt(contentNode, menu, 0, 0, 1);
     refreshItem = button("mystery_button_refresh", "mystery_button_refresh_t", [this](engine::Ref* s) { btnAction(s); });
     refreshItem->setTag(kTagRefresh);
-    addAt(menu, refreshItem, man->getPositionX(), h / 2 - 250);
+    ShopArt::addAt(menu, refreshItem, man->getPositionX(), h / 2 - 250);
     refreshIcon = pic("tb_gold");
     refreshIcon->setTag(kTagRefreshIcon);
-    addAt(contentNode, refreshIcon, refreshItem->getPositionX() + 23, refreshItem->getPositionY(), 10);
+    ShopArt::addAt(contentNode, refreshIcon, refreshItem->getPositionX() + 23, refreshItem->getPositionY(), 10);
     refreshPriceLabel = systemLabel("0", 32);
     refreshPriceLabel->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     refreshPriceLabel->setTag(kTagRefreshPrice);
-    addAt(contentNode, refreshPriceLabel, refreshIcon->getPositionX() + 35, refreshIcon->getPositionY() - 2, 10);
+    ShopArt::addAt(contentNode, refreshPriceLabel, refreshIcon->getPositionX() + 35, refreshIcon->getPositionY() - 2,
+                   10);
     closeItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { btnAction(s); });
     closeItem->setTag(kTagClose);
-    addAt(menu, closeItem, w - 50, h - 40);
+    ShopArt::addAt(menu, closeItem, w - 50, h - 40);
 
-    addAt(contentNode, pic("mystery_tip_time"), w / 2 - 245, h - 45);
+    ShopArt::addAt(contentNode, pic("mystery_tip_time"), w / 2 - 245, h - 45);
     countdown = Countdown_Label::create(600);
     if (countdown) {
         countdown->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         countdown->setTag(kTagCountdown);
-        addAt(contentNode, countdown, w / 2 - 163, h - 37);
+        ShopArt::addAt(contentNode, countdown, w / 2 - 163, h - 37);
     }
     createUpUI();
 
@@ -185,7 +180,7 @@ void UI_MysteryShop::createUI() {
 void UI_MysteryShop::createUpUI() {
     const float y = winSize.height * topMenuPosyBase;
     engine::Menu* menu = engine::Menu::create();
-    addAt(this, menu, 0, 0, 10);
+    ShopArt::addAt(this, menu, 0, 0, 10);
     struct Plate {
         const char* plate;
         const char* icon;
@@ -203,17 +198,18 @@ void UI_MysteryShop::createUpUI() {
         const float half = plate->getContentSize().width / 2;
         x = i == 0 ? winSize.width - half - 100 : x - previousHalf - half - 40;
         previousHalf = half;
-        addAt(this, plate, x, y, 2);
-        addAt(this, pic(p.icon), x - half, y, 3);
+        ShopArt::addAt(this, plate, x, y, 2);
+        ShopArt::addAt(this, pic(p.icon), x - half, y, 3);
         auto pay = p.pay;
-        addAt(menu, button("menu_pay", "menu_pay_t", [this, pay](engine::Ref* s) { (this->*pay)(s); }), x + half - 18, y);
+        ShopArt::addAt(menu, button("menu_pay", "menu_pay_t", [this, pay](engine::Ref* s) { (this->*pay)(s); }),
+                       x + half - 18, y);
         *p.label = ShopArt::label(TextFormat::format("%i", {p.value}), 25, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-        addAt(this, *p.label, x, y, 4);
+        ShopArt::addAt(this, *p.label, x, y, 4);
     }
 }
 
 void UI_MysteryShop::addListener() {
-    touchListener = ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    touchListener = TouchListeners::addOwn(this, true);
     listListener = CurlHttp::addKeyEventListener(NetAct::kMerchantList, [this](const NetPayload& p) { toNetGetShopList(p); });
     buyListener = CurlHttp::addKeyEventListener(NetAct::kMerchantBuy, [this](const NetPayload& p) { toNetBuy(p); });
     refreshListener =
@@ -221,7 +217,7 @@ void UI_MysteryShop::addListener() {
 }
 
 void UI_MysteryShop::removeListeners() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     if (listListener) CurlHttp::removeKeyEventListener(NetAct::kMerchantList, listListener);
     if (buyListener) CurlHttp::removeKeyEventListener(NetAct::kMerchantBuy, buyListener);
     if (refreshListener) CurlHttp::removeKeyEventListener(NetAct::kMerchantRefresh, refreshListener);
@@ -285,7 +281,7 @@ void UI_MysteryShop::updateData(const engine::JsonValue& child) {
         const int slot = static_cast<int>(goods.size());
         const MySteryGood good = MySteryGood::read(*element);
         engine::Node* node = createItemWithData(good, kTagOffer + slot);
-        addAt(shelf, node, kSlotAt[slot].x, kSlotAt[slot].y);
+        ShopArt::addAt(shelf, node, kSlotAt[slot].x, kSlotAt[slot].y);
         goods.push_back(good);
     }
 }
@@ -298,42 +294,42 @@ engine::Node* UI_MysteryShop::createItemWithData(const MySteryGood& good, int ta
         if (g->type == 3) node->addChild(pic(TextFormat::format("gItem_tb_nt_%d", {g->pz})));
     }
     engine::Menu* menu = engine::Menu::create();
-    addAt(node, menu, 0, 0);
+    ShopArt::addAt(node, menu, 0, 0);
     engine::MenuItemSprite* item = button(icon, icon, [this](engine::Ref* s) { btnAction(s); });
     item->setTag(tag);
-    addAt(menu, item, 0, 0);
+    ShopArt::addAt(menu, item, 0, 0);
     goodsButtons.push_back(item);
     if (good.productnum > 1) {
         engine::Label* count = systemLabel(TextFormat::format("%d", {good.productnum}), 20);
         count->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-        addAt(node, count, 42, -42, 1);
+        ShopArt::addAt(node, count, 42, -42, 1);
     }
     if (!good.onSale()) {
         item->setEnabled(false);
         item->setColor(engine::Color3B(128, 128, 128));
     }
     engine::Sprite* plate = pic("mystery_tip_price");
-    addAt(node, plate, 0, -60);
+    ShopArt::addAt(node, plate, 0, -60);
     engine::Sprite* currency = pic("tb_gold");
     if (good.pricetype == 0) currency->setSpriteFrame("tb_money.png");
-    addAt(plate, currency, 23, 17);
+    ShopArt::addAt(plate, currency, 23, 17);
     const bool discounted = good.discount != 100;
     engine::Label* price = systemLabel(TextFormat::format("%d", {discounted ? good.discountprice : good.price}), 22);
     price->setTextColor(engine::Color4B(0, 0, 0, 255));
     price->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-    addAt(plate, price, 52, currency->getPositionY(), 1);
+    ShopArt::addAt(plate, price, 52, currency->getPositionY(), 1);
     if (!discounted) return node;
     engine::Sprite* badge = pic(TextFormat::format("mystery_tip_discount_%d", {good.discount}));
-    addAt(node, badge, 0, -88, -1);
+    ShopArt::addAt(node, badge, 0, -88, -1);
     engine::Label* listPrice = systemLabel(TextFormat::format("%d", {good.price}), 25);
     listPrice->setTextColor(engine::Color4B(243, 248, 130, 255));
     listPrice->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-    addAt(badge, listPrice, 80, 17);
+    ShopArt::addAt(badge, listPrice, 80, 17);
     engine::Sprite* strike = pic("lib_tip_del");
     strike->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     const float lineWidth = strike->getContentSize().width;
     if (lineWidth > 0) strike->setScaleX(listPrice->getContentSize().width / lineWidth);
-    addAt(badge, strike, listPrice->getPositionX(), listPrice->getPositionY(), 1);
+    ShopArt::addAt(badge, strike, listPrice->getPositionX(), listPrice->getPositionY(), 1);
     return node;
 }
 
@@ -407,7 +403,7 @@ std::vector<std::string> UI_MysteryShop::tipLines(const MySteryGood& good) const
 void UI_MysteryShop::addTooltipLine(engine::Node* parent, const std::string& text, bool first, float& y,
                                     float& width) {
     engine::Label* label = ShopArt::label(text, first ? 28 : 20, engine::Color3B::WHITE, true, first ? 0.5f : 0.0f, 1.0f);
-    addAt(parent, label, 0, y);
+    ShopArt::addAt(parent, label, 0, y);
     if (first) y -= 5;
     width = std::max(width, label->getContentSize().width);
     y -= label->getContentSize().height + 3;
@@ -431,11 +427,11 @@ void UI_MysteryShop::showGoodTip(int slot) {
     for (size_t i = 0; i < texts.size(); ++i) addTooltipLine(i == 0 ? content : lines, texts[i], i == 0, y, width);
     y -= 7 + 45;
     engine::Menu* menu = engine::Menu::create();
-    addAt(content, menu, 0, 0);
+    ShopArt::addAt(content, menu, 0, 0);
     tooltipBuy = ShopArt::button("menu_lib_get.png", "menu_lib_get_t.png", [this](engine::Ref* s) { btnAction(s); });
     tooltipBuy->setScale(0.7f);
     tooltipBuy->setTag(kTagBuy + slot);
-    addAt(menu, tooltipBuy, 0, y);
+    ShopArt::addAt(menu, tooltipBuy, 0, y);
     const engine::Size buy = tooltipBuy->getBoundingBox().size;
     y -= buy.height / 2 + 2;
     width = std::max(width, buy.width) + 50;
@@ -443,7 +439,7 @@ void UI_MysteryShop::showGoodTip(int slot) {
     content->setPosition(width / 2, -y);
     frame->setPreferredSize(engine::Size(width, -y));
     frame->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addAt(this, frame, winSize.width / 2 - 140, winSize.height / 2, kPopupZ);
+    ShopArt::addAt(this, frame, winSize.width / 2 - 140, winSize.height / 2, kPopupZ);
     tooltip = frame;
     frame->setScale(0.8f);
     frame->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.2f), engine::ScaleTo::create(0.02f, 1.0f),
@@ -542,11 +538,11 @@ void UI_MysteryShop::toNetBuy(const NetPayload& child) {
 void UI_MysteryShop::applyPurchase(const MerchantAnswer& answer) {
     const int slot = answer.idx();
     const double paid = static_cast<double>(goods[slot].askedPrice());
-    engine::RefPtr<UI_MysteryShop> self(this);
-    Unpack_Grant::GrantOrder order = answer.grantOrder("mystery merchant");
-    order.onCommit([self, slot] { self->markSoldOut(slot); });
-    const Unpack_Grant::GrantOutcome outcome = Game_Unpack::grant(order);
-    if (outcome != Unpack_Grant::GrantOutcome::Granted) {
+    engine::RefPtr<UI_MysteryShop> keep(this);
+    Game_Unpack::GrantOrder order = answer.grantOrder("mystery merchant");
+    order.onCommit([keep, slot] { keep->markSoldOut(slot); });
+    const Game_Unpack::GrantOutcome outcome = Game_Unpack::grant(order);
+    if (outcome != Game_Unpack::GrantOutcome::Granted) {
         PLOG_W(kTag, "a purchase answer gives nothing (the grant did not go through)");
         return;
     }
@@ -580,7 +576,7 @@ void UI_MysteryShop::toNetRefresh(const NetPayload& child) {
         PLOG_W(kTag, "a refresh answer is refused: %s", answer.refusal().c_str());
         return;
     }
-    if (Game_Unpack::grant(answer.grantOrder("mystery merchant refresh")) != Unpack_Grant::GrantOutcome::Granted)
+    if (Game_Unpack::grant(answer.grantOrder("mystery merchant refresh")) != Game_Unpack::GrantOutcome::Granted)
         PLOG_W(kTag, "a refresh charge did not go through");
 }
 
@@ -603,21 +599,20 @@ void UI_MysteryShop::mainThread(float) {
 void UI_MysteryShop::menuToMoneyPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(13, kShopPageCoins, kBackToWorld))
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kShop, Scene_Pay::kPageExchange, SceneId::kWorld))
         engine::Director::getInstance()->replaceScene(next);
 }
 
 void UI_MysteryShop::menuToGoldPay(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton", false);
     Tool::stopBackGroundMusic();
-    if (engine::Scene* next = Scene_Loading::scene(13, kShopPagePremium, kBackToWorld))
+    if (engine::Scene* next = Scene_Loading::scene(SceneId::kShop, Scene_Pay::kPageTopUp, SceneId::kWorld))
         engine::Director::getInstance()->replaceScene(next);
 }
 
 void UI_MysteryShop::leaveParent() {
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_MysteryShop> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParent();
-    autorelease();
 }
 
 void UI_MysteryShop::removeAction() {

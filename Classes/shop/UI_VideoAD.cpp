@@ -4,11 +4,11 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "log/PlatformLog.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -22,6 +22,7 @@
 #include "shop/ShopArt.h"
 #include "shop/UI_VideoAD_Drop.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ const char* const kCheckKey = "video_check";
 const char* const kDropKey = "video_drop";
 
 engine::Sprite* pic(const std::string& name) { return ShopArt::frame(name + ".png"); }
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z = 0) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
 
 // The network asked first when the server names none of the three.
 bool videoAvailable(int network) {
@@ -70,7 +66,7 @@ UI_VideoAD::UI_VideoAD() : rewardGuard(NetAct::kVideoPlay) {
 
 UI_VideoAD::~UI_VideoAD() {
     CurlHttp::removeEventListener(NetAct::kVideoPlay, rewardListener);
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 UI_VideoAD* UI_VideoAD::createUI(int remain, int scapminute, int adid) {
@@ -93,8 +89,8 @@ bool UI_VideoAD::initUI(int remain, int scapminute, int adid) {
     panel = engine::Layer::create();
     addChild(panel);
     background = pic("video_bg");
-    addAt(panel, background, winSize.width / 2, winSize.height / 2);
-    touchListener = ShopArt::swallowOwnTouches(this);
+    ShopArt::addAt(panel, background, winSize.width / 2, winSize.height / 2);
+    touchListener = TouchListeners::addOwn(this, true);
     curlHttp = CurlHttp::createCurlHttp();
     if (curlHttp) addChild(curlHttp, CurlHttp::kLayerZ);
     viewsLeft = remain;
@@ -107,9 +103,9 @@ bool UI_VideoAD::initUI(int remain, int scapminute, int adid) {
     const float bgX = background->getPositionX(), bgY = background->getPositionY();
     const engine::Size bg = background->getContentSize();
     engine::Menu* menu = engine::Menu::create();
-    addAt(panel, menu, 0, 0, 3);
+    ShopArt::addAt(panel, menu, 0, 0, 3);
     closeItem = ShopArt::button("menu_close.png", "menu_close_t.png", [this](engine::Ref* s) { closeUI(s); });
-    addAt(menu, closeItem, bgX + 450, bgY + 185);
+    ShopArt::addAt(menu, closeItem, bgX + 450, bgY + 185);
     buildOfferView(bgX, bgY, bg);
     buildRewardView(bgX, bgY, bg);
     dropLayer = engine::SpriteBatchNode::create(std::string("DUV_QOV_RPG/ACT/") + "DropGoods" + ".png", 29);
@@ -125,35 +121,35 @@ bool UI_VideoAD::initUI(int remain, int scapminute, int adid) {
 void UI_VideoAD::buildOfferView(float bgX, float bgY, const engine::Size& bg) {
     offerView = engine::Layer::create();
     panel->addChild(offerView, 2);
-    addAt(offerView, pic("video_tip_main"), bg.width / 2 + 170, bg.height / 2 + 150, 1);
-    addAt(offerView, pic("video_gold"), bg.width / 2 + 80, bg.height / 2, 1);
-    addAt(offerView, pic("video_tip_or"), bg.width / 2 + 250, bg.height / 2, 1);
-    addAt(offerView, pic("video_jade"), bg.width / 2 + 400, bg.height / 2, 1);
+    ShopArt::addAt(offerView, pic("video_tip_main"), bg.width / 2 + 170, bg.height / 2 + 150, 1);
+    ShopArt::addAt(offerView, pic("video_gold"), bg.width / 2 + 80, bg.height / 2, 1);
+    ShopArt::addAt(offerView, pic("video_tip_or"), bg.width / 2 + 250, bg.height / 2, 1);
+    ShopArt::addAt(offerView, pic("video_jade"), bg.width / 2 + 400, bg.height / 2, 1);
     engine::Menu* menu = engine::Menu::create();
-    addAt(offerView, menu, 0, 0, 2);
+    ShopArt::addAt(offerView, menu, 0, 0, 2);
     playItem = ShopArt::button("video_play.png", "video_play_t.png", [this](engine::Ref* s) { playVideo(s); });
     playItem->setVisible(false);
-    addAt(menu, playItem, bgX + 160, bgY - 200);
+    ShopArt::addAt(menu, playItem, bgX + 160, bgY - 200);
     disabledSprite = pic("video_button_disabled");
-    addAt(offerView, disabledSprite, bgX + 160, bgY - 200, 1);
+    ShopArt::addAt(offerView, disabledSprite, bgX + 160, bgY - 200, 1);
     statusLabel = ShopArt::label(Tool::getString("GAME_VIDEO_AD_LOAD"), 22, engine::Color3B(255, 0, 0), true, 0.5f, 0.5f);
     const engine::Size d = disabledSprite->getContentSize();
-    addAt(disabledSprite, statusLabel, d.width / 2, d.height / 2);
+    ShopArt::addAt(disabledSprite, statusLabel, d.width / 2, d.height / 2);
 }
 
 void UI_VideoAD::buildRewardView(float bgX, float bgY, const engine::Size& bg) {
     rewardView = engine::Layer::create();
     rewardView->setVisible(false);
     panel->addChild(rewardView, 2);
-    addAt(rewardView, pic("video_tip_award"), bg.width / 2 + 110, bg.height / 2 + 125, 1);
+    ShopArt::addAt(rewardView, pic("video_tip_award"), bg.width / 2 + 110, bg.height / 2 + 125, 1);
     rewardIcon = pic("video_jade");
-    addAt(rewardView, rewardIcon, bgX + 160, bg.height / 2, 1);
+    ShopArt::addAt(rewardView, rewardIcon, bgX + 160, bg.height / 2, 1);
     amountLabel = ShopArt::label("", 38, engine::Color3B::WHITE, true, 0.5f, 0.5f);
-    addAt(rewardView, amountLabel, rewardIcon->getPositionX(), rewardIcon->getPositionY() - 110, 10);
+    ShopArt::addAt(rewardView, amountLabel, rewardIcon->getPositionX(), rewardIcon->getPositionY() - 110, 10);
     engine::Menu* menu = engine::Menu::create();
-    addAt(rewardView, menu, 0, 0, 2);
+    ShopArt::addAt(rewardView, menu, 0, 0, 2);
     claimItem = ShopArt::button("video_award.png", "video_award_t.png", [this](engine::Ref* s) { claimReward(s); });
-    addAt(menu, claimItem, bgX + 160, bgY - 200);
+    ShopArt::addAt(menu, claimItem, bgX + 160, bgY - 200);
 }
 
 void UI_VideoAD::setFuncCallback(std::function<void()> callback) { closeCallback = std::move(callback); }
@@ -162,7 +158,7 @@ void UI_VideoAD::onEnter() { engine::LayerColor::onEnter(); }
 
 void UI_VideoAD::onExit() {
     engine::LayerColor::onExit();
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_VideoAD::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -324,9 +320,9 @@ void UI_VideoAD::claimReward(engine::Ref*) {
     playing = false;
     bool granted = false;
     if (rewardType == kRewardCoins || rewardType == kRewardPremium) {
-        Unpack_Grant::GrantOrder order("video advert");
-        order.reward(rewardType == kRewardCoins ? Unpack_Grant::GrantCoins : Unpack_Grant::GrantPremium, rewardAmount);
-        granted = Game_Unpack::grant(order) == Unpack_Grant::GrantOutcome::Granted;
+        Game_Unpack::GrantOrder order("video advert");
+        order.reward(rewardType == kRewardCoins ? Game_Unpack::GrantCoins : Game_Unpack::GrantPremium, rewardAmount);
+        granted = Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted;
     }
     if (!granted) coinsToDrop = premiumToDrop = 0;
     rewardType = -1;
@@ -361,7 +357,6 @@ void UI_VideoAD::closeUI(engine::Ref*) {
 
 void UI_VideoAD::closeUICallBack() {
     if (closeCallback) closeCallback();
-    retain();  // runs inside its own child's action
+    engine::RefPtr<UI_VideoAD> keep(this);  // runs inside its own child's action
     if (getParent()) removeFromParentAndCleanup(true);
-    autorelease();
 }

@@ -4,11 +4,10 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "globals/GlobalReset.h"
@@ -19,6 +18,7 @@
 #include "net/UI_Net_Main_Thread.h"
 #include "shop/ShopArt.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 
 #include <cstdio>
 #include <vector>
@@ -151,9 +151,8 @@ void UI_Vip::removeAction() {
             if (removed) return;
             removed = true;
             openPopup.clearIf(this);
-            retain();  // runs inside its own action: it must outlive leaving the parent
+            engine::RefPtr<UI_Vip> keep(this);  // runs inside its own action: it must outlive leaving the parent
             if (getParent()) removeFromParent();
-            autorelease();
         }),
         nullptr));
 }
@@ -174,8 +173,7 @@ bool UI_Vip::hasYaohu() {
 
 void UI_Vip::addListener() {
     if (touchListener) return;
-    touchListener =
-        ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    touchListener = TouchListeners::addOwn(this, true);
 }
 
-void UI_Vip::removeListener() { ShopArt::removeListener(touchListener); }
+void UI_Vip::removeListener() { TouchListeners::remove(touchListener); }

@@ -4,7 +4,6 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/JsonReader.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -24,6 +23,7 @@
 #include "shop/ShopArt.h"
 #include "tool/GameEditBox.h"
 #include "tool/Tool.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UI_TV.h"
 
@@ -32,11 +32,6 @@ namespace {
 const char* const kTag = "UI_YJ";
 const char* const kListKey = "yj_list";
 const engine::Color3B kHintColour(67, 25, 12);
-
-void addAt(engine::Node* parent, engine::Node* child, float x, float y, int z) {
-    child->setPosition(x, y);
-    parent->addChild(child, z);
-}
 
 engine::MenuItemSprite* namedButton(const std::string& name, std::function<void(engine::Ref*)> handler) {
     engine::MenuItemSprite* item = ShopArt::button(name + ".png", name + "_t.png", std::move(handler));
@@ -56,7 +51,7 @@ std::vector<USER_YJ_INFO*> mailsWhere(bool unread) {
 
 // Marks the mail read on `day` inside the grant: the row first, memory
 // after the commit; `claim` also records its id as claimed.
-void readInOrder(Unpack_Grant::GrantOrder& order, int64_t id, int day, bool claim) {
+void readInOrder(Game_Unpack::GrantOrder& order, int64_t id, int day, bool claim) {
     if (claim) order.claim(RewardMarks::kMailClaim, id);
     order.marker([id, day] {
         auto it = userYJInfoMap.find(id);
@@ -105,7 +100,7 @@ UI_YJ::UI_YJ() : sendGuard(NetAct::kSupportMessage) {
 
 UI_YJ::~UI_YJ() {
     CurlHttp::removeEventListener(NetAct::kSupportMessage, sendListener);
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_YJ::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -124,7 +119,7 @@ bool UI_YJ::initUIYJ() {
     contentLayer = engine::Layer::create();
     addChild(contentLayer, 1);
     background = ShopArt::frame("w_yj_bg.png");
-    addAt(contentLayer, background, winSize.width / 2, winSize.height / 2, 2);
+    ShopArt::addAt(contentLayer, background, winSize.width / 2, winSize.height / 2, 2);
     contentLayer->setScale(0);
     const engine::Vec2 bg = background->getPosition();
     buildMenu(bg, background->getContentSize());
@@ -137,18 +132,18 @@ bool UI_YJ::initUIYJ() {
 
 void UI_YJ::buildMenu(const engine::Vec2& bg, const engine::Size& bgSize) {
     engine::Menu* menu = engine::Menu::create();
-    addAt(contentLayer, menu, 0, 0, 20);
+    ShopArt::addAt(contentLayer, menu, 0, 0, 20);
     closeItem = namedButton("menu_close", [this](engine::Ref* s) { closeUI(s); });
-    addAt(menu, closeItem, bg.x + bgSize.width / 2 - 20, bg.y + bgSize.height / 2 - 65, 0);
+    ShopArt::addAt(menu, closeItem, bg.x + bgSize.width / 2 - 20, bg.y + bgSize.height / 2 - 65, 0);
     sendItem = namedButton("w_yj_tj", [this](engine::Ref* s) { sendMsg(s); });
-    addAt(menu, sendItem, bg.x + 156, bg.y - 178, 0);
+    ShopArt::addAt(menu, sendItem, bg.x + 156, bg.y - 178, 0);
 }
 
 void UI_YJ::buildHints(const engine::Vec2& bg) {
     hint1 = ShopArt::label(Tool::getString("TS_LIANXI_KEFU_1"), 22, kHintColour, false, 0.5f, 0.5f);
-    addAt(contentLayer, hint1, bg.x, bg.y - 122, 100);
+    ShopArt::addAt(contentLayer, hint1, bg.x, bg.y - 122, 100);
     hint2 = ShopArt::label(Tool::getString("TS_LIANXI_KEFU_2"), 22, kHintColour, false, 0.5f, 0.5f);
-    addAt(contentLayer, hint2, bg.x, bg.y - 122, 100);
+    ShopArt::addAt(contentLayer, hint2, bg.x, bg.y - 122, 100);
 }
 
 void UI_YJ::buildMessageBox(const engine::Vec2& bg) {
@@ -167,8 +162,7 @@ void UI_YJ::showUIYJ() {
     closing = false;
     checkSendKefu();
     if (closeItem) closeItem->setEnabled(true);
-    if (!touchListener)
-        touchListener = ShopArt::swallowTouches(this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); });
+    if (!touchListener) touchListener = TouchListeners::addOwn(this, true);
     initTV();
     ShopArt::popIn(contentLayer);
     setVisible(true);
@@ -184,7 +178,7 @@ void UI_YJ::closeUI(engine::Ref*) {
 }
 
 void UI_YJ::closeUICallBack() {
-    ShopArt::removeListener(touchListener);
+    TouchListeners::remove(touchListener);
     unschedule(kListKey);
     if (mailTV) mailTV->removeFromParent();
     mailTV = nullptr;
@@ -208,7 +202,7 @@ void UI_YJ::initTV() {
     if (!mailTV) return;
     mailTV->initYJList(shownMails, [this](int i) { return touchIdx(i); });
     const engine::Vec2 bg = background->getPosition();
-    addAt(contentLayer, mailTV, bg.x - 233, bg.y - 84, 10);
+    ShopArt::addAt(contentLayer, mailTV, bg.x - 233, bg.y - 84, 10);
 }
 
 bool UI_YJ::touchIdx(int index) {

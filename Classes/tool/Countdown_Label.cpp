@@ -6,6 +6,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Colors.h"
 #include "engine/Label.h"
+#include "engine/RefPtr.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -84,10 +85,8 @@ void Countdown_Label::countDown(float dt) {
     if (endFunc && endTarget) {
         // The handler may replace or clear the end function.
         std::function<void()> call = endFunc;
-        engine::Node* target = endTarget;
-        target->retain();
+        engine::RefPtr<engine::Node> keep(endTarget);
         call();
-        target->release();
     }
 }
 

@@ -6,16 +6,16 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "engine/Label.h"
+#include "engine/RefPtr.h"
 #include "engine/Repeat.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "tool/Tool.h"
 #include "engine/Touch.h"
+#include "tool/TouchListeners.h"
 #include "tool/UI_HelpRules.h"
 
 #include "globals/GlobalReset.h"
@@ -44,10 +44,7 @@ UI_Help* UI_Help::createHelp() {
 }
 
 UI_Help::~UI_Help() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
 }
 
 void UI_Help::initHelp() {
@@ -165,13 +162,7 @@ void UI_Help::showHelp(USER_HELP_INFO* info, int trigger, engine::Node* screen, 
     const float w = touchBoxWidth * step->scale, h = touchBoxHeight * step->scale;
     touchRect = engine::Rect(info->hand_x - w / 2, info->hand_y - h / 2, w, h);
     if (!touchListener) {
-        touchListener = engine::EventListenerTouchOneByOne::create();
-        touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
-                                                                                                     this);
+        touchListener = TouchListeners::addOwn(this, false);
     }
     if (showCallBack) showCallBack(true);
 }
@@ -187,10 +178,7 @@ void UI_Help::setHelpTSPAction() {
 void UI_Help::hiddenHelp() {
     if (!isShowing) return;
     if (showCallBack) showCallBack(false);
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     helpBgLayer->stopAllActions();
     helpBgLayer->setVisible(false);
     if (jiaoXueArm) {
@@ -246,10 +234,9 @@ bool UI_Help::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void UI_Help::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void UI_Help::onTouchEnded(engine::Touch*, engine::Event*) {
-    retain();  // a callback may remove the screen holding this layer
+    engine::RefPtr<UI_Help> keep(this);  // a callback may remove the screen holding this layer
     updateHelpState();
     isTouchNext = false;
-    autorelease();
 }
 
 void UI_Help::onTouchCancelled(engine::Touch*, engine::Event*) { isTouchNext = false; }

@@ -5,14 +5,14 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "tool/TouchListeners.h"
 #include "tool/UiKitSeams.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -26,7 +26,6 @@ const engine::Color3B kGreen(26, 153, 26);
 constexpr float kMaxLineWidth = 440.0f;
 constexpr float kTextMaxLineWidth = 480.0f;
 constexpr float kTallTextHeight = 168.0f;
-constexpr int kShopScene = 13;
 
 // A sprite of the loaded frame, or an empty sprite so the layout still works.
 engine::Sprite* framePicture(const std::string& name) {
@@ -41,19 +40,11 @@ std::string formatText(const char* key, const std::vector<TextFormat::Arg>& args
 }  // namespace
 
 UI_MsgBoxBase::UI_MsgBoxBase() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, true);
 }
 
 UI_MsgBoxBase::~UI_MsgBoxBase() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
 }
 
 bool UI_MsgBoxBase::initBox() {
@@ -326,7 +317,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
     if (payCurrency != -1) {
         Tool::stopBackGroundMusic();
         const int page = payCurrency == 0 ? 0 : 1;
-        if (engine::Scene* next = UiKitSeams::sceneById(kShopScene, page, payBackScene))
+        if (engine::Scene* next = UiKitSeams::shopScene(page, payBackScene))
             engine::Director::getInstance()->replaceScene(next);
         return;
     }
@@ -365,10 +356,7 @@ void UI_MsgBoxBase::touchSubmit(engine::Ref* sender) {
 
 void UI_MsgBoxBase::bkSH(engine::Ref*) {
     disableButtons();
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     rootLayer->stopAllActions();
     rootLayer->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.15f),
                                                   engine::ScaleTo::create(0.15f, 0.0f),
@@ -385,7 +373,7 @@ void UI_MsgBoxBase::bkTC() {
 }
 
 void UI_MsgBoxBase::removeThis(engine::Node*) {
-    retain();  // the late callback may drop the last other reference
+    engine::RefPtr<UI_MsgBoxBase> keep(this);  // the late callback may drop the last other reference
     for (auto it = loadedArmatures.begin(); it != loadedArmatures.end();) {
         std::string name = it->first;
         Tool::removeXMLCache(name, 0);
@@ -393,5 +381,4 @@ void UI_MsgBoxBase::removeThis(engine::Node*) {
     }
     if (kind == KIND_ACH || kind == KIND_GET_BONUS || kind == KIND_CONTENT_EVENT2) runCallback(nullptr);
     removeFromParentAndCleanup(true);
-    autorelease();
 }

@@ -48,7 +48,7 @@ bool UI_MsgBoxConfirm::submitOwnKind(engine::Ref* sender) {
     else if (sender == okItem) answer = std::move(confirmCallback);
     cancelCallback = nullptr;
     confirmCallback = nullptr;
-    const engine::RefPtr<UI_MsgBoxConfirm> keepAlive(this);
+    engine::RefPtr<UI_MsgBoxConfirm> keep(this);
     if (answer) answer();
     bkSH(sender);
     return true;

@@ -4,14 +4,13 @@
 #include "engine/ActionTransform.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "engine/Rect.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 constexpr const char* kPictureFolder = "DUV_QOV_RPG/PNG/";
@@ -30,21 +29,13 @@ UI_Show_Help* UI_Show_Help::createHelp(const std::string& name, int isFile) {
 }
 
 UI_Show_Help::~UI_Show_Help() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     for (const auto& entry : loadedPictures)
         engine::TextureCache::getInstance()->removeTextureForKey(kPictureFolder + entry.first);
 }
 
 void UI_Show_Help::initHelp() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    touchListener = TouchListeners::addOwn(this, true);
 
     if (isFile) {
         picture = engine::Sprite::create(kPictureFolder + picName);
@@ -73,10 +64,7 @@ void UI_Show_Help::closeUI() {
 }
 
 void UI_Show_Help::closeUICallBack() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     removeFromParentAndCleanup(true);
 }
 

@@ -4,16 +4,16 @@
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "data/GameGlobal.h"
 #include "engine/Rect.h"
+#include "engine/RefPtr.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/Touch.h"
 
 #include "globals/GlobalReset.h"
+#include "tool/TouchListeners.h"
 
 namespace {
 
@@ -65,10 +65,7 @@ bool UI_TV::initWithSizes(const engine::Size& view, const engine::Size& cell) {
 }
 
 UI_TV::~UI_TV() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
 }
 
 void UI_TV::initTV() {
@@ -78,23 +75,13 @@ void UI_TV::initTV() {
     scrollView->setPosition(0, 0);
     addChild(scrollView);
 
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
-                                                                                                 scrollView);
+    touchListener = TouchListeners::addOwn(this, false, scrollView);
 }
 
 void UI_TV::onEnter() { engine::Layer::onEnter(); }
 
 void UI_TV::onExit() {
-    if (touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
-        touchListener = nullptr;
-    }
+    TouchListeners::remove(touchListener);
     engine::Layer::onExit();
 }
 
@@ -301,14 +288,13 @@ bool UI_TV::liftsOnPressed(engine::Sprite* cell, engine::Touch* touch) const {
 }
 
 void UI_TV::tapped(int index) {
-    retain();  // the screen may drop the list from its callback
+    engine::RefPtr<UI_TV> keep(this);  // the screen may drop the list from its callback
     const bool taken = touchCallBack(index);
     if (taken && isChosenMarkKind(tvKind)) {
         if (engine::Sprite* still = getCell(index)) updateChoInfoState(still, 1);
     }
     selIdx = -1;
     isMoved = false;
-    autorelease();
 }
 
 void UI_TV::onTouchCancelled(engine::Touch*, engine::Event*) {

@@ -11,8 +11,8 @@ UiKitSeams::Hooks& UiKitSeams::hooks() {
 
 ZAMO_RESET_KEEP(installed, "the owners install it when the game library loads");
 
-engine::Scene* UiKitSeams::sceneById(int id, int a, int b) {
-    return hooks().sceneById ? hooks().sceneById(id, a, b) : nullptr;
+engine::Scene* UiKitSeams::shopScene(int page, int backId) {
+    return hooks().shopScene ? hooks().shopScene(page, backId) : nullptr;
 }
 
 engine::Node* UiKitSeams::partnerHall() { return hooks().partnerHall ? hooks().partnerHall() : nullptr; }

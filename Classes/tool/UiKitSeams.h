@@ -1,5 +1,5 @@
 #pragma once
-// What the UI kit needs of the subsystems above it: the transition scene
+// What the UI kit needs of the subsystems above it: the way to the shop
 // (scene flow), the partner hall, the item description and the evolution tip
 // (heroes), the gate beasts (PVP) and the store page (platform bridge). Each
 // installs its part when the game library starts; with a part missing the
@@ -19,8 +19,9 @@ class Scene;
 class UiKitSeams {
 public:
     struct Hooks {
-        // The transition scene to a screen id with its two arguments.
-        std::function<engine::Scene*(int id, int a, int b)> sceneById;
+        // The transition scene to the shop on a page (0 exchanges, 1 premium),
+        // its back button returning to the screen id backId.
+        std::function<engine::Scene*(int page, int backId)> shopScene;
         // The partner hall while it is the running screen, else null.
         std::function<engine::Node*()> partnerHall;
         // The shown hall saves the rating prompt as rewarded and gives the
@@ -39,7 +40,7 @@ public:
 
     static Hooks& hooks();
 
-    static engine::Scene* sceneById(int id, int a, int b);
+    static engine::Scene* shopScene(int page, int backId);
     static engine::Node* partnerHall();
     static bool giveRatingHero();
     static engine::Layer* itemDescription(engine::Layer* layer, NPC_GOODS_INFO* goods);

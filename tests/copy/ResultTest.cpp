@@ -42,7 +42,7 @@ int boxTotal(const std::vector<Reward>& rewards, int kind) {
 TEST_F(ResultTest, AWinIsSavedWholeInTheFrameTheResultGetsIt) {
     startResult();
     field(kFour);
-    const Unpack_Economy::Purse before = Game_Unpack::getPurse();
+    const Game_Unpack::Purse before = Game_Unpack::getPurse();
     const int achBefore = number("select num from user_ach where id=18");
     const int goodsBefore = number("select count(*) from user_goods");
     screen->topLayer->money = 40;

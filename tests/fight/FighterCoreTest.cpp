@@ -1,9 +1,10 @@
 // The battle engine without a battle screen: the shared rules (targeting,
 // damage, buffs, projectiles, clouds, death and revival) on the campaign
-// fighter over a fake campaign field and on the test-only second fighter
-// over its own fake field; then each step where the battles differ takes
-// the fighter's own rule (crit base, buff roll scale and kind 115, the
-// strike on a structure, the boon, the summon policy).
+// fighter over a fake campaign field, on the endless fighter over a fake
+// endless field, on the test-only second fighter over its own fake field and
+// on the PVP fighter over the PVP fake field; then each step where the
+// battles differ takes the fighter's own rule (crit base, buff roll scale and
+// kind 115, the strike on a structure, the boon, the summon policy).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,12 +16,19 @@
 #include "engine/ArmatureAnimation.h"
 
 #include "FakeCampaignField.h"
+#include "FakeEndlessField.h"
+#include "FakeFieldTest.h"
+#include "PvpTestField.h"
 #include "StageSession.h"
 #include "TestField.h"
 #include "TestSupport.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "endless/EndlessFighterRules.h"
+#include "endless/FightSXGoods_WJ.h"
+#include "endless/AtkCloud_WJ.h"
+#include "endless/Buff_WJ.h"
 #include "fight/AtkCloud.h"
 #include "fight/Buff.h"
 #include "fight/FightBuffRules.h"
@@ -43,71 +51,65 @@ struct FakeOf<FightNPC> {
     using Field = testsupport::FakeCampaignField;
 };
 template <>
+struct FakeOf<FightNPC_WJ> {
+    using Field = testsupport::FakeEndlessField;
+};
+template <>
 struct FakeOf<TestFighter> {
     using Field = testsupport::TestField;
+};
+
+template <>
+struct FakeOf<FightNPC_PVP> {
+    using Field = testsupport::PvpTestField;
 };
 
 template <class F>
 constexpr bool isCampaign() {
     return std::is_same<F, FightNPC>::value;
 }
+template <class F>
+constexpr bool isEndless() {
+    return std::is_same<F, FightNPC_WJ>::value;
+}
+template <class F>
+constexpr bool isPvp() {
+    return std::is_same<F, FightNPC_PVP>::value;
+}
 
 template <class F>
-class FighterCoreTest : public ::testing::Test {
+class FighterCoreTest : public testsupport::FakeFieldTest<typename FakeOf<F>::Field> {
 protected:
     using Field = typename FakeOf<F>::Field;
     using Types = FighterTypes<F>;
     using Rules = typename Types::Rules;
 
-    void SetUp() override {
-        StageSession::Options options;
-        options.world = false;
-        session_.reset(new StageSession(dir_.path(), options, [](const std::string& p) { ADD_FAILURE() << p; }));
-        field.reset(new Field());
-        frames(1);
-    }
-    void TearDown() override {
-        FightRandom::setObserver(nullptr);
-        field.reset();
-        const std::string left = session_->tearDown();
-        EXPECT_TRUE(left.empty()) << left;
-    }
-
-    void frames(int n) { session_->frames(n); }
-    ::testing::AssertionResult waitFor(const std::function<bool()>& done, int limit, const char* what) {
-        if (session_->waitFor(done, limit)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "waited " << limit << " frames for " << what;
-    }
-    static FIGHT_NPC_INFO record(int type, int level = 1) { return StageSession::record(type, false, false, level); }
-    Vec2 standPoint(int site) const { return field->sites.at(site)->standPoint; }
-    // A hero of that type on its site.
-    F* hero(int type, int site) { return field->make(record(type), FighterKind::kHero, standPoint(site), site); }
     // An enemy-side banner in the field: it stands and takes hits (kind -1:
     // its type's, 5; kind 0 an enemy with the enemy's drop).
     F* banner(Vec2 at, int hp = 100000, int kind = -1) {
-        F* b = field->make(record(950), kind, at);
+        F* b = this->field->make(this->record(950), kind, at);
         b->isInFight = true;
         b->npcInfo.hp_max = hp;
         b->npcInfo.hp = b->getMaxHP();
         return b;
     }
-    static void kill(F* f) { f->reduceHp(-1, 0.0f, 0, false, -1, true, true, 0.0f, 1, nullptr); }
-
-    std::unique_ptr<Field> field;
-
-private:
-    testsupport::TempDir dir_;
-    std::unique_ptr<StageSession> session_;
 };
+
+// The kill score the endless top bar counted (0 on other fields).
+template <class Field>
+int diedScore(const Field&) {
+    return 0;
+}
+inline int diedScore(const testsupport::FakeEndlessField& field) { return field.score(); }
 
 struct FighterName {
     template <class F>
     static std::string GetName(int) {
-        return isCampaign<F>() ? "Campaign" : "TestFighter";
+        return isCampaign<F>() ? "Campaign" : isEndless<F>() ? "Endless" : isPvp<F>() ? "Pvp" : "TestFighter";
     }
 };
 
-using Fighters = ::testing::Types<FightNPC, TestFighter>;
+using Fighters = ::testing::Types<FightNPC, FightNPC_WJ, TestFighter, FightNPC_PVP>;
 TYPED_TEST_SUITE(FighterCoreTest, Fighters, FighterName);
 
 // ---- the shared rules
@@ -154,8 +156,15 @@ TYPED_TEST(FighterCoreTest, AHitTakesItsSpreadAKillOrderAllAndNothingAfterTheEnd
     EXPECT_TRUE(target->reduceHp(-1, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr));
     EXPECT_EQ(target->getHP(), 0);
     EXPECT_EQ(target->dealState, FighterLife::kDying);
-    EXPECT_TRUE(this->field->called(isCampaign<TypeParam>() ? "updateMoney 40" : "dropGoods 950"))
-        << "the death's drop is the fighter's own";
+    if (isEndless<TypeParam>()) {
+        EXPECT_EQ(diedScore(*this->field), EndlessFighterRules::killScore(false, false, 40, 100))
+            << "the death's drop is the fighter's own: a kill score";
+    } else if (isPvp<TypeParam>()) {
+        EXPECT_TRUE(this->field->calls.empty()) << "the PVP battle drops nothing";
+    } else {
+        EXPECT_TRUE(this->field->called(isCampaign<TypeParam>() ? "updateMoney 40" : "dropGoods 950"))
+            << "the death's drop is the fighter's own";
+    }
 }
 
 TYPED_TEST(FighterCoreTest, ABuffActsForItsTimeThenGivesBackWhatItTook) {
@@ -223,7 +232,7 @@ TYPED_TEST(FighterCoreTest, ARevivalOnceThenADeathThatLeavesTheField) {
 TYPED_TEST(FighterCoreTest, TheCritBaseIsTheFightersOwn) {
     TypeParam* archer = this->hero(4, 3);
     const int atkN = archer->npcInfo.npc->atk_n;
-    const float base = isCampaign<TypeParam>() ? 0.10f : 0.08f;
+    const float base = isCampaign<TypeParam>() || isPvp<TypeParam>() ? 0.10f : 0.08f;
     EXPECT_FLOAT_EQ(archer->bj, atkN > 0 ? base / static_cast<float>(atkN) : base);
 }
 
@@ -248,9 +257,13 @@ TYPED_TEST(FighterCoreTest, AStrikeInStateElevenGoesWhereTheFighterSays) {
     monkey->targetNPC = target;
     monkey->npcState = FighterState::kOnStructure;
     monkey->orderId = 1;
+    if constexpr (isPvp<TypeParam>()) this->field->enDoor->showDoor(100000, 0);
     const int hp = target->getHP();
     monkey->armatureCheck(monkey->npcArmature, engine::MovementEventType::COMPLETE, ARMATURE_GONGJI_B);
-    if (isCampaign<TypeParam>()) {
+    if constexpr (isPvp<TypeParam>()) {
+        EXPECT_EQ(target->getHP(), hp);
+        EXPECT_LT(this->field->enDoor->hp, 100000) << "the opposing gate";
+    } else if (isCampaign<TypeParam>()) {
         EXPECT_TRUE(this->field->called("atkDoor 1 " + std::to_string(monkey->getAP()))) << "the ordered cave";
         EXPECT_EQ(target->getHP(), hp);
     } else {
@@ -259,23 +272,27 @@ TYPED_TEST(FighterCoreTest, AStrikeInStateElevenGoesWhereTheFighterSays) {
 }
 
 TYPED_TEST(FighterCoreTest, ABoonGivesWhatTheFightersBattleGives) {
-    using GoodsT = typename TestFixture::Types::Goods;
-    TypeParam* smith = this->hero(3, 4);
-    GoodsT* boon = GoodsT::createGoods(4, 1);
-    ASSERT_NE(boon, nullptr);
-    boon->setPosition(smith->getPosition() + Vec2(30, 0));
-    boon->goodsState = 1;
-    this->field->fightLayer->addChild(boon);
-    smith->sxGoods = boon;
-    smith->npcState = FighterState::kToGoods;
-    ASSERT_TRUE(this->waitFor([&] { return boon->goodsState == 2; }, 120, "the boon to be taken"));
-    EXPECT_EQ(smith->sxGoods, nullptr);
-    if (isCampaign<TypeParam>()) {
-        EXPECT_TRUE(this->field->called("updateGold 5")) << "kind 4: premium currency";
-        EXPECT_LT(smith->nq, ATK_NPC_NQ_MAX_NUM);
+    if constexpr (isPvp<TypeParam>()) {
+        GTEST_SKIP() << "the PVP battle has no boons";
     } else {
-        EXPECT_FALSE(this->field->called("updateGold 5"));
-        EXPECT_EQ(smith->nq, ATK_NPC_NQ_MAX_NUM) << "any kind but 1 fills the rage";
+        using GoodsT = typename TestFixture::Types::Goods;
+        TypeParam* smith = this->hero(3, 4);
+        GoodsT* boon = GoodsT::createGoods(4, 1);
+        ASSERT_NE(boon, nullptr);
+        boon->setPosition(smith->getPosition() + Vec2(30, 0));
+        boon->goodsState = 1;
+        this->field->fightLayer->addChild(boon);
+        smith->sxGoods = boon;
+        smith->npcState = FighterState::kToGoods;
+        ASSERT_TRUE(this->waitFor([&] { return boon->goodsState == 2; }, 120, "the boon to be taken"));
+        EXPECT_EQ(smith->sxGoods, nullptr);
+        if (isCampaign<TypeParam>()) {
+            EXPECT_TRUE(this->field->called("updateGold 5")) << "kind 4: premium currency";
+            EXPECT_LT(smith->nq, ATK_NPC_NQ_MAX_NUM);
+        } else {
+            EXPECT_FALSE(this->field->called("updateGold 5"));
+            EXPECT_EQ(smith->nq, ATK_NPC_NQ_MAX_NUM) << "any kind but 1 fills the rage";
+        }
     }
 }
 
@@ -289,9 +306,12 @@ TYPED_TEST(FighterCoreTest, ASummonTakesTheFightersPolicy) {
     ASSERT_NE(byShot, nullptr);
     EXPECT_EQ(bySkill->npcInfo.hp_lvl, 3);
     FIGHT_NPC_INFO expected = this->record(801, 3);
-    Game_Unpack::unpackFightNPCPro(expected, isCampaign<TypeParam>() ? 30 : 0);
+    // The waves' battles cap a summon and run its life; the test fighter and
+    // the PVP battle keep a skill's summon on the caster's side for good.
+    constexpr bool waves = isCampaign<TypeParam>() || isEndless<TypeParam>();
+    Game_Unpack::unpackFightNPCPro(expected, waves ? 30 : 0);
     EXPECT_EQ(bySkill->npcInfo.hp_max, expected.hp_max) << "under the level cap, or not";
-    if (isCampaign<TypeParam>()) {
+    if (waves) {
         EXPECT_EQ(bySkill->npcType, bySkill->npcInfo.npc->camp);
         EXPECT_EQ(bySkill->npcState, FighterState::kWait);
         EXPECT_EQ(bySkill->petTime, 0) << "every summon's life runs";

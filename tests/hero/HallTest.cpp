@@ -20,6 +20,7 @@
 #include "hero/UI_Limit_FPro_Lvl.h"
 #include "hero/UI_Unlock_NPC.h"
 #include "net/NetPayload.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "tool/DragNode.h"
 #include "tool/Tool.h"
@@ -185,7 +186,7 @@ TEST_F(HallTest, AHeroIdOpensItsPageAtOnceAndSkipsTheNotices) {
 
 TEST_F(HallTest, TheTransitionSceneBuildsTheHallForScreenEleven) {
     start();
-    Scene_Loading::TargetFactory factory = Scene_Loading::targetFactory(11);
+    Scene_Loading::TargetFactory factory = Scene_Loading::targetFactory(SceneId::kPartnerHall);
     ASSERT_TRUE(static_cast<bool>(factory));
     engine::Scene* scene = factory(7, 0);
     ASSERT_NE(scene, nullptr);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -101,7 +102,44 @@ private:
     std::vector<Violation> found_;
 };
 
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
 } // namespace
+
+Rules parseRules(const std::string& text, std::vector<std::string>* errors) {
+    static const std::regex entry(R"re(^\s*([a-z_]+):([a-z_\s]*)$)re");
+    Rules rules;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::string where = "line " + std::to_string(number) + ": ";
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::smatch m;
+        if (!std::regex_match(line, m, entry)) {
+            errors->push_back(where + "not \"name: used...\"");
+            continue;
+        }
+        const std::string name = m[1].str();
+        if (rules.uses.count(name)) {
+            errors->push_back(where + name + " is listed twice");
+            continue;
+        }
+        std::set<std::string>& uses = rules.uses[name];
+        for (const std::string& used : words(m[2].str())) {
+            if (used == name || !rules.uses.count(used))
+                errors->push_back(where + name + " uses " + used + ", which is not listed above it");
+            else
+                uses.insert(used);
+        }
+    }
+    return rules;
+}
 
 std::string Violation::text() const {
     std::string out = file;

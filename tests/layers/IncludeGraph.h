@@ -17,6 +17,12 @@ struct Rules {
     std::set<std::string> exceptions;
 };
 
+// The rules of the list file's text (Classes/layers.txt): one line
+// "name: used..." per subsystem in build order; '#' starts a comment line and
+// blank lines are skipped. A line of another form, a name listed twice or a
+// use of a subsystem not listed above it goes to errors ("line N: ...").
+Rules parseRules(const std::string& text, std::vector<std::string>* errors);
+
 struct Violation {
     std::string file;     // relative to the tree, e.g. "tool/UI_MsgBox.cpp"
     int line = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,24 +18,11 @@
 
 namespace {
 
-// 1 data (none); 2 tool (1); 3 fight (1, 2); 4 net (1, 2); 5 copy (1-4);
-// 6 scene (1-5); 7 hero, 8 shop, 9 endless (1-6 each); 10 pvp (1-6 and 9:
-// the pieces both modes share live in endless).
+// The allowed uses, from the one list the build reads as well.
 layers::Rules gameRules() {
-    const std::set<std::string> belowTop = {"data", "tool", "fight", "net", "copy", "scene"};
-    layers::Rules rules;
-    rules.uses = {
-        {"data", {}},
-        {"tool", {"data"}},
-        {"fight", {"data", "tool"}},
-        {"net", {"data", "tool"}},
-        {"copy", {"data", "tool", "fight", "net"}},
-        {"scene", {"data", "tool", "fight", "net", "copy"}},
-        {"hero", belowTop},
-        {"shop", belowTop},
-        {"endless", belowTop},
-        {"pvp", {"data", "tool", "fight", "net", "copy", "scene", "endless"}},
-    };
+    std::vector<std::string> errors;
+    layers::Rules rules = layers::parseRules(testsupport::readFile(LAYERS_USES_FILE), &errors);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
     // Edges the uses forbid but the game needs, "file|include", each with its
     // reason. None: every upward call goes through a seam.
     rules.exceptions = {};
@@ -45,6 +33,39 @@ std::string report(const std::vector<layers::Violation>& found) {
     std::string out;
     for (const layers::Violation& v : found) out += v.text() + "\n";
     return out;
+}
+
+TEST(Layers, TheListNamesEverySubsystemFolderInBuildOrder) {
+    std::set<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(LAYERS_CLASSES_DIR))
+        if (entry.is_directory()) folders.insert(entry.path().filename().string());
+    std::set<std::string> listed;
+    for (const auto& use : gameRules().uses) listed.insert(use.first);
+    EXPECT_EQ(listed, folders);
+}
+
+TEST(Layers, AListLineOfAnotherFormOrAnUpwardUseIsNamedWithItsLine) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"# comment\n\ndata:\ntool: data\n  # indented comment\n", {}},
+        {"data:\ntool data\n", {"line 2: not \"name: used...\""}},
+        {"data:\ntool: data scene\nscene: data\n", {"line 2: tool uses scene, which is not listed above it"}},
+        {"data: data\n", {"line 1: data uses data, which is not listed above it"}},
+        {"data:\ndata:\n", {"line 2: data is listed twice"}},
+        {"data:\ntool: data, net\n", {"line 2: not \"name: used...\""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        layers::parseRules(c.text, &errors);
+        EXPECT_EQ(errors, c.errors) << c.text;
+    }
+    std::vector<std::string> errors;
+    const layers::Rules rules = layers::parseRules("data:\ntool: data\nfight:  data\ttool \n", &errors);
+    EXPECT_EQ(rules.uses, (std::map<std::string, std::set<std::string>>{
+                              {"data", {}}, {"tool", {"data"}}, {"fight", {"data", "tool"}}}));
 }
 
 TEST(Layers, TheGameIncludesOnlyWhatEachSubsystemMayUse) {
@@ -200,7 +221,7 @@ TEST(Seams, TheOwnersInstalledEveryCallBeforeTheTestsRun) {
                 start.gamePauseInEnterBackground && start.checkTCAutoPJCallBackMsgBox && start.recordAdjustEvent &&
                 start.startScene);
     const UiKitSeams::Hooks& kit = UiKitSeams::hooks();
-    EXPECT_TRUE(kit.sceneById && kit.partnerHall && kit.giveRatingHero && kit.itemDescription && kit.gateBeastBonus &&
+    EXPECT_TRUE(kit.shopScene && kit.partnerHall && kit.giveRatingHero && kit.itemDescription && kit.gateBeastBonus &&
                 kit.gateBeastFigure && kit.userTouchPJ);
     const OfferPopups::Hooks& offers = OfferPopups::hooks();
     EXPECT_TRUE(offers.closeAll && offers.closePromotionWithOffer && offers.closeGiftPack && offers.closeMonthCard &&

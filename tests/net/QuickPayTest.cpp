@@ -2,6 +2,7 @@
 // quick top-up offer after one.
 #include "NetFixture.h"
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "shop/UI_LiBao.h"
 
 using namespace nettest;
@@ -27,12 +28,12 @@ protected:
 } // namespace
 
 TEST_F(QuickPay, NeverPaidGetsTheNotEnoughBox) {
-    QuickPayTool::showQuickPayUI(scene_, 1, 10, 118880, 118881);
+    QuickPayTool::showQuickPayUI(scene_, 1, SceneId::kWorld, 118880, 118881);
     auto boxes = boxesOf(scene_);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes.front()->getKind(), UI_MsgBox::KIND_NO_DATA);
     EXPECT_EQ(boxes.front()->getPayCurrency(), 1);
-    EXPECT_EQ(boxes.front()->getPayBackScene(), 10);
+    EXPECT_EQ(boxes.front()->getPayBackScene(), SceneId::kWorld);
     EXPECT_EQ(boxes.front()->getTag(), 118881);
     EXPECT_EQ(boxes.front()->getLocalZOrder(), QuickPayTool::kPopupZ);
     EXPECT_EQ(UI_LiBao::getInstance(), nullptr);
@@ -41,7 +42,7 @@ TEST_F(QuickPay, NeverPaidGetsTheNotEnoughBox) {
 TEST_F(QuickPay, OnlyPremiumPurchasesCount) {
     deliveredPurchase(1, 110);  // coins
     deliveredPurchase(2, 70);   // gift pack
-    QuickPayTool::showQuickPayUI(scene_, 0, 11, -1, -1);
+    QuickPayTool::showQuickPayUI(scene_, 0, SceneId::kPartnerHall, -1, -1);
     auto boxes = boxesOf(scene_);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes.front()->getTag(), engine::Node::INVALID_TAG);
@@ -57,7 +58,7 @@ class QuickPayOffer : public QuickPay, public ::testing::WithParamInterface<Offe
 
 TEST_P(QuickPayOffer, PaidBeforeGetsTheTopUpOffer) {
     deliveredPurchase(1, 0);
-    QuickPayTool::showQuickPayUI(scene_, GetParam().currency, 12, 118880, 118881);
+    QuickPayTool::showQuickPayUI(scene_, GetParam().currency, SceneId::kCodex, 118880, 118881);
     UI_LiBao* offer = UI_LiBao::getInstance();
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->getParent(), scene_);
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Currencies, QuickPayOffer,
 
 TEST_F(QuickPay, OfferWithoutTagKeepsNone) {
     deliveredPurchase(1, 0);
-    QuickPayTool::showQuickPayUI(scene_, 1, 10, -1, -1);
+    QuickPayTool::showQuickPayUI(scene_, 1, SceneId::kWorld, -1, -1);
     ASSERT_NE(UI_LiBao::getInstance(), nullptr);
     EXPECT_EQ(UI_LiBao::getInstance()->getTag(), engine::Node::INVALID_TAG);
 }

@@ -9,6 +9,7 @@
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "data/DBTool.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_PianTou.h"
 #include "scene/Scene_World.h"
@@ -122,7 +123,7 @@ TEST_F(FilmTest, SeeingTheFilmAgainLeavesTheSettingAlone) {
 }
 
 TEST_F(FilmTest, TheIdOfTheFilmBuildsItLikeTheDirectJump) {
-    engine::Director::getInstance()->replaceScene(Scene_Loading::scene(15, 0, 0));
+    engine::Director::getInstance()->replaceScene(Scene_Loading::scene(SceneId::kFilm, 0, 0));
     step(4);
     EXPECT_NE(first<Scene_PianTou>(), nullptr);
 }

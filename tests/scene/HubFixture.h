@@ -21,6 +21,7 @@
 #include "engine/MenuItemSprite.h"
 #include "engine/TouchInput.h"
 #include "data/DBTool.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_World.h"
 #include "scene/UI_World.h"
@@ -86,7 +87,7 @@ protected:
 
     // Through the transition scene to a world of that kind and stage.
     static ::testing::AssertionResult reenterWorld(int kind, int stage) {
-        engine::Director::getInstance()->replaceScene(Scene_Loading::scene(Scene_Loading::kWorldId, kind, stage));
+        engine::Director::getInstance()->replaceScene(Scene_Loading::scene(SceneId::kWorld, kind, stage));
         step(1);
         if (!waitForHub()) return ::testing::AssertionFailure() << "no hub after the transition";
         step(31);

@@ -5,6 +5,7 @@
 #include "HubFixture.h"
 
 #include "net/QuickPayTool.h"
+#include "scene/SceneIds.h"
 #include "tool/UI_MsgBoxBase.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(HubLoopTest, OnePremiumShortOpensTheShortageBoxAndTakesNothing) {
     EXPECT_EQ(shortage[0]->getParent(), hub());
     EXPECT_EQ(shortage[0]->getTag(), UI_World::kPopupTag);
     EXPECT_EQ(shortage[0]->getPayCurrency(), 1);
-    EXPECT_EQ(shortage[0]->getPayBackScene(), 10);
+    EXPECT_EQ(shortage[0]->getPayBackScene(), SceneId::kWorld);
     EXPECT_EQ(game_pc.gold, 59);
     EXPECT_EQ(game_pc.tlz, 54);
     EXPECT_EQ(stored(), "59,54");
@@ -135,7 +136,7 @@ TEST_F(HubLoopTest, TheLevelNeedNoticeLeadsToThePartnerHallWithAdvice) {
     step(1);
     auto* transition = Scene_Loading::fromScene(running());
     ASSERT_NE(transition, nullptr);
-    EXPECT_EQ(transition->getTargetId(), 11);
+    EXPECT_EQ(transition->getTargetId(), SceneId::kPartnerHall);
     EXPECT_EQ(transition->getArgA(), 0);
     EXPECT_EQ(transition->getArgB(), 1);
 }
@@ -153,7 +154,7 @@ TEST_F(HubLoopTest, TheCurrencyEntriesOpenTheShopPagesAndReturnToTheWorld) {
         step(1);
         auto* transition = Scene_Loading::fromScene(running());
         ASSERT_NE(transition, nullptr);
-        EXPECT_EQ(transition->getTargetId(), 13);
+        EXPECT_EQ(transition->getTargetId(), SceneId::kShop);
         EXPECT_EQ(transition->getArgA(), c.second);
         EXPECT_EQ(transition->getArgB(), 10);
         EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());

@@ -7,6 +7,7 @@
 #include "engine/ClippingNode.h"
 #include "engine/Sprite.h"
 #include "net/NetActTable.h"
+#include "scene/SceneIds.h"
 #include "scene/UI_Loading.h"
 #include "tool/UI_Help.h"
 #include "tool/UI_Show_Help.h"
@@ -150,7 +151,7 @@ TEST_F(HubMenuTest, GatesFollowTheChaptersOpenedAndStageEight) {
             step(1);
             auto* transition = Scene_Loading::fromScene(running());
             ASSERT_NE(transition, nullptr);
-            EXPECT_EQ(transition->getTargetId(), 17);
+            EXPECT_EQ(transition->getTargetId(), SceneId::kForge);
         } else {
             EXPECT_TRUE(tapLocked("menu_dz", "WORLD_MENU_TS_1_0"));
         }
@@ -201,7 +202,7 @@ TEST_F(HubMenuTest, TheEndlessDayCheckResetsTheRunsOnANewDayOnly) {
         ASSERT_TRUE(openDrawer());
         ASSERT_TRUE(play_.tap("name=menu_wujin"));
         ASSERT_TRUE(pumpUntil([] { return Scene_Loading::fromScene(running()) != nullptr; }));
-        EXPECT_EQ(Scene_Loading::fromScene(running())->getTargetId(), 22);
+        EXPECT_EQ(Scene_Loading::fromScene(running())->getTargetId(), SceneId::kEndless);
         EXPECT_EQ(userWuJinInfo.time, 20231115);
         EXPECT_EQ(userWuJinInfo.num, c.runs);
         EXPECT_EQ(userWuJinInfo.dmax_fen, c.best);

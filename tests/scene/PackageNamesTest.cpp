@@ -11,6 +11,7 @@
 
 #include "engine/FileUtils.h"
 #include "copy/UI_Copy.h"
+#include "scene/SceneIds.h"
 
 namespace scenetest {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(PackageNamesTest, TheLoaderEveryScreenAndABattleFindWhatTheyLoad) {
     }));
     // Every screen of the scene table, each built anew from the hub.
     int screens = 0;
-    for (int id = Scene_Loading::kWorldId; id <= 22; ++id) {
+    for (int id = SceneId::kWorld; id <= SceneId::kEndless; ++id) {
         if (!Scene_Loading::targetFactory(id)) continue;
         SCOPED_TRACE(id);
         engine::Director::getInstance()->replaceScene(Scene_Loading::scene(id, 0, 0));

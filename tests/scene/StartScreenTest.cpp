@@ -15,6 +15,7 @@
 #include "data/DBTool.h"
 #include "net/NetPayload.h"
 #include "net/UI_Net_Main_Thread.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "scene/Scene_PianTou.h"
 #include "scene/Scene_World.h"
@@ -216,7 +217,7 @@ TEST_F(StartScreenTest, BackToTheTitleRunsNoStageAndSendsNothing) {
     ASSERT_TRUE(finishLoader());
     ASSERT_TRUE(pumpIdle());
     server_->clearRecords();
-    engine::Director::getInstance()->replaceScene(Scene_Loading::scene(16, 0, 0));
+    engine::Director::getInstance()->replaceScene(Scene_Loading::scene(SceneId::kStart, 0, 0));
     step(4);
     ASSERT_NE(logo(), nullptr);
     EXPECT_EQ(logo()->loaderStage(), Scene_Logo::kStageDone);
@@ -319,7 +320,7 @@ TEST_F(StartScreenTest, TheSoundIconFlipsTheSoundOnlyOnceTheSideMenuIsIn) {
     EXPECT_EQ(userSetting.op_s, 1);
 
     Tool::stopBackGroundMusic();  // as the world menu does before it leaves
-    engine::Director::getInstance()->replaceScene(Scene_Loading::scene(16, 0, 0));
+    engine::Director::getInstance()->replaceScene(Scene_Loading::scene(SceneId::kStart, 0, 0));
     step(40);
     // A new start screen whose menu slid in; its dialog closed.
     for (UI_Login* dialog : all<UI_Login>()) dialog->closeUI(nullptr);

@@ -10,6 +10,7 @@
 
 #include "engine/ScrollView.h"
 #include "data/RewardMarks.h"
+#include "scene/SceneIds.h"
 #include "shop/Scene_Ach.h"
 #include "tool/UI_Help.h"
 
@@ -71,7 +72,7 @@ protected:
 
     // Opens the screen the way the transition scene builds screen 14.
     Scene_Ach* openAch() {
-        Scene_Loading::TargetFactory factory = Scene_Loading::targetFactory(Scene_Ach::kSceneId);
+        Scene_Loading::TargetFactory factory = Scene_Loading::targetFactory(SceneId::kAchievements);
         if (!factory) return nullptr;
         engine::Scene* scene = factory(0, 0);
         if (!scene || scene->getChildren().empty()) return nullptr;
@@ -349,7 +350,7 @@ TEST_F(AchScreen, TheTutorialPointsAtTheCellThenTheBoxButtonThenClose) {
     step();
     Scene_Loading* next = Scene_Loading::fromScene(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getTargetId(), 10);
+    EXPECT_EQ(next->getTargetId(), SceneId::kWorld);
     EXPECT_EQ(firstInt("select state from user_help where id=1"), 1);
 }
 

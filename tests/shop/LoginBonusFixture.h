@@ -10,6 +10,7 @@
 
 #include "engine/ArmatureDataManager.h"
 #include "engine/ProgressTimer.h"
+#include "scene/SceneIds.h"
 #include "shop/LBMonkey.h"
 #include "shop/Scene_Login_Bonus.h"
 #include "data/LoginBonusRules.h"
@@ -37,7 +38,7 @@ protected:
     // The screen as the transition scene builds id 20, idle once the cannon
     // has appeared; null when it did not come.
     Scene_Login_Bonus* enter() {
-        engine::Scene* transition = Scene_Loading::scene(Scene_Login_Bonus::kSceneId, 0, 0);
+        engine::Scene* transition = Scene_Loading::scene(SceneId::kLoginBonus, 0, 0);
         if (!transition) return nullptr;
         Scene_Login_Bonus* before = Scene_Login_Bonus::getInstance();
         engine::Director::getInstance()->replaceScene(transition);

@@ -9,6 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "net/NetCallBack.h"
+#include "scene/SceneIds.h"
 #include "shop/UI_LiBao.h"
 
 namespace shoptest {
@@ -57,7 +58,7 @@ protected:
 TEST_F(LoginBonusScreen, TheHubsRequestAnsweredOpensTheScreenLaidOutAndIdle) {
     server_->setReply(NetAct::kLoginBonus, fixture("1072.json"));
     NetCallBack* listener = CurlHttp::addEventListener(NetAct::kLoginBonus, [](const NetPayload&) {
-        if (engine::Scene* next = Scene_Loading::scene(Scene_Login_Bonus::kSceneId, 0, 0))
+        if (engine::Scene* next = Scene_Loading::scene(SceneId::kLoginBonus, 0, 0))
             engine::Director::getInstance()->replaceScene(next);
     });
     CurlHttp* hub = addLayer();
@@ -273,7 +274,7 @@ TEST_F(LoginBonusScreen, TooLittlePremiumOpensTheShortageAndChargesNothing) {
         } else {
             ASSERT_FALSE(boxesOf(screen_).empty());
             EXPECT_EQ(boxesOf(screen_).back()->getKind(), UI_MsgBox::KIND_NO_DATA);
-            EXPECT_EQ(boxesOf(screen_).back()->getPayBackScene(), Scene_Login_Bonus::kSceneId);
+            EXPECT_EQ(boxesOf(screen_).back()->getPayBackScene(), SceneId::kLoginBonus);
         }
     }
 }
@@ -472,7 +473,7 @@ TEST_F(LoginBonusScreen, TappingTheTriesPlateOffersTheShopWhileFewerThanThreeSho
     ASSERT_TRUE(tap(boxesOf(screen_).back()->getOkItem()));
     ASSERT_TRUE(pumpUntil([] { return Scene_Pay::getInstance() != nullptr; }, 60));
     EXPECT_EQ(Scene_Pay::getInstance()->getPage(), Scene_Pay::kPageTopUp);
-    EXPECT_EQ(Scene_Pay::getInstance()->getBackId(), Scene_Login_Bonus::kSceneId);
+    EXPECT_EQ(Scene_Pay::getInstance()->getBackId(), SceneId::kLoginBonus);
     step(kFrame, 5);  // the transition hands over to the shop
 
     userSetting.monkey_num = 3;

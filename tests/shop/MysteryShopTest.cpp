@@ -7,6 +7,7 @@
 
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
+#include "scene/SceneIds.h"
 #include "shop/UI_MysteryShop.h"
 #include "tool/Countdown_Label.h"
 
@@ -186,7 +187,7 @@ TEST_F(MysteryShop, TooLittleCurrencySendsNothingAndOffersTheShop) {
     step(0.1f, 5);
     ASSERT_NE(Scene_Pay::getInstance(), nullptr);
     EXPECT_EQ(Scene_Pay::getInstance()->getPage(), Scene_Pay::kPageTopUp);
-    EXPECT_EQ(Scene_Pay::getInstance()->getBackId(), 10);
+    EXPECT_EQ(Scene_Pay::getInstance()->getBackId(), SceneId::kWorld);
 }
 
 struct HostileCase {

@@ -18,6 +18,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "data/GameGlobal.h"
 #include "net/NetPayload.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "shop/Scene_Pay.h"
 #include "tool/GameEditBox.h"
@@ -39,8 +40,8 @@ protected:
     }
 
     // Opens the shop the way the transition scene builds screen 13.
-    Scene_Pay* openShop(int page, int backId = 10) {
-        Scene_Loading::TargetFactory factory = Scene_Loading::targetFactory(Scene_Pay::kSceneId);
+    Scene_Pay* openShop(int page, int backId = SceneId::kWorld) {
+        Scene_Loading::TargetFactory factory = Scene_Loading::targetFactory(SceneId::kShop);
         if (!factory) return nullptr;
         engine::Scene* scene = factory(page, backId);
         if (!scene) return nullptr;

@@ -5,6 +5,7 @@
 #include "engine/Armature.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
+#include "scene/SceneIds.h"
 #include "shop/UI_LiBao.h"
 
 namespace shoptest {
@@ -19,9 +20,9 @@ std::vector<int> idsOf(const std::vector<PAY_INFO*>& list) {
 class ShopScreen : public ShopFixture {};
 
 TEST_F(ShopScreen, TheTransitionSceneBuildsItAndItsTabsSwitchThePages) {
-    Scene_Pay* shop = openShop(Scene_Pay::kPageTopUp, 20);
+    Scene_Pay* shop = openShop(Scene_Pay::kPageTopUp, SceneId::kLoginBonus);
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getBackId(), 20);
+    EXPECT_EQ(shop->getBackId(), SceneId::kLoginBonus);
     EXPECT_EQ(idsOf(shop->getTopUpList()), (std::vector<int>{40, 31, 0, 10, 20, 30, 50, 60}));
     EXPECT_EQ(idsOf(shop->getExchangeList()), (std::vector<int>{170, 120, 140, 130, 150, 160}));
     EXPECT_TRUE(shop->getTopUpGrid()->isVisible());
@@ -216,7 +217,7 @@ TEST_F(ShopScreen, TheRefillTimerCountsWholeMillisecondsPerFrame) {
 }
 
 TEST_F(ShopScreen, TheCloseButtonStopsTheMusicAndGoesBack) {
-    Scene_Pay* shop = openShop(Scene_Pay::kPageExchange, 20);
+    Scene_Pay* shop = openShop(Scene_Pay::kPageExchange, SceneId::kLoginBonus);
     step(1.1f);
     EXPECT_EQ(engine::AudioEngine::getInstance()->currentBackgroundMusic(), "DUV_QOV_RPG/MUSIC/buildBG.mp3");
     ASSERT_TRUE(tap(shop->getCloseButton()));
@@ -224,7 +225,7 @@ TEST_F(ShopScreen, TheCloseButtonStopsTheMusicAndGoesBack) {
     EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
     Scene_Loading* next = Scene_Loading::fromScene(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getTargetId(), 20);
+    EXPECT_EQ(next->getTargetId(), SceneId::kLoginBonus);
     EXPECT_EQ(Scene_Pay::getInstance(), nullptr);
 }
 

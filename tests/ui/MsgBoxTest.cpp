@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/MenuItemSprite.h"
+#include "scene/SceneIds.h"
 #include "scene/Scene_Loading.h"
 #include "tool/UI_MsgBox.h"
 #include "tool/UiKitSeams.h"
@@ -202,7 +203,7 @@ TEST_F(MsgBoxTest, ShortCurrencyOpensTheShopInsteadOfCallingBack) {
             continue;
         }
         ASSERT_NE(loading, nullptr);
-        EXPECT_EQ(loading->getTargetId(), 13);
+        EXPECT_EQ(loading->getTargetId(), SceneId::kShop);
         EXPECT_EQ(loading->getArgA(), c.page);
         EXPECT_EQ(loading->getArgB(), c.back);
     }

@@ -33,11 +33,14 @@ namespace testsupport {
 template <class Fighter, class Base = BattleField<Fighter>>
 class FakeField : public Base {
 public:
+    using FighterType = Fighter;
     using Units = typename BattleField<Fighter>::Units;
     using Projectiles = typename BattleField<Fighter>::Projectiles;
     using Site = typename BattleField<Fighter>::Site;
 
-    FakeField() : winSize(engine::Director::getInstance()->getWinSize()) {
+    // Without the campaign's nine sites when campaignSites is false (a
+    // battle of another grid puts its own).
+    explicit FakeField(bool campaignSites = true) : winSize(engine::Director::getInstance()->getWinSize()) {
         Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
         Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
         for (std::string& name : xmls_) Tool::initXMLCache(name, -1);
@@ -57,7 +60,7 @@ public:
         if (numbers) otherLayer->addChild(numbers, 100);
         const FightGeometry::Field geometry(winSize);
         fightRect = shotBounds = geometry.fightRect;
-        for (int index = 0; index < 9; ++index) {
+        for (int index = 0; campaignSites && index < 9; ++index) {
             Site* site = Site::createFightSite(index, geometry.siteRect(index));
             if (!site) continue;
             site->standPoint = geometry.standPoint(index);

@@ -8,6 +8,7 @@
 
 #include "TestField.h"
 #include "data/Game_Unpack.h"
+#include "endless/EndlessFighterRules.h"
 
 #include "fight/AtkCloudCore.ipp"
 #include "fight/BuffCore.ipp"
@@ -42,45 +43,11 @@ namespace testsupport {
 
 // ---- rules
 
-float TestFighterRules::critBase(int kind, int rtype) {
-    const bool enemy = kind == 0;
-    switch (rtype) {
-    case 0: return 0.03f;
-    case 1: return enemy ? 0.05f : 0.08f;
-    case 2: return enemy ? 0.08f : 0.05f;
-    default: return 0.0f;
-    }
-}
+float TestFighterRules::critBase(int kind, int rtype) { return EndlessFighterRules::critBase(kind, rtype); }
 
 int TestFighterRules::maxHP(int base, const FighterRules::Rates& r) {
     const int shares = static_cast<int>(1.0f + r.hpB + r.txHP + r.hpA);
     return static_cast<int>(1.5f * static_cast<float>(shares * base));
-}
-
-float TestFighterRules::roleFactor(int, bool, int rtype) {
-    if (rtype == 1) return 0.7f;
-    if (rtype == 2) return 0.8f;
-    return 1.0f;
-}
-
-FightDamageRules::StrongHit TestFighterRules::strongHit(int base, bool) {
-    FightDamageRules::StrongHit s;
-    s.damage = static_cast<int>(static_cast<float>(base) * 1.2f);
-    s.critical = true;
-    s.staysStrong = false;
-    return s;
-}
-
-int TestFighterRules::rageAfterGain(int rage, int n, bool) {
-    float gain = static_cast<float>(n) * 1.5f;
-    if (gain <= 1.0f) gain = 2.0f * static_cast<float>(n);
-    return static_cast<int>(static_cast<float>(rage) + gain);
-}
-
-int TestFighterRules::rageGift(int apIni, int ap, int source, float apBase, int) {
-    float x = static_cast<float>(apIni) / 15.0f + static_cast<float>(ap) / 80.0f;
-    if (source == 2) x *= apBase;
-    return static_cast<int>(x / 1.5f);
 }
 
 // ---- the fighter

@@ -4,9 +4,9 @@
 // fighter of the wave battles whose steps are the endless battle's (no
 // cave to hit: a strike in state 11 lands on units; boons give full HP or
 // full rage, never premium currency; no bonus time) and whose every rule
-// differs from the campaign's (TestFighterRules: the endless crit bases and
-// buff roll in ten-thousandths, the PVP summons, strong hit, rage, max HP
-// and attack points). Its field is TestField, a FakeField of its own.
+// differs from the campaign's (TestFighterRules: the PVP battle's with the
+// endless crit bases and a max HP of its own). Its field is TestField, a
+// FakeField of its own.
 #include <string>
 #include <vector>
 
@@ -25,6 +25,7 @@
 #include "fight/FighterTypes.h"
 #include "fight/LongRangeCore.h"
 #include "fight/WaveFighter.h"
+#include "pvp/PvpFighterRules.h"
 
 namespace engine {
 class FactoryAccess;
@@ -44,37 +45,16 @@ class TestGoods;
 class TestImmortal;
 class TestButton;
 
-// Every rule of the table in FighterTypes.h, each other than the
-// campaign's; a struct of its own, so nothing comes from the campaign's.
-struct TestFighterRules {
-    static bool inFieldAtCreation(int) { return true; }
+// The PVP battle's rules (none is the campaign's) with the endless crit
+// bases, a max HP whose shares are truncated before the product and a form
+// of its type's camp, so that a rule of its own reaches every step.
+struct TestFighterRules : PvpFighterRules {
     // The endless bases: 0.03 melee; 0.05 and 0.08 for kind 0, 0.08 and
     // 0.05 for any other kind.
     static float critBase(int kind, int rtype);
     // int(1.5 x int(1 + the HP shares) x base).
     static int maxHP(int base, const FighterRules::Rates& rates);
-    // Every ranged unit x0.7, every support unit x0.8.
-    static float roleFactor(int kind, bool bossOrElite, int rtype);
-    // int(base x 1.2), always critical, on the first victim only.
-    static FightDamageRules::StrongHit strongHit(int base, bool victimBossOrElite);
-    static float staggerThreshold(int /*kind*/, bool counterShock) { return counterShock ? 5.0f : 25.0f; }
-    static constexpr bool kApproachDashesWhenFar = false;
-    static constexpr int kAttackPoints[6] = {1, 0, 2, 4, 3, 5};
-    static constexpr int kFrontAttackPoints[3] = {1, 0, 2};
-    static constexpr int kChargeIntervalMs = 1500;
-    static bool chargeClockFull(int) { return false; }
-    static constexpr bool kPassiveShotClockOnSite = true;
-    // n x 1.5 (2n for 1.0 or less), truncated with the rage.
-    static int rageAfterGain(int rage, int n, bool bossOrElite);
-    static int rageGift(int apIni, int ap, int source, float apBase, int multiple);
-    static constexpr int kBuffRollScale = 10000;
-    static constexpr bool kHasBuff115 = false;
-    static int summonKind(int casterKind) { return casterKind != 0 ? 1 : 0; }
-    static int summonState(int) { return 0; }
-    static bool summonLifeClock(bool byShot) { return byShot; }
-    static constexpr bool kSummonUnderLevelCap = false;
-    static bool summonReplaces(int unitKind) { return unitKind == 0 || unitKind == 1; }
-    static constexpr bool kFormTakesPlace = false;
+    static int formKind(int, int) { return -1; }
 };
 
 } // namespace testsupport

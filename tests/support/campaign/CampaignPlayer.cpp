@@ -783,7 +783,7 @@ int levelOf(const FIGHT_NPC_INFO& hero, int property) {
 }
 
 // Tiers past the chapters opened do not count in a fight.
-int usefulTiers() { return std::min(Unpack_Level::getUserFightMaxProLvl(), 5); }
+int usefulTiers() { return std::min(Game_Unpack::getUserFightMaxProLvl(), 5); }
 
 bool hallIdle() {
     Scene_HuoBan* hall = Scene_HuoBan::getRunningInstance();
@@ -795,7 +795,7 @@ bool hallIdle() {
 std::vector<int> CampaignPlayer::fieldedHeroes() {
     const int cap = userSetting.u_in_f_n == 1 ? MAX_IN_FIGHT_NPC_NUM : MAX_IN_FIGHT_NPC_NUM - 1;
     std::vector<FIGHT_NPC_INFO> owned;
-    for (const FIGHT_NPC_INFO& hero : Unpack_Fighter::unpackFightNPCInfoList(1, usefulTiers()))
+    for (const FIGHT_NPC_INFO& hero : Game_Unpack::unpackFightNPCInfoList(1, usefulTiers()))
         if (hero.owned) owned.push_back(hero);
     std::stable_sort(owned.begin(), owned.end(),
                      [](const FIGHT_NPC_INFO& a, const FIGHT_NPC_INFO& b) { return strengthOf(a) > strengthOf(b); });
@@ -809,7 +809,7 @@ std::vector<CampaignPlayer::Purchase> CampaignPlayer::planPurchases() {
     // Round by round: every fielded hero one tier up on every property it
     // can still pay, before any goes a second tier higher.
     std::vector<FIGHT_NPC_INFO> heroes;
-    for (const FIGHT_NPC_INFO& hero : Unpack_Fighter::unpackFightNPCInfoList(1, 0)) heroes.push_back(hero);
+    for (const FIGHT_NPC_INFO& hero : Game_Unpack::unpackFightNPCInfoList(1, 0)) heroes.push_back(hero);
     long purse[2] = {Game_Unpack::getMoney(), Game_Unpack::getGold()};
     std::vector<Purchase> plan;
     const std::vector<int> team = fieldedHeroes();
@@ -824,7 +824,7 @@ std::vector<CampaignPlayer::Purchase> CampaignPlayer::planPurchases() {
                 if (!hero) continue;
                 for (int property : properties) {
                     if (levelOf(*hero, property) / PRO_CBASE_LVL != tier - 1) continue;
-                    const NPC_LVL_UP_CONFIG* cost = Unpack_Level::getNPCLvlConfigInfo(id, property, tier);
+                    const NPC_LVL_UP_CONFIG* cost = Game_Unpack::getNPCLvlConfigInfo(id, property, tier);
                     if (!cost || (cost->type != 0 && cost->type != 1) || purse[cost->type] < cost->num) continue;
                     purse[cost->type] -= cost->num;
                     plan.push_back({id, property, tier, cost->type, cost->num});
@@ -839,7 +839,7 @@ std::vector<CampaignPlayer::Purchase> CampaignPlayer::planPurchases() {
                 for (int property : properties) {
                     const int next = levelOf(h, property) / PRO_CBASE_LVL + 1;
                     if (h.id != id || next > usefulTiers()) continue;
-                    const NPC_LVL_UP_CONFIG* cost = Unpack_Level::getNPCLvlConfigInfo(id, property, next);
+                    const NPC_LVL_UP_CONFIG* cost = Game_Unpack::getNPCLvlConfigInfo(id, property, next);
                     if (cost && cost->type == 0) return plan;
                 }
     }
@@ -848,9 +848,9 @@ std::vector<CampaignPlayer::Purchase> CampaignPlayer::planPurchases() {
 
 bool CampaignPlayer::canSummon() const {
     if (!summonsLeft_ || Game_Unpack::getGold() < randomUnlockGold) return false;
-    for (const NPC_INFO& type : Unpack_Level::getRanGetNPCList()) {
+    for (const NPC_INFO& type : Game_Unpack::getRanGetNPCList()) {
         bool owned = false;
-        for (const FIGHT_NPC_INFO& hero : Unpack_Fighter::unpackFightNPCInfoList(1, 0))
+        for (const FIGHT_NPC_INFO& hero : Game_Unpack::unpackFightNPCInfoList(1, 0))
             owned = owned || (hero.id == type.id && hero.owned);
         if (!owned) return true;
     }
