@@ -105,6 +105,8 @@ extern int64_t lastcheckadtime;  // seconds: the video dialog's last look for a 
 constexpr int blackLayerNum = 170;
 constexpr float fightSiteWidth = 138.0f;
 constexpr float fightSiteHeight = 121.0f;
+// The length of a PVP fight (ms).
+constexpr int PVP_MAX_TIME = 150000;
 constexpr float fightShenXianGoodsDis = 50.0f;
 constexpr float topMenuPosyBase = 0.95f;
 constexpr float fNPCPosx = 418.0f;

@@ -103,6 +103,14 @@ struct USER_WUJIN_INFO {
     int p_fen = 0;
     int p_num = 0;
     std::string plist;
+    // A fight whose result waits for the server's reply (pend_num its fight
+    // number, 0 none): the total sent, the score it adds, its outcome and
+    // the team text sent with it.
+    int pend_num = 0;
+    int pend_p1 = 0;
+    int pend_gain = 0;
+    int pend_win = 0;
+    std::string pend_team;
 };
 
 // PVP state (table pvp_setting).
@@ -112,6 +120,15 @@ struct USER_PVP_SETTING {
     int time = 0;
     int num = 0;
     int exc = 0;
+    // A fight's outcome the server has not received yet (pend_serial > 0):
+    // the opponent's uid, 1 for a win, the attack beast; the fight's serial
+    // (sent with it, so a resend the server already has counts once) and
+    // the last serial given out.
+    int pend_uid = 0;
+    int pend_win = 0;
+    int pend_exc = 0;
+    int pend_serial = 0;
+    int last_serial = 0;
 };
 
 // ---------------------------------------------------------------- game tables: items

@@ -19,6 +19,12 @@ namespace Game_Unpack {
     // Saves the PVP row with the values of `p` (a flow that charges writes
     // its copy and sets pvpSetting after the commit).
     bool savePVPSetting(const USER_PVP_SETTING& p);
+    // The pending PVP outcome and the fight serial (pvp_setting's pend_*
+    // and last_serial). Their columns are added when missing, the first
+    // time the PVP mode reads them, so an older database upgrades in place.
+    void unpackPVPPending();
+    // Writes the copy's pending outcome and serial (memory unchanged).
+    bool savePVPPending(const USER_PVP_SETTING& p);
     void unpackUserWuJin();
     bool tbUserWuJin();
     // Saves the endless row with the values of `w`.

@@ -73,6 +73,16 @@ bool run(DBTool* db, const std::string& sql) {
 // True while a transaction is open on the connection.
 bool inTransaction(DBTool* db) { return db->connection() && !sqlite3_get_autocommit(db->connection()); }
 
+// Missing columns of tables that the upgrade scripts create (so only after
+// them): the endless fight whose result waits for the server. A count gives
+// a row whenever the column is there, also on an empty table.
+void addLateColumns() {
+    if (!userDB || !selectGivesNoRow("select count(pend_num) from user_wujin")) return;
+    for (const char* column : {"pend_num INTEGER DEFAULT 0", "pend_p1 INTEGER DEFAULT 0", "pend_gain INTEGER DEFAULT 0",
+                               "pend_win INTEGER DEFAULT 0", "pend_team TEXT DEFAULT ''"})
+        userDB->insertColumnToTable(std::string("ALTER TABLE user_wujin ADD COLUMN ") + column);
+}
+
 } // namespace
 
 void Game_Unpack::checkUserData() {
@@ -83,6 +93,7 @@ void Game_Unpack::checkUserData() {
     Game_Unpack::dealClientUpdate();
     Game_Unpack::initSystemData();
     Game_Unpack::checkVersion();
+    addLateColumns();
     Game_Unpack::unpackGamePayInfoType();
     Game_Unpack::checkYJTimeOut();
     Game_Unpack::unpackUser();

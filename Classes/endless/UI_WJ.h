@@ -1,17 +1,298 @@
 #pragma once
-// The endless-mode screen (least form): the layer the endless host scene
-// shows, kept as the screen's instance while it lives.
-#include "engine/Layer.h"
+// The endless battle screen: one layer that owns the endless field (three
+// lanes of three sites, a cave at each lane's end), the units on it, the bars,
+// the overlays of a fight and the run's fights. The endless scene builds it
+// once; it lays the ready screen over its field, fights the run's fights one
+// by one (phases drawn from the pool of endless waves, the enemy level rising
+// with the run), uploads each fight's score (act 1051) and opens the result.
+// It is the endless battle engine's field and the mode screen the lobby
+// reads. Every other piece of the mode reaches it through getInstance().
+//
+// A fight's result is kept in the user database as a pending fight before it
+// is sent; the reply applies it once. Without a reply the player may leave:
+// the pending fight is sent again at the next entry (and before a run goes
+// on), and a second reply to one fight changes nothing.
+#include <map>
+#include <string>
+#include <vector>
 
-class UI_WJ : public engine::Layer {
+#include "engine/ArmatureAnimation.h"
+#include "engine/Layer.h"
+#include "engine/Rect.h"
+#include "engine/RefPtr.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
+
+#include "data/GameRecords.h"
+#include "endless/EndlessField.h"
+#include "endless/EndlessSkillColumn.h"
+#include "endless/FightTS_WJ.h"
+#include "endless/LobbyScreen.h"
+#include "fight/FightSkillPause.h"
+
+namespace engine {
+class Armature;
+class Event;
+class EventListenerTouchOneByOne;
+class FactoryAccess;
+class Sprite;
+class SpriteBatchNode;
+class Touch;
+}
+class CurlHttp;
+class NetCallBack;
+class NetPayload;
+class FightLine_WJ;
+class FightSX_WJ;
+class FightTouchTS_WJ;
+class UI_Loading_WJ;
+class UI_WJ_DownLayer;
+class UI_WJ_Ready;
+class UI_WJ_Result;
+class UI_WJ_TopLayer;
+
+class UI_WJ : public engine::Layer, public EndlessField, public LobbyScreen {
 public:
+    static constexpr int kRequestZ = 1100000;
+    static constexpr int kWorkerZ = 1600000;
+    static constexpr int kReadyZ = 1800;
+    static constexpr int kResultZ = 1700;
+    static constexpr int kPauseTag = 12776;
+    static constexpr int kPauseZ = 300000;
+    static constexpr float kOverDelay = 0.8f;
+    // What lies under the finger (checkTouch): 1 enemy, 2 hero, 3 site, 5 goods.
+    static constexpr int kTouchEnemy = 1;
+    static constexpr int kTouchHero = 2;
+    static constexpr int kTouchSite = 3;
+    static constexpr int kTouchGoods = 5;
+
+    static const char* const init_UI_WJ_Plist[7];
+    static const char* const init_UI_WJ_XML[28];
+    static const char* const init_UI_WJ_AN_XML[1];
+    static const char* const init_UI_WJ_MUSIC_BG[2];
+    static const char* const init_UI_WJ_MUSIC_EFF[23];
+
     // A new screen, handed over autoreleased; null when it cannot be made.
     static UI_WJ* create();
     static UI_WJ* getInstance();
+    // The screen's unit lists (empty without a screen).
+    static Units& getMyNPC();
+    static Units& getEnNPC();
     ~UI_WJ() override;
     const char* typeName() const override { return "UI_WJ"; }
+    std::string describe() const override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // ---- set-up, resources and the field between fights
+    void initMapLayer();
+    void initFightLayer();
+    void initOtherLayer();
+    void initUILayer();
+    void initMyNPCList();
+    void addSysResCacheMark(std::string name);
+    void initResCache();
+    void removeResCache();
+    // Clears the field (between fights and at the tear-down).
+    void removeGameData();
+    // Closes the drag line, hides the markers and the sites.
+    void removeUserActionDH();
+    // The prepared fight's heroes walk in from the left.
+    void fightInitUI();
+    void autoNetThreadCallBack(int event, const NetPayload& data);
+
+    // ---- the run's phases
+    void randomCKPList();
+    void loadCKPList();
+    void initCKPList();
+    int getCKPLvl(int fightNo) const;
+    bool checkCKPIn(int spNum) const;
+    void enemyNPCThread(float dt);
+    void setEnemyNPC(CK_P_NPC& rule);
+    void outNpcArmature(int lane);
+
+    // ---- the fight
+    void fight(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
+    void mainThread(float dt);
+    void fightOver(bool win);
+    void fightOverDelay(float dt);
+    void toNetWJResultCallBack(const NetPayload& data);
+    static float getPJFen(int rating);
+    static std::string getPJStr(int rating);
+    void beginEMTS();
+    void stopEMTS();
+    // The curtain's screen changes after a result: back to a new ready
+    // screen, or on to the run's next fight.
+    void fightLoadingToWJ();
+    void fightLoadingToNextFight();
+    // ---- the pending fight
+    bool hasPendingFight() const;
+    // Sends the pending fight's result again (modal); false without one or
+    // while one is on its way.
+    bool sendPendingFight();
+
+    // ---- touches
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    static engine::Rect getTouchRect(const engine::Vec2& point);
+    static FightNPC_WJ* checkTouchNPC(const Units& units, const engine::Rect& rect);
+    FightSXGoods_WJ* checkFightShenXianGoods(const engine::Rect& rect) const;
+    FightSite_WJ* checkFightSite(const engine::Vec2& point) const;
+    // At most one entry: kind 0 and no node when nothing is there.
+    struct TouchHit {
+        int kind = 0;
+        engine::Node* node = nullptr;
+    };
+    TouchHit checkTouch(const engine::Vec2& point);
+    void hiddenTouchTS(int keep);
+    void checkTouchTS(const engine::Vec2& point);
+
+    // ---- the skill pause, time scale, shake and walk-in
+    using SkillPause = FightSkillPause<FightNPC_WJ, EndlessSkillColumn>;
+    void updateGameScaleTime(int type) { skillPause.updateGameScaleTime(type); }
+    void editInFightThreadBegin(float dt);
+    void editInFightThread(float dt);
+    // The background road: a running fight without a pause panel gets one.
+    static bool backgroundPause();
+
+    // ---- the endless field
+    Units& myUnits() override { return myNPCList; }
+    Units& enemyUnits() override { return enNPCList; }
+    Projectiles& getLongRangeList() override { return longRangeList; }
+    engine::Layer* getMapLayer() const override { return mapLayer; }
+    engine::Layer* getFightLayer() const override { return fightLayer; }
+    engine::Layer* getOtherLayer() const override { return otherLayer; }
+    engine::Layer* getUILayer() const override { return uiLayer; }
+    const engine::Size& getWinSize() const override { return winSize; }
+    const engine::Rect& getFightRect() const override { return fightRect; }
+    engine::Rect getShotBounds() const override { return fightRect; }
+    FightSite_WJ* getFightSite(int siteIndex) const override;
+    int getGameState() const override { return gameState; }
+    engine::SpriteBatchNode* getNumBatch() const override { return numBatch; }
+    int getMaxProLvl() const override { return proLvlCap; }
+    void touchJN(FightNPC_WJ* unit) override { skillPause.touchJN(unit); }
+    void touchJNEnd(FightNPC_WJ* unit) override { skillPause.touchJNEnd(unit); }
+    bool isInJNNPCMap(const FightNPC_WJ* unit) const override { return skillPause.isInJNNPCMap(unit); }
+    engine::Armature* getJNFlashArm() const override { return skillPause.flash(); }
+    void windowShock(int direction, bool mirror) override { skillPause.windowShock(direction, mirror); }
+    void setGameToJSScale(int ms) override { skillPause.setGameToJSScale(ms); }
+    FightDoor_WJ* getFightDoor(int lane) const override;
+    UI_WJ_TopLayer* getTopLayer() const override { return topLayer; }
+    void initPlayer() override;
+    SXGoodsList& getSXGoodsList() override { return sxGoodsList; }
+
+    // ---- what the lobby reads
+    std::vector<FIGHT_NPC_INFO> lineupRecords() const override;
+    std::vector<FIGHT_NPC_INFO>& ownedHeroes() override { return myNPCInfoList; }
+    bool siteStandPoint(int site, engine::Vec2* point) const override;
+    CurlHttp* requestNode() const override { return curlHttp; }
+
+    // ---- members (the names the endless rules use)
+    bool dragging = false;
+    engine::Vec2 dragPoint;
+    float warnLineX = 0.0f;
+    NetCallBack* resultListener = nullptr;
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    std::map<std::string, int> armResMap;
+    std::map<std::string, int> effResMap;
+    std::map<int, FightSite_WJ*> siteMap;  // children of mapLayer
+    std::map<int, FightDoor_WJ*> doorMap;  // children of mapLayer
+    std::vector<FIGHT_NPC_INFO> myNPCInfoList;
+    UI_WJ_Ready* wjReady = nullptr;  // child while shown
+    CurlHttp* curlHttp = nullptr;    // child
+    std::vector<CK_P_INFO> ckpPool;
+    std::vector<CK_P_INFO> ckpList;
+    int startFen = 0;
+    int startPm = 0;
+    int pjType = 0;
+    int gameState = 0;
+    engine::Size winSize;
+    FightLine_WJ* fightLine = nullptr;  // child of mapLayer
+    Units enNPCList;
+    Units myNPCList;
+    Projectiles longRangeList;
+    SXGoodsList sxGoodsList;
+    bool allCKPOut = false;
+    bool isWin = false;
+    int inFightNum = 0;
+    int mapIdx = 1;
+    UI_WJ_TopLayer* topLayer = nullptr;    // child of uiLayer
+    UI_WJ_DownLayer* downLayer = nullptr;  // child of uiLayer
+    UI_WJ_Result* resultLayer = nullptr;   // child
+    engine::SpriteBatchNode* numBatch = nullptr;
+    engine::Armature* kaiShiArm = nullptr;  // child of otherLayer
+    engine::Armature* nInArm = nullptr;     // child of fightLayer
+    engine::Armature* diXianArm = nullptr;  // child of mapLayer
+    FightSX_WJ* fightSX = nullptr;          // child of uiLayer
+    FightTS_WJ* tsNPC = nullptr;            // children of otherLayer
+    FightTS_WJ* tsEnemy = nullptr;
+    FightTS_WJ* tsGoods = nullptr;
+    FightTouchTS_WJ* touchTS = nullptr;     // child of mapLayer
+    engine::Sprite* emWarn = nullptr;       // child of uiLayer
+    int selSite = -1;
+    engine::Sprite* mapFront = nullptr;     // child of mapLayer
+    engine::Sprite* blackMask = nullptr;    // child of mapLayer
+    engine::Layer* fightLayer = nullptr;
+    engine::Layer* otherLayer = nullptr;
+    engine::Layer* uiLayer = nullptr;
+    engine::Layer* mapLayer = nullptr;
+    UI_Loading_WJ* loadingLayer = nullptr;  // child
+    int maxCKLvl = 0;
+    int proLvlCap = 0;
+    engine::Rect fightRect;
+    // The skill pause with its casters (jnNPCMap), tints, time-scale flags
+    // (scaleFlag) and slow motion (jsScaleTime).
+    SkillPause skillPause;
 
 private:
     friend class engine::FactoryAccess;
-    UI_WJ() = default;
+    UI_WJ();
+
+    SkillPause::Screen pauseScreen();
+    void initWavePool();
+    void initModeCurtain();
+    void prepareRule(CK_P_NPC& rule, const CK_INFO* stage, const USER_CK_INFO* userStage, int level);
+    void fireRule(CK_P_NPC& rule);
+    // The frame driver's steps.
+    void runFighting(float dt);
+    void runCasters(float dt);
+    void runPlayerUnits(float dt);
+    void runEnemyUnits(float dt);
+    void runShots(float dt);
+    void runGoods(float dt);
+    void runDragLine();
+    void runFightNumbers(float dt);
+    void runMarkers(float dt);
+    void fadeCaptive(FightNPC_WJ* unit);
+    // The result's upload and its reply.
+    void keepPendingFight();
+    void applyPendingFight();
+    void checkResultGivenUp();
+    void showResult();
+    // Touch handling's steps.
+    bool touchButtons(const engine::Vec2& at);
+    void dropOrder(FightNPC_WJ* dragged, const TouchHit& hit);
+    void tapOrder(FightNPC_WJ* selected, const TouchHit& hit);
+    void swapHeroes(FightNPC_WJ* dragged, FightNPC_WJ* other);
+    void orderToGoods(FightNPC_WJ* unit, FightSXGoods_WJ* goods);
+    void tearDownUnits();
+
+    // The screen's own copies of the static resource lists, in its language.
+    std::vector<std::string> plists_;
+    std::vector<std::string> xmls_;
+    std::vector<std::string> anXmls_;
+    std::vector<std::string> musicBGs_;
+    std::vector<std::string> musicEffs_;
+    // The request of the fight's result while it may still be answered.
+    unsigned long long resultRequest_ = 0;
+    // The result waits for the reply to that request.
+    bool awaitingResult_ = false;
+    // Rules without a unit type, logged once each.
+    std::vector<int> emptyRuleLogged_;
 };
+
+extern template class FightSkillPause<FightNPC_WJ, EndlessSkillColumn>;

@@ -11,28 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "GameServer.h"
+#include "HostReport.h"
 #include "PlausibleReplies.h"
 #include "TestSupport.h"
 
 namespace {
 
-// The report is the last line the host prints.
-bool lastReport(const std::string& out, rapidjson::Document& doc) {
-    std::string text = out;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    const size_t start = text.rfind('\n');
-    doc.Parse(text.c_str() + (start == std::string::npos ? 0 : start + 1));
-    return !doc.HasParseError() && doc.IsObject();
-}
-
-std::string settingOf(const char* key) {
-    rapidjson::Document doc;
-    doc.Parse(testsupport::readFile(testsupport::assetsDir() + "/settings.json").c_str());
-    return !doc.HasParseError() && doc.HasMember(key) ? doc[key].GetString() : "";
-}
+using testsupport::lastReport;
+using testsupport::packageSetting;
 
 TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
-    gameserver::GameServer server(settingOf("signSalt"));
+    gameserver::GameServer server(packageSetting("signSalt"));
     ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
     ASSERT_TRUE(server.start());
     testsupport::TempDir dir;

@@ -173,10 +173,26 @@ struct OldUserDatabase {
 
 void PrintTo(const OldUserDatabase& d, std::ostream* os) { *os << d.name; }
 
+class OlderRelease : public startenv::StartEnv {
+protected:
+    // A new start on a folder holding a user database of an earlier release,
+    // written by these statements.
+    void startOn(const testsupport::TempDir& folder, const std::vector<std::string>& statements) {
+        restart();
+        engine::FileUtils::getInstance()->setWritablePath(folder.path());
+        DBTool old;
+        old.initDB(DB_USER);
+        for (const std::string& sql : statements) {
+            old.insertData(sql);
+            ASSERT_EQ(old.resultCode(), 0) << sql;
+        }
+        old.closeDB();
+    }
+};
+
 // A user database of an earlier release, upgraded by the package's own game
 // database, ends with every table and column of the package's template.
-class OldDatabase : public startenv::StartEnv,
-                    public ::testing::WithParamInterface<OldUserDatabase> {};
+class OldDatabase : public OlderRelease, public ::testing::WithParamInterface<OldUserDatabase> {};
 
 TEST_P(OldDatabase, PackageScriptsBringItToTheTemplateSchema) {
     Game_Unpack::checkUserData();
@@ -185,17 +201,7 @@ TEST_P(OldDatabase, PackageScriptsBringItToTheTemplateSchema) {
     const std::string latest = scalar(gameDB, "select max(v) from game_version");
 
     testsupport::TempDir older;
-    restart();
-    engine::FileUtils::getInstance()->setWritablePath(older.path());
-    {
-        DBTool old;
-        old.initDB(DB_USER);
-        for (const char* sql : GetParam().statements) {
-            old.insertData(sql);
-            ASSERT_EQ(old.resultCode(), 0) << sql;
-        }
-        old.closeDB();
-    }
+    startOn(older, std::vector<std::string>(GetParam().statements.begin(), GetParam().statements.end()));
     Game_Unpack::checkUserData();
     Game_Unpack::unpackGameData();
     EXPECT_FALSE(isNewUser);
@@ -239,5 +245,36 @@ INSTANTIATE_TEST_SUITE_P(
              "create table user_version(v INTEGER)", "insert into user_version(v) values(0)"},
             100}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An endless run of a release without the pending fight: its row is kept and
+// the columns of a fight waiting for its result are added at start, empty.
+class EndlessUpgrade : public OlderRelease {};
+
+TEST_F(EndlessUpgrade, ARunOfAnEarlierReleaseKeepsItsRowAndGainsAnEmptyPendingFight) {
+    Game_Unpack::checkUserData();
+    Game_Unpack::unpackGameData();
+    const std::string latest = scalar(gameDB, "select max(v) from game_version");
+    testsupport::TempDir older;
+    startOn(older, {
+                 "create table user_version(v INTEGER)", "insert into user_version(v) values(" + latest + ")",
+                 "create table user_wujin(time INTEGER DEFAULT 0,f_n_list TEXT DEFAULT '0',num INTEGER DEFAULT 0,"
+                 "max_fen INTEGER DEFAULT 0,dmax_fen INTEGER DEFAULT 0,p_fen INTEGER DEFAULT 0,p_num INTEGER DEFAULT 0,"
+                 "plist TEXT DEFAULT '')",
+                 "insert into user_wujin(time,f_n_list,num,max_fen,p_fen,p_num,plist) values(20231114,'3,5',1,900,50,3,"
+                 "'12|22')"});
+    Game_Unpack::checkUserData();
+    Game_Unpack::unpackGameData();
+    EXPECT_EQ(query(userDB, "select p_num,plist,p_fen,pend_num,pend_p1,pend_gain,pend_win,pend_team from user_wujin"),
+              (std::vector<std::vector<std::string>>{{"3", "12|22", "50", "0", "0", "0", "0", ""}}));
+    EXPECT_EQ(userWuJinInfo.p_num, 3);
+    EXPECT_EQ(userWuJinInfo.plist, "12|22");
+    EXPECT_EQ(userWuJinInfo.pend_num, 0);
+    userWuJinInfo.pend_num = 3;
+    userWuJinInfo.pend_team = "3,5,1";
+    EXPECT_TRUE(Game_Unpack::tbUserWuJin());
+    EXPECT_EQ(query(userDB, "select pend_num,pend_team from user_wujin"),
+              (std::vector<std::vector<std::string>>{{"3", "3,5,1"}}));
+    Game_Unpack::closeDB();
+}
 
 } // namespace

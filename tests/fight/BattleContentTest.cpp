@@ -17,6 +17,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 
+#include "AnimationChecks.h"
 #include "BattleHarness.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
@@ -36,28 +37,18 @@ protected:
     void TearDown() override { EXPECT_TRUE(harness->tearDown()); }
 
     static std::shared_ptr<const engine::ArmatureData> load(const std::string& name) {
-        std::string n = name;
-        Tool::initXMLCache(n, -1);
-        return engine::ArmatureDataManager::getInstance()->getArmatureData(n);
+        return testsupport::loadAnimation(name);
     }
-
     // The movement exists and ends.
     static ::testing::AssertionResult ends(const engine::ArmatureData& d, const std::string& movement) {
-        const engine::MovementData* m = d.findMovement(movement);
-        if (!m) return ::testing::AssertionFailure() << d.name << " has no movement " << movement;
-        if (m->loop) return ::testing::AssertionFailure() << d.name << "/" << movement << " loops";
-        if (!(m->duration > 0)) return ::testing::AssertionFailure() << d.name << "/" << movement << " lasts 0";
-        return ::testing::AssertionSuccess();
+        return testsupport::movementEnds(d, movement);
     }
     static ::testing::AssertionResult endsAt(const engine::ArmatureData& d, size_t index) {
         if (index >= d.movements.size()) return ::testing::AssertionFailure() << d.name << " has no movement #" << index;
         return ends(d, d.movements[index].name);
     }
     static ::testing::AssertionResult loops(const engine::ArmatureData& d, const std::string& movement) {
-        const engine::MovementData* m = d.findMovement(movement);
-        if (!m) return ::testing::AssertionFailure() << d.name << " has no movement " << movement;
-        if (!m->loop) return ::testing::AssertionFailure() << d.name << "/" << movement << " does not loop";
-        return ::testing::AssertionSuccess();
+        return testsupport::movementLoops(d, movement);
     }
     static float seconds(const engine::ArmatureData& d, const std::string& movement) {
         const engine::MovementData* m = d.findMovement(movement);

@@ -1,6 +1,7 @@
 // The host from launch to the world: the start screen's first requests at
 // the local game server, and a scripted first and second start.
 #include "GameServer.h"
+#include "HostReport.h"
 #include "TestSupport.h"
 
 #include <rapidjson/document.h>
@@ -13,13 +14,7 @@
 namespace {
 
 using testsupport::CommandResult;
-
-std::string settingOf(const char* key) {
-    rapidjson::Document doc;
-    doc.Parse(testsupport::readFile(testsupport::assetsDir() + "/settings.json").c_str());
-    if (doc.HasParseError() || !doc.HasMember(key)) return "";
-    return doc[key].GetString();
-}
+using testsupport::packageSetting;
 
 CommandResult runScript(const std::string& writable, const std::string& scriptFile, const std::string& script,
                         const std::string& server) {
@@ -142,7 +137,7 @@ TEST(HostSceneFlow, AScriptedFirstStageIsWonAndLeftToTheHubTheSameWayForTheSameS
 }
 
 TEST(HostSceneFlow, TheStartScreenSendsItsFirstFourRequestsSignedAndInOrder) {
-    gameserver::GameServer server(settingOf("signSalt"));
+    gameserver::GameServer server(packageSetting("signSalt"));
     ASSERT_TRUE(server.start());
     testsupport::TempDir dir;
     CommandResult r = runScript(dir.file("w"), dir.file("s.txt"), "wait-for type=UI_Login within 900\nwait 10\n",

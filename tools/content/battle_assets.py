@@ -28,7 +28,9 @@ BEGIN_MARK = "<!-- battle animations: written by tools/content/battle_assets.py 
 END_MARK = "<!-- end of battle animations -->"
 
 # Names that take the language suffix in the English edition (Tool's list).
-LANGUAGE_NAMES = {"F_NQ", "F_ZhuZhan_1", "KaiShi", "GuaiChuXian", "LastOne", "DaJianZhu", "fPlist", "aPlist"}
+LANGUAGE_NAMES = {"F_NQ", "F_ZhuZhan_1", "KaiShi", "GuaiChuXian", "LastOne", "DaJianZhu", "fPlist", "aPlist",
+                  "F_ShenXian_G_1", "F_ShenXian_G_2", "F_ShenXian_G_3", "F_ShenXian_G_4", "JieSuan_ShengLi_1",
+                  "ZhanDouShiBai_1"}
 
 # ---------------------------------------------------------------- data
 

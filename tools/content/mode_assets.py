@@ -3,7 +3,8 @@
 
 The lobby frame's card, popups and fight buttons are added to the shared
 sheet "aPlist" (both editions), the rankings' backgrounds to "wjPlist" and
-"pvpPlist" (both editions); the help pictures "wj_help" and "pvp_help" (both
+"pvpPlist" (both editions), the endless fight's bar plates, ready panel and
+result buttons to "wjPlist"; the help pictures "wj_help" and "pvp_help" (both
 editions) get size descriptors. The door curtains use "loadPlist" and
 "HuiChen" and the result frame "F_R_G_Xing" and the prize icons of "gPlist",
 which come with the battle and event content.
@@ -35,7 +36,14 @@ FRAMES = {
         ("a_edit_header_bg", 560, 420), *pair("a_menu_add_pnum", 70, 70), ("a_menu_add_pnum_lock", 70, 70),
         *pair("a_menu_shelp", 70, 70),
     ],
-    "wjPlist": [("wj_phb_bg", 450, 520)],
+    "wjPlist": [
+        ("wj_phb_bg", 450, 520),
+        # The endless fight's top bar, ready panel and result buttons.
+        ("wj_f_t_pbg", 150, 56), ("wj_f_t_pjf", 220, 56), *pair("wj_phb_menu", 110, 90), ("wj_p_bg", 300, 480),
+        ("wj_p_bg1", 300, 480), *pair("wj_menu_lkks", 230, 86), *pair("wj_menu_cxks", 230, 86),
+        *pair("wj_menu_jxzd", 230, 86), ("wj_p_bo", 140, 40), *pair("wj_menu_r_bctc", 230, 86),
+        *pair("wj_menu_r_jxzd", 230, 86),
+    ],
     "pvpPlist": [("pvp_phb_bg", 420, 520)],
 }
 

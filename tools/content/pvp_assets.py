@@ -5,8 +5,12 @@ The gates' wall and tower "P_F_Jz" and "P_F_Jzt" (damage stages "0" to "4",
 played by index), the six gate beasts "XC_*" (movement "b", looping) with the
 bones their grades re-skin, the sheet "xcPlist" with the beasts' skin frames
 XC_Skin_<name>_Z_A_<grade + 1>_<part>.png for the six grades, and the grid
-site's frame "f_pvp_site_bg.png" in "pvpPlist" (both editions). The table of
-these animations in assets/CONTENT.md (between the PVP markers) is rewritten.
+site's frame "f_pvp_site_bg.png" in "pvpPlist" (both editions). The battle
+screen's field pictures and top bar in "cmPVPPlist", the lobby's challenge,
+refresh and site-editor buttons in "pvpPlist", the outcome figures "P_F_Win"
+and "P_F_Lose" and the marker "P_F_JT" (both editions where the name takes a
+suffix), and the English "ZengQiang_en". The table of these animations in
+assets/CONTENT.md (between the PVP markers) is rewritten.
 
 Run from anywhere:  python3 tools/content/pvp_assets.py
 Adding frames keeps a sheet's frames and is idempotent.
@@ -26,8 +30,20 @@ BEASTS = [("XC_QingShi", 11), ("XC_QiLin", 9), ("XC_TianGou", 7), ("XC_HouZi", 1
           ("XC_BaiHu", 12)]
 GRADES = 6
 
-# Frames added to the PVP sheet of both editions.
-FRAMES = {"pvpPlist": [("f_pvp_site_bg", 138, 121)]}
+# Frames added to the PVP sheet of both editions: the grid site, and the
+# lobby's buttons with their pressed twins.
+FRAMES = {"pvpPlist": [("f_pvp_site_bg", 138, 121)] + [
+    (name + suffix, 140, 60) for name in ("pvp_menu_tz", "pvp_menu_ref_user", "pvp_menu_edit_site",
+                                          "pvp_menu_edit_site_ok") for suffix in ("", "_t")]}
+
+# The field and the top bar: the map and its foreground, the time plate, the
+# HP frame and its background, both gates' bars and trails.
+FIELD = [("c_map_b_pvp.png", 1136, 640), ("c_map_d_pvp.png", 1136, 120), ("c_map_p_time_bg.png", 150, 64),
+         ("c_map_p_h_bg.png", 560, 60), ("c_map_p_h_dbg.png", 560, 60), ("c_map_p_h_mhp.png", 240, 22),
+         ("c_map_p_h_mhp_d.png", 240, 22), ("c_map_p_h_ehp.png", 240, 22), ("c_map_p_h_ehp_d.png", 240, 22)]
+
+# Names that take the edition's suffix (Tool::getResNameWithLanguage).
+LANGUAGE_NAMES = {"P_F_Win", "P_F_Lose", "ZengQiang"}
 
 
 def beast(name, parts):
@@ -53,6 +69,11 @@ def main():
         for grade in range(GRADES):
             skins += [("XC_Skin_%s_Z_A_%d_%d.png" % (name, grade + 1, i), 30, 30) for i in range(1, parts + 1)]
     ba.save_sheet("xcPlist", skins)
+    ba.save_sheet("cmPVPPlist", FIELD)
+    for name in ("P_F_Win", "P_F_Lose"):
+        ba.save_animation(ba.effect(name, 500, 200, [("b", 60)]), written, LANGUAGE_NAMES)
+    ba.save_animation(ba.effect("P_F_JT", 60, 40, [("b", 18)]), written, LANGUAGE_NAMES)
+    ba.save_animation(ba.effect("ZengQiang", 150, 150, [("b", 60, True)]), [], LANGUAGE_NAMES)
     for sheet, frames in FRAMES.items():
         for suffix in ("", "_en"):
             ma.add_frames(sheet + suffix, frames)

@@ -19,8 +19,11 @@ using Row = PlausibleReplies::Row;
 // In act order. The start screen sends 110, 130, 1000 and 50001; every
 // screen's network worker 1, 10, 1065, 1066 and 10001; the world hub 130,
 // 50001 and 100001 when it is built, and 32, 110, 1045 and 1072 from its
-// buttons, 111 from its video dialog; the PVP and endless lobbies their
-// name (1035, 1053), portrait (1036, 1054) and ranking (1038, 1050) acts.
+// buttons, 111 from its video dialog, 1033 from its PVP button, 1052 from its
+// endless button; the PVP and endless lobbies their name (1035, 1053),
+// portrait (1036, 1054) and ranking (1038, 1050) acts, the PVP lobby its
+// opponents (1041), the PVP battle its fight result (1037) and the endless
+// screen its fight result (1051).
 const std::vector<Row> kRows = {
     {1, "status poll", PlausibleReplies::fixtureAsIs},
     {10, "server time", PlausibleReplies::serverDay},
@@ -29,11 +32,16 @@ const std::vector<Row> kRows = {
     {111, "video play", PlausibleReplies::fixtureAsIs},
     {130, "fight report", PlausibleReplies::fixtureAsIs},
     {1000, "user snapshot", PlausibleReplies::fixtureAsIs},
+    {1033, "PVP page", PlausibleReplies::fixtureAsIs},
     {1035, "name edit", PlausibleReplies::receipt},
     {1036, "PVP portrait", PlausibleReplies::fixtureAsIs},
+    {1037, "PVP result", PlausibleReplies::fightReceipt},
     {1038, "PVP ranking", PlausibleReplies::fixtureAsIs},
+    {1041, "PVP opponents", PlausibleReplies::fixtureAsIs},
     {1045, "share info", PlausibleReplies::fixtureAsIs},
     {1050, "endless ranking", PlausibleReplies::fixtureAsIs},
+    {1051, "endless result", PlausibleReplies::fixtureAsIs},
+    {1052, "endless card", PlausibleReplies::cardOfToday},
     {1053, "endless name", PlausibleReplies::receipt},
     {1054, "endless portrait", PlausibleReplies::fixtureAsIs},
     {1065, "pay-log upload", PlausibleReplies::receipt},
@@ -129,8 +137,16 @@ std::string PlausibleReplies::serverDay(const ServerRequest&, const std::string&
     return withTexts(fixture, {{"systime", today()}});
 }
 
+std::string PlausibleReplies::cardOfToday(const ServerRequest&, const std::string& fixture) {
+    return withTexts(fixture, {{"time", today()}});
+}
+
 std::string PlausibleReplies::receipt(const ServerRequest& request, const std::string& fixture) {
     return withTexts(fixture, {{"msg", request.field("p_str1")}});
+}
+
+std::string PlausibleReplies::fightReceipt(const ServerRequest& request, const std::string& fixture) {
+    return withTexts(fixture, {{"serial", request.field("p4")}});
 }
 
 } // namespace gameserver

@@ -42,10 +42,15 @@ public:
     static std::string fixtureAsIs(const ServerRequest& request, const std::string& fixture);
     // "systime": today (local date, yyyymmdd, as text); the fixture gives "sRtnTime".
     static std::string serverDay(const ServerRequest& request, const std::string& fixture);
+    // A card of today: "time" is today (as serverDay), the fixture gives the rest.
+    static std::string cardOfToday(const ServerRequest& request, const std::string& fixture);
     // A receipt: "msg" names what the request sent as p_str1 (a pay log's
     // order text, a promotion's id, a name taken as typed), the fixture gives
     // the state it takes ("status").
     static std::string receipt(const ServerRequest& request, const std::string& fixture);
+    // A fight result's receipt: "serial" names the fight serial the request
+    // carried (p4), by which a server counts a resent result once.
+    static std::string fightReceipt(const ServerRequest& request, const std::string& fixture);
 };
 
 } // namespace gameserver

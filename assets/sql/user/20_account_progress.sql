@@ -50,7 +50,12 @@ CREATE TABLE IF NOT EXISTS user_wujin(
   dmax_fen INTEGER DEFAULT 0,
   p_fen INTEGER DEFAULT 0,
   p_num INTEGER DEFAULT 0,
-  plist TEXT DEFAULT ''
+  plist TEXT DEFAULT '',
+  pend_num INTEGER DEFAULT 0,
+  pend_p1 INTEGER DEFAULT 0,
+  pend_gain INTEGER DEFAULT 0,
+  pend_win INTEGER DEFAULT 0,
+  pend_team TEXT DEFAULT ''
 );
 
 CREATE TABLE IF NOT EXISTS user_version(

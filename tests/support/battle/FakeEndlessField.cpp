@@ -2,6 +2,7 @@
 
 #include "endless/FightSXGoods_WJ.h"
 #include "endless/UI_WJ_TopLayer.h"
+#include "data/GameGlobal.h"
 #include "tool/Tool.h"
 
 namespace testsupport {
@@ -9,12 +10,16 @@ namespace testsupport {
 namespace {
 // The mark of a rescued ally (kind 4).
 std::string allyMark() { return Tool::getResNameWithLanguage("F_ZhuZhan_1"); }
+// The top bar's plates.
+std::string barSheet() { return "wjPlist" + languageSuffix; }
 } // namespace
 
 FakeEndlessField::FakeEndlessField() {
     setCurrent(this);
     std::string mark = allyMark();
     Tool::initXMLCache(mark, -1);
+    std::string sheet = barSheet();
+    Tool::initPlistCache(sheet, -1);
     topLayer = UI_WJ_TopLayer::createLayer();
     if (topLayer) uiLayer->addChild(topLayer, 100);
 }
@@ -26,6 +31,8 @@ FakeEndlessField::~FakeEndlessField() {
     for (const auto& entry : doors) entry.second->leaveField();
     std::string mark = allyMark();
     Tool::removeXMLCache(mark, 0);
+    std::string sheet = barSheet();
+    Tool::removePlistCache(sheet, 0);
 }
 
 FightDoor_WJ* FakeEndlessField::getFightDoor(int lane) const {

@@ -130,6 +130,15 @@ std::string AccountFiles::keyOf(const std::string& folder) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult AccountFiles::execute(const std::string& folder, const std::string& sql,
+                                                 const std::string& key) {
+    UserDb db(folder, key.empty() ? keyOf(folder) : key);
+    if (!db.ok()) return ::testing::AssertionFailure() << "USER.db of " << folder << " cannot be keyed";
+    const std::string error = db.exec(sql);
+    if (!error.empty()) return ::testing::AssertionFailure() << "\"" << sql << "\" failed: " << error;
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult AccountFiles::read(const std::string& folder, AccountRows& rows, const std::string& key) {
     UserDb db(folder, key);
     if (!db.ok() || !db.number("select uid from user", rows.uid) || !db.number("select money from user", rows.money) ||

@@ -47,6 +47,9 @@ public:
     // exactly rows.items owned items.
     static ::testing::AssertionResult seed(const std::string& folder, const AccountRows& rows,
                                            const std::string& key = "");
+    // Runs statements on the folder's USER.db, opened anew with keyOf (or key).
+    static ::testing::AssertionResult execute(const std::string& folder, const std::string& sql,
+                                              const std::string& key = "");
     // The account rows of the folder's USER.db; failure when it cannot be read.
     static ::testing::AssertionResult read(const std::string& folder, AccountRows& rows,
                                            const std::string& key = "");

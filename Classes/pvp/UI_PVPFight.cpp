@@ -1,0 +1,238 @@
+// The PVP fight: the walk-in, the banner's start, the driver of every
+// frame, the end (once), the report of the outcome (act 1037) kept in the
+// user database until the server has it, and the way back to the lobby.
+#include "pvp/UI_Loading_PVP.h"
+#include "pvp/UI_PVP.h"
+
+#include "engine/ActionEase.h"
+#include "engine/ActionTransform.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureAnimation.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/SpriteBatchNode.h"
+
+#include "data/GameGlobal.h"
+#include "data/Game_Unpack.h"
+#include "fight/FighterCodes.h"
+#include "log/PlatformLog.h"
+#include "net/CurlHttp.h"
+#include "net/NetActTable.h"
+#include "pvp/FightDoor_PVP.h"
+#include "pvp/FightNPC_PVP.h"
+#include "pvp/LongRange_PVP.h"
+#include "pvp/UI_PVP_DownLayer.h"
+#include "pvp/UI_PVP_Ready.h"
+#include "pvp/UI_PVP_Result.h"
+#include "pvp/UI_PVP_TopLayer.h"
+#include "tool/MakeFightNumber.h"
+#include "tool/Tool.h"
+#include "tool/TouchListeners.h"
+
+namespace {
+constexpr const char* kTag = "UI_PVP";
+}  // namespace
+
+// ---- the walk-in and the start
+
+void UI_PVP::editInFightThreadBegin(float) {
+    schedule([this](float dt) { editInFightThread(dt); }, "editInFight");
+}
+
+void UI_PVP::editInFightThread(float dt) {
+    size_t standing = 0;
+    const float edge = fightRect.getMinX();
+    const Units heroes = myNPCList;
+    for (const auto& f : heroes) {
+        f->doEditSite(dt);
+        const float x = f->getPositionX();
+        if (x >= edge) f->setOpa(255);
+        else f->setOpa(std::max(0, static_cast<int>(255.0f - (edge - x) * 4.6363635f)));
+        if (f->npcState == FighterState::kSeek) {
+            f->setOpa(255);
+            ++standing;
+        }
+    }
+    if (standing < myNPCList.size()) return;
+    unschedule("editInFight");
+    Tool::playSoundEffect("f_BeginFight");
+    if (kaiShiArm) {
+        kaiShiArm->setVisible(true);
+        kaiShiArm->getAnimation()->playWithIndex(0);
+    }
+}
+
+void UI_PVP::fight(engine::Armature* arm, engine::MovementEventType event, const std::string&) {
+    if (event != engine::MovementEventType::COMPLETE) return;
+    gameState = 1;
+    isWin = true;
+    for (const Units* team : {&myNPCList, &enNPCList}) {
+        for (const auto& f : *team) {
+            if (f->hpBg) f->hpBg->setVisible(true);
+        }
+    }
+    TouchListeners::remove(touchListener);
+    touchListener.reset(TouchListeners::add(
+        this, true, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan_Fight(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchMoved_Fight(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded_Fight(t, e); }));
+    unschedule("mainThread");
+    schedule([this](float dt) { mainThread(dt); }, "mainThread");
+    if (arm) arm->setVisible(false);
+}
+
+// ---- every frame
+
+void UI_PVP::runShotsAndNumbers(float dt) {
+    const Projectiles shots = longRangeList;
+    for (const auto& shot : shots) {
+        if (shot->isRemove) longRangeList.erase(std::remove(longRangeList.begin(), longRangeList.end(), shot), longRangeList.end());
+        else shot->doAct(dt);
+    }
+}
+
+void UI_PVP::commonTail(float dt, int ms) {
+    for (FightDoor_PVP* gate : {myDoor, enDoor}) {
+        if (gate) gate->updateHPThread(ms);
+    }
+    if (numBatch) {
+        const std::vector<engine::Node*>& now = numBatch->getChildren();
+        const std::vector<engine::RefPtr<engine::Node>> numbers(now.begin(), now.end());
+        for (const auto& node : numbers) {
+            if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
+        }
+    }
+    if (downLayer) downLayer->updateJNH(dt);
+}
+
+void UI_PVP::mainThread(float dt) {
+    const int ms = static_cast<int>(dt * 1000.0f);
+    if (gameState == 3) {
+        runShotsAndNumbers(dt);
+        commonTail(dt, ms);
+        checkReportGivenUp();
+        return;
+    }
+    if (!skillPause.jnNPCMap.empty()) {
+        const Units casters = skillPause.jnNPCMap;
+        for (const auto& f : casters) {
+            f->checkRedTime(ms);
+            f->doBSAct(ms);
+        }
+    } else {
+        runFrame(dt, ms);
+        if (gameState == 3) return;
+    }
+    commonTail(dt, ms);
+}
+
+void UI_PVP::runFrame(float dt, int ms) {
+    for (Units* team : {&myNPCList, &enNPCList}) {
+        const Units units = *team;
+        for (const auto& f : units) {
+            if (!f->doAct(dt)) team->erase(std::remove(team->begin(), team->end(), f), team->end());
+        }
+        if (gameState == 3) return;  // a gate fell in the meantime
+        if (team->empty()) {
+            fightOver(team == &enNPCList);
+            return;
+        }
+    }
+    runShotsAndNumbers(dt);
+    if (!topLayer) return;
+    topLayer->fightTime += ms;
+    topLayer->updateTime();
+    if (topLayer->fightTime >= PVP_MAX_TIME) fightOver(false);
+}
+
+// ---- the end
+
+void UI_PVP::fightOver(bool win) {
+    if (gameState != 1) return;
+    gameState = 3;
+    for (const Units* team : {&myNPCList, &enNPCList}) {
+        for (const auto& f : *team) {
+            if (!FightNPC_PVP::checkLive(f.get())) continue;
+            f->isJump = false;
+            f->setNPCArmatureID(FighterMove::kIdle, 0);
+        }
+    }
+    isWin = win;
+    // The outcome is kept before anything is sent: a report that never
+    // arrives is sent again at the next entry.
+    USER_PVP_SETTING next = pvpSetting;
+    next.pend_uid = opponentInfo.uid;
+    next.pend_win = win ? 1 : 0;
+    next.pend_exc = pvpSetting.exc;
+    next.pend_serial = next.last_serial = pvpSetting.last_serial + 1;
+    if (Game_Unpack::savePVPPending(next)) pvpSetting = next;
+    else PLOG_E(kTag, "the fight's outcome could not be kept");
+    scheduleOnce([this](float dt) { fightOverDelay(dt); }, kEndDelay, "fightOverDelay");
+}
+
+void UI_PVP::fightOverDelay(float) {
+    skillPause.resetTimeScale();
+    sendResult(NetMode::kModal);
+}
+
+void UI_PVP::sendResult(int mode) {
+    if (!curlHttp) return;
+    const USER_PVP_SETTING& p = pvpSetting;
+    curlHttp->sendData2(NetAct::kPvpResult, mode, false, p.pend_uid, p.pend_win, p.pend_exc, p.pend_serial);
+    if (mode == NetMode::kModal) resultRequest = curlHttp->lastRequestId();
+}
+
+bool UI_PVP::hasPendingResult() { return pvpSetting.pend_serial > 0; }
+
+bool UI_PVP::sendPendingResult() {
+    Game_Unpack::unpackPVPPending();
+    if (!hasPendingResult()) return false;
+    sendResult(NetMode::kSilent);
+    return true;
+}
+
+void UI_PVP::pendingAnswered(void*) {
+    // Any answer to a report of the pending fight: the server has it.
+    if (!hasPendingResult() || CurlHttp::replyingLayer() != curlHttp) return;
+    USER_PVP_SETTING next = pvpSetting;
+    next.pend_uid = next.pend_win = next.pend_exc = next.pend_serial = 0;
+    if (Game_Unpack::savePVPPending(next)) pvpSetting = next;
+}
+
+void UI_PVP::checkReportGivenUp() {
+    if (resultRequest == 0 || !curlHttp || curlHttp->mayBeAnswered(resultRequest)) return;
+    // The player closed the retry box: back to the lobby, without rewards;
+    // the outcome stays kept.
+    resultRequest = 0;
+    PLOG_I(kTag, "the fight's report waits for the next entry");
+    if (topLayer) topLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, 150)));
+    if (downLayer) downLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, -200)));
+    if (loadingLayer) loadingLayer->loading(3);
+}
+
+void UI_PVP::toNetPVPResultCallBack(void*) {
+    if (CurlHttp::replyingLayer() != curlHttp || CurlHttp::replyingRequestId() != resultRequest || resultRequest == 0)
+        return;
+    resultRequest = 0;
+    Tool::stopBackGroundMusic();
+    if (topLayer) topLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, 150)));
+    if (downLayer) downLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, -200)));
+    if (!resultLayer) return;
+    resultLayer->setVisible(true);
+    if (isWin && rankGain < 0) rankGain = 0;
+    resultLayer->initResult(isWin, rankGain, opponentIdx);
+}
+
+void UI_PVP::fightLoadingToAtkZR() {
+    unschedule("mainThread");
+    if (resultLayer) resultLayer->closeResult();
+    for (FightDoor_PVP* gate : {myDoor, enDoor}) {
+        if (gate) gate->playDoorArm(0);
+    }
+    if (enDoor) enDoor->updateXCArm(-1, 0);
+    TouchListeners::remove(touchListener);
+    removeGameData();
+    initMyNPCList();
+    pvpReady = UI_PVP_Ready::createPVPReady();
+    if (pvpReady) addChild(pvpReady, kReadyZ);
+}
