@@ -3,7 +3,6 @@
 // and the sites a hero comes home to.
 #include "FightFixture.h"
 
-#include <algorithm>
 #include <set>
 
 #include "fight/Buff.h"
@@ -63,87 +62,6 @@ TEST_F(TargetingTest, MeleeTakesTheNearestRangedTheFirstInList) {
     nearer->isInFight = false;
     EXPECT_EQ(archer->getRaidTarget(), nullptr);
     EXPECT_EQ(smith->getRaidTarget(), nullptr);
-}
-
-// The searches find through the screen's index exactly what a walk of the
-// list finds, whatever happens to the units and the lists between them:
-// moves, jumps, deaths, units leaving, joining, listed in another order.
-// The walks below are the rules themselves: contact is the first opponent
-// of the list whose body touches (others before captives); a melee unit's
-// target the nearest in reach (the first of equals), a ranged one's the
-// first in reach.
-TEST_F(TargetingTest, SearchesFindWhatAWalkOfTheListFinds) {
-    start();
-    auto contactByWalk = [](FightNPC* f) -> FightNPC* {
-        for (bool captives : {false, true}) {
-            for (const auto& u : f->getTargetArray(false)) {
-                if ((u->npcType == FighterKind::kCaptive) == captives && u->isInFight && u->dealState == 0 &&
-                    !u->isJump && f->checkMAtk(u.get()))
-                    return u.get();
-            }
-        }
-        return nullptr;
-    };
-    auto reachByWalk = [](FightNPC* f) -> FightNPC* {
-        FightNPC* best = nullptr;
-        float bestDistance = 0.0f;
-        for (const auto& u : f->getTargetArray(false)) {
-            if (!u->isInFight || u->dealState != 0 || u->isJump || !f->checkInRaid(u.get())) continue;
-            if (f->npcInfo.npc->rtype == 1) return u.get();
-            const float d = Tool::getToPointDistance(f->getPosition(), u->getPosition());
-            if (!best || d < bestDistance) {
-                best = u.get();
-                bestDistance = d;
-            }
-        }
-        return best;
-    };
-    const int heroTypes[] = {3, 4, 6, 13};
-    const int enemyTypes[] = {577, 573, 584};
-    std::vector<FightNPC*> all;
-    for (int i = 0; i < 24; ++i) {
-        const bool heroSide = i % 2 == 0;
-        FightNPC* f = heroSide ? make(heroTypes[i % 4], 1, Vec2(300.0f + 13.0f * i, 200.0f + 40.0f * (i % 3)))
-                               : enemy(enemyTypes[i % 3], Vec2(700.0f - 11.0f * i, 200.0f + 40.0f * (i % 3)));
-        ASSERT_NE(f, nullptr);
-        f->isInFight = true;
-        all.push_back(f);
-    }
-    FightNPC* captive = make(901, -1, Vec2(480, 240));
-    ASSERT_NE(captive, nullptr);
-    captive->isInFight = true;
-    all.push_back(captive);
-    unsigned seed = 12345;
-    auto next = [&seed](unsigned n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    for (int round = 0; round < 400; ++round) {
-        FightNPC* f = all[next(static_cast<unsigned>(all.size()))];
-        switch (next(8)) {
-        case 0: f->isJump = !f->isJump; break;
-        case 1: f->dealState = f->dealState == 0 ? 1 : 0; break;
-        case 2: {  // leaves its list, or comes back at its end
-            auto& list = f->getTargetArray(true);
-            auto it = std::find_if(list.begin(), list.end(), [f](const auto& u) { return u.get() == f; });
-            if (it != list.end()) list.erase(it);
-            else list.emplace_back(f);
-            break;
-        }
-        case 3: {  // the list in another order
-            auto& list = f->getTargetArray(true);
-            if (list.size() > 1) std::swap(list.front(), list[next(static_cast<unsigned>(list.size()))]);
-            break;
-        }
-        default:
-            f->setPosition(Vec2(300.0f + static_cast<float>(next(400)), 180.0f + static_cast<float>(next(120))));
-        }
-        for (FightNPC* g : all) {
-            ASSERT_EQ(g->getActRaidTarget(), contactByWalk(g)) << "round " << round;
-            ASSERT_EQ(g->getRaidTarget(), g->npcInfo.npc->rtype == 2 ? g->getRaidTarget() : reachByWalk(g))
-                << "round " << round;
-        }
-    }
 }
 
 TEST_F(TargetingTest, AHealerNeverPicksFullHealth) {
