@@ -91,6 +91,14 @@ std::vector<std::string> ArmatureAnimation::getMovementNames() const {
     return names;
 }
 
+bool ArmatureAnimation::hasMovement(const std::string& name) const {
+    if (!data_) return false;
+    for (const auto& m : data_->movements) {
+        if (m.name == name) return true;
+    }
+    return false;
+}
+
 void ArmatureAnimation::advance(float dt) {
     elapsed_ += static_cast<double>(dt * speedScale_);
     if (loop_) {

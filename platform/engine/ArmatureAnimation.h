@@ -51,6 +51,8 @@ public:
     const std::string& getCurrentMovementID() const { return current_; }
     int getMovementCount() const;
     std::vector<std::string> getMovementNames() const;
+    // Whether the animation has a movement of that name (no list is made).
+    bool hasMovement(const std::string& name) const;
     double getElapsed() const { return elapsed_; }
     int getLastBlendFrames() const { return blendFrames_; }
     bool isLooping() const { return loop_; }

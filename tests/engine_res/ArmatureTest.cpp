@@ -320,6 +320,9 @@ TEST_F(ArmatureTest, JsonFormLoadsItsSheets) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getContentSize(), Size(80, 100));
     EXPECT_EQ(a->getAnimation()->getMovementNames(), (std::vector<std::string>{"b", "e"}));
+    EXPECT_TRUE(a->getAnimation()->hasMovement("e"));
+    EXPECT_FALSE(a->getAnimation()->hasMovement("be"));
+    EXPECT_FALSE(a->getAnimation()->hasMovement(""));
 }
 
 struct BadData {
