@@ -70,6 +70,13 @@ std::vector<T*> allOf() {
     return scene ? engine::NodeDump::findAll<T>(scene) : std::vector<T*>();
 }
 
+// The ones shown (see shown()), in the same order; hidden branches are not walked.
+template <typename T>
+std::vector<T*> shownOf() {
+    engine::Scene* scene = running();
+    return scene ? engine::NodeDump::findAllShown<T>(scene) : std::vector<T*>();
+}
+
 // Visible all the way up to the scene.
 bool shown(const engine::Node* node) {
     for (const engine::Node* n = node; n; n = n->getParent())
@@ -99,8 +106,8 @@ std::string frameOf(const engine::Node* node) {
 // summon's back button counts as one.
 engine::Node* frontCloseButton() {
     engine::Node* front = nullptr;
-    for (engine::MenuItemSprite* item : allOf<engine::MenuItemSprite>()) {
-        if (!shown(item) || !item->isEnabled()) continue;
+    for (engine::MenuItemSprite* item : shownOf<engine::MenuItemSprite>()) {
+        if (!item->isEnabled()) continue;
         const std::string frame = frameOf(item);
         if (frame == "menu_close.png" || frame == "menu_zh_back.png") front = item;
     }
@@ -125,8 +132,8 @@ bool hubTakesTouches() {
 
 // The map's pointer at the current stage is up and lets no other touch through.
 bool onlyTheStageTakesTouches() {
-    for (UI_Help* help : allOf<UI_Help>()) {
-        if (!help->getIsShowing() || !shown(help)) continue;
+    for (UI_Help* help : shownOf<UI_Help>()) {
+        if (!help->getIsShowing()) continue;
         const USER_HELP_INFO* info = help->getShowInfo();
         const HELP_INFO* step = info ? info->help : nullptr;
         if (step && step->type == 0 && step->t_d != 0) return true;
@@ -421,8 +428,8 @@ AssertionResult CampaignPlayer::enterStage(const StageRef& stage) {
 // ---- the tutorial
 
 bool CampaignPlayer::followTutorial(AssertionResult& result, bool onHub) {
-    for (UI_Help* help : allOf<UI_Help>()) {
-        if (!help->getIsShowing() || !shown(help)) continue;
+    for (UI_Help* help : shownOf<UI_Help>()) {
+        if (!help->getIsShowing()) continue;
         const USER_HELP_INFO* info = help->getShowInfo();
         const HELP_INFO* asked = info ? info->help : nullptr;
         if (onHub && asked && asked->type == 0) return false;
@@ -676,8 +683,8 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             if (!r) return r;
             continue;
         }
-        const std::vector<UI_Dialog*> dialogs = engine::NodeDump::findAll<UI_Dialog>(battle);
-        if (!dialogs.empty() && battle->gameState == 0) {
+        // The storyteller speaks only before the fight: the tree is searched then.
+        if (battle->gameState == 0 && !engine::NodeDump::findAll<UI_Dialog>(battle).empty()) {
             // The storyteller: a tap moves the story on.
             r = tap(middle());
             if (r) r = step(kLookEvery);
