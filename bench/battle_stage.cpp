@@ -14,6 +14,9 @@
 // count); "wall_us" is the wall time, "per_unit_us" the cost per unit. After
 // the runs the program prints the cost of 2N units over the cost of N for
 // every N and 2N it ran (linear: 2).
+//
+// --before=FILE adds the figures of an earlier run (BenchBefore.h), also to
+// the table of ratios.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBefore.h"
 #include "StageSession.h"
 #include "TestSupport.h"
 
@@ -219,14 +223,24 @@ BENCHMARK(BM_BattleFrame)
     ->Iterations(kMeasuredFrames)
     ->Complexity(benchmark::oN);
 
-void printRatios() {
+std::string frameBenchmark(int units) {
+    return "BM_BattleFrame/" + std::to_string(units) + "/iterations:" + std::to_string(kMeasuredFrames) +
+           "/manual_time";
+}
+
+void printRatios(const benchbefore::Reporter& reporter) {
     if (frameCost.empty()) return;
     std::printf("\nOne battle frame, N against 2N units:\n");
     for (const auto& [n, us] : frameCost) {
         auto twice = frameCost.find(2 * n);
         if (twice == frameCost.end()) continue;
-        std::printf("  N %3d: %9.1f us   2N %3d: %9.1f us   ratio %.2f\n", n, us, 2 * n, twice->second,
+        std::printf("  N %3d: %9.1f us   2N %3d: %9.1f us   ratio %.2f", n, us, 2 * n, twice->second,
                     twice->second / us);
+        double before = 0, beforeTwice = 0;
+        if (reporter.before(frameBenchmark(n), "real_time", before) &&
+            reporter.before(frameBenchmark(2 * n), "real_time", beforeTwice) && before > 0)
+            std::printf("   before: %9.1f us %9.1f us ratio %.2f", before, beforeTwice, beforeTwice / before);
+        std::printf("\n");
     }
 }
 
@@ -234,10 +248,8 @@ void printRatios() {
 
 int main(int argc, char** argv) {
     platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printRatios();
-    return 0;
+    benchbefore::Reporter reporter({{"real_time", false}, {"game_s_per_wall_s", true}});
+    const int rc = benchbefore::runBenchmarks(argc, argv, reporter);
+    if (rc == 0) printRatios(reporter);
+    return rc;
 }

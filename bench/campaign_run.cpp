@@ -5,6 +5,8 @@
 // is sampled with the field full (at least two thirds of the most units ever
 // on it at once) and half full (a third to two thirds): "frame_us_full" and
 // "frame_us_half".
+//
+// --before=FILE adds the figures of an earlier run (BenchBefore.h).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/Ref.h"
 
+#include "BenchBefore.h"
 #include "CampaignRun.h"
 #include "copy/UI_Copy.h"
 #include "fight/FightNPC.h"
@@ -97,4 +100,8 @@ BENCHMARK(BM_CampaignRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchbefore::Reporter reporter(
+        {{"game_s_per_s", true}, {"frame_us_full", false}, {"frame_us_half", false}, {"real_time", false}});
+    return benchbefore::runBenchmarks(argc, argv, reporter);
+}

@@ -1,14 +1,19 @@
 // Start-up load of the content databases through the data layer
 // (checkUserData + unpackGameData) against a raw sqlite3_exec scan of the same
-// tables on the same keyed files, in one run. The counter "ratio" of the
-// data-layer run is its time over the raw scan's.
+// tables on the same keyed files, in one run. Both start from a clean process
+// state (every global reset, so no key is known yet): the raw scan opens and
+// keys both databases itself, with the keys the start-up gave them, and reads
+// every row. The counter "ratio" of the data-layer run is its time over the
+// raw scan's.
 //
 // BM_StartupSplit runs the same start-up step by step and reports where the
 // time goes (ms per start): the package copy, opening and keying both
 // databases, the column checks and upgrade scripts, the account rows and the
 // table loads; the first start of an installation (a new player) is reported
 // on its own, since it also creates the player's rows. raw_open_key_ms is the
-// part of the raw scan that opens and keys the game database.
+// part of the raw scan that opens and keys the two databases.
+//
+// --before=FILE adds the figures of an earlier run (BenchBefore.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +23,8 @@
 
 #include <sqlite3.h>
 
+#include "AccountFiles.h"
+#include "BenchBefore.h"
 #include "data/DBTool.h"
 #include "dbcodec/DbCodec.h"
 #include "GameDataEnv.h"
@@ -41,14 +48,18 @@ const char* kUserTables[] = {"user", "user_setting", "user_version", "user_ck", 
 struct Workspace {
     testsupport::TempDir folder;
     std::string dir = folder.path();
-    Workspace() {
+    Workspace() { resetGlobals(); }
+    // Every global back to its start value, then the workspace's folders
+    // again (the reset forgets them) and the log at errors only.
+    void resetGlobals() const {
+        testsupport::GameDataEnv::resetGlobals();
         testsupport::GameDataEnv::useFolders(dir, testsupport::assetsDir());
         platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
     }
 };
 
-double dataLayerSeconds() {
-    testsupport::GameDataEnv::resetGlobals();
+double dataLayerSeconds(const Workspace& ws) {
+    ws.resetGlobals();
     auto t0 = std::chrono::steady_clock::now();
     Game_Unpack::checkUserData();
     Game_Unpack::unpackGameData();
@@ -69,38 +80,50 @@ long scanTables(sqlite3* db, const char* const* tables, size_t n) {
     return rows;
 }
 
-// Opens and keys the game database itself; the user tables are read on the
-// data layer's open connection (its key is built from the device id). The
-// time of the open and key (up to the first read) goes to *openKey.
-double rawScanSeconds(const Workspace& ws, double* openKey = nullptr) {
-    auto t0 = std::chrono::steady_clock::now();
+// Opens and keys one database and scans the tables; the time up to the first
+// read goes to *openKey.
+long scanDatabase(const std::string& path, const std::string& key, const char* const* tables, size_t n,
+                  double* openKey) {
+    const auto t0 = std::chrono::steady_clock::now();
     long rows = 0;
     sqlite3* db = nullptr;
-    if (sqlite3_open((ws.dir + "/GAME.db").c_str(), &db) == SQLITE_OK) {
-        const std::string key = GameSettings::getInstance()->dbPassword();
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
         sqlite3_key(db, key.data(), static_cast<int>(key.size()));
         if (openKey) *openKey += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        rows += scanTables(db, kGameTables, std::size(kGameTables));
+        rows = scanTables(db, tables, n);
     }
     sqlite3_close(db);
-    if (userDB && userDB->connection())
-        rows += scanTables(userDB->connection(), kUserTables, std::size(kUserTables));
+    return rows;
+}
+
+// The raw scan of both databases from a clean process state, as a start
+// meets them; the time of the opens and keys goes to *openKey.
+double rawScanSeconds(const Workspace& ws, double* openKey = nullptr, long* rowsRead = nullptr) {
+    ws.resetGlobals();
+    const std::string gameKey = GameSettings::getInstance()->dbPassword();
+    const std::string userKey = testsupport::AccountFiles::keyOf(ws.dir);
+    const auto t0 = std::chrono::steady_clock::now();
+    long rows = scanDatabase(ws.dir + "/GAME.db", gameKey, kGameTables, std::size(kGameTables), openKey);
+    rows += scanDatabase(ws.dir + "/USER.db", userKey, kUserTables, std::size(kUserTables), openKey);
     benchmark::DoNotOptimize(rows);
+    if (rowsRead) *rowsRead = rows;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_StartupLoad(benchmark::State& state) {
     Workspace ws;
     double layer = 0, raw = 0;
+    long rows = 0;
     for (auto _ : state) {
-        double a = dataLayerSeconds();
-        double b = rawScanSeconds(ws);
+        double a = dataLayerSeconds(ws);
+        double b = rawScanSeconds(ws, nullptr, &rows);
         layer += a;
         raw += b;
         state.SetIterationTime(a);
     }
     state.counters["raw_ms"] = benchmark::Counter(raw * 1000.0 / state.iterations());
     state.counters["ratio"] = raw > 0 ? layer / raw : 0.0;
+    state.counters["raw_rows"] = static_cast<double>(rows);
     testsupport::GameDataEnv::resetGlobals();
 }
 BENCHMARK(BM_StartupLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -116,8 +139,8 @@ double msSince(Clock::time_point& mark) {
 
 // The steps of checkUserData and unpackGameData in their order, timed in
 // five groups; returns the whole start in ms.
-double timedStart(double split[5]) {
-    testsupport::GameDataEnv::resetGlobals();
+double timedStart(const Workspace& ws, double split[5]) {
+    ws.resetGlobals();
     Clock::time_point mark = Clock::now();
     Game_Unpack::checkDBFileExist(DB_USER, false);
     Game_Unpack::checkDBFileExist(DB_GAME, true);
@@ -143,12 +166,12 @@ void BM_StartupSplit(benchmark::State& state) {
     static const char* const kParts[5] = {"copy_ms", "open_key_ms", "upgrade_ms", "account_ms", "tables_ms"};
     Workspace ws;
     double first[5] = {0, 0, 0, 0, 0};
-    timedStart(first);
+    timedStart(ws, first);
     double later[5] = {0, 0, 0, 0, 0};
     double raw = 0, rawOpenKey = 0;
     for (auto _ : state) {
         double one[5] = {0, 0, 0, 0, 0};
-        state.SetIterationTime(timedStart(one) / 1000.0);
+        state.SetIterationTime(timedStart(ws, one) / 1000.0);
         for (int i = 0; i < 5; ++i) later[i] += one[i];
         raw += rawScanSeconds(ws, &rawOpenKey);
     }
@@ -165,4 +188,7 @@ BENCHMARK(BM_StartupSplit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchbefore::Reporter reporter({{"real_time", false}, {"ratio", false}, {"raw_ms", false}});
+    return benchbefore::runBenchmarks(argc, argv, reporter);
+}

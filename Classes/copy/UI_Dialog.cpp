@@ -1,6 +1,5 @@
 #include "copy/UI_Dialog.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "engine/ActionEase.h"
@@ -36,8 +35,7 @@ const char* kClosing = "ShuoShuRen_e";
 engine::Sprite* picture(const std::string& name) { return LayerResources::picture(kTag, name); }
 
 bool hasMovement(engine::Armature* a, const std::string& name) {
-    const std::vector<std::string> names = a->getAnimation()->getMovementNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
+    return a->getAnimation()->hasMovement(name);
 }
 
 } // namespace

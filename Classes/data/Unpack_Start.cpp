@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "data/DBTool.h"
 #include "engine/FileUtils.h"
@@ -38,6 +39,17 @@ bool fileExists(const std::string& path) {
     if (!probe) return false;
     std::fclose(probe);
     return true;
+}
+
+// True when the target is a plain file (not a link) holding exactly the
+// content: a copy of it would change nothing.
+bool holdsAlready(const std::string& target, const std::string& content) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<size_t>(st.st_size) != content.size())
+        return false;
+    std::string current;
+    return engine::FileUtils::getInstance()->getContents(target, current) && current == content;
 }
 
 // Writes the whole content next to the target (in a new file, never through
@@ -118,6 +130,9 @@ bool Game_Unpack::checkDBFileExist(const std::string& name, bool force) {
                name.c_str());
         return false;
     }
+    // Every start puts the package's game database in place; when the file
+    // there is that copy already (the usual start), it is not written again.
+    if (force && holdsAlready(target, content)) return true;
     if (!replaceFile(target, content)) {
         PLOG_E(kTag, "copy of %s to the writable folder failed; %s left as it was",
                asset.c_str(), name.c_str());

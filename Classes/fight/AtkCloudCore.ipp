@@ -12,10 +12,7 @@ namespace atkcloud {
 inline bool awaited(const std::string& name) { return name != "daiji"; }
 
 inline bool has(engine::ArmatureAnimation* animation, const std::string& name) {
-    for (const std::string& m : animation->getMovementNames()) {
-        if (m == name) return true;
-    }
-    return false;
+    return animation->hasMovement(name);
 }
 
 } // namespace atkcloud

@@ -14,6 +14,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Size.h"
 
+#include "fight/FightUnitIndex.h"
 #include "fight/FighterTypes.h"
 
 namespace engine {
@@ -75,6 +76,15 @@ public:
     // Slow motion for ms milliseconds (a boss that dies).
     virtual void setGameToJSScale(int ms) = 0;
 
+    // The searches' index of one of the two lists above (FightUnitIndex.h).
+    FightUnitIndex<Fighter>& unitIndexOf(const Units& list) {
+        return &list == &myUnits() ? myIndex_ : enemyIndex_;
+    }
+
 protected:
     BattleField() = default;
+
+private:
+    FightUnitIndex<Fighter> myIndex_;
+    FightUnitIndex<Fighter> enemyIndex_;
 };

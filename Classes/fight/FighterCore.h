@@ -46,6 +46,7 @@
 #include "engine/Vec2.h"
 
 #include "data/GameRecords.h"
+#include "fight/FightUnitIndex.h"
 #include "fight/FighterTypes.h"
 
 namespace engine {
@@ -71,6 +72,9 @@ public:
     // be made. kind -1 takes the kind from the type's camp. Callers skip null.
     static Self* createFightNPC(FIGHT_NPC_INFO info, int siteId, engine::Vec2 position, int kind);
     ~FighterCore() override;
+    // Every move of a fighter comes here: the searches' index follows it.
+    using engine::Node::setPosition;
+    void setPosition(const engine::Vec2& position) override;
     std::string describe() const override;
 
     void initPro();
@@ -366,6 +370,26 @@ protected:
     void startAction(int action, bool due);
 
 private:
+    // ---- what a fighter reaches (checkInRaid), taken once per search
+    struct Reach {
+        bool byRect = false;
+        engine::Rect area;    // by rectangle (raid types 2 and 3)
+        engine::Vec2 centre;  // else by circle
+        float radius = 0.0f;
+        engine::Rect bounds() const {
+            return byRect ? area : engine::Rect(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+        }
+    };
+    Reach reachNow() const;
+    static bool reaches(const Reach& reach, Self* unit);
+    // The list's index, made to mirror it; null when it cannot serve (no
+    // field, or a unit also in another list): then the list is walked.
+    FightUnitIndex<Self>* indexOf(const Units& list) const;
+    // Calls visit(unit, place in the list) for the units of the list whose
+    // body may meet the area (a superset: visit tests each one).
+    template <class Visit>
+    void visitNear(const Units& list, const engine::Rect& area, Visit visit) const;
+
     // ---- the frame's steps
     void updateBuffs(int ms);
     void dropFreePoolEntries();
@@ -426,6 +450,12 @@ private:
     Field* field_ = nullptr;
     // Handed out as the lists of a fighter without a field; always empty.
     mutable Units noUnits_;
+    // Where this fighter was last found in its own side's list (checkLive
+    // looks there first).
+    mutable size_t listSlot_ = 0;
+    // The index of the list it is in and its entry there (kept by the index).
+    friend class FightUnitIndex<Self>;
+    typename FightUnitIndex<Self>::Link indexLink_;
     uint64_t serial_ = 0;
     // An awaited movement the body lacks: completed at the next frame.
     std::string skippedMovement_;

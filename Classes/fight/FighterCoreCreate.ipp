@@ -326,10 +326,20 @@ bool FighterCore<Self>::checkIsArmature(engine::Armature* armature, const std::s
     return armature->getAnimation()->getCurrentMovementID().find(name) != std::string::npos;
 }
 
+// Asked for every fighter many times a frame: the place it was last found
+// at is tried first, the list walked only when the list has changed.
 template <class Self>
 bool FighterCore<Self>::checkLive(Self* unit) {
     if (!unit || unit->dealState != FighterLife::kAlive) return false;
-    return fightercore::listHolds(unit->getTargetArray(true), unit);
+    const Units& own = unit->getTargetArray(true);
+    size_t& slot = unit->listSlot_;
+    if (slot < own.size() && own[slot].get() == unit) return true;
+    for (size_t i = 0; i < own.size(); ++i) {
+        if (own[i].get() != unit) continue;
+        slot = i;
+        return true;
+    }
+    return false;
 }
 
 template <class Self>
@@ -388,6 +398,7 @@ void FighterCore<Self>::removeNPCInfo(bool removeFromParent, bool quiet) {
 
 template <class Self>
 FighterCore<Self>::~FighterCore() {
+    if (indexLink_.index) indexLink_.index->forget(&self());
     for (const auto& b : buffPool) b->forgetPoolOwner();
     for (const auto& e : onceDHPool) e->forgetPoolOwner();
     for (const auto& l : longRangePool) l->forgetPoolOwner();
@@ -397,6 +408,12 @@ FighterCore<Self>::~FighterCore() {
         bsArmature->getAnimation()->setMovementEventCallFunc(nullptr);
         takeBSArmatureOff();
     }
+}
+
+template <class Self>
+void FighterCore<Self>::setPosition(const engine::Vec2& position) {
+    engine::Node::setPosition(position);
+    if (indexLink_.index) indexLink_.index->moved(&self());
 }
 
 template <class Self>

@@ -79,10 +79,7 @@ inline const FIGHT_RAID_INFO& raidOf(const FIGHT_NPC_INFO& info) {
 }
 
 inline bool hasMovement(engine::ArmatureAnimation* animation, const std::string& name) {
-    for (const std::string& m : animation->getMovementNames()) {
-        if (m == name) return true;
-    }
-    return false;
+    return animation->hasMovement(name);
 }
 
 inline bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }

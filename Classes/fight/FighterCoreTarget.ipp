@@ -18,16 +18,46 @@ bool FighterCore<Self>::checkMAtk(Self* unit) const {
 }
 
 template <class Self>
+FightUnitIndex<Self>* FighterCore<Self>::indexOf(const Units& list) const {
+    if (!field_) return nullptr;
+    FightUnitIndex<Self>& index = field_->unitIndexOf(list);
+    return index.sync(list) ? &index : nullptr;
+}
+
+template <class Self>
+template <class Visit>
+void FighterCore<Self>::visitNear(const Units& list, const engine::Rect& area, Visit visit) const {
+    if (FightUnitIndex<Self>* index = indexOf(list)) {
+        index->near(area, visit);
+        return;
+    }
+    for (size_t place = 0; place < list.size(); ++place) {
+        Self* u = list[place].get();
+        visit(u, place, u->getBodyRaidRect());
+    }
+}
+
+// The first opponent of the list whose body this body touches, other
+// fighters before captives; asked of the units near this body only.
+template <class Self>
 Self* FighterCore<Self>::getActRaidTarget() {
     if (!isInFight || !npcInfo.raid) return nullptr;
     const Units& opponents = getTargetArray(false);
-    for (bool captives : {false, true}) {
-        for (const auto& u : opponents) {
-            if ((u->npcType == FighterKind::kCaptive) != captives) continue;
-            if (fightercore::standsInField(u.get()) && checkMAtk(u.get())) return u.get();
+    const engine::Rect body = getBodyRaidRect();
+    Self* found = nullptr;
+    size_t foundRank = 0;
+    visitNear(opponents, body, [&](Self* v, size_t place, const engine::Rect& vBody) {
+        // Captives rank after every other fighter: one placed after the one
+        // found cannot come before it.
+        if (found && place >= foundRank) return;
+        if (!body.intersectsRect(vBody) || !fightercore::standsInField(v) || v->npcType == npcType) return;
+        const size_t rank = (v->npcType == FighterKind::kCaptive ? opponents.size() : 0) + place;
+        if (!found || rank < foundRank) {
+            found = v;
+            foundRank = rank;
         }
-    }
-    return nullptr;
+    });
+    return found;
 }
 
 template <class Self>
@@ -46,12 +76,29 @@ Self* FighterCore<Self>::getFriendRaidTarget(engine::Vec2 p, const Units& units)
 }
 
 template <class Self>
+typename FighterCore<Self>::Reach FighterCore<Self>::reachNow() const {
+    Reach r;
+    const FIGHT_RAID_INFO& raid = *npcInfo.raid;
+    r.byRect = raid.raid_t == 2 || raid.raid_t == 3;
+    if (r.byRect) {
+        r.area = getRaidRect(raid.raid_t);
+    } else {
+        r.centre = engine::Vec2(getPositionX(), getPositionY() + raid.raid_posy);
+        r.radius = raid.raid_w / 2;
+    }
+    return r;
+}
+
+template <class Self>
+bool FighterCore<Self>::reaches(const Reach& r, Self* unit) {
+    return r.byRect ? r.area.intersectsRect(unit->getBodyRaidRect())
+                    : isArcRectCollides(r.centre, r.radius, unit->getBodyRaidRect());
+}
+
+template <class Self>
 bool FighterCore<Self>::checkInRaid(Self* unit) const {
     if (!unit || !npcInfo.raid) return false;
-    const FIGHT_RAID_INFO& raid = *npcInfo.raid;
-    if (raid.raid_t == 2 || raid.raid_t == 3) return getRaidRect(raid.raid_t).intersectsRect(unit->getBodyRaidRect());
-    const engine::Vec2 centre(getPositionX(), getPositionY() + raid.raid_posy);
-    return isArcRectCollides(centre, raid.raid_w / 2, unit->getBodyRaidRect());
+    return reaches(reachNow(), unit);
 }
 
 template <class Self>
@@ -59,26 +106,26 @@ Self* FighterCore<Self>::getRaidTarget() {
     if (!isInFight || !npcInfo.raid || npcInfo.raid->raid_t == 0 || !npcInfo.npc) return nullptr;
     const Units& opponents = getTargetArray(false);
     const Units& allies = getTargetArray(true);
-    auto inReach = [this](Self* u) { return fightercore::standsInField(u) && checkInRaid(u); };
+    // Where this fighter reaches, taken once for the whole search.
+    const Reach reach = reachNow();
+    auto inReach = [&reach](Self* u) { return fightercore::standsInField(u) && reaches(reach, u); };
     const int rtype = npcInfo.npc->rtype;
-    if (rtype == 0) {
+    if (rtype == 0 || rtype == 1) {
+        // Of the opponents in reach: the nearest (the first of equals in the
+        // list), or the first of the list; asked of the units near the reach.
         Self* best = nullptr;
         float bestDistance = 0.0f;
-        for (const auto& u : opponents) {
-            if (!inReach(u.get())) continue;
-            const float d = Tool::getToPointDistance(getPosition(), u->getPosition());
-            if (!best || d < bestDistance) {
-                best = u.get();
+        size_t bestPlace = 0;
+        visitNear(opponents, reach.bounds(), [&](Self* u, size_t place, const engine::Rect&) {
+            if (!inReach(u)) return;
+            const float d = rtype == 0 ? Tool::getToPointDistance(getPosition(), u->getPosition()) : 0.0f;
+            if (!best || d < bestDistance || (d == bestDistance && place < bestPlace)) {
+                best = u;
                 bestDistance = d;
+                bestPlace = place;
             }
-        }
+        });
         return best;
-    }
-    if (rtype == 1) {
-        for (const auto& u : opponents) {
-            if (inReach(u.get())) return u.get();
-        }
-        return nullptr;
     }
     if (rtype != 2 || !npcInfo.atk) return nullptr;
 
@@ -96,7 +143,9 @@ Self* FighterCore<Self>::getRaidTarget() {
         }
         return best;
     };
-    auto alive = [this](Self* u) { return u->isInFight && u->dealState == FighterLife::kAlive && checkInRaid(u); };
+    auto alive = [&reach](Self* u) {
+        return u->isInFight && u->dealState == FighterLife::kAlive && reaches(reach, u);
+    };
     auto wounded = [&](Self* u) { return alive(u) && u->getHP() < u->getMaxHP(); };
     switch (atype) {
     case 0:

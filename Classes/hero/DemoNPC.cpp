@@ -37,10 +37,7 @@ const char* const kActKey = "doAct";
 bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 bool hasMovement(engine::Armature* a, const std::string& name) {
-    if (!a) return false;
-    for (const std::string& m : a->getAnimation()->getMovementNames())
-        if (m == name) return true;
-    return false;
+    return a && a->getAnimation()->hasMovement(name);
 }
 
 } // namespace

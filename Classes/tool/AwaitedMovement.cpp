@@ -1,8 +1,5 @@
 #include "tool/AwaitedMovement.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "log/PlatformLog.h"
@@ -26,8 +23,7 @@ bool AwaitedMovement::play(engine::Armature* armature, const std::string& moveme
         PLOG_E(flow, "no animation for movement %s; going on", movement.c_str());
         return false;
     }
-    const std::vector<std::string> names = armature->getAnimation()->getMovementNames();
-    if (std::find(names.begin(), names.end(), movement) == names.end()) {
+    if (!armature->getAnimation()->hasMovement(movement)) {
         PLOG_E(flow, "%s has no movement %s; going on", armature->getArmatureName().c_str(), movement.c_str());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "dbcodec/PageCipher.h"
 
+#include "dbcodec/DerivedKeys.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -11,41 +13,10 @@ namespace dbcodec {
 
 namespace {
 
-constexpr int kKeyRounds = 4001;
 constexpr int kHeaderKeep = 16;  // first kept byte of page 1
 constexpr int kHeaderEnd = 24;   // end of the kept bytes
 const uint8_t kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                             'o', 'r', 'm', 'a', 't', ' ', '3', 0};
-
-// SHA-256 through one context and one fetched algorithm, so the 4001
-// rounds of a key do not look the algorithm up again each time.
-class Sha256 {
-public:
-    Sha256() : md_(EVP_MD_fetch(nullptr, "SHA256", nullptr)), ctx_(EVP_MD_CTX_new()) {
-        if (!md_ || !ctx_) {
-            release();
-            throw std::runtime_error("SHA-256 set-up failed");
-        }
-    }
-    ~Sha256() { release(); }
-    Sha256(const Sha256&) = delete;
-    Sha256& operator=(const Sha256&) = delete;
-
-    void digest(const void* data, size_t length, uint8_t out[32]) {
-        unsigned int outLength = 0;
-        if (EVP_DigestInit_ex(ctx_, md_, nullptr) != 1 || EVP_DigestUpdate(ctx_, data, length) != 1 ||
-            EVP_DigestFinal_ex(ctx_, out, &outLength) != 1 || outLength != 32)
-            throw std::runtime_error("SHA-256 failed");
-    }
-
-private:
-    void release() {
-        EVP_MD_CTX_free(ctx_);
-        EVP_MD_free(md_);
-    }
-    EVP_MD* md_;
-    EVP_MD_CTX* ctx_;
-};
 
 EVP_CIPHER_CTX* newContext(const EVP_CIPHER* cipher, const uint8_t* key, int encrypting) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -65,20 +36,7 @@ std::shared_ptr<PageCipher> PageCipher::fromPassword(const void* password, int l
     if (!password || length <= 0)
         return nullptr;
     std::shared_ptr<PageCipher> cipher(new PageCipher());
-    uint8_t hash[32];
-    Sha256 sha256;
-    sha256.digest(password, static_cast<size_t>(length), hash);
-    for (int round = 1; round < kKeyRounds; ++round)
-        sha256.digest(hash, sizeof hash, hash);
-    std::memcpy(cipher->key_, hash, sizeof hash);
-
-    static const char kIvLabel[] = "page-iv";
-    uint8_t ivSeed[sizeof hash + sizeof kIvLabel];
-    std::memcpy(ivSeed, kIvLabel, sizeof kIvLabel);
-    std::memcpy(ivSeed + sizeof kIvLabel, hash, sizeof hash);
-    sha256.digest(ivSeed, sizeof ivSeed, cipher->ivKey_);
-    OPENSSL_cleanse(ivSeed, sizeof ivSeed);
-    OPENSSL_cleanse(hash, sizeof hash);
+    DerivedKeys::derive(password, static_cast<size_t>(length), cipher->key_, cipher->ivKey_);
 
     cipher->encryptCtx_ = newContext(EVP_aes_256_cbc(), cipher->key_, 1);
     cipher->decryptCtx_ = newContext(EVP_aes_256_ecb(), cipher->key_, 0);

@@ -1,6 +1,6 @@
 #pragma once
 // AES-256-CBC page cipher. The key is the password hashed with SHA-256 in 4001
-// rounds; each page's IV is derived from its page number and the key. Page 1
+// rounds (DerivedKeys); each page's IV is derived from its page number and the key. Page 1
 // keeps bytes 16-23 (page size, versions, reserve, payload fractions) plain,
 // and its first 16 bytes (the fixed file magic) are not stored.
 #include <cstdint>

@@ -91,9 +91,12 @@ std::vector<std::string> ArmatureAnimation::getMovementNames() const {
     return names;
 }
 
-void ArmatureAnimation::update(float dt) {
-    if (playing_ && !paused_ && dt > 0.0f) advance(dt);
-    deliver();
+bool ArmatureAnimation::hasMovement(const std::string& name) const {
+    if (!data_) return false;
+    for (const auto& m : data_->movements) {
+        if (m.name == name) return true;
+    }
+    return false;
 }
 
 void ArmatureAnimation::advance(float dt) {
@@ -117,15 +120,22 @@ void ArmatureAnimation::advance(float dt) {
 }
 
 void ArmatureAnimation::deliver() {
-    if (queue_.empty()) return;
+    // Events the handlers cause wait in the queue for the next update. A
+    // handler may free the animation with its node: nothing of it is touched
+    // after the last call unless the node is still held.
     std::vector<Event> events;
+    events.swap(delivering_);
     events.swap(queue_);
-    if (!callback_) return;
-    // The handler may remove (and so free) the animation node.
-    owner_->retain();
-    MovementCallback callback = callback_;
-    for (const auto& e : events) callback(owner_, e.type, e.movement);
-    owner_->release();
+    if (callback_) {
+        owner_->retain();
+        MovementCallback callback = callback_;
+        for (const auto& e : events) callback(owner_, e.type, e.movement);
+        const bool alive = owner_->getReferenceCount() > 1;
+        owner_->release();
+        if (!alive) return;
+    }
+    events.clear();
+    if (delivering_.empty()) delivering_.swap(events);
 }
 
 } // namespace engine

@@ -51,6 +51,8 @@ public:
     const std::string& getCurrentMovementID() const { return current_; }
     int getMovementCount() const;
     std::vector<std::string> getMovementNames() const;
+    // Whether the animation has a movement of that name (no list is made).
+    bool hasMovement(const std::string& name) const;
     double getElapsed() const { return elapsed_; }
     int getLastBlendFrames() const { return blendFrames_; }
     bool isLooping() const { return loop_; }
@@ -63,7 +65,12 @@ public:
     static void setMissingMovementHandler(MissingMovementHandler handler);
 
     // Advances by dt seconds (already time-scaled) and delivers the queue.
-    void update(float dt);
+    // Runs for every animation every frame: the usual case, nothing to
+    // deliver, costs no call.
+    void update(float dt) {
+        if (playing_ && !paused_ && dt > 0.0f) advance(dt);
+        if (!queue_.empty()) deliver();
+    }
 
 private:
     struct Event {
@@ -86,6 +93,7 @@ private:
     float speedScale_ = 1.0f;
     int blendFrames_ = -1;
     std::vector<Event> queue_;
+    std::vector<Event> delivering_;  // the queue being delivered (its room kept)
     MovementCallback callback_;
 };
 

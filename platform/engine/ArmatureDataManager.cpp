@@ -60,16 +60,8 @@ bool ArmatureDataManager::load(const std::string& configFile, const std::vector<
         PLOG_E(kTag, "skeletal animation data not found: %s", configFile.c_str());
         return false;
     }
-    auto data = std::make_shared<ArmatureData>();
-    std::string error;
-    bool ok = endsWith(configFile, ".ExportJson") || endsWith(configFile, ".json")
-                  ? ArmatureData::parseJson(text, *data, error)
-                  : ArmatureData::parseXml(text, *data, error);
-    if (!ok) {
-        PLOG_E(kTag, "malformed skeletal animation data %s: %s", configFile.c_str(), error.c_str());
-        return false;
-    }
-    data->name = nameOfFile(configFile);
+    const std::shared_ptr<const ArmatureData> data = parse(configFile, key, text);
+    if (!data) return false;
 
     FileEntry entry;
     entry.name = data->name;
@@ -84,6 +76,26 @@ bool ArmatureDataManager::load(const std::string& configFile, const std::vector<
     data_[data->name] = data;
     files_[key] = entry;
     return true;
+}
+
+std::shared_ptr<const ArmatureData> ArmatureDataManager::parse(const std::string& configFile,
+                                                               const std::string& key, const std::string& text) {
+    const std::string name = nameOfFile(configFile);
+    auto known = parsed_.find(key);
+    if (known != parsed_.end() && known->second.text == text && known->second.data->name == name)
+        return known->second.data;
+    auto data = std::make_shared<ArmatureData>();
+    std::string error;
+    bool ok = endsWith(configFile, ".ExportJson") || endsWith(configFile, ".json")
+                  ? ArmatureData::parseJson(text, *data, error)
+                  : ArmatureData::parseXml(text, *data, error);
+    if (!ok) {
+        PLOG_E(kTag, "malformed skeletal animation data %s: %s", configFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    data->name = name;
+    parsed_[key] = Parsed{text, data};
+    return data;
 }
 
 void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFile) {
@@ -114,6 +126,7 @@ void ArmatureDataManager::removeArmatureData(const std::string& name) {
 void ArmatureDataManager::removeAll() {
     data_.clear();
     files_.clear();
+    parsed_.clear();
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Skeletal-animation data by name. A data file (".xml" or ".ExportJson")
 // registers the animation under the file's base name; its sprite sheets are
-// loaded with it and removed with it.
+// loaded with it and removed with it. What a file's text says is kept after
+// it is removed, so loading the same text again parses nothing.
 #include <map>
 #include <memory>
 #include <string>
@@ -40,10 +41,18 @@ private:
         std::string name;
         std::vector<std::string> sheets;
     };
+    struct Parsed {
+        std::string text;  // what it was parsed from
+        std::shared_ptr<const ArmatureData> data;
+    };
     bool load(const std::string& configFile, const std::vector<std::string>& sheets);
+    // The data of a file's text (parsed once per text); null (logged) when malformed.
+    std::shared_ptr<const ArmatureData> parse(const std::string& configFile, const std::string& key,
+                                              const std::string& text);
 
     std::map<std::string, std::shared_ptr<const ArmatureData>> data_;  // by name
     std::map<std::string, FileEntry> files_;  // by full path of the data file
+    std::map<std::string, Parsed> parsed_;    // by full path of the data file
 };
 
 } // namespace engine

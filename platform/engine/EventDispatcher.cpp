@@ -21,28 +21,42 @@ namespace engine {
 namespace {
 enum Phase { kMoved, kEnded, kCancelled };
 
-// The draw order of the listeners' nodes (later means more in front): the
-// tree is walked in drawing order, counting every node, and the count is
-// noted for the nodes asked (sorted by address for the look-up; nothing
-// iterates them). A node outside the tree keeps the mark kNotDrawn.
-constexpr size_t kNotDrawn = static_cast<size_t>(-1);
-using DrawMarks = std::vector<std::pair<const Node*, size_t>>;
+// Where a node is drawn (later means more in front), as its path of places
+// from the running scene down: at each level its place among its parent's
+// children, the parent itself drawn between its children of negative z and
+// the others. The paths of two nodes compare as the order in which a walk of
+// the whole tree in drawing order meets them, without walking it. Empty for
+// a node outside the running scene. Marks are kept by address for the
+// look-up; nothing iterates them.
+using DrawPath = std::vector<size_t>;
+using DrawMarks = std::vector<std::pair<const Node*, DrawPath>>;
 
-bool byNode(const std::pair<const Node*, size_t>& m, const Node* n) { return std::less<const Node*>()(m.first, n); }
-
-void drawOrder(const Node* node, DrawMarks& marks, size_t& count) {
+size_t negativeChildren(const Node* node) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawOrder(children[i], marks, count);
-    auto it = std::lower_bound(marks.begin(), marks.end(), node, byNode);
-    if (it != marks.end() && it->first == node) it->second = count;
-    ++count;
-    for (; i < children.size(); ++i) drawOrder(children[i], marks, count);
+    while (i < children.size() && children[i]->getLocalZOrder() < 0) ++i;
+    return i;
 }
 
-size_t markOf(const DrawMarks& marks, const Node* node) {
-    auto it = std::lower_bound(marks.begin(), marks.end(), node, byNode);
-    return it != marks.end() && it->first == node ? it->second : kNotDrawn;
+DrawPath drawPath(const Node* node, const Node* scene) {
+    DrawPath path{negativeChildren(node)};
+    for (const Node* n = node; n != scene; n = n->getParent()) {
+        const Node* parent = n->getParent();
+        if (!parent) return {};
+        const auto& siblings = parent->getChildren();
+        const size_t i = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin());
+        path.push_back(n->getLocalZOrder() < 0 ? i : i + 1);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool byNode(const std::pair<const Node*, DrawPath>& m, const Node* n) {
+    return std::less<const Node*>()(m.first, n);
+}
+
+const DrawPath& markOf(const DrawMarks& marks, const Node* node) {
+    return std::lower_bound(marks.begin(), marks.end(), node, byNode)->second;
 }
 
 Vec2 toDesign(const Vec2& window) {
@@ -244,24 +258,22 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string&
     if (!graph.empty()) {
         DrawMarks marks;
         marks.reserve(graph.size());
-        for (const EventListener* l : graph) marks.emplace_back(l->getAssociatedNode(), kNotDrawn);
-        std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {
-            return std::less<const Node*>()(a.first, b.first);
+        for (const EventListener* l : graph) marks.emplace_back(l->getAssociatedNode(), DrawPath());
+        std::sort(marks.begin(), marks.end(), [](const auto& x, const auto& y) {
+            return std::less<const Node*>()(x.first, y.first);
         });
         marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-        size_t count = 0;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) drawOrder(scene, marks, count);
+        if (const Node* scene = Director::getInstance()->getRunningScene())
+            for (auto& mark : marks) mark.second = drawPath(mark.first, scene);
         // Listeners of nodes outside the running scene get nothing.
         graph.erase(std::remove_if(graph.begin(), graph.end(),
-                                   [&](const EventListener* l) {
-                                       return markOf(marks, l->getAssociatedNode()) == kNotDrawn;
-                                   }),
+                                   [&](const EventListener* l) { return markOf(marks, l->getAssociatedNode()).empty(); }),
                     graph.end());
-        std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-            size_t oa = markOf(marks, a->getAssociatedNode());
-            size_t ob = markOf(marks, b->getAssociatedNode());
-            if (oa != ob) return oa > ob;  // front-most first
-            return a->getSerial() < b->getSerial();
+        std::sort(graph.begin(), graph.end(), [&](const EventListener* x, const EventListener* y) {
+            const DrawPath& px = markOf(marks, x->getAssociatedNode());
+            const DrawPath& py = markOf(marks, y->getAssociatedNode());
+            if (px != py) return px > py;  // front-most first
+            return x->getSerial() < y->getSerial();
         });
     }
     std::vector<EventListener*> all;

@@ -122,6 +122,7 @@ FileUtils* FileUtils::getInstance() {
 ZAMO_RESET_WITH(instance, [] { FileUtils::getInstance()->reset(); });
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    forgetAssets();
     searchPaths_.clear();
     for (const auto& p : paths) {
         if (!p.empty()) searchPaths_.push_back(withSlash(p));
@@ -138,6 +139,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     for (const auto& existing : searchPaths_) {
         if (existing == p) return;
     }
+    forgetAssets();
     if (front) {
         searchPaths_.insert(searchPaths_.begin(), p);
     } else {
@@ -168,11 +170,44 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         PLOG_W(kTag, "name leaves the asset folders: %s", name.c_str());
         return "";
     }
+    Found found;
+    return findAsset(name, found) ? found.path : "";
+}
+
+bool FileUtils::findAsset(const std::string& name, Found& found) const {
+    {
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        auto it = found_.find(name);
+        if (it != found_.end()) {
+            found = it->second;
+            return true;
+        }
+    }
     for (const auto& root : searchPaths_) {
         std::string candidate = root + name;
-        if (isRegularFile(candidate) || isDirectory(candidate)) return candidate;
+        const bool file = isRegularFile(candidate);
+        if (!file && !isDirectory(candidate)) continue;
+        found.path = std::move(candidate);
+        found.directory = !file;
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        found_.emplace(name, found);
+        return true;
     }
-    return "";
+    return false;
+}
+
+void FileUtils::forgetAsset(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(foundMutex_);
+    found_.erase(name);
+}
+
+void FileUtils::forgetAssets() {
+    std::lock_guard<std::mutex> lock(foundMutex_);
+    found_.clear();
+}
+
+bool FileUtils::isAssetName(const std::string& path) const {
+    return !path.empty() && !isAbsolute(path) && !startsWith(path, writablePath_) && !escapesRoot(path);
 }
 
 std::string FileUtils::fullPathFromRelativeFile(const std::string& name,
@@ -203,18 +238,35 @@ std::string FileUtils::resolve(const std::string& path) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
+    Found found;
+    if (isAssetName(path)) return findAsset(path, found) && !found.directory;
     return isRegularFile(resolve(path));
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
+    Found found;
+    if (isAssetName(path)) return findAsset(path, found) && found.directory;
     return isDirectory(resolve(path));
 }
 
 bool FileUtils::getContents(const std::string& path, std::string& out) const {
     out.clear();
-    std::string full = resolve(path);
-    if (!isRegularFile(full)) return false;
+    Found found;
+    const bool asset = isAssetName(path);
+    std::string full;
+    if (asset) {
+        if (!findAsset(path, found) || found.directory) return false;
+        full = found.path;
+    } else {
+        full = resolve(path);
+        if (!isRegularFile(full)) return false;
+    }
     FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f && asset && !isRegularFile(full)) {
+        // Gone since it was found: looked for afresh.
+        forgetAsset(path);
+        return getContents(path, out);
+    }
     if (!f) {
         PLOG_W(kTag, "cannot open %s: %s", full.c_str(), std::strerror(errno));
         return false;
@@ -384,6 +436,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& path) const {
 }
 
 void FileUtils::reset() {
+    forgetAssets();
     searchPaths_.clear();
     writablePath_.clear();
 }

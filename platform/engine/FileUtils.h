@@ -1,7 +1,12 @@
 #pragma once
 // File access with two roots: the package assets (read-only search paths)
-// and the app's writable folder.
+// and the app's writable folder. The package does not change while the app
+// runs, so an asset name once found is remembered (with where it lies and
+// whether it is a folder) until the search paths change; names not found
+// are looked for again each time.
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -71,11 +76,23 @@ public:
     void reset();
 
 private:
+    struct Found {
+        std::string path;
+        bool directory = false;
+    };
     FileUtils() = default;
     // Full path of a full path or asset name; empty when not found.
     std::string resolve(const std::string& path) const;
+    // An asset name (relative, not in the writable folder).
+    bool isAssetName(const std::string& path) const;
+    // Where an asset name lies in the search paths; false when nowhere.
+    bool findAsset(const std::string& name, Found& found) const;
+    void forgetAsset(const std::string& name) const;
+    void forgetAssets();
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::mutex foundMutex_;
+    mutable std::unordered_map<std::string, Found> found_;
 };
 
 } // namespace engine

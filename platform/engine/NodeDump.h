@@ -28,6 +28,10 @@ public:
     // Every node of the tree of a C++ type, in dump order.
     template <typename T>
     static std::vector<T*> findAll(const Node* root);
+    // The same, of the nodes shown: visible, as is every node above them up to
+    // the root (hidden branches are not walked).
+    template <typename T>
+    static std::vector<T*> findAllShown(const Node* root);
 
     static std::string formatNumber(float v);
 
@@ -36,6 +40,10 @@ private:
     // true when it did.
     template <typename Visit>
     static bool walk(const Node* root, Visit& visit);
+    template <typename Visit>
+    static void walkShown(const Node* root, Visit& visit);
+    template <typename T>
+    static std::vector<T*> findAllBy(const Node* root, bool shownOnly);
 };
 
 } // namespace engine
@@ -53,8 +61,8 @@ bool NodeDump::walk(const Node* root, Visit& visit) {
     return false;
 }
 
-// Remembers an answer per dynamic type (by its type_info's address) for
-// one walk: a tree holds few distinct types.
+// Remembers an answer per dynamic type (by its type_info's address): a tree
+// holds few distinct types, and what a type is never changes.
 class NodeTypeMemo {
 public:
     template <typename Compute>
@@ -75,23 +83,45 @@ public:
     }
 
 private:
-    static constexpr size_t kSlots = 128;
+    static constexpr size_t kSlots = 512;
     const std::type_info* types_[kSlots] = {};
     bool answers_[kSlots] = {};
     size_t used_ = 0;
 };
 
+template <typename Visit>
+void NodeDump::walkShown(const Node* root, Visit& visit) {
+    if (!root || !root->isVisible()) return;
+    visit(const_cast<Node*>(root));
+    for (const Node* c : root->getChildren()) walkShown(c, visit);
+}
+
 template <typename T>
 std::vector<T*> NodeDump::findAll(const Node* root) {
-    // Whether a type is a T is asked of dynamic_cast once per type, not once per node.
-    NodeTypeMemo memo;
+    return findAllBy<T>(root, false);
+}
+
+template <typename T>
+std::vector<T*> NodeDump::findAllShown(const Node* root) {
+    return findAllBy<T>(root, true);
+}
+
+template <typename T>
+std::vector<T*> NodeDump::findAllBy(const Node* root, bool shownOnly) {
+    // Whether a type is a T is asked of dynamic_cast once per type and thread,
+    // not once per node or per walk.
+    thread_local NodeTypeMemo kinds;
+    NodeTypeMemo& memo = kinds;
     std::vector<T*> out;
     auto visit = [&memo, &out](Node* n) {
         if (memo.answer(&typeid(*n), [n] { return dynamic_cast<T*>(n) != nullptr; }))
             out.push_back(dynamic_cast<T*>(n));
         return false;
     };
-    walk(root, visit);
+    if (shownOnly)
+        walkShown(root, visit);
+    else
+        walk(root, visit);
     return out;
 }
 

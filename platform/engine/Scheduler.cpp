@@ -13,7 +13,10 @@ struct Scheduler::Entry {
     // (perhaps by itself) stays alive until the frame's pass ends.
     std::unique_ptr<Callback> callback;
     const void* target = nullptr;
-    const Target* state = nullptr;
+    Target* state = nullptr;
+    // The target's pause and node, copied here so a pass reads no record.
+    bool held = false;
+    const Node* node = nullptr;
     std::string key;
     bool isUpdate = false;
     int priority = 0;
@@ -34,16 +37,64 @@ Scheduler::~Scheduler() {
     for (Entry* e : timers_) delete e;
 }
 
-Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) {
-    for (Entry* e : timers_)
-        if (!e->dead && e->target == target && e->key == key) return e;
+// A target's own entries are few: lookups walk them, never every entry.
+Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Entry* e : it->second.entries)
+        if (!e->isUpdate && e->key == key) return e;
     return nullptr;
 }
 
-const Scheduler::Entry* Scheduler::findTimer(const std::string& key, const void* target) const {
-    for (const Entry* e : timers_)
-        if (!e->dead && e->target == target && e->key == key) return e;
+Scheduler::Entry* Scheduler::findUpdate(const void* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Entry* e : it->second.entries)
+        if (e->isUpdate) return e;
     return nullptr;
+}
+
+Scheduler::Entry* Scheduler::addEntry(Target& state, const void* target, const Callback& callback) {
+    Entry* e = new Entry();
+    e->callback = std::make_unique<Callback>(callback);
+    e->target = target;
+    e->state = &state;
+    e->held = state.paused;
+    e->node = state.node;
+    e->serial = nextSerial_++;
+    state.entries.push_back(e);
+    return e;
+}
+
+// Marks an entry dead and takes it off its target's list; the entry itself
+// leaves the pass lists when they are swept.
+void Scheduler::kill(Entry& e) {
+    e.dead = true;
+    dirty_ = true;
+    std::vector<Entry*>& own = e.state->entries;
+    own.erase(std::find(own.begin(), own.end(), &e));
+}
+
+// Outside a pass the callbacks of dead entries go at once (updates first,
+// then timers, each in list order, as a sweep would free them), so what they
+// hold is released when they are unscheduled; their entries are swept in bulk.
+void Scheduler::freeCallbacksOfDead(const std::vector<Entry*>& killed) {
+    if (updating_) return;
+    std::vector<std::unique_ptr<Callback>> callbacks;
+    for (bool updates : {true, false}) {
+        for (Entry* e : killed)
+            if (e->isUpdate == updates && e->callback) callbacks.push_back(std::move(e->callback));
+    }
+    deadShells_ += killed.size();
+    callbacks.clear();
+    settle();
+}
+
+// Sweeps once the dead outnumber the living, so removing entries one by one
+// costs no walk over all of them each time.
+void Scheduler::settle() {
+    if (updating_ || !dirty_) return;
+    if (deadShells_ * 2 > updates_.size() + timers_.size()) compact();
 }
 
 void Scheduler::schedule(const Callback& callback, const void* target, float interval, unsigned repeat,
@@ -53,7 +104,7 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
         return;
     }
     Target& state = targets_[target];
-    if (paused) state.paused = true;
+    if (paused) hold(state, true);
     if (interval < 0.0f) interval = 0.0f;
     if (delay < 0.0f) delay = 0.0f;
     if (Entry* e = findTimer(key, target)) {
@@ -63,16 +114,12 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
         e->delay = delay;
         return;
     }
-    Entry* e = new Entry();
-    e->callback = std::make_unique<Callback>(callback);
-    e->target = target;
-    e->state = &state;
+    Entry* e = addEntry(state, target, callback);
     e->key = key;
     e->interval = interval;
     e->repeat = repeat;
     e->delay = delay;
     e->waitingDelay = delay > 0.0f;
-    e->serial = nextSerial_++;
     timers_.push_back(e);
 }
 
@@ -83,9 +130,8 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     if (Entry* e = findTimer(key, target)) {
-        e->dead = true;
-        dirty_ = true;
-        if (!updating_) compact();
+        kill(*e);
+        freeCallbacksOfDead({e});
     }
 }
 
@@ -96,62 +142,42 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused) {
     if (!callback || !target) return;
     Target& state = targets_[target];
-    if (paused) state.paused = true;
-    for (Entry* e : updates_) {
-        if (!e->dead && e->target == target) {
-            if (e->priority == priority) {
-                replaceCallback(*e, callback);
-                return;
-            }
-            e->dead = true;
-            dirty_ = true;
-        }
+    if (paused) hold(state, true);
+    Entry* old = findUpdate(target);
+    if (old && old->priority == priority) {
+        replaceCallback(*old, callback);
+        return;
     }
-    Entry* e = new Entry();
-    e->callback = std::make_unique<Callback>(callback);
-    e->target = target;
-    e->state = &state;
+    if (old) kill(*old);
+    Entry* e = addEntry(state, target, callback);
     e->isUpdate = true;
     e->priority = priority;
-    e->serial = nextSerial_++;
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), e, [](const Entry* a, const Entry* b) {
         if (a->priority != b->priority) return a->priority < b->priority;
         return a->serial < b->serial;
     });
     updates_.insert(pos, e);
-    if (!updating_) compact();
+    if (old) freeCallbacksOfDead({old});
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (Entry* e : updates_) {
-        if (!e->dead && e->target == target) {
-            e->dead = true;
-            dirty_ = true;
-        }
+    if (Entry* e = findUpdate(target)) {
+        kill(*e);
+        freeCallbacksOfDead({e});
     }
-    if (!updating_) compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    bool any = false;
-    for (Entry* e : updates_) {
-        if (!e->dead && e->target == target) {
-            e->dead = true;
-            any = true;
-        }
-    }
-    for (Entry* e : timers_) {
-        if (!e->dead && e->target == target) {
-            e->dead = true;
-            any = true;
-        }
-    }
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    std::vector<Entry*> killed;
+    killed.swap(it->second.entries);
+    for (Entry* e : killed) e->dead = true;
     // Its entries are all dead: none reads the record again.
-    targets_.erase(target);
-    if (any) {
-        dirty_ = true;
-        if (!updating_) compact();
-    }
+    targets_.erase(it);
+    if (killed.empty()) return;
+    dirty_ = true;
+    freeCallbacksOfDead(killed);
 }
 
 void Scheduler::unscheduleAll() {
@@ -162,11 +188,16 @@ void Scheduler::unscheduleAll() {
     if (!updating_) compact();
 }
 
-void Scheduler::pauseTarget(const void* target) { targets_[target].paused = true; }
+void Scheduler::hold(Target& t, bool paused) {
+    t.paused = paused;
+    for (Entry* e : t.entries) e->held = paused;
+}
+
+void Scheduler::pauseTarget(const void* target) { hold(targets_[target], true); }
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (it != targets_.end()) hold(it->second, false);
 }
 
 bool Scheduler::paused(const Target& t) { return t.paused || (t.node && !t.node->isActive()); }
@@ -176,9 +207,13 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return it != targets_.end() && paused(it->second);
 }
 
-void Scheduler::bindNode(const void* target, const Node* node) { targets_[target].node = node; }
+void Scheduler::bindNode(const void* target, const Node* node) {
+    Target& t = targets_[target];
+    t.node = node;
+    for (Entry* e : t.entries) e->node = node;
+}
 
-bool Scheduler::entryPaused(const Entry& e) const { return paused(*e.state); }
+bool Scheduler::entryPaused(const Entry& e) const { return e.held || (e.node && !e.node->isActive()); }
 
 void Scheduler::update(float dt) {
     dt *= timeScale_;
@@ -198,13 +233,17 @@ void Scheduler::replaceCallback(Entry& e, const Callback& callback) {
 }
 
 void Scheduler::runUpdates(float dt) {
-    // Index loop: callbacks may schedule (new entries wait for the next frame).
-    std::vector<Entry*> snapshot = updates_;
-    for (Entry* e : snapshot) {
+    // A copy: callbacks may schedule (new entries wait for the next frame).
+    // The outermost pass reuses one buffer; entries are not freed while it runs.
+    std::vector<Entry*> nested;
+    std::vector<Entry*>& pass = updating_ == 1 ? pass_ : nested;
+    pass.assign(updates_.begin(), updates_.end());
+    for (Entry* e : pass) {
         if (e->dead || entryPaused(*e)) continue;
         Callback* cb = e->callback.get();  // the entry may be replaced meanwhile
         (*cb)(dt);
     }
+    pass.clear();
 }
 
 void Scheduler::runTimers(float dt, size_t count) {
@@ -227,16 +266,14 @@ void Scheduler::fireTimer(Entry& e, float elapsed) {
     e.elapsed = 0.0;
     ++e.fired;
     bool last = e.repeat != REPEAT_FOREVER && e.fired > e.repeat;
-    if (last) {
-        e.dead = true;
-        dirty_ = true;
-    }
+    if (last) kill(e);
     Callback* cb = e.callback.get();
     (*cb)(elapsed);
 }
 
 void Scheduler::compact() {
     dirty_ = false;
+    deadShells_ = 0;
     auto sweep = [](std::vector<Entry*>& v) {
         auto keep = std::remove_if(v.begin(), v.end(), [](Entry* e) {
             if (!e->dead) return false;

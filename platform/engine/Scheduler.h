@@ -71,28 +71,37 @@ public:
 
 private:
     struct Entry;
-    // What decides whether a target's entries run; entries point at their
-    // target's record (records of an unordered_map keep their address).
+    // What decides whether a target's entries run, and its live entries in
+    // the order they were made; entries point at their target's record
+    // (records of an unordered_map keep their address).
     struct Target {
         bool paused = false;
         const Node* node = nullptr;
+        std::vector<Entry*> entries;
     };
     static bool paused(const Target& t);
+    static void hold(Target& t, bool paused);
     bool entryPaused(const Entry& e) const;
     void runUpdates(float dt);
     void runTimers(float dt, size_t count);
     void fireTimer(Entry& e, float elapsed);
     void replaceCallback(Entry& e, const Callback& callback);
+    Entry* addEntry(Target& state, const void* target, const Callback& callback);
+    void kill(Entry& e);
+    void freeCallbacksOfDead(const std::vector<Entry*>& killed);
+    void settle();
     void compact();
-    Entry* findTimer(const std::string& key, const void* target);
-    const Entry* findTimer(const std::string& key, const void* target) const;
+    Entry* findTimer(const std::string& key, const void* target) const;
+    Entry* findUpdate(const void* target) const;
 
     std::vector<Entry*> updates_;  // sorted by (priority, serial)
     std::vector<Entry*> timers_;   // by serial
     std::unordered_map<const void*, Target> targets_;
     std::vector<std::unique_ptr<Callback>> retired_;  // replaced during update(), freed after it
+    std::vector<Entry*> pass_;      // the updates of the running pass
     float timeScale_ = 1.0f;
     uint64_t nextSerial_ = 1;
+    size_t deadShells_ = 0;  // dead entries outside a pass, swept in bulk
     int updating_ = 0;
     bool dirty_ = false;
 };

@@ -77,6 +77,50 @@ std::string SpriteFrameCache::keyOf(const std::string& sheet) const {
     return full.empty() ? sheet : full;
 }
 
+struct SpriteFrameCache::Sheet {
+    std::string text;  // what it was read from
+    std::vector<FrameSpec> frames;
+    std::string picture;  // as the sheet names it; empty when it names none
+    float width = 0, height = 0;
+    bool sized = false;
+};
+
+std::shared_ptr<const SpriteFrameCache::Sheet> SpriteFrameCache::readSheet(const std::string& key,
+                                                                           const std::string& text,
+                                                                           const std::string& sheet) {
+    auto known = sheets_.find(key);
+    if (known != sheets_.end() && known->second->text == text) return known->second;
+    Value root;
+    std::string error;
+    if (!PListReader::parseText(text, root, &error) || root.getType() != Value::Type::Map) {
+        PLOG_E(kTag, "malformed sprite sheet %s: %s", sheet.c_str(),
+               error.empty() ? "not a dictionary" : error.c_str());
+        return nullptr;
+    }
+    const ValueMap& m = root.asValueMap();
+    auto framesIt = m.find("frames");
+    if (framesIt == m.end() || framesIt->second.getType() != Value::Type::Map) {
+        PLOG_E(kTag, "sprite sheet %s has no frames dictionary", sheet.c_str());
+        return nullptr;
+    }
+    auto read = std::make_shared<Sheet>();
+    for (const auto& kv : framesIt->second.asValueMap()) {
+        FrameSpec spec;
+        if (!readFrame(kv.first, kv.second, spec)) {
+            PLOG_E(kTag, "malformed frame '%s' in sprite sheet %s", kv.first.c_str(), sheet.c_str());
+            return nullptr;
+        }
+        read->frames.push_back(spec);
+    }
+    auto texIt = m.find("texture");
+    if (texIt != m.end()) read->picture = texIt->second.asString();
+    read->sized = readNumber(m, "textureWidth", read->width, true) &&
+                  readNumber(m, "textureHeight", read->height, true) && read->width > 0 && read->height > 0;
+    read->text = text;
+    sheets_[key] = read;
+    return read;
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
     std::string key = keyOf(sheet);
     if (framesOfFile_.count(key)) return true;
@@ -86,41 +130,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
         PLOG_E(kTag, "sprite sheet not found: %s", sheet.c_str());
         return false;
     }
-    Value root;
-    std::string error;
-    if (!PListReader::parseText(text, root, &error) || root.getType() != Value::Type::Map) {
-        PLOG_E(kTag, "malformed sprite sheet %s: %s", sheet.c_str(),
-               error.empty() ? "not a dictionary" : error.c_str());
-        return false;
-    }
-    const ValueMap& m = root.asValueMap();
-    auto framesIt = m.find("frames");
-    if (framesIt == m.end() || framesIt->second.getType() != Value::Type::Map) {
-        PLOG_E(kTag, "sprite sheet %s has no frames dictionary", sheet.c_str());
-        return false;
-    }
-    std::vector<FrameSpec> specs;
-    for (const auto& kv : framesIt->second.asValueMap()) {
-        FrameSpec spec;
-        if (!readFrame(kv.first, kv.second, spec)) {
-            PLOG_E(kTag, "malformed frame '%s' in sprite sheet %s", kv.first.c_str(), sheet.c_str());
-            return false;
-        }
-        specs.push_back(spec);
-    }
+    const std::shared_ptr<const Sheet> read = readSheet(key, text, sheet);
+    if (!read) return false;
+    const std::vector<FrameSpec>& specs = read->frames;
 
     // The picture: named in the sheet (relative to it, inside the asset
     // roots), else the sheet's name with ".png".
     std::string picture;
-    auto texIt = m.find("texture");
-    if (texIt != m.end() && !texIt->second.asString().empty())
-        picture = fu->fullPathFromRelativeFile(texIt->second.asString(), sheet);
+    if (!read->picture.empty()) picture = fu->fullPathFromRelativeFile(read->picture, sheet);
     if (picture.empty()) picture = replaceExtension(sheet, ".png");
-    float tw = 0, th = 0;
     Texture2D* texture = nullptr;
-    if (readNumber(m, "textureWidth", tw, true) && readNumber(m, "textureHeight", th, true) && tw > 0 &&
-        th > 0) {
-        texture = TextureCache::getInstance()->addImageWithSize(picture, Size(tw, th));
+    if (read->sized) {
+        texture = TextureCache::getInstance()->addImageWithSize(picture, Size(read->width, read->height));
     } else {
         texture = TextureCache::getInstance()->addImage(picture);
     }
@@ -196,6 +217,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     framesOfFile_.clear();
     sheetsListing_.clear();
+    sheets_.clear();
     for (auto& kv : all) kv.second->release();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Sprite frames by name, loaded from sprite-sheet files (property-list
-// dictionaries, format in assets/README.md) and removable by file.
+// dictionaries, format in assets/README.md) and removable by file. What a
+// sheet's text says is kept after its frames go, so loading the same text
+// again (a screen that comes back) reads no property list.
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -32,13 +35,19 @@ public:
     size_t frameCount() const { return frames_.size(); }
 
 private:
+    struct Sheet;
     SpriteFrameCache() = default;
     std::string keyOf(const std::string& sheet) const;
     void put(const std::string& name, SpriteFrame* frame);
+    // The frames and picture of a sheet's text (read once per text); null
+    // (logged) when it is malformed.
+    std::shared_ptr<const Sheet> readSheet(const std::string& key, const std::string& text,
+                                           const std::string& sheet);
 
     std::map<std::string, SpriteFrame*> frames_;                 // retained
     std::map<std::string, std::vector<std::string>> framesOfFile_;  // by full path
     std::unordered_map<std::string, int> sheetsListing_;  // how many loaded sheets list a frame name
+    std::unordered_map<std::string, std::shared_ptr<const Sheet>> sheets_;  // by full path
 };
 
 } // namespace engine

@@ -189,6 +189,27 @@ TEST_F(Startup, ACopyNeverWritesThroughAPlantedLink) {
     EXPECT_EQ(readFile(writable("GAME.db")), readFile(asset("GAME.db")));
 }
 
+// The game database that is the package's copy already is not written
+// again (same file); one that only links to such a copy is replaced.
+TEST_F(Startup, AGameDatabaseThatIsThePackageCopyIsLeftAsItIs) {
+    ASSERT_TRUE(writeFile(writable("GAME.db"), readFile(asset("GAME.db"))));
+    struct stat before, after;
+    ASSERT_EQ(lstat(writable("GAME.db").c_str(), &before), 0);
+    EXPECT_TRUE(Game_Unpack::checkDBFileExist(DB_GAME, true));
+    ASSERT_EQ(lstat(writable("GAME.db").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFile(writable("GAME.db")), readFile(asset("GAME.db")));
+
+    testsupport::TempDir outside;
+    ASSERT_TRUE(writeFile(outside.file("copy"), readFile(asset("GAME.db"))));
+    ASSERT_EQ(std::remove(writable("GAME.db").c_str()), 0);
+    ASSERT_EQ(symlink(outside.file("copy").c_str(), writable("GAME.db").c_str()), 0);
+    EXPECT_TRUE(Game_Unpack::checkDBFileExist(DB_GAME, true));
+    ASSERT_EQ(lstat(writable("GAME.db").c_str(), &after), 0);
+    EXPECT_TRUE(S_ISREG(after.st_mode));
+    EXPECT_EQ(readFile(writable("GAME.db")), readFile(asset("GAME.db")));
+}
+
 TEST_F(Startup, APresentUserDatabaseIsKeptAndTheGameDatabaseAlwaysReplaced) {
     ASSERT_TRUE(writeFile(writable("USER.db"), "mine"));
     ASSERT_TRUE(writeFile(writable("GAME.db"), "old"));

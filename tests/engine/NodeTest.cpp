@@ -224,6 +224,31 @@ TEST_F(Nodes, DumpShowsTheTreeAndQueriesFindNodes) {
     EXPECT_EQ(NodeDump::findByName(scene, "hero"), hero);
 }
 
+// Queries by C++ type: every node of the type in dump order, or only those
+// shown (visible up to the root), however the types repeat across queries.
+TEST_F(Nodes, QueriesByTypeFindEveryNodeOrOnlyTheShownOnes) {
+    Scene* scene = runScene();
+    LayerColor* a = LayerColor::create(Color4B(1, 2, 3, 4), 10, 10);
+    Layer* hidden = Layer::create();
+    hidden->setVisible(false);
+    LayerColor* underHidden = LayerColor::create(Color4B(1, 2, 3, 4), 10, 10);
+    LayerColor* invisible = LayerColor::create(Color4B(1, 2, 3, 4), 10, 10);
+    invisible->setVisible(false);
+    LayerColor* deep = LayerColor::create(Color4B(1, 2, 3, 4), 10, 10);
+    scene->addChild(a, 1);
+    scene->addChild(hidden, 0);
+    hidden->addChild(underHidden);
+    a->addChild(invisible);
+    a->addChild(deep, -1);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(NodeDump::findAll<LayerColor>(scene), (std::vector<LayerColor*>{underHidden, a, deep, invisible}));
+        EXPECT_EQ(NodeDump::findAllShown<LayerColor>(scene), (std::vector<LayerColor*>{a, deep}));
+        EXPECT_EQ(NodeDump::findAllShown<Layer>(scene).size(), 2u);  // a colour layer is a layer
+        EXPECT_EQ(NodeDump::findAll<Layer>(scene).size(), 5u);
+        EXPECT_TRUE(NodeDump::findAllShown<LayerColor>(hidden).empty());
+    }
+}
+
 } // namespace
 
 namespace {

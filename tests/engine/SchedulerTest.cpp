@@ -7,6 +7,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Sequence.h"
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +138,45 @@ TEST_F(Timers, UnscheduleAnotherTargetFromACallbackStopsItThisFrame) {
     other->schedule([&](float) { order.push_back("second"); }, "b");
     frames(2, 0.1f);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "first"}));
+}
+
+// Between frames an unscheduled callback (and what it holds) goes at once,
+// one target at a time, however many others there are; the rest keep their
+// order, and a key can be scheduled again.
+TEST_F(Timers, UnschedulingBetweenFramesFreesAtOnceAndKeepsTheOthersInOrder) {
+    Scene* scene = runScene();
+    Scheduler* scheduler = scene->getScheduler();
+    const size_t timersBefore = scheduler->timerCount();
+    const size_t updatesBefore = scheduler->updateCount();
+    constexpr int kNodes = 40;
+    std::vector<Node*> nodes;
+    std::vector<std::weak_ptr<int>> held;
+    std::vector<int> fired;
+    for (int i = 0; i < kNodes; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        auto token = std::make_shared<int>(i);
+        held.push_back(token);
+        n->schedule([&fired, token](float) { fired.push_back(*token); }, "t");
+        n->scheduleUpdate();
+        nodes.push_back(n);
+    }
+    for (int i = 0; i < kNodes; i += 2) {
+        nodes[i]->unschedule("t");
+        EXPECT_TRUE(held[i].expired()) << i;
+        EXPECT_FALSE(held[i + 1].expired()) << i + 1;
+    }
+    nodes[1]->unscheduleAllCallbacks();
+    EXPECT_TRUE(held[1].expired());
+    EXPECT_FALSE(nodes[1]->isScheduled("t"));
+    nodes[0]->schedule([&fired](float) { fired.push_back(100); }, "t");
+    EXPECT_EQ(scheduler->timerCount() - timersBefore, static_cast<size_t>(kNodes / 2));
+    EXPECT_EQ(scheduler->updateCount() - updatesBefore, static_cast<size_t>(kNodes - 1));
+    frame(0.1f);
+    std::vector<int> expected;
+    for (int i = 3; i < kNodes; i += 2) expected.push_back(i);
+    expected.push_back(100);
+    EXPECT_EQ(fired, expected);
 }
 
 TEST_F(Timers, TimerScheduledFromACallbackStartsNextFrame) {

@@ -11,6 +11,9 @@
 #include "engine/TouchInput.h"
 #include "engine/Touch.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,33 @@ TEST_F(Touches, FrontMostDrawnNodeComesFirstAndFixedPrioritiesAroundIt) {
     TouchInput::tap(10, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"fixed-:began", "front:began", "under:began", "back:began",
                                              "fixed+:began"}));
+}
+
+// A deeper tree with children of negative, zero and positive z, equal z in
+// the order added, a child moved to another z and the scene itself: the
+// listeners go front-most first, the order a walk of the tree in drawing
+// order (children of negative z, the node, the others) gives backwards.
+TEST_F(Touches, DispatchOrderIsTheDrawingOrderBackwardsAtAnyDepth) {
+    Scene* scene = runScene();
+    std::vector<Node*> nodes{scene};
+    const int zs[] = {0, -1, 2, 0, -3, 1, 0, -1, 5, 0, 2, -2, 0, 1, -1, 0, 3, 0, -4, 1, 0, 0, 2, -1};
+    for (size_t i = 0; i < std::size(zs); ++i) nodes.push_back(child(nodes[(i * 7) % nodes.size()], zs[i]));
+    nodes[5]->setLocalZOrder(-6);
+    nodes[9]->setLocalZOrder(4);
+    std::vector<std::string> expected;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        const auto& kids = n->getChildren();
+        size_t i = 0;
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i]);
+        const size_t index = static_cast<size_t>(std::find(nodes.begin(), nodes.end(), n) - nodes.begin());
+        expected.insert(expected.begin(), "n" + std::to_string(index) + ":began");
+        for (; i < kids.size(); ++i) walk(kids[i]);
+    };
+    walk(scene);
+    for (size_t i = nodes.size(); i-- > 0;)
+        events()->addEventListenerWithSceneGraphPriority(listen("n" + std::to_string(i), false, false), nodes[i]);
+    TouchInput::tap(10, 10);
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(Touches, ListenersOfOneNodeGoInTheOrderAddedAndNodesOffTheSceneGetNothing) {

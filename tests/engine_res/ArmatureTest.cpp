@@ -320,6 +320,9 @@ TEST_F(ArmatureTest, JsonFormLoadsItsSheets) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getContentSize(), Size(80, 100));
     EXPECT_EQ(a->getAnimation()->getMovementNames(), (std::vector<std::string>{"b", "e"}));
+    EXPECT_TRUE(a->getAnimation()->hasMovement("e"));
+    EXPECT_FALSE(a->getAnimation()->hasMovement("be"));
+    EXPECT_FALSE(a->getAnimation()->hasMovement(""));
 }
 
 struct BadData {
@@ -372,6 +375,27 @@ TEST_F(ArmatureTest, BoneChainsDeeperThanTheLimitAreRefused) {
     EXPECT_FALSE(ArmatureData::parseXml(chain(ArmatureData::kMaxBoneDepth + 1), d, error));
     ASSERT_TRUE(ArmatureData::parseXml(chain(ArmatureData::kMaxBoneDepth), d, error)) << error;
     EXPECT_EQ(d.bones.size(), static_cast<size_t>(ArmatureData::kMaxBoneDepth));
+}
+
+// A data file loaded again after it was removed reads what it says now.
+TEST_F(ArmatureTest, AFileLoadedAgainReadsItsTextAsItIsNow) {
+    testsupport::TempDir dir;
+    ArmatureDataManager* m = ArmatureDataManager::getInstance();
+    const char* movements[] = {"walk", "walk", "run"};
+    for (const char* movement : movements) {
+        testsupport::writeFile(dir.file("F_Again.xml"), std::string("<skeleton width=\"4\" height=\"4\"><movement name=\"") +
+                                                            movement + "\" duration=\"1\"/></skeleton>");
+        ASSERT_TRUE(m->addArmatureFileInfo(dir.file("F_Again.xml")));
+        Armature* a = Armature::create("F_Again");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getAnimation()->getMovementNames(), (std::vector<std::string>{movement}));
+        m->removeArmatureFileInfo(dir.file("F_Again.xml"));
+        EXPECT_FALSE(m->hasArmatureData("F_Again"));
+    }
+    testsupport::writeFile(dir.file("F_Again.xml"), "<skeleton><movement name=");
+    platform::LogCapture log;
+    EXPECT_FALSE(m->addArmatureFileInfo(dir.file("F_Again.xml")));
+    EXPECT_TRUE(log.contains("malformed"));
 }
 
 TEST_F(ArmatureTest, MalformedFileRegistersNothing) {

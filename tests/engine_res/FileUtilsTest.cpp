@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 using engine::FileUtils;
@@ -41,6 +42,33 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "one");
     EXPECT_EQ(fu->fullPathForFilename("missing.txt"), "");
     EXPECT_EQ(fu->fullPathForFilename("/abs/never.txt"), "/abs/never.txt");
+}
+
+// A name once found is remembered until the search paths change; one not
+// found is looked for again, and one gone since it was found reads as missing.
+TEST_F(FileUtilsTest, FoundNamesAreRememberedUntilTheSearchPathsChange) {
+    EXPECT_FALSE(fu->isFileExist("late.txt"));
+    testsupport::writeFile(assets2.file("late.txt"), "late");
+    EXPECT_TRUE(fu->isFileExist("late.txt"));
+    EXPECT_EQ(fu->fullPathForFilename("late.txt"), assets2.path() + "/late.txt");
+    EXPECT_TRUE(fu->isDirectoryExist("sub"));
+    EXPECT_FALSE(fu->isFileExist("sub"));
+    EXPECT_FALSE(fu->isDirectoryExist("a.txt"));
+
+    // An earlier root gets the name: still the one found first, until the
+    // paths are set again.
+    testsupport::writeFile(assets1.file("late.txt"), "earlier");
+    EXPECT_EQ(fu->getStringFromFile("late.txt"), "late");
+    fu->setSearchPaths({assets1.path(), assets2.path()});
+    EXPECT_EQ(fu->getStringFromFile("late.txt"), "earlier");
+
+    ASSERT_EQ(std::remove(assets1.file("late.txt").c_str()), 0);
+    EXPECT_EQ(fu->getStringFromFile("late.txt"), "late");  // the next root's, looked for afresh
+    ASSERT_EQ(std::remove(assets2.file("late.txt").c_str()), 0);
+    std::string text = "stale";
+    EXPECT_FALSE(fu->getContents("late.txt", text));
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(fu->isFileExist("late.txt"));
 }
 
 TEST_F(FileUtilsTest, WritableFolderIsNotAnAssetRoot) {

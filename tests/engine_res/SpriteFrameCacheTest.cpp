@@ -197,6 +197,40 @@ TEST_F(SheetTest, NamesOutsideTheAssetRootsAreRefused) {
     FileUtils::getInstance()->setSearchPaths({enginetest::fixturesDir()});
 }
 
+// A sheet loaded again after its frames went reads what the file says now.
+TEST_F(SheetTest, ASheetLoadedAgainReadsItsTextAsItIsNow) {
+    testsupport::TempDir assets;
+    auto sheetOf = [](const char* frame, int w) {
+        return std::string("<plist><dict><key>textureWidth</key><integer>64</integer><key>textureHeight</key>"
+                           "<integer>32</integer><key>frames</key><dict><key>") +
+               frame + "</key><dict><key>x</key><integer>1</integer><key>y</key><integer>2</integer><key>w</key>"
+                       "<integer>" + std::to_string(w) + "</integer><key>h</key><integer>4</integer></dict></dict>"
+                       "</dict></plist>";
+    };
+    FileUtils::getInstance()->setSearchPaths({assets.path()});
+    auto* cache = SpriteFrameCache::getInstance();
+    const struct {
+        const char* frame;
+        int width;
+    } loads[] = {{"a.png", 5}, {"a.png", 5}, {"a.png", 9}, {"b.png", 9}};
+    for (const auto& load : loads) {
+        ASSERT_TRUE(testsupport::writeFile(assets.file("s.plist"), sheetOf(load.frame, load.width)));
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("s.plist"));
+        SpriteFrame* f = cache->getSpriteFrameByName(load.frame);
+        ASSERT_NE(f, nullptr) << load.frame;
+        EXPECT_EQ(f->getRect(), Rect(1, 2, static_cast<float>(load.width), 4)) << load.frame;
+        EXPECT_EQ(f->getTexture()->getContentSize(), Size(64, 32));
+        EXPECT_EQ(cache->frameCount(), 1u);
+        cache->removeSpriteFramesFromFile("s.plist");
+        EXPECT_EQ(cache->frameCount(), 0u);
+    }
+    ASSERT_TRUE(testsupport::writeFile(assets.file("s.plist"), "<plist><dict></dict></plist>"));
+    platform::LogCapture log;
+    EXPECT_FALSE(cache->addSpriteFramesWithFile("s.plist"));
+    EXPECT_TRUE(log.contains("no frames dictionary"));
+    FileUtils::getInstance()->setSearchPaths({enginetest::fixturesDir()});
+}
+
 TEST_F(SheetTest, SizeDescriptorBesideAPicture) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("bg.png.size"), "960 640\n");

@@ -7,6 +7,7 @@
 // kind 115, the strike on a structure, the boon, the summon policy).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -35,6 +36,8 @@
 #include "fight/FightRandom.h"
 #include "fight/FightSXGoods.h"
 #include "fight/FighterCodes.h"
+#include "fight/FighterRules.h"
+#include "tool/Tool.h"
 
 namespace fighttest {
 namespace {
@@ -225,6 +228,143 @@ TYPED_TEST(FighterCoreTest, ARevivalOnceThenADeathThatLeavesTheField) {
     EXPECT_EQ(captain->dealState, FighterLife::kDying) << "the second death is for good";
     ASSERT_TRUE(this->waitFor([&] { return !this->field->listed(captain); }, 200, "the removal"));
     EXPECT_EQ(captain->getParent(), nullptr);
+}
+
+// The searches of a side (contact, reach, checkLive) answer through the
+// field's index exactly what a walk of the list answers, whatever happens
+// between them: moves onto a coarse grid (equal x, equal distances), a move
+// onto another unit's x, jumps, deaths, units leaving and coming back at the
+// end of their list, listed twice, the list in another order, units gone
+// for good with a newcomer in their place. The walks are the rules
+// themselves.
+TYPED_TEST(FighterCoreTest, TheSearchesFindWhatAWalkOfTheListFinds) {
+    using F = TypeParam;
+    auto stands = [](F* u) { return u->isInFight && u->dealState == FighterLife::kAlive && !u->isJump; };
+    // Contact: the first opponent of the list whose body touches, others
+    // before captives.
+    auto contactByWalk = [&](F* f) -> F* {
+        if (!f->isInFight || !f->npcInfo.raid) return nullptr;
+        for (bool captives : {false, true}) {
+            for (const auto& u : f->getTargetArray(false)) {
+                if ((u->npcType == FighterKind::kCaptive) == captives && stands(u.get()) && f->checkMAtk(u.get()))
+                    return u.get();
+            }
+        }
+        return nullptr;
+    };
+    // Reach: melee the nearest in reach (the first of equals), ranged the
+    // first in reach.
+    auto reachByWalk = [&](F* f) -> F* {
+        F* best = nullptr;
+        float bestDistance = 0.0f;
+        for (const auto& u : f->getTargetArray(false)) {
+            if (!stands(u.get()) || !f->checkInRaid(u.get())) continue;
+            if (f->npcInfo.npc->rtype == 1) return u.get();
+            const float d = Tool::getToPointDistance(f->getPosition(), u->getPosition());
+            if (!best || d < bestDistance) {
+                best = u.get();
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    auto& mine = this->field->mine;
+    auto& enemies = this->field->enemies;
+    auto listOf = [&](F* f) -> typename TestFixture::Field::Units& {
+        return FighterRules::onEnemySide(f->npcType) ? enemies : mine;
+    };
+    auto countIn = [](const typename TestFixture::Field::Units& list, F* f) {
+        return std::count_if(list.begin(), list.end(), [f](const auto& u) { return u.get() == f; });
+    };
+
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    auto gridPoint = [&] {
+        return Vec2(300.0f + 20.0f * static_cast<float>(next(16)), 180.0f + 30.0f * static_cast<float>(next(5)));
+    };
+    const int heroTypes[] = {3, 4, 6, 13};
+    const int enemyTypes[] = {577, 573, 584};
+    std::vector<F*> all;
+    int rtypes[2] = {0, 0};
+    for (int i = 0; i < 25; ++i) {
+        const bool heroSide = i % 2 == 0;
+        F* f = i == 24 ? this->field->make(this->record(901), FighterKind::kCaptive, gridPoint())
+               : heroSide ? this->field->make(this->record(heroTypes[i / 2 % 4]), FighterKind::kHero, gridPoint())
+                          : this->field->make(this->record(enemyTypes[i / 2 % 3]), FighterKind::kEnemy, gridPoint());
+        ASSERT_NE(f, nullptr) << i;
+        f->isInFight = true;
+        const int rtype = f->npcInfo.npc->rtype;
+        if (rtype == 0 || rtype == 1) ++rtypes[rtype];
+        all.push_back(f);
+    }
+    ASSERT_GT(rtypes[0], 0) << "melee units among the cast";
+    ASSERT_GT(rtypes[1], 0) << "ranged units among the cast";
+
+    int contacts = 0, reaches = 0;
+    for (int round = 0; round < 600; ++round) {
+        F* f = all[next(static_cast<unsigned>(all.size()))];
+        auto& list = listOf(f);
+        switch (next(10)) {
+        case 0: f->isJump = !f->isJump; break;
+        case 1: f->dealState = f->dealState == FighterLife::kAlive ? FighterLife::kDying : FighterLife::kAlive; break;
+        case 2:  // leaves its list, or comes back at its end
+            if (countIn(list, f) > 0) list.erase(std::remove(list.begin(), list.end(), engine::RefPtr<F>(f)), list.end());
+            else list.emplace_back(f);
+            break;
+        case 3:  // listed twice
+            if (countIn(list, f) == 1) list.emplace_back(f);
+            break;
+        case 4:  // the list in another order
+            if (list.size() > 1) std::swap(list.front(), list[next(static_cast<unsigned>(list.size()))]);
+            break;
+        case 5:  // onto another unit's x
+            f->setPositionX(all[next(static_cast<unsigned>(all.size()))]->getPositionX());
+            break;
+        case 6:  // gone for good, a newcomer in its place (often at its address)
+            if (countIn(list, f) == 1) {
+                const FIGHT_NPC_INFO info = f->npcInfo;
+                const int kind = f->npcType;
+                const auto place = std::find(list.begin(), list.end(), engine::RefPtr<F>(f)) - list.begin();
+                f->removeNPCInfo(true, true);
+                all.erase(std::find(all.begin(), all.end(), f));
+                list.erase(list.begin() + place);
+                F* newcomer = this->field->make(info, kind, gridPoint());
+                ASSERT_NE(newcomer, nullptr);
+                newcomer->isInFight = true;
+                list.pop_back();
+                list.insert(list.begin() + place, engine::RefPtr<F>(newcomer));
+                all.push_back(newcomer);
+            }
+            break;
+        default: f->setPosition(gridPoint());
+        }
+        for (F* g : all) {
+            F* contact = g->getActRaidTarget();
+            ASSERT_EQ(contact, contactByWalk(g)) << "contact of " << g->describe() << ", round " << round;
+            contacts += contact != nullptr;
+            const int rtype = g->npcInfo.npc->rtype;
+            if (rtype == 0 || rtype == 1) {
+                F* reached = g->getRaidTarget();
+                ASSERT_EQ(reached, reachByWalk(g)) << "reach of " << g->describe() << ", round " << round;
+                reaches += reached != nullptr;
+            }
+            ASSERT_EQ(F::checkLive(g), g->dealState == FighterLife::kAlive && countIn(listOf(g), g) > 0)
+                << g->describe() << ", round " << round;
+        }
+    }
+    EXPECT_GT(contacts, 1000) << "the rounds make contacts";
+    EXPECT_GT(reaches, 1000) << "the rounds put units in reach";
+    // Each unit listed once again for the field's tear-down.
+    for (F* f : all) {
+        auto& list = listOf(f);
+        list.erase(std::remove(list.begin(), list.end(), engine::RefPtr<F>(f)), list.end());
+        list.emplace_back(f);
+        f->dealState = FighterLife::kAlive;
+        f->isJump = false;
+    }
 }
 
 // ---- the steps where the battles differ

@@ -103,7 +103,7 @@ TEST_F(HostPvp, TheScriptPlaysAFightToItsResultAndReportsItOnce) {
     EXPECT_EQ(team.rfind("3,2,", 0), 0u) << team;
     const auto reports = server_.requestsOf(1037);
     ASSERT_EQ(reports.size(), 1u) << r.err;
-    EXPECT_EQ(reports[0].field("p1"), "30001") << "the first opponent of the offer";
+    EXPECT_EQ(reports[0].field("p1"), "20001") << "the first opponent of the offer: the player's own defence team";
     EXPECT_TRUE(reports[0].field("p2") == "0" || reports[0].field("p2") == "1");
     EXPECT_EQ(reports[0].field("p3"), "1") << "the attack beast";
     EXPECT_EQ(reports[0].field("p4"), "1") << "the first fight's serial";

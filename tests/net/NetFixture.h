@@ -98,6 +98,7 @@ protected:
         Game_Unpack::unpackFightRaid();
         Game_Unpack::unpackFightTX();
         Game_Unpack::unpackFightSE();
+        Game_Unpack::unpackNPCLvlUpConfig();  // the highest level an opponent's hero may have
     }
 
     // The sheet of the notice plates.

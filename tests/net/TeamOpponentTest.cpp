@@ -44,14 +44,14 @@ protected:
         for (int id : {1, 3, 4}) ASSERT_NE(Game_Unpack::getNPCInfo(id), nullptr) << id;
         blade = item(gids[0], 2, 5, 3, 0, 0.25f);
         plate = item(gids[1], 0, 0, 0, 0, 0.0f);
-        ring = item(gids[2], 7, -5, 12, 9, 0.1234f);
-        amulet = item(gids[3], 1, -1, 1, -1, -0.125f);
+        ring = item(gids[2], 5, 3, 12, 9, 0.1234f);
+        amulet = item(gids[3], 1, 1, 1, 1, 0.125f);
         fifth = npcGoodsInfoMap.at(gids[4]);
         bare = hero(1, 1, 10);     // nothing worn
         armed = hero(3, 2, 20);    // a weapon and a fifth item
         armed.atk_goods = &blade;
         armed.xf_goods = &fifth;
-        full = hero(4, 5, 30);     // all four slots, negative bonuses
+        full = hero(4, 5, 30);     // all four slots (values the reader keeps; its clamps have their own test)
         full.atk_goods = &blade;
         full.def_goods = &plate;
         full.jz_goods = &ring;

@@ -91,8 +91,8 @@ bool hubTakesTouches() {
 
 // The map's pointer at the current stage is up and lets no other touch through.
 bool onlyTheStageTakesTouches() {
-    for (UI_Help* help : allOf<UI_Help>()) {
-        if (!help->getIsShowing() || !shown(help)) continue;
+    for (UI_Help* help : shownOf<UI_Help>()) {
+        if (!help->getIsShowing()) continue;
         const USER_HELP_INFO* info = help->getShowInfo();
         const HELP_INFO* step = info ? info->help : nullptr;
         if (step && step->type == 0 && step->t_d != 0) return true;
@@ -329,8 +329,8 @@ AssertionResult CampaignPlayer::enterStage(const StageRef& stage) {
 // ---- the tutorial
 
 bool CampaignPlayer::followTutorial(AssertionResult& result, bool onHub) {
-    for (UI_Help* help : allOf<UI_Help>()) {
-        if (!help->getIsShowing() || !shown(help)) continue;
+    for (UI_Help* help : shownOf<UI_Help>()) {
+        if (!help->getIsShowing()) continue;
         const USER_HELP_INFO* info = help->getShowInfo();
         const HELP_INFO* asked = info ? info->help : nullptr;
         if (onHub && asked && asked->type == 0) return false;
@@ -506,8 +506,8 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             if (!r) return r;
             continue;
         }
-        const std::vector<UI_Dialog*> dialogs = engine::NodeDump::findAll<UI_Dialog>(battle);
-        if (!dialogs.empty() && battle->gameState == 0) {
+        // The storyteller speaks only before the fight: the tree is searched then.
+        if (battle->gameState == 0 && !engine::NodeDump::findAll<UI_Dialog>(battle).empty()) {
             // The storyteller: a tap moves the story on.
             r = tap(windowMiddle());
             if (r) r = step(kLookEvery);

@@ -30,8 +30,8 @@ std::string frameOf(const engine::Node* node) {
 
 engine::Node* frontCloseButton() {
     engine::Node* front = nullptr;
-    for (engine::MenuItemSprite* item : allOf<engine::MenuItemSprite>()) {
-        if (!shown(item) || !item->isEnabled()) continue;
+    for (engine::MenuItemSprite* item : shownOf<engine::MenuItemSprite>()) {
+        if (!item->isEnabled()) continue;
         const std::string frame = frameOf(item);
         if (frame == "menu_close.png" || frame == "menu_zh_back.png") front = item;
     }

@@ -42,6 +42,12 @@ std::vector<T*> allOf() {
     engine::Scene* scene = runningScene();
     return scene ? engine::NodeDump::findAll<T>(scene) : std::vector<T*>();
 }
+// The ones shown (see shown()), in the same order; hidden branches are not walked.
+template <typename T>
+std::vector<T*> shownOf() {
+    engine::Scene* scene = runningScene();
+    return scene ? engine::NodeDump::findAllShown<T>(scene) : std::vector<T*>();
+}
 // A button that is shown and takes a tap.
 bool takesTap(const engine::MenuItemSprite* item);
 
