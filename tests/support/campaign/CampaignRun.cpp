@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <functional>
 #include <memory>
 
 #include "engine/Armature.h"
@@ -199,19 +200,22 @@ void CampaignRun::record(const Options& options, const Result& result) {
     const std::string modes = std::string(folder) + "/modes" + std::to_string(options.seed) + "-" +
                               std::to_string(options.lastStage);
     writeFile(modes + ".table", formatModeTable(result.modeRows));
-    writeFile(modes + ".log", result.modeLog);
-    writeFile(modes + ".script", result.modeScript);
+    writeFile(modes + ".log", result.endless.log + result.pvp.log);
+    writeFile(modes + ".endless", result.endless.script);
+    writeFile(modes + ".pvp", result.pvp.script);
     writeFile(modes + ".db", result.modeDatabase);
 }
 
-AssertionResult CampaignRun::playModes(const Options& options, const std::string& folder, int64_t startClock,
-                                       Result& result) {
-    gameserver::GameServer server(packageSetting("signSalt"));
-    if (!gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()) ||
-        !server.start())
-        return AssertionFailure() << "the local game server did not start";
+// One launch of the saved player against the server: from the start screen
+// to the hub, then what the mode's player does, the records compared, the
+// game put away. The clock goes on from where the last launch left it.
+AssertionResult CampaignRun::playSession(const Options& options, const std::string& folder,
+                                         gameserver::GameServer& server, int64_t& clock,
+                                         const std::function<AssertionResult(CampaignPlayer&)>& day, Session& out,
+                                         Result& result) {
     const long baseline = engine::Ref::liveCount();
     GameDataEnv::useFolders(folder + "/", assetsDir());
+    platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
     CurlHttp::setServerBaseURL(server.baseUrl());
     Tool::seedRandom(options.seed);
     engine::ArmatureAnimation::setMissingMovementHandler([&result](const std::string& a, const std::string& m) {
@@ -222,31 +226,63 @@ AssertionResult CampaignRun::playModes(const Options& options, const std::string
     {
         PlayDriver play(1.0f / 60.0f, true);
         CampaignPlayer hand(play, options.player);
-        Tool::setClockForTest([startClock] {
-            return startClock + static_cast<int64_t>(engine::Director::getInstance()->getTotalFrames()) * 1000 / 60;
-        });
+        const int64_t start = clock;
+        Tool::setClockForTest([start, &play] { return start + static_cast<int64_t>(play.framesRun()) * 1000 / 60; });
         auto app = std::make_unique<Game_App>();
         if (!app->launch()) outcome = AssertionFailure() << "the game did not launch again";
         if (outcome) outcome = hand.startReturningPlayer();
-        if (outcome) outcome = EndlessPlayer(hand, options.endless).playDay(result.modeRows);
-        if (outcome) outcome = sameModeRecords(folder);
-        if (outcome) {
-            PvpPlayer::Options pvp = options.pvp;
-            outcome = PvpPlayer(hand, pvp).playDay(result.modeRows);
-        }
+        if (outcome) outcome = day(hand);
+        hand.endScript();
         if (outcome) outcome = sameModeRecords(folder);
         if (!outcome) {
             outcome << "\nacts the server received:";
             for (const auto& request : server.requests()) outcome << " " << request.act;
         }
-        result.modeFrames = play.framesRun();
-        result.modeLog = hand.log();
-        result.modeScript = hand.script();
+        out.frames = play.framesRun();
+        out.log = hand.log();
+        out.script = hand.script();
+        clock = start + static_cast<int64_t>(play.framesRun() + 1) * 1000 / 60;
         putAway();
         app.reset();
     }
+    out.leaked = engine::Ref::liveCount() - baseline;
+    return outcome;
+}
+
+// The saved player of the campaign's end, where asked and beside the
+// records (player<S>-<last stage>/, a folder for zamo --writable).
+AssertionResult CampaignRun::keepPlayer(const Options& options, const std::string& folder) {
+    std::vector<std::string> to;
+    if (!options.keepPlayer.empty()) to.push_back(options.keepPlayer);
+    const char* records = std::getenv("ZAMO_CAMPAIGN_RECORD");
+    if (records && *records)
+        to.push_back(std::string(records) + "/player" + std::to_string(options.seed) + "-" +
+                     std::to_string(options.lastStage));
+    for (const std::string& target : to) {
+        std::error_code error;
+        std::filesystem::remove_all(target, error);
+        std::filesystem::copy(folder, target, std::filesystem::copy_options::recursive, error);
+        if (error) return AssertionFailure() << "the saved player was not kept in " << target << ": " << error.message();
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult CampaignRun::playModes(const Options& options, const std::string& folder, Result& result) {
+    gameserver::GameServer server(packageSetting("signSalt"));
+    if (!gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()) ||
+        !server.start())
+        return AssertionFailure() << "the local game server did not start";
+    int64_t clock = todayStartMs();
+    AssertionResult outcome = playSession(
+        options, folder, server, clock,
+        [&](CampaignPlayer& hand) { return EndlessPlayer(hand, options.endless).playDay(result.modeRows); },
+        result.endless, result);
+    if (outcome)
+        outcome = playSession(
+            options, folder, server, clock,
+            [&](CampaignPlayer& hand) { return PvpPlayer(hand, options.pvp).playDay(result.modeRows); }, result.pvp,
+            result);
     server.stop();
-    result.modeLeaked = engine::Ref::liveCount() - baseline;
     result.modeDatabase = readFile(folder + "/USER.db");
     return outcome;
 }
@@ -307,13 +343,9 @@ AssertionResult CampaignRun::play(const Options& options, Result& result) {
     result.leaked = engine::Ref::liveCount() - baseline;
     result.userDatabase = readFile(folder + "/USER.db");
     if (outcome && result.userDatabase.empty()) outcome = AssertionFailure() << "no USER.db in " << folder;
-    if (outcome && !options.keepPlayer.empty()) {
-        std::error_code error;
-        std::filesystem::copy(folder, options.keepPlayer, std::filesystem::copy_options::recursive, error);
-        if (error) outcome = AssertionFailure() << "the saved player was not kept: " << error.message();
-    }
+    if (outcome && options.modes) outcome = keepPlayer(options, folder);
     if (outcome && options.modes) {
-        outcome = playModes(options, folder, todayStartMs(), result);
+        outcome = playModes(options, folder, result);
         if (!outcome) outcome << "\nafter the campaign";
     }
     platform::PlatformLog::setMinLevel(level);

@@ -8,11 +8,15 @@
 //
 // With modes, the player then comes back to the saved game: a new launch
 // over the same folder, the local game server up from its start (on its own
-// thread) and each of its replies posted at the frame after its request. It
-// plays the endless mode's day (EndlessPlayer) and the PVP mode's day
-// (PvpPlayer) by touch, then the game is put away again. The campaign's
+// thread) and each of its replies posted at the frame after its request; the
+// clock starts at today's local midnight, the server's day. It plays the
+// endless mode's day (EndlessPlayer) and the game is put away; it comes back
+// once more for the PVP mode's day (PvpPlayer). After each the reopened user
+// database is compared with the game's run record, PVP settings, items and
+// purse, and the engine objects are counted once the game is put away. The campaign's
 // part (its table, log, touches and USER.db) is the same as without modes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,10 @@
 #include "EndlessPlayer.h"
 #include "ModeFight.h"
 #include "PvpPlayer.h"
+
+namespace gameserver {
+class GameServer;
+}
 
 namespace testsupport {
 
@@ -41,6 +49,14 @@ public:
         std::string keepPlayer;
     };
 
+    // One launch of the saved player.
+    struct Session {
+        std::string log;
+        std::string script;  // from the launch, for zamo --script
+        long frames = 0;
+        long leaked = 0;     // engine objects alive after the game was put away
+    };
+
     struct Result {
         std::vector<StageRow> rows;
         std::string log;
@@ -51,22 +67,20 @@ public:
         long frames = 0;
         long leaked = 0;           // engine objects alive after the game was put away
         bool allWon() const;
-        // ---- the modes, after the campaign
+        // ---- the modes, after the campaign: a launch for each
         std::vector<ModeFight> modeRows;
-        std::string modeLog;
-        std::string modeScript;    // from the returning player's launch
-        std::string modeDatabase;  // USER.db once the game is put away again
-        long modeFrames = 0;
-        long modeLeaked = 0;
+        Session endless;
+        Session pvp;
+        std::string modeDatabase;  // USER.db once the game is put away the last time
     };
 
     // Runs and fills result; a failure says where the run stopped (the rows
     // played so far stay in result).
     static ::testing::AssertionResult play(const Options& options, Result& result);
 
-    // The modes only, from the saved player in folder (changed in place).
-    static ::testing::AssertionResult playModes(const Options& options, const std::string& folder,
-                                                int64_t startClock, Result& result);
+    // The modes only, from the saved player in folder (changed in place);
+    // the clock starts at today's local midnight.
+    static ::testing::AssertionResult playModes(const Options& options, const std::string& folder, Result& result);
 
     // The stages of the user database, reopened: "id star state kstar kstate" each.
     static ::testing::AssertionResult savedStages(const std::string& folder, std::vector<std::string>& out);
@@ -75,6 +89,11 @@ public:
 
 private:
     static void record(const Options& options, const Result& result);
+    static ::testing::AssertionResult keepPlayer(const Options& options, const std::string& folder);
+    static ::testing::AssertionResult playSession(const Options& options, const std::string& folder,
+                                                  gameserver::GameServer& server, int64_t& clock,
+                                                  const std::function<::testing::AssertionResult(CampaignPlayer&)>& day,
+                                                  Session& out, Result& result);
 };
 
 } // namespace testsupport

@@ -86,6 +86,12 @@ void TouchPlayer::record(const std::string& line) {
     script_ += line + "\n";
 }
 
+void TouchPlayer::endScript() {
+    const long now = play_.framesRun();
+    if (now > recordedFrame_) script_ += "wait " + std::to_string(now - recordedFrame_) + "\n";
+    recordedFrame_ = now;
+}
+
 AssertionResult TouchPlayer::tap(engine::Vec2 at) {
     const engine::Vec2 p = whole(at);
     record("tap " + pointText(p));

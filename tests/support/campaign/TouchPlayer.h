@@ -66,6 +66,8 @@ public:
     // Frames until done() holds, at most limit; the failure names what.
     ::testing::AssertionResult waitUntil(const std::function<bool()>& done, long limit, const std::string& what);
     void note(const std::string& line);
+    // The frames since the last touch join the script (its end).
+    void endScript();
 
     const std::string& log() const { return log_; }
     // The touches so far as a script for zamo --script (waits between them).
