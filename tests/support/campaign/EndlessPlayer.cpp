@@ -1,6 +1,5 @@
 #include "EndlessPlayer.h"
 
-#include <cctype>
 
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
@@ -31,30 +30,17 @@ UI_WJ* screen() { return UI_WJ::getInstance(); }
 
 UI_WJ_Ready* ready() { return screen() ? screen()->wjReady : nullptr; }
 
-bool curtainDown() { return screen() && screen()->loadingLayer && !screen()->loadingLayer->isVisible(); }
+bool curtainOpen() { return screen() && screen()->loadingLayer && !screen()->loadingLayer->isVisible(); }
 
 // The ready screen, its curtain open and one of its run buttons taking taps.
 bool readyIdle() {
     UI_WJ_Ready* r = ready();
-    return r && shown(r) && curtainDown() && (takesTap(r->lkksMenu) || takesTap(r->jxzdMenu));
-}
-
-// The first number of a label's text, 0 without one.
-int numberIn(const engine::Label* label) {
-    const std::string text = label ? label->getString() : std::string();
-    size_t at = 0;
-    while (at < text.size() && !std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
-    int n = 0;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) n = n * 10 + (text[at] - '0');
-    return n;
+    return r && shown(r) && curtainOpen() && (takesTap(r->lkksMenu) || takesTap(r->jxzdMenu));
 }
 
 // An offer over the result (a gift pack): its close button; the ready
 // screen's own way back to the hub is none.
-engine::Node* offerClose() {
-    engine::Node* close = frontCloseButton();
-    return close && (!ready() || close != ready()->worldMenu) ? close : nullptr;
-}
+engine::Node* offerClose() { return offerCloseButton(ready() ? ready()->worldMenu : nullptr); }
 
 UI_MsgBox* messageBox() {
     const std::vector<UI_MsgBox*> boxes = allOf<UI_MsgBox>();
@@ -87,7 +73,7 @@ AssertionResult EndlessPlayer::tapBoxOk() {
 
 AssertionResult EndlessPlayer::startNewRun() {
     ++run_;
-    hand_.note("starts run " + std::to_string(run_) + " (" + std::to_string(numberIn(ready()->numLabel)) +
+    hand_.note("starts run " + std::to_string(run_) + " (" + std::to_string(numberShown(ready()->numLabel)) +
                " runs left)");
     AssertionResult r = hand_.tap(ready()->lkksMenu);
     // Without runs left the screen offers them: the player buys.
@@ -131,7 +117,7 @@ AssertionResult EndlessPlayer::leaveResult(bool won, Leave leave, ModeFight& row
                             options_.waitLimit, "the result's buttons");
         if (r) r = hand_.step(30);
         if (!r) return r;
-        row.score = numberIn(result->fightScoreLabel);
+        row.score = numberShown(result->fightScoreLabel);
         if (leave == Leave::ToNextFight) {
             hand_.note("goes on to the next fight");
             return hand_.tap(result->nextButton);
@@ -141,21 +127,12 @@ AssertionResult EndlessPlayer::leaveResult(bool won, Leave leave, ModeFight& row
     } else {
         // The tap hint blinks; a tap leads back, after an offer the player closes.
         r = hand_.waitUntil([result] { return result->getTapEnabled(); }, options_.waitLimit, "the tap hint");
-        row.score = numberIn(result->fightScoreLabel);
-        for (int taps = 0; r && !readyIdle() && taps < 6; ++taps) {
-            if (engine::Node* close = offerClose()) {
-                hand_.note("closes an offer");
-                r = hand_.tap(close);
-                if (r) r = hand_.waitUntil([close] { return offerClose() != close; }, 120, "the offer to close");
-                continue;
-            }
-            if (screen()->resultLayer->getTapEnabled() && shown(screen()->resultLayer)) {
-                hand_.note("taps on from the result");
-                r = hand_.tap(windowMiddle());
-            }
-            if (r) r = hand_.waitUntil([] { return readyIdle() || offerClose() != nullptr; }, 240, "");
-            if (!r) r = AssertionSuccess();  // not taken yet: the next look tries again
-        }
+        row.score = numberShown(result->fightScoreLabel);
+        if (r)
+            r = tapThroughResult(
+                hand_, readyIdle, offerClose,
+                [] { return screen()->resultLayer->getTapEnabled() && shown(screen()->resultLayer); },
+                [] { return static_cast<const engine::Node*>(nullptr); }, 240);
     }
     if (r) r = waitForReady();
     if (r && leave == Leave::ToHub) r = leaveToHub();
@@ -171,7 +148,7 @@ AssertionResult EndlessPlayer::fight(Leave leave, ModeFight& row) {
     ModeBattleEnd end;
     AssertionResult r = fightModeBattle<UI_WJ>(hand_, screen, options_.waitLimit, options_.fightFrameLimit, true, end);
     if (!r) return r;
-    row.fight = screen() && screen()->topLayer ? numberIn(screen()->topLayer->pLabel) : 0;
+    row.fight = screen() && screen()->topLayer ? numberShown(screen()->topLayer->pLabel) : 0;
     row.won = end.won;
     row.frozen = end.frozen;
     row.frames = end.frames;

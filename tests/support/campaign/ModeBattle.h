@@ -115,9 +115,38 @@ template <typename Screen>
     Screen* battle = screen();
     end.won = battle->isWin;
     end.frames = hand.framesRun() - started;
+    const std::string state = battle->describe();
     hand.note(std::string("the fight ends: ") + (end.won ? "won" : "lost") + " after " + std::to_string(end.frames) +
-              " frames (" + battle->describe() + ")");
+              " frames" + (state.empty() ? "" : " (" + state + ")"));
     return ::testing::AssertionSuccess();
+}
+
+// Through a result that has asked for its tap, to where it leads: an offer
+// over it is closed (offer(): its close button or null), else the result is
+// tapped while it takes taps (on button() when it gives one, else in the
+// middle), each followed by up to `look` frames for arrived() or an offer;
+// six tries at most.
+inline ::testing::AssertionResult tapThroughResult(TouchPlayer& hand, const std::function<bool()>& arrived,
+                                                   const std::function<engine::Node*()>& offer,
+                                                   const std::function<bool()>& takesTaps,
+                                                   const std::function<const engine::Node*()>& button, long look) {
+    ::testing::AssertionResult r = ::testing::AssertionSuccess();
+    for (int taps = 0; r && !arrived() && taps < 6; ++taps) {
+        if (engine::Node* close = offer()) {
+            hand.note("closes an offer");
+            r = hand.tap(close);
+            if (r) r = hand.waitUntil([&offer, close] { return offer() != close; }, 120, "the offer to close");
+            continue;
+        }
+        if (takesTaps()) {
+            const engine::Node* on = button();
+            hand.note(on ? "continues from the result" : "taps on from the result");
+            r = hand.tap(on ? TouchPlayer::centreOf(on) : windowMiddle());
+        }
+        if (r) r = hand.waitUntil([&arrived, &offer] { return arrived() || offer() != nullptr; }, look, "");
+        if (!r) r = ::testing::AssertionSuccess();  // not taken yet: the next look tries again
+    }
+    return r;
 }
 
 } // namespace testsupport

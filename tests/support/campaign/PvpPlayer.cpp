@@ -1,7 +1,6 @@
 #include "PvpPlayer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -53,25 +52,7 @@ bool editorIdle() { return lobby() && curtainOpen() && lobbyButton("pvp_menu_edi
 
 // An offer over the result (a gift pack): its close button; the lobby's own
 // way back to the hub is none.
-engine::Node* offerClose() {
-    engine::Node* close = frontCloseButton();
-    return close && (!lobby() || close != lobby()->closeButton) ? close : nullptr;
-}
-
-int numberIn(const engine::Label* label) {
-    const std::string text = label ? label->getString() : std::string();
-    int n = 0;
-    bool any = false;
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            n = n * 10 + (c - '0');
-            any = true;
-        } else if (any) {
-            break;
-        }
-    }
-    return n;
-}
+engine::Node* offerClose() { return offerCloseButton(lobby() ? lobby()->closeButton : nullptr); }
 
 // The heroes standing on the player's half of the grid, by id.
 std::vector<int> lineup() {
@@ -216,22 +197,12 @@ AssertionResult PvpPlayer::leaveResult(bool won, ModeFight& row) {
     AssertionResult r = hand_.waitUntil([result] { return result->getTapEnabled(); }, options_.waitLimit,
                                         "the PVP result's tap hint");
     if (!r) return r;
-    if (won && result->rankGainLabel) row.score = numberIn(result->rankGainLabel);
-    for (int taps = 0; r && !lobbyIdle() && taps < 6; ++taps) {
-        if (engine::Node* close = offerClose()) {
-            hand_.note("closes an offer");
-            r = hand_.tap(close);
-            if (r) r = hand_.waitUntil([close] { return offerClose() != close; }, 120, "the offer to close");
-            continue;
-        }
-        if (shown(result) && result->getTapEnabled()) {
-            hand_.note(takesTap(result->continueButton) ? "continues from the result" : "taps on from the result");
-            r = hand_.tap(takesTap(result->continueButton) ? TouchPlayer::centreOf(result->continueButton)
-                                                             : windowMiddle());
-        }
-        if (r) r = hand_.waitUntil([] { return lobbyIdle() || offerClose() != nullptr; }, 300, "");
-        if (!r) r = AssertionSuccess();  // not taken yet: the next look tries again
-    }
+    if (won && result->rankGainLabel) row.score = numberShown(result->rankGainLabel);
+    r = tapThroughResult(
+        hand_, lobbyIdle, offerClose, [result] { return shown(result) && result->getTapEnabled(); },
+        [result] { return takesTap(result->continueButton) ? static_cast<const engine::Node*>(result->continueButton)
+                                                           : nullptr; },
+        300);
     return r ? waitForLobby() : r;
 }
 
@@ -263,7 +234,7 @@ AssertionResult PvpPlayer::playDay(std::vector<ModeFight>& rows) {
     if (r) r = editAttack();
     if (r) r = newOpponents();
     for (int tries = 0; r && tries < options_.tryLimit; ++tries) {
-        const int left = numberIn(lobby()->fightsLabel);
+        const int left = numberShown(lobby()->fightsLabel);
         if (left <= 0) break;
         std::vector<std::string> names;
         const std::vector<int> offered = challengeRows(names);
@@ -277,7 +248,7 @@ AssertionResult PvpPlayer::playDay(std::vector<ModeFight>& rows) {
         r = fight(row, names[row], fought);
         if (fought.frames > 0) rows.push_back(fought);
     }
-    if (r && numberIn(lobby()->fightsLabel) > 0) hand_.note("stops with fights left");
+    if (r && numberShown(lobby()->fightsLabel) > 0) hand_.note("stops with fights left");
     if (!r) return r;
     hand_.note("leaves the PVP mode");
     if (!takesTap(lobby()->closeButton)) return AssertionFailure() << "the PVP lobby has no way back";

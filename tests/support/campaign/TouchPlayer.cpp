@@ -1,7 +1,9 @@
 #include "TouchPlayer.h"
 
+#include <cctype>
 #include <cmath>
 
+#include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Node.h"
 
@@ -36,6 +38,21 @@ engine::Node* frontCloseButton() {
         if (frame == "menu_close.png" || frame == "menu_zh_back.png") front = item;
     }
     return front;
+}
+
+engine::Node* offerCloseButton(const engine::Node* own) {
+    engine::Node* close = frontCloseButton();
+    return close != own ? close : nullptr;
+}
+
+int numberShown(const engine::Node* label) {
+    const auto* text = dynamic_cast<const engine::Label*>(label);
+    const std::string s = text ? text->getString() : std::string();
+    size_t at = 0;
+    while (at < s.size() && !std::isdigit(static_cast<unsigned char>(s[at]))) ++at;
+    int n = 0;
+    for (; at < s.size() && std::isdigit(static_cast<unsigned char>(s[at])); ++at) n = n * 10 + (s[at] - '0');
+    return n;
 }
 
 engine::Vec2 windowMiddle() {

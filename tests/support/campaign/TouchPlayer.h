@@ -34,6 +34,10 @@ std::string frameOf(const engine::Node* node);
 // The front-most close button on the screen (the last drawn), or null; the
 // summon's back button counts as one.
 engine::Node* frontCloseButton();
+// The front-most close button unless it is own (a screen's own way back).
+engine::Node* offerCloseButton(const engine::Node* own);
+// The first whole number a label shows, 0 without one.
+int numberShown(const engine::Node* label);
 // The middle of the window.
 engine::Vec2 windowMiddle();
 // Every node of that class in the running scene, in dump order.
