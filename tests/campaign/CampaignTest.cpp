@@ -33,9 +33,9 @@ using testsupport::ModeFight;
 using testsupport::StageRow;
 
 void print(const char* title, const CampaignRun::Result& r) {
-    std::printf("%s (%ld frames)\n%s", title, r.frames, testsupport::formatTable(r.rows).c_str());
+    if (!r.rows.empty()) std::printf("%s (%ld frames)\n%s", title, r.frames, testsupport::formatTable(r.rows).c_str());
     if (!r.modeRows.empty())
-        std::printf("the modes (%ld + %ld frames)\n%s", r.endless.frames, r.pvp.frames,
+        std::printf("%s: the modes (%ld + %ld frames)\n%s", title, r.endless.frames, r.pvp.frames,
                     testsupport::formatModeTable(r.modeRows).c_str());
     std::fflush(stdout);
 }
@@ -255,7 +255,7 @@ TEST(Campaign, AnotherSeedPlaysADifferentCampaignAndWinsIt) {
     CampaignRun::Result other;
     CampaignRun::Options withSevenSeed = wholeGame(7);
     ASSERT_TRUE(CampaignRun::playModes(withSevenSeed, savedPlayer, other)) << other.endless.log << other.pvp.log;
-    print("the modes of seed 11's saved player with seed 7", other);
+    print("seed 11's saved player with seed 7", other);
     expectModesSound(other);
     EXPECT_FALSE(other.modeRows == run.modeRows) << "seeds 7 and 11 played the modes alike";
     CampaignRun::Result seven;
