@@ -1,5 +1,8 @@
 #include "CampaignPlayer.h"
 
+#include "BattleTactics.h"
+#include "HeroCards.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -62,56 +65,12 @@ constexpr long kDragFrames = 6;
 // Frames without an enemy losing health before the player sends a hero again.
 constexpr long kStuckFrames = 600;
 
-engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
-
-template <typename T>
-std::vector<T*> allOf() {
-    engine::Scene* scene = running();
-    return scene ? engine::NodeDump::findAll<T>(scene) : std::vector<T*>();
-}
-
-// The ones shown (see shown()), in the same order; hidden branches are not walked.
-template <typename T>
-std::vector<T*> shownOf() {
-    engine::Scene* scene = running();
-    return scene ? engine::NodeDump::findAllShown<T>(scene) : std::vector<T*>();
-}
-
-// Visible all the way up to the scene.
-bool shown(const engine::Node* node) {
-    for (const engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
-
 UI_World* hub() { return UI_World::getInstance(); }
 
 bool curtainIdle() {
     Scene_World* world = Scene_World::getInstance();
     UI_Loading* curtain = world ? world->getLoading() : nullptr;
     return curtain && curtain->target == 0 && !curtain->isVisible();
-}
-
-// The frame name a sprite shows, as the tree dump names it.
-std::string frameOf(const engine::Node* node) {
-    const std::string d = node ? node->describe() : std::string();
-    const std::string key = "frame=\"";
-    const size_t at = d.find(key);
-    if (at == std::string::npos) return "";
-    const size_t end = d.find('"', at + key.size());
-    return d.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
-}
-
-// The front-most close button on the screen (the last drawn), or null; the
-// summon's back button counts as one.
-engine::Node* frontCloseButton() {
-    engine::Node* front = nullptr;
-    for (engine::MenuItemSprite* item : shownOf<engine::MenuItemSprite>()) {
-        if (!item->isEnabled()) continue;
-        const std::string frame = frameOf(item);
-        if (frame == "menu_close.png" || frame == "menu_zh_back.png") front = item;
-    }
-    return front;
 }
 
 // A popup covers the hub: one with the hub's popup tag, or any dialog with a
@@ -141,27 +100,9 @@ bool onlyTheStageTakesTouches() {
     return false;
 }
 
-engine::Vec2 middle() {
-    const engine::Size w = engine::Director::getInstance()->getWinSize();
-    return engine::Vec2(w.width / 2, w.height / 2);
-}
+using tactics::alive;
+using tactics::heroKind;
 
-bool alive(const FightNPC* unit) { return unit && unit->dealState == 0 && unit->isInFight; }
-
-bool heroKind(const FightNPC* unit) { return unit->npcType == 1 || unit->npcType == 4; }
-
-// The health of every enemy on the field together.
-long enemyHealth(const UI_Copy* battle) {
-    long sum = 0;
-    for (const auto& e : battle->enNPCList)
-        if (alive(e.get())) sum += e->npcInfo.hp;
-    return sum;
-}
-
-// What a hero brings to a fight, as its card shows it.
-double strengthOf(const FIGHT_NPC_INFO& hero) {
-    return static_cast<double>(std::max(hero.ap, 1)) * static_cast<double>(std::max(hero.hp_max, hero.hp));
-}
 
 int stageStars(const StageRef& s) {
     const USER_CK_INFO* r = Game_Unpack::getUserCKInfo(s.id);
@@ -179,77 +120,8 @@ bool StageRow::operator==(const StageRow& o) const {
 
 CampaignPlayer::CampaignPlayer(PlayDriver& play) : CampaignPlayer(play, Options()) {}
 
-CampaignPlayer::CampaignPlayer(PlayDriver& play, const Options& options) : play_(play), options_(options) {}
-
-void CampaignPlayer::note(const std::string& line) {
-    log_ += "[frame " + std::to_string(play_.framesRun()) + "] " + line + "\n";
-}
-
-engine::Vec2 CampaignPlayer::centreOf(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
-
-bool CampaignPlayer::onScreen(engine::Vec2 p) {
-    const engine::Size w = engine::Director::getInstance()->getWinSize();
-    return p.x >= 40 && p.x <= w.width - 40 && p.y >= 40 && p.y <= w.height - 40;
-}
-
-AssertionResult CampaignPlayer::step(long frames) {
-    AssertionResult r = play_.waitFrames(frames);
-    if (options_.watch) options_.watch();
-    return r;
-}
-
-namespace {
-
-std::string pointText(engine::Vec2 p) {
-    return std::to_string(static_cast<int>(std::lround(p.x))) + " " + std::to_string(static_cast<int>(std::lround(p.y)));
-}
-
-} // namespace
-
-void CampaignPlayer::record(const std::string& line) {
-    const long now = play_.framesRun();
-    if (now > recordedFrame_) script_ += "wait " + std::to_string(now - recordedFrame_) + "\n";
-    script_ += line + "\n";
-}
-
-AssertionResult CampaignPlayer::tap(engine::Vec2 at) {
-    // Whole design points, as a script writes them.
-    const engine::Vec2 p(static_cast<float>(std::lround(at.x)), static_cast<float>(std::lround(at.y)));
-    record("tap " + pointText(p));
-    AssertionResult r = play_.tap(Where(p));
-    recordedFrame_ = play_.framesRun();
-    return r;
-}
-
-AssertionResult CampaignPlayer::tap(const std::string& query) {
-    record("tap " + query);
-    AssertionResult r = play_.tap(Where(query));
-    recordedFrame_ = play_.framesRun();
-    return r;
-}
-
-AssertionResult CampaignPlayer::drag(engine::Vec2 from, engine::Vec2 to, long frames) {
-    const engine::Vec2 a(static_cast<float>(std::lround(from.x)), static_cast<float>(std::lround(from.y)));
-    const engine::Vec2 b(static_cast<float>(std::lround(to.x)), static_cast<float>(std::lround(to.y)));
-    record("drag " + pointText(a) + " to " + pointText(b) + " frames " + std::to_string(frames));
-    AssertionResult r = play_.drag(Where(a), Where(b), frames);
-    recordedFrame_ = play_.framesRun();
-    return r;
-}
-
-AssertionResult CampaignPlayer::waitUntil(const std::function<bool()>& done, long limit, const std::string& what) {
-    for (long i = 0; i < limit; ++i) {
-        if (done()) return AssertionSuccess();
-        AssertionResult r = step(1);
-        if (!r) return r;
-    }
-    if (done()) return AssertionSuccess();
-    return AssertionFailure() << "waited " << limit << " frames for " << what << "\n"
-                              << play::TouchDriver::sceneDump();
-}
+CampaignPlayer::CampaignPlayer(PlayDriver& play, const Options& options)
+    : TouchPlayer(play, options.watch), options_(options) {}
 
 engine::Node* CampaignPlayer::closeButton() { return frontCloseButton(); }
 
@@ -275,6 +147,35 @@ AssertionResult CampaignPlayer::startNewPlayer() {
     AssertionResult r = waitUntil([] { return Scene_World::getInstance() != nullptr; }, 120, "the world");
     if (!r) return r;
     return waitForHub();
+}
+
+AssertionResult CampaignPlayer::startReturningPlayer() {
+    note("a returning player at the start screen");
+    AssertionResult r = waitUntil([this] { return shown(play_.find("name=l_menu_in")); }, 900,
+                                  "the start screen's name=l_menu_in");
+    if (r) r = step(30);
+    if (r) r = tap(std::string("name=l_menu_in"));
+    if (r) r = waitUntil([] { return Scene_World::getInstance() != nullptr; }, options_.waitLimit, "the world");
+    return r ? waitForHub() : r;
+}
+
+AssertionResult CampaignPlayer::tapHubButton(const std::string& query) {
+    AssertionResult r = waitForHub();
+    if (!r) return r;
+    engine::Node* entry = play_.find(query);
+    if (!entry || !shown(entry) || !onScreen(centreOf(entry))) {
+        if (engine::Node* drawer = play_.find("name=menu_tccd_tc")) {
+            note("opens the hub's drawer");
+            r = tap(centreOf(drawer));
+            if (r) r = step(60);
+            // The map may have begun a stage's opening meanwhile: it takes no touch until it ends.
+            if (r) r = waitForHub();
+            if (!r) return r;
+        }
+    }
+    entry = play_.find(query);
+    if (!entry || !shown(entry)) return AssertionFailure() << "the hub shows no " << query << "\n" << play::TouchDriver::sceneDump();
+    return tap(centreOf(entry));
 }
 
 AssertionResult CampaignPlayer::waitForHub() {
@@ -454,7 +355,7 @@ bool CampaignPlayer::followTutorial(AssertionResult& result, bool onHub) {
         }
         const engine::Rect& box = help->getTouchRect();
         engine::Vec2 at = box.size.width > 0 ? engine::Vec2(box.getMidX(), box.getMidY())
-                                             : middle();
+                                             : windowMiddle();
         note("does what the tutorial asks (step " + std::to_string(shownId) + " at " +
              std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)) + ")");
         result = tap(at);
@@ -475,7 +376,7 @@ bool CampaignPlayer::followTutorial(AssertionResult& result, bool onHub) {
 
 AssertionResult CampaignPlayer::tutorialOrder(UI_Copy* battle, UI_Help* help, int kind) {
     // The hero under the hand, else the first that takes orders.
-    const engine::Vec2 hand = help->getHand() ? help->getHand()->getPosition() : middle();
+    const engine::Vec2 hand = help->getHand() ? help->getHand()->getPosition() : windowMiddle();
     FightNPC* hero = nullptr;
     for (const auto& h : battle->myNPCList) {
         if (!alive(h.get()) || !heroKind(h.get())) continue;
@@ -528,23 +429,8 @@ AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
         return ids;
     };
     // The cards in the list, strongest first.
-    struct Card {
-        engine::Node* cell;
-        int heroId;
-        double strength;
-    };
-    std::vector<Card> cards;
-    for (engine::Node* cell : list->getCellBatch()->getChildren()) {
-        engine::Node* portrait = cell->getChildByTag(UI_TV::CHILD_PORTRAIT);
-        const std::string frame = frameOf(portrait);
-        for (const FIGHT_NPC_INFO& hero : battle->myNPCInfoList) {
-            if (!hero.npc || hero.npc->pic + "_STH.png" != frame) continue;
-            cards.push_back({cell, hero.id, strengthOf(hero)});
-            break;
-        }
-    }
-    std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) { return a.strength > b.strength; });
-    for (const Card& card : cards) {
+    const std::vector<HeroCard> cards = strongestCards(list, battle->myNPCInfoList);
+    for (const HeroCard& card : cards) {
         std::vector<int> ids = seated();
         if (static_cast<int>(ids.size()) >= cap) break;
         if (std::find(ids.begin(), ids.end(), card.heroId) != ids.end()) continue;
@@ -566,88 +452,25 @@ AssertionResult CampaignPlayer::pickTeam(UI_Copy* battle) {
 
 // ---- the fight
 
-namespace {
-
-// Which hero goes for a target.
-enum class Pick {
-    IfNoneIsAfterIt,  // the nearest, unless a hero is after it already
-    OneMore,          // the nearest of those not after it yet
-    Idle,             // the nearest with nothing to fight, unless a hero is after it
-    Nearest,          // the nearest, whatever it does
-};
-
-FightNPC* heroFor(UI_Copy* battle, const FightNPC* target, Pick pick) {
-    FightNPC* nearest = nullptr;
-    for (const auto& h : battle->myNPCList) {
-        FightNPC* hero = h.get();
-        if (!alive(hero) || !heroKind(hero)) continue;
-        if (hero->targetNPC.get() == target && pick != Pick::Nearest) {
-            if (pick == Pick::OneMore) continue;
-            return nullptr;
-        }
-        if (pick == Pick::Idle && hero->targetNPC.get() && alive(hero->targetNPC.get())) continue;
-        if (!nearest || hero->getPosition().distance(target->getPosition()) <
-                            nearest->getPosition().distance(target->getPosition()))
-            nearest = hero;
-    }
-    return nearest;
-}
-
-} // namespace
-
 AssertionResult CampaignPlayer::orderHeroes(UI_Copy* battle, bool again) {
-    // The enemy nearest to the left edge is the one that loses the battle:
-    // the hero nearest to it goes for it, unless a hero already does; a boss
-    // there takes every hero. A healer behind the lines takes a hero with
-    // nothing to fight.
-    FightNPC* danger = nullptr;
-    FightNPC* healer = nullptr;
-    for (const auto& e : battle->enNPCList) {
-        if (!alive(e.get()) || e->npcType == 3 || !onScreen(e->getPosition() + engine::Vec2(0, 20))) continue;
-        if (!danger || e->getPositionX() < danger->getPositionX()) danger = e.get();
-        const bool heals = e->npcInfo.npc && e->npcInfo.npc->rtype == 2;
-        if (heals && (!healer || e->getPositionX() < healer->getPositionX())) healer = e.get();
-    }
-    if (!danger) return AssertionSuccess();
-    FightNPC* target = danger;
-    const Pick pick = again ? Pick::Nearest : danger->npcInfo.isBoss != 0 ? Pick::OneMore : Pick::IfNoneIsAfterIt;
-    FightNPC* hero = heroFor(battle, danger, pick);
-    if (!hero && healer) {
-        target = healer;
-        hero = heroFor(battle, healer, Pick::Idle);
-    }
-    if (!hero) return AssertionSuccess();
-    const engine::Vec2 from = hero->getPosition() + engine::Vec2(0, 20);
-    if (!onScreen(from)) return AssertionSuccess();
     // One order a look: the field moves on while the finger does.
-    return drag(from, target->getPosition() + engine::Vec2(0, 20), kDragFrames);
+    const tactics::Order o = tactics::order(battle, again);
+    return o.given ? drag(o.from, o.to, kDragFrames) : AssertionSuccess();
 }
 
 AssertionResult CampaignPlayer::fireReadySkill(UI_Copy* battle, bool& fired) {
-    fired = false;
-    if (!battle->downLayer || !battle->skillPause.jnNPCMap.empty()) return AssertionSuccess();
-    for (FightBS* button : battle->downLayer->bsList) {
-        if (!button->isNQ || button->isDie || !shown(button)) continue;
-        const engine::Vec2 at = battle->downLayer->convertToWorldSpace(
-            engine::Vec2(button->bsRect.getMidX(), button->bsRect.getMidY()));
-        note("fires a special skill");
-        fired = true;
-        return tap(at);
-    }
-    return AssertionSuccess();
+    engine::Vec2 at;
+    fired = tactics::readySkill(battle, at);
+    if (!fired) return AssertionSuccess();
+    note("fires a special skill");
+    return tap(at);
 }
 
 AssertionResult CampaignPlayer::takeGoods(UI_Copy* battle) {
-    for (const auto& g : battle->sxGoodsList) {
-        if (g->goodsState != 1) continue;
-        for (const auto& h : battle->myNPCList) {
-            if (!alive(h.get()) || !heroKind(h.get()) || h->sxGoods) continue;
-            note("sends a hero for the immortal's goods");
-            return drag(h->getPosition() + engine::Vec2(0, 20),
-                        engine::Vec2(g->goodsRect.getMidX(), g->goodsRect.getMidY()), kDragFrames);
-        }
-    }
-    return AssertionSuccess();
+    const tactics::Order o = tactics::fetchGoods(battle);
+    if (!o.given) return AssertionSuccess();
+    note("sends a hero for the immortal's goods");
+    return drag(o.from, o.to, kDragFrames);
 }
 
 AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
@@ -686,7 +509,7 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
         // The storyteller speaks only before the fight: the tree is searched then.
         if (battle->gameState == 0 && !engine::NodeDump::findAll<UI_Dialog>(battle).empty()) {
             // The storyteller: a tap moves the story on.
-            r = tap(middle());
+            r = tap(windowMiddle());
             if (r) r = step(kLookEvery);
             if (!r) return r;
             continue;
@@ -710,7 +533,7 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             if (r && !fired) r = takeGoods(battle);
             // A fight where no enemy loses health for a while is stuck (an
             // enemy out of every hero's reach): the nearest hero is sent again.
-            const long health = enemyHealth(battle);
+            const long health = tactics::enemyHealth(battle);
             if (health != lastHealth) {
                 lastHealth = health;
                 lastProgress = now;
@@ -750,7 +573,7 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             if (prompt && shown(prompt) && now - lastTap >= 30) {
                 lastTap = now;
                 note("taps on from the result");
-                r = tap(middle());
+                r = tap(windowMiddle());
             }
         }
         if (r) r = step(kLookEvery);

@@ -18,6 +18,7 @@
 #include "engine/Vec2.h"
 
 #include "PlayDriver.h"
+#include "TouchPlayer.h"
 
 namespace engine {
 class Node;
@@ -49,7 +50,7 @@ struct StageRow {
     bool operator==(const StageRow& o) const;
 };
 
-class CampaignPlayer {
+class CampaignPlayer : public TouchPlayer {
 public:
     struct Options {
         // Frames of one fight (from its start) before it counts as frozen.
@@ -70,8 +71,14 @@ public:
     // From the start screen of a new player to the world hub: sign in,
     // enter, skip the film.
     ::testing::AssertionResult startNewPlayer();
+    // From the start screen of a player who has played before to the world
+    // hub: enter, the offers closed.
+    ::testing::AssertionResult startReturningPlayer();
     // Waits until the hub takes touches (nothing moving, nothing covering it).
     ::testing::AssertionResult waitForHub();
+    // Taps a button of the hub (query), from its drawer when the button sits
+    // there; the hub is waited for first.
+    ::testing::AssertionResult tapHubButton(const std::string& query);
     // Plays a stage until it is won or its tries are spent, and fills the row.
     ::testing::AssertionResult playStage(const StageRef& stage, StageRow& row);
 
@@ -84,18 +91,13 @@ public:
     // (the clock moves on by that much); the clock the test gives the game
     // adds it.
     long long waitedMs() const { return waitedMs_; }
-    const std::string& log() const { return log_; }
-    // The touches so far as a script for zamo --script (waits between them).
-    const std::string& script() const { return script_; }
     // Set when the run stopped because a screen lacks what a player needs
     // (a build without the campaign road): what is missing.
     const std::string& missingPiece() const { return missingPiece_; }
-    long framesRun() const { return play_.framesRun(); }
 
 private:
     enum class Outcome { Won, Lost, Frozen };
 
-    ::testing::AssertionResult waitUntil(const std::function<bool()>& done, long limit, const std::string& what);
     ::testing::AssertionResult switchMode(bool hard);
     bool hubShowsHard() const;
     ::testing::AssertionResult waitForStamina();
@@ -132,24 +134,10 @@ private:
     ::testing::AssertionResult leaveHall(Scene_HuoBan* hall);
     // A tutorial step is showing: the touch it asks for. False when none shows.
     bool followTutorial(::testing::AssertionResult& result, bool onHub = false);
-    // Every touch goes through these and is written down as a touch script.
-    ::testing::AssertionResult tap(engine::Vec2 at);
-    ::testing::AssertionResult tap(const std::string& query);
-    ::testing::AssertionResult drag(engine::Vec2 from, engine::Vec2 to, long frames);
-    void record(const std::string& line);
-    ::testing::AssertionResult step(long frames);
-    void note(const std::string& line);
-
-    static engine::Vec2 centreOf(const engine::Node* node);
     static engine::Node* closeButton();
-    static bool onScreen(engine::Vec2 p);
 
-    PlayDriver& play_;
     Options options_;
-    std::string log_;
-    std::string script_;
     std::string missingPiece_;
-    long recordedFrame_ = 0;
     long long waitedMs_ = 0;
     int tutorialStep_ = 0;
     bool summonsLeft_ = true;  // until the summon dialog says none is left

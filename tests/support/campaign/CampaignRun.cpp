@@ -1,9 +1,12 @@
 #include "CampaignRun.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <functional>
 #include <memory>
 
 #include "engine/Armature.h"
@@ -17,6 +20,9 @@
 
 #include "AccountFiles.h"
 #include "GameDataEnv.h"
+#include "GameServer.h"
+#include "HostReport.h"
+#include "PlausibleReplies.h"
 #include "PlayDriver.h"
 #include "TestSupport.h"
 #include "data/GameGlobal.h"
@@ -73,6 +79,71 @@ AssertionResult sameProgress(const std::string& folder) {
     return f;
 }
 
+// The run record, the PVP settings and the items as the reopened database
+// holds them and as the game holds them.
+std::string joined(const std::vector<std::vector<std::string>>& rows) {
+    std::string out;
+    for (const auto& row : rows) {
+        for (const std::string& field : row) out += field + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+AssertionResult sameRecord(const std::string& folder, const char* what, const char* sql, const std::string& held) {
+    std::vector<std::vector<std::string>> rows;
+    AssertionResult r = AccountFiles::query(folder, sql, rows);
+    if (!r) return r;
+    const std::string saved = joined(rows);
+    if (saved == held) return AssertionSuccess();
+    return AssertionFailure() << what << " saved\n" << saved << "but the game holds\n" << held;
+}
+
+template <typename... T>
+std::string line(const T&... fields) {
+    std::string out;
+    ((out += fields + std::string(" ")), ...);
+    return out + "\n";
+}
+
+AssertionResult sameModeRecords(const std::string& folder) {
+    using std::to_string;
+    const USER_WUJIN_INFO& w = userWuJinInfo;
+    AssertionResult r = sameRecord(
+        folder, "the endless run record",
+        "select time, f_n_list, num, max_fen, dmax_fen, p_fen, p_num, plist, pend_num, pend_win from user_wujin",
+        line(to_string(w.time), w.f_n_list, to_string(w.num), to_string(w.max_fen), to_string(w.dmax_fen),
+             to_string(w.p_fen), to_string(w.p_num), w.plist, to_string(w.pend_num), to_string(w.pend_win)));
+    const USER_PVP_SETTING& p = pvpSetting;
+    if (r)
+        r = sameRecord(folder, "the PVP settings",
+                       "select pvp_atk_f_n_list, pvp_def_f_n_list, time, num, exc, pend_serial, last_serial from "
+                       "pvp_setting",
+                       line(p.pvp_atk_f_n_list, p.pvp_def_f_n_list, to_string(p.time), to_string(p.num),
+                            to_string(p.exc), to_string(p.pend_serial), to_string(p.last_serial)));
+    if (r) {
+        std::vector<const USER_GOODS_INFO*> held;
+        for (const USER_GOODS_INFO& g : userGoodsList)
+            if (g.state != -1) held.push_back(&g);
+        std::sort(held.begin(), held.end(), [](const USER_GOODS_INFO* a, const USER_GOODS_INFO* b) { return a->id < b->id; });
+        std::string text;
+        for (const USER_GOODS_INFO* g : held)
+            text += line(to_string(g->id), to_string(g->gid), to_string(g->state), to_string(g->lvl));
+        r = sameRecord(folder, "the items", "select id, gid, state, lvl from user_goods order by id", text);
+    }
+    return r ? samePurse(folder) : r;
+}
+
+// Local midnight of today, in ms: the returning player's clock starts there,
+// on the local game server's day.
+int64_t todayStartMs() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    return static_cast<int64_t>(std::mktime(&local)) * 1000;
+}
+
 void putAway() {
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
@@ -125,6 +196,95 @@ void CampaignRun::record(const Options& options, const Result& result) {
     writeFile(base + ".log", result.log);
     writeFile(base + ".script", result.script);
     writeFile(base + ".db", result.userDatabase);
+    if (!options.modes) return;
+    const std::string modes = std::string(folder) + "/modes" + std::to_string(options.seed) + "-" +
+                              std::to_string(options.lastStage);
+    writeFile(modes + ".table", formatModeTable(result.modeRows));
+    writeFile(modes + ".log", result.endless.log + result.pvp.log);
+    writeFile(modes + ".endless", result.endless.script);
+    writeFile(modes + ".pvp", result.pvp.script);
+    writeFile(modes + ".db", result.modeDatabase);
+}
+
+// One launch of the saved player against the server: from the start screen
+// to the hub, then what the mode's player does, the records compared, the
+// game put away. The clock goes on from where the last launch left it.
+AssertionResult CampaignRun::playSession(const Options& options, const std::string& folder,
+                                         gameserver::GameServer& server, int64_t& clock,
+                                         const std::function<AssertionResult(CampaignPlayer&)>& day, Session& out,
+                                         Result& result) {
+    const long baseline = engine::Ref::liveCount();
+    GameDataEnv::useFolders(folder + "/", assetsDir());
+    platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
+    CurlHttp::setServerBaseURL(server.baseUrl());
+    Tool::seedRandom(options.seed);
+    engine::ArmatureAnimation::setMissingMovementHandler([&result](const std::string& a, const std::string& m) {
+        result.missing.push_back(a + "/" + m);
+    });
+    engine::Armature::setMissingDataHandler([&result](const std::string& name) { result.missing.push_back(name); });
+    AssertionResult outcome = AssertionSuccess();
+    {
+        PlayDriver play(1.0f / 60.0f, true);
+        CampaignPlayer hand(play, options.player);
+        const int64_t start = clock;
+        Tool::setClockForTest([start, &play] { return start + static_cast<int64_t>(play.framesRun()) * 1000 / 60; });
+        auto app = std::make_unique<Game_App>();
+        if (!app->launch()) outcome = AssertionFailure() << "the game did not launch again";
+        if (outcome) outcome = hand.startReturningPlayer();
+        if (outcome) outcome = day(hand);
+        hand.endScript();
+        if (outcome) outcome = sameModeRecords(folder);
+        if (!outcome) {
+            outcome << "\nacts the server received:";
+            for (const auto& request : server.requests()) outcome << " " << request.act;
+        }
+        out.frames = play.framesRun();
+        out.log = hand.log();
+        out.script = hand.script();
+        clock = start + static_cast<int64_t>(play.framesRun() + 1) * 1000 / 60;
+        putAway();
+        app.reset();
+    }
+    out.leaked = engine::Ref::liveCount() - baseline;
+    return outcome;
+}
+
+// The saved player of the campaign's end, where asked and beside the
+// records (player<S>-<last stage>/, a folder for zamo --writable).
+AssertionResult CampaignRun::keepPlayer(const Options& options, const std::string& folder) {
+    std::vector<std::string> to;
+    if (!options.keepPlayer.empty()) to.push_back(options.keepPlayer);
+    const char* records = std::getenv("ZAMO_CAMPAIGN_RECORD");
+    if (records && *records)
+        to.push_back(std::string(records) + "/player" + std::to_string(options.seed) + "-" +
+                     std::to_string(options.lastStage));
+    for (const std::string& target : to) {
+        std::error_code error;
+        std::filesystem::remove_all(target, error);
+        std::filesystem::copy(folder, target, std::filesystem::copy_options::recursive, error);
+        if (error) return AssertionFailure() << "the saved player was not kept in " << target << ": " << error.message();
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult CampaignRun::playModes(const Options& options, const std::string& folder, Result& result) {
+    gameserver::GameServer server(packageSetting("signSalt"));
+    if (!gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()) ||
+        !server.start())
+        return AssertionFailure() << "the local game server did not start";
+    int64_t clock = todayStartMs();
+    AssertionResult outcome = playSession(
+        options, folder, server, clock,
+        [&](CampaignPlayer& hand) { return EndlessPlayer(hand, options.endless).playDay(result.modeRows); },
+        result.endless, result);
+    if (outcome)
+        outcome = playSession(
+            options, folder, server, clock,
+            [&](CampaignPlayer& hand) { return PvpPlayer(hand, options.pvp).playDay(result.modeRows); }, result.pvp,
+            result);
+    server.stop();
+    result.modeDatabase = readFile(folder + "/USER.db");
+    return outcome;
 }
 
 AssertionResult CampaignRun::play(const Options& options, Result& result) {
@@ -180,10 +340,15 @@ AssertionResult CampaignRun::play(const Options& options, Result& result) {
         putAway();
         app.reset();
     }
-    platform::PlatformLog::setMinLevel(level);
     result.leaked = engine::Ref::liveCount() - baseline;
     result.userDatabase = readFile(folder + "/USER.db");
     if (outcome && result.userDatabase.empty()) outcome = AssertionFailure() << "no USER.db in " << folder;
+    if (outcome && options.modes) outcome = keepPlayer(options, folder);
+    if (outcome && options.modes) {
+        outcome = playModes(options, folder, result);
+        if (!outcome) outcome << "\nafter the campaign";
+    }
+    platform::PlatformLog::setMinLevel(level);
     record(options, result);
     return outcome;
 }

@@ -5,12 +5,31 @@
 // moves with the frames (1/60 s each). After every stage it reopens the user
 // database and compares it with what the game holds; at the end it puts the
 // game away and checks that every engine object went with it.
+//
+// With modes, the player then comes back to the saved game: a new launch
+// over the same folder, the local game server up from its start (on its own
+// thread) and each of its replies posted at the frame after its request; the
+// clock starts at today's local midnight, the server's day. It plays the
+// endless mode's day (EndlessPlayer) and the game is put away; it comes back
+// once more for the PVP mode's day (PvpPlayer). After each the reopened user
+// database is compared with the game's run record, PVP settings, items and
+// purse, and the engine objects are counted once the game is put away. The campaign's
+// part (its table, log, touches and USER.db) is the same as without modes.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CampaignPlayer.h"
+#include "EndlessPlayer.h"
+#include "ModeFight.h"
+#include "PvpPlayer.h"
+
+namespace gameserver {
+class GameServer;
+}
 
 namespace testsupport {
 
@@ -21,6 +40,21 @@ public:
         // The last stage of the run (0: the whole campaign, hard stages too).
         int lastStage = 0;
         CampaignPlayer::Options player;
+        // After the campaign, the endless and PVP days.
+        bool modes = false;
+        EndlessPlayer::Options endless;
+        PvpPlayer::Options pvp;
+        // When set, the saved player of the campaign's end is copied there
+        // (a writable folder for zamo --writable).
+        std::string keepPlayer;
+    };
+
+    // One launch of the saved player.
+    struct Session {
+        std::string log;
+        std::string script;  // from the launch, for zamo --script
+        long frames = 0;
+        long leaked = 0;     // engine objects alive after the game was put away
     };
 
     struct Result {
@@ -33,11 +67,20 @@ public:
         long frames = 0;
         long leaked = 0;           // engine objects alive after the game was put away
         bool allWon() const;
+        // ---- the modes, after the campaign: a launch for each
+        std::vector<ModeFight> modeRows;
+        Session endless;
+        Session pvp;
+        std::string modeDatabase;  // USER.db once the game is put away the last time
     };
 
     // Runs and fills result; a failure says where the run stopped (the rows
     // played so far stay in result).
     static ::testing::AssertionResult play(const Options& options, Result& result);
+
+    // The modes only, from the saved player in folder (changed in place);
+    // the clock starts at today's local midnight.
+    static ::testing::AssertionResult playModes(const Options& options, const std::string& folder, Result& result);
 
     // The stages of the user database, reopened: "id star state kstar kstate" each.
     static ::testing::AssertionResult savedStages(const std::string& folder, std::vector<std::string>& out);
@@ -46,6 +89,11 @@ public:
 
 private:
     static void record(const Options& options, const Result& result);
+    static ::testing::AssertionResult keepPlayer(const Options& options, const std::string& folder);
+    static ::testing::AssertionResult playSession(const Options& options, const std::string& folder,
+                                                  gameserver::GameServer& server, int64_t& clock,
+                                                  const std::function<::testing::AssertionResult(CampaignPlayer&)>& day,
+                                                  Session& out, Result& result);
 };
 
 } // namespace testsupport

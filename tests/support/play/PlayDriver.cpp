@@ -1,6 +1,7 @@
 #include "PlayDriver.h"
 
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "NodeQuery.h"
 
 namespace testsupport {
@@ -19,8 +20,9 @@ bool Where::target(play::TouchTarget& out, std::string& error) const {
     return true;
 }
 
-PlayDriver::PlayDriver(float dt)
-    : driver_([dt] {
+PlayDriver::PlayDriver(float dt, bool awaitReplies)
+    : driver_([dt, awaitReplies] {
+          if (awaitReplies) engine::HttpClient::awaitPostedCompletions();
           engine::Director::getInstance()->mainLoop(dt);
           return true;
       }) {}

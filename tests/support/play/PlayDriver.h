@@ -38,8 +38,11 @@ private:
 
 class PlayDriver {
 public:
-    // Frames of dt through the director's main loop.
-    explicit PlayDriver(float dt = 1.0f / 60.0f);
+    // Frames of dt through the director's main loop. With awaitReplies, the
+    // server replies in flight are posted before each frame, as the host
+    // does without --realtime: each reply arrives at the frame after its
+    // request, however loaded the machine.
+    explicit PlayDriver(float dt = 1.0f / 60.0f, bool awaitReplies = false);
 
     ::testing::AssertionResult waitFrames(long frames);
     ::testing::AssertionResult waitForNode(const std::string& query, long limit = play::kDefaultWaitLimit);
