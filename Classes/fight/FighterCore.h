@@ -463,4 +463,8 @@ private:
     std::vector<std::string> logged_;
     // Effects whose animation is not loaded, by family and pool type.
     int missingEffects_ = 0;
+    // Families (bit 1 << family) whose pool may hold an effect made on
+    // demand, the only kind a frame drops: the others' pools are not looked
+    // through.
+    int onDemandPools_ = 0;
 };
