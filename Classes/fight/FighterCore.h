@@ -37,6 +37,7 @@
 // doEditSite) are its own members.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ArmatureAnimation.h"
@@ -88,7 +89,7 @@ public:
     Field* fightField() const { return field_; }
     void leaveField() { field_ = nullptr; }
 
-    static bool checkIsArmature(engine::Armature* armature, const std::string& name);
+    static bool checkIsArmature(engine::Armature* armature, std::string_view name);
     // Not null, alive and still in its own side's list.
     static bool checkLive(Self* unit);
     void checkFightBuffPause();
