@@ -218,12 +218,14 @@ UI_HelpTarget::Unit helpUnitOf(const FightNPC& f, bool active) {
 
 std::vector<UI_HelpTarget::Unit> UI_Copy::helpOwnUnits() {
     std::vector<Unit> units;
+    units.reserve(myNPCList.size());
     for (const auto& f : myNPCList) units.push_back(helpUnitOf(*f, activeForHooks(f.get())));
     return units;
 }
 
 std::vector<UI_HelpTarget::Unit> UI_Copy::helpEnemyUnits() {
     std::vector<Unit> units;
+    units.reserve(enNPCList.size());
     for (const auto& f : enNPCList) units.push_back(helpUnitOf(*f, activeForHooks(f.get())));
     return units;
 }

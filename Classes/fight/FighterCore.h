@@ -37,6 +37,7 @@
 // doEditSite) are its own members.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ArmatureAnimation.h"
@@ -88,7 +89,7 @@ public:
     Field* fightField() const { return field_; }
     void leaveField() { field_ = nullptr; }
 
-    static bool checkIsArmature(engine::Armature* armature, const std::string& name);
+    static bool checkIsArmature(engine::Armature* armature, std::string_view name);
     // Not null, alive and still in its own side's list.
     static bool checkLive(Self* unit);
     void checkFightBuffPause();
@@ -463,4 +464,8 @@ private:
     std::vector<std::string> logged_;
     // Effects whose animation is not loaded, by family and pool type.
     int missingEffects_ = 0;
+    // Families (bit 1 << family) whose pool may hold an effect made on
+    // demand, the only kind a frame drops: the others' pools are not looked
+    // through.
+    int onDemandPools_ = 0;
 };

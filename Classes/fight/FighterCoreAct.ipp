@@ -74,11 +74,18 @@ void FighterCore<Self>::updateBuffs(int ms) {
 
 template <class Self>
 void FighterCore<Self>::dropFreePoolEntries() {
-    auto freeOnDemand = [](const auto& e) { return !e->isUse && e->isAutoRemove; };
-    buffPool.erase(std::remove_if(buffPool.begin(), buffPool.end(), freeOnDemand), buffPool.end());
-    onceDHPool.erase(std::remove_if(onceDHPool.begin(), onceDHPool.end(), freeOnDemand), onceDHPool.end());
-    longRangePool.erase(std::remove_if(longRangePool.begin(), longRangePool.end(), freeOnDemand),
-                        longRangePool.end());
+    if (!onDemandPools_) return;
+    auto drop = [this](auto& pool, int family) {
+        const int bit = 1 << family;
+        if (!(onDemandPools_ & bit)) return;
+        pool.erase(std::remove_if(pool.begin(), pool.end(), [](const auto& e) { return !e->isUse && e->isAutoRemove; }),
+                   pool.end());
+        if (std::none_of(pool.begin(), pool.end(), [](const auto& e) { return e->isAutoRemove; }))
+            onDemandPools_ &= ~bit;
+    };
+    drop(buffPool, 0);
+    drop(onceDHPool, 1);
+    drop(longRangePool, 2);
 }
 
 template <class Self>

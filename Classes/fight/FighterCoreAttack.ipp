@@ -299,6 +299,7 @@ typename FighterCore<Self>::BuffT* FighterCore<Self>::checkBuffFull(int poolType
         return nullptr;
     }
     buffPool.emplace_back(made);
+    onDemandPools_ |= 1 << 0;
     return made;
 }
 
@@ -320,6 +321,7 @@ typename FighterCore<Self>::OnceDHT* FighterCore<Self>::checkOnceDHFull(int pool
         return nullptr;
     }
     onceDHPool.emplace_back(made);
+    onDemandPools_ |= 1 << 1;
     return made;
 }
 
@@ -336,6 +338,7 @@ typename FighterCore<Self>::LongRangeT* FighterCore<Self>::checkLrFull(int poolT
         return nullptr;
     }
     longRangePool.emplace_back(made);
+    onDemandPools_ |= 1 << 2;
     return made;
 }
 

@@ -321,7 +321,7 @@ typename FighterCore<Self>::Units& FighterCore<Self>::getTargetArray(bool own) c
 }
 
 template <class Self>
-bool FighterCore<Self>::checkIsArmature(engine::Armature* armature, const std::string& name) {
+bool FighterCore<Self>::checkIsArmature(engine::Armature* armature, std::string_view name) {
     if (!armature) return false;
     return armature->getAnimation()->getCurrentMovementID().find(name) != std::string::npos;
 }

@@ -389,21 +389,32 @@ Outcome UI_HelpRules::pick(USER_HELP_INFO& u, int type) {
 // ---------------------------------------------------------------- battle (triggers 8 to 16)
 
 Outcome UI_HelpRules::battle(USER_HELP_INFO& u, int type) {
-    const std::vector<Unit> own = target_->helpOwnUnits();
+    // The battle's units, asked of it once and only by a step that looks
+    // at them (a check runs for every enemy in every frame).
+    std::vector<Unit> ownUnits, enemyUnits;
+    bool ownAsked = false, enemiesAsked = false;
+    const auto own = [&]() -> const std::vector<Unit>& {
+        if (!ownAsked) ownUnits = target_->helpOwnUnits();
+        ownAsked = true;
+        return ownUnits;
+    };
+    const auto enemies = [&]() -> const std::vector<Unit>& {
+        if (!enemiesAsked && (trigger_ == 14 || trigger_ == 16)) enemyUnits = target_->helpEnemyUnits();
+        enemiesAsked = true;
+        return enemyUnits;
+    };
     // The first active hero of that role.
     const auto heroOfRole = [&own](int rtype) -> const Unit* {
-        for (const Unit& unit : own)
+        for (const Unit& unit : own())
             if (isActiveHero(unit) && unit.rtype == rtype) return &unit;
         return nullptr;
     };
     // The first active hero of role 0 with an enemy (of that type, or any when
     // type is 0) less than 350 to his right, and that enemy.
-    const std::vector<Unit> enemies =
-        trigger_ == 14 || trigger_ == 16 ? target_->helpEnemyUnits() : std::vector<Unit>();
     const auto frontHeroNear = [&](int enemyType, const Unit** enemy) -> const Unit* {
-        for (const Unit& hero : own) {
+        for (const Unit& hero : own()) {
             if (!isActiveHero(hero) || hero.rtype != 0) continue;
-            for (const Unit& e : enemies) {
+            for (const Unit& e : enemies()) {
                 if (enemyType && e.typeId != enemyType) continue;
                 if (e.position.x - hero.position.x < kNearEnemy) {
                     if (enemy) *enemy = &e;
@@ -427,7 +438,7 @@ Outcome UI_HelpRules::battle(USER_HELP_INFO& u, int type) {
         return Outcome::NotFound;
     }
     if (trigger_ == 9 && type == 12) {
-        for (const Unit& unit : own) {
+        for (const Unit& unit : own()) {
             if (!isActiveHero(unit)) continue;
             place(u, bodyPoint(unit), 260, -150, 1);
             return Outcome::Continue;
@@ -459,7 +470,7 @@ Outcome UI_HelpRules::battle(USER_HELP_INFO& u, int type) {
         return Outcome::Return;
     }
     if (trigger_ == 11 && type == 17) {
-        for (const Unit& unit : own) {
+        for (const Unit& unit : own()) {
             if (!unit.active || unit.kind != 3) continue;
             place(u, bodyPoint(unit), -295, -122, 0);
             return Outcome::Continue;

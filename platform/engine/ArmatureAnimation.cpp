@@ -128,8 +128,8 @@ void ArmatureAnimation::deliver() {
     events.swap(queue_);
     if (callback_) {
         owner_->retain();
-        MovementCallback callback = callback_;
-        for (const auto& e : events) callback(owner_, e.type, e.movement);
+        const std::shared_ptr<const MovementCallback> callback = callback_;
+        for (const auto& e : events) (*callback)(owner_, e.type, e.movement);
         const bool alive = owner_->getReferenceCount() > 1;
         owner_->release();
         if (!alive) return;

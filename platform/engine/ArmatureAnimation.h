@@ -57,7 +57,9 @@ public:
     int getLastBlendFrames() const { return blendFrames_; }
     bool isLooping() const { return loop_; }
 
-    void setMovementEventCallFunc(MovementCallback callback) { callback_ = std::move(callback); }
+    void setMovementEventCallFunc(MovementCallback callback) {
+        callback_ = callback ? std::make_shared<const MovementCallback>(std::move(callback)) : nullptr;
+    }
 
     // Called when a missing movement is asked for (after the log line);
     // tests install one that fails the test. Global; empty by default.
@@ -94,7 +96,9 @@ private:
     int blendFrames_ = -1;
     std::vector<Event> queue_;
     std::vector<Event> delivering_;  // the queue being delivered (its room kept)
-    MovementCallback callback_;
+    // Shared, so that a delivery holds the handler it calls (one may set
+    // another) without copying it.
+    std::shared_ptr<const MovementCallback> callback_;
 };
 
 } // namespace engine

@@ -229,8 +229,21 @@ TEST_F(ProjectileEffectTest, PoolsHandOutOnlyTheKindAsked) {
     ASSERT_NE(heal, nullptr);
     EXPECT_EQ(heal->dhType, 100000);
     EXPECT_FALSE(heal->isAutoRemove);
-    // A free one made on demand leaves the pool at the next frame.
+    // A free one made on demand leaves the pool at the next frame; one in
+    // use stays until it is free, and one made after them goes as well.
     ASSERT_TRUE(startFight());
+    frames(1);
+    EXPECT_EQ(healer->onceDHPool.size(), 3u);
+    FightOnceDH* busy = healer->checkOnceDHFull(0, 100001);
+    ASSERT_NE(busy, nullptr);
+    busy->isUse = true;
+    frames(2);
+    EXPECT_EQ(healer->onceDHPool.size(), 4u) << "in use";
+    busy->isUse = false;
+    frames(1);
+    EXPECT_EQ(healer->onceDHPool.size(), 3u);
+    ASSERT_NE(healer->checkOnceDHFull(0, 100001), nullptr);
+    EXPECT_EQ(healer->onceDHPool.size(), 4u);
     frames(1);
     EXPECT_EQ(healer->onceDHPool.size(), 3u);
 }
