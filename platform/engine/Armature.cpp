@@ -52,7 +52,7 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data) {
                         data_->height > 0.0f ? data_->originY / data_->height : 0.0f));
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    animation_.reset(new ArmatureAnimation(this, data_));
+    animation_.emplace(this, data_);
     buildBones();
     scheduleUpdate();
     return true;

@@ -5,15 +5,16 @@
 // the running scene and not paused (per-frame update, global time scale).
 // Classes of their own derive from it: they construct through the protected
 // constructor and call init(name) from their own initialiser.
+#include "engine/ArmatureAnimation.h"
 #include "engine/Node.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
 
-class ArmatureAnimation;
 class ArmatureData;
 class Bone;
 
@@ -34,7 +35,7 @@ public:
     std::string describe() const override;
 
     const std::string& getArmatureName() const { return name_; }
-    ArmatureAnimation* getAnimation() const { return animation_.get(); }
+    ArmatureAnimation* getAnimation() const { return animation_ ? &*animation_ : nullptr; }
     // Null when there is no such bone.
     Bone* getBone(const std::string& name) const;
     size_t getBoneCount() const { return bones_.size(); }
@@ -55,7 +56,8 @@ private:
 
     std::string name_;
     std::shared_ptr<const ArmatureData> data_;
-    std::unique_ptr<ArmatureAnimation> animation_;
+    // Inside the node: its per-frame update reads it without another fetch.
+    mutable std::optional<ArmatureAnimation> animation_;
     std::vector<Bone*> bones_;  // children, in data order
 };
 

@@ -444,9 +444,7 @@ void Node::onActiveChanged(bool) {}
 // ---- timers
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Scheduler* s = getScheduler();
-    s->bindNode(this, this);
-    s->scheduleUpdate([this](float dt) { update(dt); }, this, priority, false);
+    getScheduler()->scheduleNodeUpdate(this, priority);
 }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }

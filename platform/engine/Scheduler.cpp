@@ -19,6 +19,7 @@ struct Scheduler::Entry {
     const Node* node = nullptr;
     std::string key;
     bool isUpdate = false;
+    Node* updates = nullptr;  // the node whose update() this entry calls directly
     int priority = 0;
     float interval = 0.0f;
     unsigned repeat = 0;
@@ -140,17 +141,29 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused) {
+    placeUpdate(callback, target, priority, paused, nullptr);
+}
+
+void Scheduler::scheduleNodeUpdate(Node* node, int priority) {
+    bindNode(node, node);
+    placeUpdate([node](float dt) { node->update(dt); }, node, priority, false, node);
+}
+
+void Scheduler::placeUpdate(const Callback& callback, const void* target, int priority, bool paused,
+                            Node* updates) {
     if (!callback || !target) return;
     Target& state = targets_[target];
     if (paused) hold(state, true);
     Entry* old = findUpdate(target);
     if (old && old->priority == priority) {
         replaceCallback(*old, callback);
+        old->updates = updates;
         return;
     }
     if (old) kill(*old);
     Entry* e = addEntry(state, target, callback);
     e->isUpdate = true;
+    e->updates = updates;
     e->priority = priority;
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), e, [](const Entry* a, const Entry* b) {
         if (a->priority != b->priority) return a->priority < b->priority;
@@ -240,6 +253,10 @@ void Scheduler::runUpdates(float dt) {
     pass.assign(updates_.begin(), updates_.end());
     for (Entry* e : pass) {
         if (e->dead || entryPaused(*e)) continue;
+        if (e->updates) {
+            e->updates->update(dt);
+            continue;
+        }
         Callback* cb = e->callback.get();  // the entry may be replaced meanwhile
         (*cb)(dt);
     }

@@ -47,6 +47,9 @@ public:
 
     // One per-frame update per target; scheduling again changes the priority.
     void scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused);
+    // The node's own update() as its per-frame update, called without a
+    // callback in between (it runs for every animation every frame).
+    void scheduleNodeUpdate(Node* node, int priority);
     void unscheduleUpdate(const void* target);
 
     void unscheduleAllForTarget(const void* target);
@@ -87,6 +90,7 @@ private:
     void fireTimer(Entry& e, float elapsed);
     void replaceCallback(Entry& e, const Callback& callback);
     Entry* addEntry(Target& state, const void* target, const Callback& callback);
+    void placeUpdate(const Callback& callback, const void* target, int priority, bool paused, Node* updates);
     void kill(Entry& e);
     void freeCallbacksOfDead(const std::vector<Entry*>& killed);
     void settle();

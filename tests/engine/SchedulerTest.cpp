@@ -336,6 +336,47 @@ TEST_F(Timers, UpdatesRunByPriorityBeforeTimers) {
     (void)scene;
 }
 
+// A node's own update() keeps its place among the callbacks by priority and
+// order, stops off stage, and gives way to a callback scheduled for the node.
+class CountingNode : public Node {
+public:
+    std::vector<std::string>* order = nullptr;
+    std::string name;
+    void update(float) override { order->push_back(name); }
+};
+
+TEST_F(Timers, NodeUpdatesKeepPriorityOrderAndGiveWayToACallback) {
+    Scene* scene = runScene();
+    std::vector<std::string> order;
+    Scheduler* s = director()->getScheduler();
+    auto node = [&](const std::string& name, int priority) {
+        auto* n = new CountingNode();
+        n->init();
+        n->autorelease();
+        n->order = &order;
+        n->name = name;
+        scene->addChild(n);
+        n->scheduleUpdateWithPriority(priority);
+        return n;
+    };
+    int early = 0;
+    CountingNode* late = node("late node", 5);
+    s->scheduleUpdate([&](float) { order.push_back("early"); }, &early, -5, false);
+    CountingNode* mid = node("mid node", 0);
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "mid node", "late node"}));
+    order.clear();
+    late->removeFromParent();
+    s->scheduleUpdate([&](float) { order.push_back("mid callback"); }, mid, 0, false);
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "mid callback"}));
+    order.clear();
+    mid->scheduleUpdate();
+    frame(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "mid node"}));
+    s->unscheduleAllForTarget(&early);
+}
+
 TEST_F(Timers, FrameOrderIsPostedThenTimersThenSceneChangeThenPool) {
     Scene* scene = runScene();
     std::vector<std::string> order;
