@@ -141,10 +141,10 @@ std::vector<int> UI_Copy::fieldHeroIds() {
 template class FightSkillPause<FightNPC, UI_Copy::PauseColumn>;
 
 UI_Copy::UI_Copy()
-    : skillPause(pauseScreen()), plists_(listOf(kPlists)), xmls_(listOf(kXmls)), anXmls_(listOf(kAnXmls)),
-      musicBGs_(listOf(kMusicBGs)), musicEffs_(listOf(kMusicEffs)) {
-    Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
-    Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
+    : skillPause(pauseScreen()), resources_{listOf(kPlists), listOf(kXmls), listOf(kAnXmls), listOf(kMusicBGs),
+                                            listOf(kMusicEffs)} {
+    Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
+    Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
     initResCache();
     skillPause.initFlash();
     winSize = engine::Director::getInstance()->getWinSize();
@@ -535,19 +535,11 @@ void UI_Copy::addSysResCacheMark(std::string name) {
 }
 
 void UI_Copy::initResCache() {
-    for (std::string& name : plists_) Tool::initPlistCache(name, -1);
-    for (std::string& name : xmls_) Tool::initXMLCache(name, -1);
-    for (std::string& name : anXmls_) Tool::initAnXMLCache(name);
-    for (std::string& name : musicBGs_) Tool::initMusicBGCache(name);
-    for (std::string& name : musicEffs_) Tool::initMusicEffCache(name, -1);
+    resources_.load();
 }
 
 void UI_Copy::removeResCache() {
-    for (std::string& name : plists_) Tool::removePlistCache(name, 0);
-    for (std::string& name : xmls_) Tool::removeXMLCache(name, 0);
-    for (std::string& name : anXmls_) Tool::removeAnXMLCache(name);
-    for (std::string& name : musicBGs_) Tool::removeMusicBGCache(name);
-    for (std::string& name : musicEffs_) Tool::removeMusicEffCache(name, 0);
+    resources_.release();
 }
 
 // ---- field

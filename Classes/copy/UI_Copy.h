@@ -27,6 +27,7 @@ class FactoryAccess;
 #include "fight/FightSkillPause.h"
 #include "fight/FighterCodes.h"
 #include "tool/ReadyLayer.h"
+#include "tool/ResourceLists.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {
@@ -394,11 +395,7 @@ private:
     bool introListenersOff_ = false;
 
     // The screen's own copies of the static resource lists, in its language.
-    std::vector<std::string> plists_;
-    std::vector<std::string> xmls_;
-    std::vector<std::string> anXmls_;
-    std::vector<std::string> musicBGs_;
-    std::vector<std::string> musicEffs_;
+    ResourceLists resources_;
 
 private:
     friend class engine::FactoryAccess;

@@ -16,20 +16,17 @@
 #include <string>
 
 #include "engine/ArmatureAnimation.h"
-#include "engine/Layer.h"
-#include "engine/Size.h"
+#include "scene/CurtainDoors.h"
 
 namespace engine {
 class Armature;
 class Event;
 class EventListenerTouchOneByOne;
-class Sprite;
 class Touch;
 }
 
-class ModeCurtain : public engine::Layer {
+class ModeCurtain : public CurtainDoors {
 public:
-    static constexpr float kDoorSpeed = 2500.0f;  // points per second
     static constexpr int kCurtainZ = 110000;      // on its mode screen
     static constexpr int kModes = 4;
     static constexpr float kOpenDelay = 0.1f;
@@ -59,15 +56,9 @@ public:
 
     // Exists from the first loading() of a cycle until the doors are open.
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
-    engine::Size winSize;
     // -1 after init, the mode asked for during a cycle, 0 after every cycle.
     int mode = -1;
-    float doorSpeed = kDoorSpeed;
     engine::Armature* dustArm = nullptr;    // child; null when "HuiChen" is not loaded
-    engine::Sprite* leftDoor = nullptr;     // child
-    engine::Sprite* rightDoor = nullptr;    // child
-    engine::Sprite* leftEdge = nullptr;     // child
-    engine::Sprite* rightEdge = nullptr;    // child
 
 protected:
     // Loads the door sheet and the dust animation of these names; `tag`
@@ -77,13 +68,8 @@ protected:
 private:
     void initResCache();
     void removeResCache();
-    void placeEdges();
-    // One frame of both doors towards their closed or open places; true
-    // when both arrived in this call.
-    bool stepDoors(float dt, bool closing);
     void afterDust();
     void removeTouchListener();
-    float doorWidth() const;
 
     std::string sheetName_;
     std::string dustName_;

@@ -138,12 +138,12 @@ std::string UI_WJ::describe() const {
 // ---- construction
 
 UI_WJ::UI_WJ()
-    : skillPause(pauseScreen()), plists_(listOf(init_UI_WJ_Plist)), xmls_(listOf(init_UI_WJ_XML)),
-      anXmls_(listOf(init_UI_WJ_AN_XML)), musicBGs_(listOf(init_UI_WJ_MUSIC_BG)),
-      musicEffs_(listOf(init_UI_WJ_MUSIC_EFF)) {
+    : skillPause(pauseScreen()), resources_{listOf(init_UI_WJ_Plist), listOf(init_UI_WJ_XML),
+                                            listOf(init_UI_WJ_AN_XML), listOf(init_UI_WJ_MUSIC_BG),
+                                            listOf(init_UI_WJ_MUSIC_EFF)} {
     winSize = engine::Director::getInstance()->getWinSize();
-    Tool::setArrayLanguage(plists_.data(), static_cast<int>(plists_.size()));
-    Tool::setArrayLanguage(xmls_.data(), static_cast<int>(xmls_.size()));
+    Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
+    Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
     initResCache();
     skillPause.initFlash();
     resultListener = CurlHttp::addEventListener(NetAct::kEndlessResult,
@@ -372,19 +372,11 @@ void UI_WJ::addSysResCacheMark(std::string name) {
 }
 
 void UI_WJ::initResCache() {
-    for (std::string& name : plists_) Tool::initPlistCache(name, -1);
-    for (std::string& name : xmls_) Tool::initXMLCache(name, -1);
-    for (std::string& name : anXmls_) Tool::initAnXMLCache(name);
-    for (std::string& name : musicBGs_) Tool::initMusicBGCache(name);
-    for (std::string& name : musicEffs_) Tool::initMusicEffCache(name, -1);
+    resources_.load();
 }
 
 void UI_WJ::removeResCache() {
-    for (std::string& name : plists_) Tool::removePlistCache(name, 0);
-    for (std::string& name : xmls_) Tool::removeXMLCache(name, 0);
-    for (std::string& name : anXmls_) Tool::removeAnXMLCache(name);
-    for (std::string& name : musicBGs_) Tool::removeMusicBGCache(name);
-    for (std::string& name : musicEffs_) Tool::removeMusicEffCache(name, 0);
+    resources_.release();
 }
 
 // ---- the field

@@ -29,6 +29,7 @@
 #include "endless/FightTS_WJ.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
+#include "tool/ResourceLists.h"
 
 namespace engine {
 class Armature;
@@ -286,11 +287,7 @@ private:
     void tearDownUnits();
 
     // The screen's own copies of the static resource lists, in its language.
-    std::vector<std::string> plists_;
-    std::vector<std::string> xmls_;
-    std::vector<std::string> anXmls_;
-    std::vector<std::string> musicBGs_;
-    std::vector<std::string> musicEffs_;
+    ResourceLists resources_;
     // The request of the fight's result while it may still be answered.
     unsigned long long resultRequest_ = 0;
     // The result waits for the reply to that request.

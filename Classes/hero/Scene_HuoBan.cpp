@@ -113,9 +113,9 @@ Scene_HuoBan* Scene_HuoBan::getRunningInstance() {
 }
 
 Scene_HuoBan::Scene_HuoBan()
-    : plists(listOf(kPlists)), xmls(listOf(kXmls)), musicBGs(listOf(kMusicBGs)), musicEffs(listOf(kMusicEffs)) {
-    Tool::setArrayLanguage(plists.data(), static_cast<int>(plists.size()));
-    Tool::setArrayLanguage(xmls.data(), static_cast<int>(xmls.size()));
+    : resources_{listOf(kPlists), listOf(kXmls), {}, listOf(kMusicBGs), listOf(kMusicEffs)} {
+    Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
+    Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
     initResCache();
 }
 
@@ -132,17 +132,11 @@ Scene_HuoBan::~Scene_HuoBan() {
 }
 
 void Scene_HuoBan::initResCache() {
-    for (std::string& name : plists) Tool::initPlistCache(name, -1);
-    for (std::string& name : xmls) Tool::initXMLCache(name, -1);
-    for (std::string& name : musicBGs) Tool::initMusicBGCache(name);
-    for (std::string& name : musicEffs) Tool::initMusicEffCache(name, -1);
+    resources_.load();
 }
 
 void Scene_HuoBan::removeResCache() {
-    for (std::string& name : plists) Tool::removePlistCache(name, 0);
-    for (std::string& name : xmls) Tool::removeXMLCache(name, 0);
-    for (std::string& name : musicBGs) Tool::removeMusicBGCache(name);
-    for (std::string& name : musicEffs) Tool::removeMusicEffCache(name, 0);
+    resources_.release();
 }
 
 void Scene_HuoBan::addNPCResCache(const std::string& name) {
@@ -223,7 +217,7 @@ void Scene_HuoBan::buildStrip() {
     strip->addChild(bg1, 0);
     strip->addChild(bg2, 0);
     strip->setContentSize(engine::Size(bg2->getPositionX() + s2.width / 2, winSize.height));
-    door = engine::Armature::create(xmls[2]);
+    door = engine::Armature::create(resources_.xmls[2]);
     if (door) {
         door->setPosition(strip->getContentSize().width / 2, kDoorY);
         door->getAnimation()->playWithIndex(0);

@@ -21,6 +21,7 @@
 #include "engine/Size.h"
 #include "engine/Vec2.h"
 #include "hero/HuoBanHallHost.h"
+#include "tool/ResourceLists.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {
@@ -174,10 +175,7 @@ private:
     void replaceScene(int id);
     void setDoorPressed(bool pressed);
 
-    std::vector<std::string> plists;
-    std::vector<std::string> xmls;
-    std::vector<std::string> musicBGs;
-    std::vector<std::string> musicEffs;
+    ResourceLists resources_;
 
     int currentHeroId = -1;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;

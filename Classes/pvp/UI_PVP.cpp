@@ -38,6 +38,7 @@
 #include "pvp/UI_PVP_Result.h"
 #include "pvp/UI_PVP_TopLayer.h"
 #include "tool/ColorTintMap.h"
+#include "tool/ResourceLists.h"
 #include "tool/Tool.h"
 
 #include "fight/FightSkillPause.ipp"
@@ -49,18 +50,22 @@ namespace {
 engine::StaticInstance<UI_PVP> instance;
 ZAMO_RESET_TO_START(instance);
 
-// The lists as loaded, with the edition's language suffix.
-std::vector<std::string> loadedPlists;
-std::vector<std::string> loadedXMLs;
-ZAMO_RESET_TO_START(loadedPlists);
-ZAMO_RESET_TO_START(loadedXMLs);
+template <size_t N>
+std::vector<std::string> namesOf(const char* const (&list)[N]) {
+    return std::vector<std::string>(list, list + N);
+}
 
 template <size_t N>
 std::vector<std::string> withLanguage(const char* const (&list)[N]) {
-    std::vector<std::string> names(list, list + N);
+    std::vector<std::string> names = namesOf(list);
     Tool::setArrayLanguage(names.data(), static_cast<int>(names.size()));
     return names;
 }
+
+// The lists as loaded: sheets and animations with the edition's language
+// suffix, set when loaded; the music always.
+ResourceLists loaded{{}, {}, {}, namesOf(UI_PVP::init_UI_PVP_MUSIC_BG), namesOf(UI_PVP::init_UI_PVP_MUSIC_EFF)};
+ZAMO_RESET_TO_START(loaded);
 
 }  // namespace
 
@@ -253,31 +258,13 @@ void UI_PVP::initMyNPCList() {
 }
 
 void UI_PVP::initResCache() {
-    loadedPlists = withLanguage(init_UI_PVP_Plist);
-    loadedXMLs = withLanguage(init_UI_PVP_XML);
-    for (std::string& name : loadedPlists) Tool::initPlistCache(name, -1);
-    for (std::string& name : loadedXMLs) Tool::initXMLCache(name, -1);
-    for (const char* music : init_UI_PVP_MUSIC_BG) {
-        std::string name = music;
-        Tool::initMusicBGCache(name);
-    }
-    for (const char* sound : init_UI_PVP_MUSIC_EFF) {
-        std::string name = sound;
-        Tool::initMusicEffCache(name, -1);
-    }
+    loaded.plists = withLanguage(init_UI_PVP_Plist);
+    loaded.xmls = withLanguage(init_UI_PVP_XML);
+    loaded.load();
 }
 
 void UI_PVP::removeResCache() {
-    for (std::string& name : loadedPlists) Tool::removePlistCache(name, 0);
-    for (std::string& name : loadedXMLs) Tool::removeXMLCache(name, 0);
-    for (const char* music : init_UI_PVP_MUSIC_BG) {
-        std::string name = music;
-        Tool::removeMusicBGCache(name);
-    }
-    for (const char* sound : init_UI_PVP_MUSIC_EFF) {
-        std::string name = sound;
-        Tool::removeMusicEffCache(name, 0);
-    }
+    loaded.release();
 }
 
 // ---- between fights and the end

@@ -9,21 +9,18 @@
 #include "engine/Sprite.h"
 
 #include "scene/Scene_World.h"
-#include "tool/AwaitedMovement.h"
 #include "tool/Tool.h"
 #include "tool/TouchListeners.h"
 
 namespace {
 const char* kTag = "UI_Loading";
-const char* kClose = "close";
 const char* kCheck = "checkLoading";
 const char* kToOpen = "toOpen";
-const char* kOpen = "open";
 } // namespace
 
 UI_Loading* UI_Loading::create() { return engine::createAutoreleased<UI_Loading>(); }
 
-UI_Loading::UI_Loading() {
+UI_Loading::UI_Loading() : CurtainDoors(EdgeLevel::HalfWindow) {
     Tool::initPlistCache(sheetName_, -1);
     Tool::initXMLCache(dustName_, -1);
 }
@@ -37,41 +34,19 @@ UI_Loading::~UI_Loading() {
 bool UI_Loading::init() {
     if (!Layer::init()) return false;
     winSize = engine::Director::getInstance()->getWinSize();
-    const float W = winSize.width;
-    const float H = winSize.height;
-    leftDoor = Tool::getPNG("in_f_loading");
-    rightDoor = Tool::getPNG("in_f_loading");
-    leftEdge = Tool::getPNG("in_f_loading_k");
-    rightEdge = Tool::getPNG("in_f_loading_k");
-    if (!leftDoor || !rightDoor || !leftEdge || !rightEdge) {
+    engine::Sprite* left = Tool::getPNG("in_f_loading");
+    engine::Sprite* right = Tool::getPNG("in_f_loading");
+    engine::Sprite* leftEdgePiece = Tool::getPNG("in_f_loading_k");
+    engine::Sprite* rightEdgePiece = Tool::getPNG("in_f_loading_k");
+    if (!left || !right || !leftEdgePiece || !rightEdgePiece) {
         PLOG_E(kTag, "door pictures of loadPlist not loaded");
         return false;
     }
-    leftDoor->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-    leftDoor->setPosition(engine::Vec2(-doorWidth(), H / 2));
-    rightDoor->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-    rightDoor->setFlippedX(true);
-    rightDoor->setPosition(engine::Vec2(W, H / 2));
-    rightEdge->setFlippedX(true);
-    addChild(leftDoor, 1);
-    addChild(rightDoor, 1);
-    addChild(leftEdge, 0);
-    addChild(rightEdge, 0);
-    placeEdges();
-    dust = engine::Armature::create(dustName_);
-    if (dust) {
-        dust->setPosition(engine::Vec2(W / 2, H / 2));
-        dust->setVisible(false);
-        dust->getAnimation()->setMovementEventCallFunc(
-            [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { armatureCheck(a, e, m); });
-        addChild(dust, 10);
-    }
+    addDoors(left, right, leftEdgePiece, rightEdgePiece);
+    dust = addDust(dustName_,
+                   [this](engine::Armature* a, engine::MovementEventType e, const std::string& m) { armatureCheck(a, e, m); });
     return true;
 }
-
-float UI_Loading::doorWidth() const { return leftDoor->getContentSize().width; }
-
-float UI_Loading::edgeWidth() const { return leftEdge->getContentSize().width; }
 
 Scene_World* UI_Loading::host() const { return dynamic_cast<Scene_World*>(getParent()); }
 
@@ -79,15 +54,6 @@ std::string UI_Loading::describe() const {
     char text[64];
     std::snprintf(text, sizeof(text), "target=%d remove=%d%s", target, removeTag, isTargetBuilt ? " built" : "");
     return text;
-}
-
-// The edges stand level with the doors, at half the window's height.
-void UI_Loading::placeEdges() {
-    const float w = doorWidth();
-    const float e = edgeWidth();
-    const float y = winSize.height / 2;
-    leftEdge->setPosition(engine::Vec2(leftDoor->getPositionX() + w + e / 2, y));
-    rightEdge->setPosition(engine::Vec2(rightDoor->getPositionX() - e / 2, y));
 }
 
 void UI_Loading::loading(int newTarget, int oldTag, bool pickFirst) {
@@ -110,40 +76,12 @@ void UI_Loading::loading(int newTarget, int oldTag, bool pickFirst) {
     isTargetBuilt = false;
     removeTouchListener();
     touchListener = TouchListeners::blocker(this);
-    unschedule(kOpen);
-    schedule([this](float dt) { close(dt); }, kClose);
-}
-
-bool UI_Loading::stepDoors(float dt, bool closing) {
-    const float step = doorSpeed * dt;
-    const float W = winSize.width;
-    const float w = doorWidth();
-    // Closed: the doors meet in the middle; open: each just off its edge.
-    const float leftEnd = closing ? W / 2 - w : -w;
-    const float rightEnd = closing ? W / 2 : W;
-    const float leftX = leftDoor->getPositionX() + (closing ? step : -step);
-    const float rightX = rightDoor->getPositionX() + (closing ? -step : step);
-    const bool leftArrived = closing ? leftX > leftEnd : leftX < leftEnd;
-    const bool rightArrived = closing ? rightX < rightEnd : rightX > rightEnd;
-    leftDoor->setPositionX(leftArrived ? leftEnd : leftX);
-    rightDoor->setPositionX(rightArrived ? rightEnd : rightX);
-    placeEdges();
-    return leftArrived && rightArrived;
+    unschedule(kOpenStep);
+    schedule([this](float dt) { close(dt); }, kCloseStep);
 }
 
 void UI_Loading::close(float dt) {
-    if (!stepDoors(dt, true)) return;
-    unschedule(kClose);
-    if (dust) {
-        dust->setVisible(true);
-        dust->resume();
-    }
-    if (AwaitedMovement::playFirst(dust, kTag)) return;
-    if (dust) {
-        dust->getAnimation()->stop();
-        dust->setVisible(false);
-    }
-    afterDust();
+    if (closeDoors(dt, dust, kTag)) afterDust();
 }
 
 void UI_Loading::armatureCheck(engine::Armature*, engine::MovementEventType event, const std::string&) {
@@ -194,13 +132,12 @@ void UI_Loading::startOpening() {
 }
 
 void UI_Loading::toOpen(float) {
-    unschedule(kClose);
-    schedule([this](float dt) { open(dt); }, kOpen);
+    unschedule(kCloseStep);
+    schedule([this](float dt) { open(dt); }, kOpenStep);
 }
 
 void UI_Loading::open(float dt) {
-    if (!stepDoors(dt, false)) return;
-    unschedule(kOpen);
+    if (!openDoors(dt)) return;
     isTargetBuilt = false;
     target = 0;
     removeTag = 0;

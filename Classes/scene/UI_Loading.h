@@ -12,20 +12,16 @@ class FactoryAccess;
 }
 
 #include "engine/ArmatureAnimation.h"
-#include "engine/Layer.h"
-#include "engine/Size.h"
+#include "scene/CurtainDoors.h"
 
 namespace engine {
 class Armature;
 class EventListenerTouchOneByOne;
-class Sprite;
 }
 class Scene_World;
 
-class UI_Loading : public engine::Layer {
+class UI_Loading : public CurtainDoors {
 public:
-    static constexpr float kDoorSpeed = 2500.0f;
-
     static UI_Loading* create();
     ~UI_Loading() override;
     const char* typeName() const override { return "UI_Loading"; }
@@ -43,30 +39,19 @@ public:
     void toOpen(float dt);
     void open(float dt);
 
-    engine::Size winSize;
     bool isShowCho = false;
     int target = 0;
     int removeTag = 0;
-    float doorSpeed = kDoorSpeed;
     bool isTargetBuilt = false;
     engine::Armature* dust = nullptr;       // child
-    engine::Sprite* leftDoor = nullptr;     // child
-    engine::Sprite* rightDoor = nullptr;    // child
-    engine::Sprite* leftEdge = nullptr;     // child
-    engine::Sprite* rightEdge = nullptr;    // child
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
 
 private:
     Scene_World* host() const;
-    void placeEdges();
-    // One frame of the doors' slide; true when both have arrived.
-    bool stepDoors(float dt, bool closing);
     void afterDust();
     bool buildTarget(Scene_World* world);
     void startOpening();
     void removeTouchListener();
-    float doorWidth() const;
-    float edgeWidth() const;
 
     std::string sheetName_ = "loadPlist";
     std::string dustName_ = "HuiChen";

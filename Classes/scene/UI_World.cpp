@@ -51,6 +51,7 @@ const char* const kXMLNames[] = {"HeShang",  "JiaoXue", "JuDian",  "C_Lock_Cloud
                                  "W_FenXiang", "W_CuXiao", "TB_HHLB", "TB_CZLB",    "TB_MRFL",   "TB_YK",
                                  "TB_ZGLB",  "TB_FHJ",  "FHJ_Egg", "Sr",           "TB_Event"};
 const char* const kAnXMLNames[] = {"m_ck_na", "DropGoods"};
+const char* const kMusicBG = "worldBG";
 const char* const kMusicEffNames[] = {"w_BossCKUnlock", "w_CKUnlock", "w_MapUnlock"};
 
 template <size_t N>
@@ -88,11 +89,11 @@ UI_World* UI_World::createWorld(int kind, int stage) {
 UI_World* UI_World::getInstance() { return instance.get(); }
 
 UI_World::UI_World() {
-    plistNames = namesOf(kPlistNames, true);
-    xmlNames = namesOf(kXMLNames, true);
-    anXmlNames = namesOf(kAnXMLNames, false);
-    musicBG = "worldBG";
-    musicEffNames = namesOf(kMusicEffNames, false);
+    resources_.plists = namesOf(kPlistNames, true);
+    resources_.xmls = namesOf(kXMLNames, true);
+    resources_.anXmls = namesOf(kAnXMLNames, false);
+    resources_.musicBGs = {kMusicBG};
+    resources_.musicEffs = namesOf(kMusicEffNames, false);
     registerListeners();
     initResCache();
 }
@@ -143,19 +144,11 @@ void UI_World::removeListeners() {
 }
 
 void UI_World::initResCache() {
-    for (std::string& name : plistNames) Tool::initPlistCache(name, -1);
-    for (std::string& name : xmlNames) Tool::initXMLCache(name, -1);
-    for (std::string& name : anXmlNames) Tool::initAnXMLCache(name);
-    Tool::initMusicBGCache(musicBG);
-    for (std::string& name : musicEffNames) Tool::initMusicEffCache(name, -1);
+    resources_.load();
 }
 
 void UI_World::removeResCache() {
-    for (std::string& name : plistNames) Tool::removePlistCache(name, 0);
-    for (std::string& name : xmlNames) Tool::removeXMLCache(name, 0);
-    for (std::string& name : anXmlNames) Tool::removeAnXMLCache(name);
-    Tool::removeMusicBGCache(musicBG);
-    for (std::string& name : musicEffNames) Tool::removeMusicEffCache(name, 0);
+    resources_.release();
 }
 
 void UI_World::addSysResCacheMark(std::string name) {
@@ -225,7 +218,7 @@ bool UI_World::initWorld() {
 
     schedule([this](float dt) { mainThread(dt); }, kLoopInterval, engine::Scheduler::REPEAT_FOREVER, kLoopDelay,
              "mainThread");
-    Tool::playBackGroundMusic(musicBG);
+    Tool::playBackGroundMusic(kMusicBG);
     showBindingPrompt();
     isInitOver = true;
     if (worker) {

@@ -28,6 +28,7 @@
 #include "data/GameRecords.h"
 #include "scene/MapHost.h"
 #include "tool/ReadyLayer.h"
+#include "tool/ResourceLists.h"
 #include "tool/UI_HelpTarget.h"
 
 namespace engine {
@@ -279,11 +280,7 @@ private:
     void openFestivalWindow(int act, const NetPayload& payload);
 
     // ---- resource lists (language names)
-    std::vector<std::string> plistNames;
-    std::vector<std::string> xmlNames;
-    std::vector<std::string> anXmlNames;
-    std::string musicBG;
-    std::vector<std::string> musicEffNames;
+    ResourceLists resources_;
     std::map<std::string, int> sysXMLCache;
     std::map<std::string, int> sysPlistCache;
     std::map<std::string, int> sysPicCache;

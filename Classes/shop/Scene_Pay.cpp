@@ -142,11 +142,11 @@ Scene_Pay* Scene_Pay::create() { return engine::createAutoreleased<Scene_Pay>();
 Scene_Pay* Scene_Pay::getInstance() { return shopInstance.get(); }
 
 Scene_Pay::Scene_Pay() : dhmGuard(NetAct::kRedeemCode) {
-    plistNames = names(init_Scene_Pay_Plist);
-    xmlNames = names(init_Scene_Pay_XML);
-    musicBGNames = names(init_Scene_Pay_MUSIC_BG);
-    musicEffNames = names(init_Scene_Pay_MUSIC_EFF);
-    Tool::setArrayLanguage(plistNames.data(), static_cast<int>(plistNames.size()));
+    resources_.plists = names(init_Scene_Pay_Plist);
+    resources_.xmls = names(init_Scene_Pay_XML);
+    resources_.musicBGs = names(init_Scene_Pay_MUSIC_BG);
+    resources_.musicEffs = names(init_Scene_Pay_MUSIC_EFF);
+    Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
     dhmListener = CurlHttp::addEventListener(NetAct::kRedeemCode, [this](const NetPayload& p) { toNetDHMCallBack(p); });
     initResCache();
 }
@@ -164,17 +164,11 @@ Scene_Pay::~Scene_Pay() {
 bool Scene_Pay::init() { return engine::Layer::init(); }
 
 void Scene_Pay::initResCache() {
-    for (std::string& name : plistNames) Tool::initPlistCache(name, -1);
-    for (std::string& name : xmlNames) Tool::initXMLCache(name, -1);
-    for (std::string& name : musicBGNames) Tool::initMusicBGCache(name);
-    for (std::string& name : musicEffNames) Tool::initMusicEffCache(name, -1);
+    resources_.load();
 }
 
 void Scene_Pay::removeResCache() {
-    for (std::string& name : plistNames) Tool::removePlistCache(name, 0);
-    for (std::string& name : xmlNames) Tool::removeXMLCache(name, 0);
-    for (std::string& name : musicBGNames) Tool::removeMusicBGCache(name);
-    for (std::string& name : musicEffNames) Tool::removeMusicEffCache(name, 0);
+    resources_.release();
 }
 
 bool Scene_Pay::initPay() {

@@ -13,6 +13,7 @@
 #include "engine/Size.h"
 #include "engine/Vec2.h"
 #include "shop/ReplyGuard.h"
+#include "tool/ResourceLists.h"
 
 struct PAY_INFO;
 class CurlHttp;
@@ -214,8 +215,5 @@ private:
     engine::Size listCellSize;
     engine::Vec2 listPos;
     ReplyGuard dhmGuard;
-    std::vector<std::string> plistNames;
-    std::vector<std::string> xmlNames;
-    std::vector<std::string> musicBGNames;
-    std::vector<std::string> musicEffNames;
+    ResourceLists resources_;
 };
