@@ -365,14 +365,7 @@ void UI_Copy::initMapLayer() {
     if (fightLine) mapLayer->addChild(fightLine, 2);
     touchTS = FightTouchTS::createFightTouchTS();
     if (touchTS) mapLayer->addChild(touchTS, 3);
-    blackSprite = engine::Sprite::create();
-    blackSprite->setTextureRect(engine::Rect(0, 0, w + 40, h + 40));
-    blackSprite->setPosition(engine::Vec2(w / 2, h / 2));
-    blackSprite->setVisible(false);
-    blackSprite->setColor(engine::Color3B(1, 1, 1));
-    blackSprite->setOpacity(180);
-    mapLayer->addChild(blackSprite, 10);
-    skillPause.blackMask = blackSprite;
+    blackSprite = skillPause.addBlackMask(mapLayer, w, h);
     skillPause.mapFront = mapFront;
     groundArm = engine::Armature::create("F_DiXian");
     if (groundArm) {

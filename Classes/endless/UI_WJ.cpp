@@ -296,14 +296,7 @@ void UI_WJ::initMapLayer() {
     if (fightLine) mapLayer->addChild(fightLine, 2);
     touchTS = FightTouchTS_WJ::createFightTouchTS();
     if (touchTS) mapLayer->addChild(touchTS, 3);
-    blackMask = engine::Sprite::create();
-    blackMask->setTextureRect(engine::Rect(0, 0, w + 40, h + 40));
-    blackMask->setPosition(engine::Vec2(w / 2, h / 2));
-    blackMask->setVisible(false);
-    blackMask->setColor(engine::Color3B(1, 1, 1));
-    blackMask->setOpacity(180);
-    mapLayer->addChild(blackMask, 10);
-    skillPause.blackMask = blackMask;
+    blackMask = skillPause.addBlackMask(mapLayer, w, h);
     skillPause.mapFront = mapFront;
     diXianArm = engine::Armature::create("F_DiXian");
     if (diXianArm) {

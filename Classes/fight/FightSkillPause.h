@@ -55,6 +55,9 @@ public:
     // foreground picture, which is tinted instead of covered.
     engine::Sprite* blackMask = nullptr;
     engine::Sprite* mapFront = nullptr;
+    // Makes the cover, hidden, 20 px wider than the map on each side, at z 10
+    // of the map layer, and keeps it as blackMask.
+    engine::Sprite* addBlackMask(engine::Node* mapLayer, float width, float height);
 
     // ---- the skill pause
     // The unit starts its special skill (the caller has tested it may).

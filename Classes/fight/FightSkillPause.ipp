@@ -22,6 +22,19 @@ template <class Fighter, class Column>
 FightSkillPause<Fighter, Column>::FightSkillPause(Screen screen) : screen_(std::move(screen)) {}
 
 template <class Fighter, class Column>
+engine::Sprite* FightSkillPause<Fighter, Column>::addBlackMask(engine::Node* mapLayer, float width, float height) {
+    blackMask = engine::Sprite::create();
+    if (!blackMask) return nullptr;
+    blackMask->setTextureRect(engine::Rect(0, 0, width + 40, height + 40));
+    blackMask->setPosition(engine::Vec2(width / 2, height / 2));
+    blackMask->setVisible(false);
+    blackMask->setColor(engine::Color3B(1, 1, 1));
+    blackMask->setOpacity(180);
+    mapLayer->addChild(blackMask, 10);
+    return blackMask;
+}
+
+template <class Fighter, class Column>
 void FightSkillPause<Fighter, Column>::initFlash() {
     jnFlashArm.reset(engine::Armature::create("ShanGuang_jn"));
     if (jnFlashArm) jnFlashArm->setVisible(false);

@@ -187,16 +187,7 @@ void UI_PVP::initField() {
     if (fightLine) mapLayer->addChild(fightLine, 2);
     touchTS = FightTouchTS_PVP::createFightTouchTS();
     if (touchTS) mapLayer->addChild(touchTS, 3);
-    engine::Sprite* mask = engine::Sprite::create();
-    if (mask) {
-        mask->setTextureRect(engine::Rect(0, 0, winSize.width + 40, winSize.height + 40));
-        mask->setPosition(engine::Vec2(winSize.width / 2, winSize.height / 2));
-        mask->setVisible(false);
-        mask->setColor(engine::Color3B(1, 1, 1));
-        mask->setOpacity(180);
-        mapLayer->addChild(mask, 10);
-    }
-    skillPause.blackMask = mask;
+    skillPause.addBlackMask(mapLayer, winSize.width, winSize.height);
     resultLayer = UI_PVP_Result::createCopyResult();
     if (resultLayer) {
         resultLayer->setVisible(false);
