@@ -50,15 +50,19 @@ bool escapesRoot(const std::string& name) {
     return false;
 }
 
-bool isRegularFile(const std::string& path) {
+enum class Kind { None, File, Directory, Other };
+
+// One stat call tells both whether a path is a file and whether it is a folder.
+Kind kindOf(const std::string& path) {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return Kind::None;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool isRegularFile(const std::string& path) { return kindOf(path) == Kind::File; }
+
+bool isDirectory(const std::string& path) { return kindOf(path) == Kind::Directory; }
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
@@ -185,10 +189,10 @@ bool FileUtils::findAsset(const std::string& name, Found& found) const {
     }
     for (const auto& root : searchPaths_) {
         std::string candidate = root + name;
-        const bool file = isRegularFile(candidate);
-        if (!file && !isDirectory(candidate)) continue;
+        const Kind kind = kindOf(candidate);
+        if (kind != Kind::File && kind != Kind::Directory) continue;
         found.path = std::move(candidate);
-        found.directory = !file;
+        found.directory = kind == Kind::Directory;
         std::lock_guard<std::mutex> lock(foundMutex_);
         found_.emplace(name, found);
         return true;
