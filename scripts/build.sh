@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour: release (for running) or debug (tests,
 # with AddressSanitizer and UndefinedBehaviorSanitizer).
+#   JOBS=N   build with N parallel jobs (default: the number of processors)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -13,6 +14,6 @@ case "$flavour" in
 esac
 
 bash "$here/setup.sh"
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$dir" --parallel "$jobs"

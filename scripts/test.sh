@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds (Debug with sanitizers) and runs every test with ctest.
+#   JOBS=N   N parallel build jobs and tests (default: the number of processors)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 bash "$here/build.sh" debug
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 cd "$root/build/debug"
 ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@"
