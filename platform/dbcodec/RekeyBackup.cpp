@@ -82,18 +82,22 @@ sqlite3_int64 savedSize(sqlite3_file* copy) {
 
 constexpr int kCopyFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_JOURNAL;
 
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 } // namespace
 
 std::string RekeyBackup::nameFor(const std::string& dbPath) { return dbPath + "-rekey"; }
 
 bool RekeyBackup::exists(sqlite3_vfs*, const std::string& dbPath) {
     // The VFS's own check calls an empty file missing; an empty copy must go too.
-    struct stat info;
-    return ::stat(nameFor(dbPath).c_str(), &info) == 0;
+    return fileExists(nameFor(dbPath));
 }
 
 int RekeyBackup::save(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file* db,
-                      sqlite3_int64 size) {
+                      sqlite3_int64 size, const unsigned char* firstPage, int pageSize) {
     const std::string name = nameFor(dbPath);
     vfs->xDelete(vfs, name.c_str(), 0);
     RawFile copy(vfs);
@@ -101,6 +105,8 @@ int RekeyBackup::save(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file*
     if (rc != SQLITE_OK)
         return rc;
     rc = copyBytes(db, copy.file(), size);
+    if (rc == SQLITE_OK)
+        rc = copy.file()->pMethods->xWrite(copy.file(), firstPage, pageSize, 0);
     if (rc == SQLITE_OK)
         rc = copy.file()->pMethods->xSync(copy.file(), SQLITE_SYNC_NORMAL);
     if (rc == SQLITE_OK) {
@@ -116,7 +122,8 @@ int RekeyBackup::save(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file*
     return rc;
 }
 
-int RekeyBackup::restore(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file* db) {
+int RekeyBackup::restore(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file* db,
+                         PageCipher*) {
     const std::string name = nameFor(dbPath);
     RawFile copy(vfs);
     int rc = copy.open(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_JOURNAL);
