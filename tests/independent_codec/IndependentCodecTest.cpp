@@ -6,11 +6,12 @@
 // hot journal, a WAL) and the game opens what it writes (both page-1 forms,
 // every page size, many pages, text with every byte value, a hot journal, a
 // WAL, a re-key); both read the same rows.
+#include "AccountFiles.h"
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "dbcodec/DbCodec.h"
-#include "engine/FileUtils.h"
+#include "GameDataEnv.h"
 #include "engine/UserDefault.h"
 #include "TestSupport.h"
 
@@ -226,8 +227,7 @@ protected:
     std::string deviceId = "device-0058";
 
     void SetUp() override {
-        engine::FileUtils::getInstance()->setWritablePath(dir.path() + "/");
-        engine::UserDefault::getInstance()->reload();
+        testsupport::GameDataEnv::useFolders(dir.path() + "/", testsupport::assetsDir());
         ASSERT_TRUE(GameSettings::getInstance()->loadFile(testsupport::assetsDir() + "/settings.json"));
         DBTool::setDeviceIdSource([this] { return deviceId; });
     }
@@ -238,7 +238,7 @@ protected:
 
     std::string path(const std::string& name) const { return dir.file(name); }
     std::string password() const { return GameSettings::getInstance()->dbPassword(); }
-    std::string builtKey(const std::string& code) const { return code + "+" + GameSettings::getInstance()->keyPiece(); }
+    std::string builtKey(const std::string& code) const { return testsupport::AccountFiles::keyFor(code); }
 
     // The other codec reads the file as ours does; returns what both read.
     Answers expectSameRead(const std::string& file, const std::string& key, int legacy = 0, int legacyPageSize = 0) {
@@ -260,7 +260,7 @@ protected:
 
 TEST_F(IndependentCodec, ThePackageDatabasesOpenWithTheDatabasePassword) {
     for (const char* name : {"GAME.db", "GAME_en.db", "USER.db"}) {
-        ASSERT_TRUE(writeFile(path(name), readFile(testsupport::assetsDir() + "/" + name)));
+        ASSERT_TRUE(testsupport::GameDataEnv::copyPackageAsset(name, dir.path()));
         expectSameRead(path(name), password());
         expectOtherRefuses(path(name), "not-the-password");
     }
@@ -270,7 +270,7 @@ TEST_F(IndependentCodec, ThePackageDatabasesOpenWithTheDatabasePassword) {
 // the first start, re-keyed to the account key at sign-in, and its upload
 // copy keyed with the database password.
 TEST_F(IndependentCodec, APlayersFileOpensUnderEachKeyItCarriesAndSoDoesItsUploadCopy) {
-    ASSERT_TRUE(writeFile(path(DB_USER), readFile(testsupport::assetsDir() + "/USER.db")));
+    ASSERT_TRUE(testsupport::GameDataEnv::copyPackageAsset(DB_USER, dir.path()));
     {
         DBTool user;
         user.initDB(DB_USER);
