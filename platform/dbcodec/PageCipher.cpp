@@ -2,8 +2,8 @@
 
 #include "dbcodec/DerivedKeys.h"
 
-// The per-page digests run through the one-shot SHA-256 and MD5 calls, which
-// need no context allocation per page.
+// The per-page digests run on SHA256_CTX and MD5_CTX on the stack: the
+// one-shot and EVP calls look the digest up (and allocate) on every page.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -36,8 +36,12 @@ void pageKey(const uint8_t key[DerivedKeys::kKeyBytes], uint32_t pgno, uint8_t o
     for (int i = 0; i < 4; ++i)
         seed[DerivedKeys::kKeyBytes + i] = static_cast<uint8_t>(pgno >> (8 * i));
     std::memcpy(seed + DerivedKeys::kKeyBytes + 4, "sAlT", 4);
-    SHA256(seed, sizeof seed, out);
+    SHA256_CTX ctx;
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, seed, sizeof seed);
+    SHA256_Final(out, &ctx);
     OPENSSL_cleanse(seed, sizeof seed);
+    OPENSSL_cleanse(&ctx, sizeof ctx);
 }
 
 // The IV of a page: MD5 of four successive states of the generator
@@ -51,7 +55,10 @@ void pageIv(uint32_t pgno, uint8_t iv[kBlock]) {
         for (int i = 0; i < 4; ++i)
             states[4 * j + i] = static_cast<uint8_t>(state >> (8 * i));
     }
-    MD5(states, sizeof states, iv);
+    MD5_CTX ctx;
+    MD5_Init(&ctx);
+    MD5_Update(&ctx, states, sizeof states);
+    MD5_Final(iv, &ctx);
 }
 
 } // namespace
