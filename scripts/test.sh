@@ -5,6 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 bash "$here/build.sh" debug
+# The independent implementation of the database codec that a test checks ours against.
+bash "$here/setup-node.sh" "$root/build/debug"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 cd "$root/build/debug"
 ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@"

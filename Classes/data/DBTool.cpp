@@ -55,7 +55,9 @@ bool buildKey(const std::string& code, std::string& key) {
 
 // Suffix of a user database that no known key opens, kept beside it.
 const char* const kUnreadableSuffix = ".unreadable";
-const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+// The files SQLite and the codec keep beside a database (the last: the copy
+// of an interrupted re-key), which go wherever the database goes.
+const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm", "-rekey"};
 
 // Opens a file read-only with a key (none for a plain file) and runs a
 // query answering one number; -1 when anything fails.

@@ -48,6 +48,21 @@ bool isJournalPage(int amount, sqlite3_int64 offset) {
     return PageCipher::isPageSize(amount) && offset >= 4 && offset % 8 == 4;
 }
 
+// SQLite's WAL checksum: pairs of 32-bit words added into two running sums.
+void walChecksum(bool bigEndianWords, const unsigned char* data, int length, uint32_t sums[2]) {
+    for (int i = 0; i + 8 <= length; i += 8) {
+        uint32_t words[2];
+        for (int w = 0; w < 2; ++w) {
+            const unsigned char* b = data + i + 4 * w;
+            words[w] = bigEndianWords ? bigEndian32(b)
+                                      : uint32_t(b[0]) | (uint32_t(b[1]) << 8) |
+                                            (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+        }
+        sums[0] += words[0] + sums[1];
+        sums[1] += words[1] + sums[0];
+    }
+}
+
 bool isWalFrame(int amount, sqlite3_int64 offset) {
     return amount > kWalFrameHeaderSize && PageCipher::isPageSize(amount - kWalFrameHeaderSize) &&
            offset >= kWalHeaderSize && (offset - kWalHeaderSize) % amount == 0;
@@ -255,14 +270,14 @@ bool CodecFile::firstPageOpens() {
         return false;
     if (size == 0)
         return true;
-    unsigned char header[24];
+    unsigned char header[PageCipher::kHeaderBytes];
     if (real_->pMethods->xRead(real_, header, sizeof header, 0) != SQLITE_OK)
         return false;
     const std::shared_ptr<PageCipher> current = cipher();
     if (!current)
         return PageCipher::hasPlainMagic(header);
-    const int pageSize = pageSizeFromHeader(header);
-    if (!PageCipher::isPageSize(pageSize))
+    const int pageSize = current->pageSizeOf(header);
+    if (!pageSize)
         return false;
     std::vector<unsigned char> page(static_cast<size_t>(pageSize));
     if (readRawPage(1, pageSize, page.data()) != SQLITE_OK)
@@ -277,12 +292,10 @@ int CodecFile::readRawPage(uint32_t pgno, int pageSize, unsigned char* out) {
 int CodecFile::knownPageSize() {
     if (pageSize_)
         return pageSize_;
-    unsigned char header[24];
+    unsigned char header[PageCipher::kHeaderBytes];
     if (real_->pMethods->xRead(real_, header, sizeof header, 0) != SQLITE_OK)
         return 0;
-    const int size = pageSizeFromHeader(header);
-    if (PageCipher::isPageSize(size))
-        pageSize_ = size;
+    pageSize_ = PageCipher::pageSizeOf(cipher().get(), header);
     return pageSize_;
 }
 
@@ -417,18 +430,17 @@ int CodecFile::writeJournal(const void* buffer, int amount, sqlite3_int64 offset
     return real_->pMethods->xWrite(real_, buffer, amount, offset);
 }
 
+// Frame checksums cover the stored (sealed) page, so SQLite's check of whole
+// frames (recovery, checksum rewrites) reads them as stored; only reads of a
+// frame's page are opened.
 int CodecFile::readWal(void* buffer, int amount, sqlite3_int64 offset) {
     const std::shared_ptr<PageCipher> current = cipher();
     const int rc = real_->pMethods->xRead(real_, buffer, amount, offset);
     if (rc != SQLITE_OK || !current)
         return rc;
     auto* bytes = static_cast<uint8_t*>(buffer);
-    if (isWalFrame(amount, offset)) {
-        current->decrypt(bigEndian32(bytes), bytes + kWalFrameHeaderSize,
-                         bytes + kWalFrameHeaderSize, amount - kWalFrameHeaderSize);
-    } else if (isWalFrameData(amount, offset)) {
+    if (isWalFrameData(amount, offset))
         current->decrypt(pageNumberAt(offset - kWalFrameHeaderSize), bytes, bytes, amount);
-    }
     return rc;
 }
 
@@ -437,7 +449,8 @@ int CodecFile::writeWal(const void* buffer, int amount, sqlite3_int64 offset) {
     if (current && isWalFrameData(amount, offset)) {
         const uint32_t pgno = pageNumberAt(offset - kWalFrameHeaderSize);
         smallWriteOffset_ = -1;
-        return writeSealed(pgno, buffer, amount, offset);
+        const int rc = writeSealed(pgno, buffer, amount, offset);
+        return rc == SQLITE_OK ? resealFrame(offset - kWalFrameHeaderSize, scratch_.data(), amount) : rc;
     }
     if (current && isWalFrame(amount, offset)) {
         const auto* bytes = static_cast<const uint8_t*>(buffer);
@@ -445,7 +458,10 @@ int CodecFile::writeWal(const void* buffer, int amount, sqlite3_int64 offset) {
         current->encrypt(bigEndian32(bytes), bytes + kWalFrameHeaderSize,
                          scratch_.data() + kWalFrameHeaderSize, amount - kWalFrameHeaderSize);
         smallWriteOffset_ = -1;
-        return real_->pMethods->xWrite(real_, scratch_.data(), amount, offset);
+        const int rc = real_->pMethods->xWrite(real_, scratch_.data(), amount, offset);
+        return rc == SQLITE_OK ? resealFrame(offset, scratch_.data() + kWalFrameHeaderSize,
+                                             amount - kWalFrameHeaderSize)
+                               : rc;
     }
     if (offset == 0 && amount >= kWalHeaderSize)
         walPageSize_ = 0;  // a new WAL header
@@ -464,6 +480,37 @@ int CodecFile::walPageSize() {
     const auto size = static_cast<int>(bigEndian32(bytes));
     walPageSize_ = PageCipher::isPageSize(size) ? size : 0;
     return walPageSize_;
+}
+
+// Rewrites the checksum of the frame at `frame` over its stored page: the
+// chain goes on from the previous frame's checksum (the WAL header's for the
+// first frame) through the frame header's first 8 bytes and the page, in the
+// word order the WAL header's magic names.
+int CodecFile::resealFrame(sqlite3_int64 frame, const unsigned char* sealed, int pageSize) {
+    unsigned char header[kWalHeaderSize];
+    int rc = real_->pMethods->xRead(real_, header, sizeof header, 0);
+    if (rc != SQLITE_OK)
+        return rc;
+    unsigned char previous[8];
+    if (frame == kWalHeaderSize)
+        std::memcpy(previous, header + 24, sizeof previous);
+    else if ((rc = real_->pMethods->xRead(real_, previous, sizeof previous,
+                                          frame - pageSize - kWalFrameHeaderSize + 16)) != SQLITE_OK)
+        return rc;
+    unsigned char frameHeader[8];
+    rc = real_->pMethods->xRead(real_, frameHeader, sizeof frameHeader, frame);
+    if (rc != SQLITE_OK)
+        return rc;
+    const bool bigEndianWords = (header[3] & 1) != 0;
+    uint32_t sums[2] = {bigEndian32(previous), bigEndian32(previous + 4)};
+    walChecksum(bigEndianWords, frameHeader, sizeof frameHeader, sums);
+    walChecksum(bigEndianWords, sealed, pageSize, sums);
+    unsigned char out[8];
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<unsigned char>(sums[0] >> (24 - 8 * i));
+        out[4 + i] = static_cast<unsigned char>(sums[1] >> (24 - 8 * i));
+    }
+    return real_->pMethods->xWrite(real_, out, sizeof out, frame + 16);
 }
 
 // A write that holds part of a frame's page (SQLite splits a padding frame at
@@ -523,7 +570,8 @@ int CodecFile::mergeWalPage(uint32_t pgno, std::vector<unsigned char>& page,
     current->decrypt(pgno, page.data(), page.data(), size);
     std::memcpy(page.data() + from, bytes, static_cast<size_t>(length));
     current->encrypt(pgno, page.data(), page.data(), size);
-    return real_->pMethods->xWrite(real_, page.data(), size, pageOffset);
+    rc = real_->pMethods->xWrite(real_, page.data(), size, pageOffset);
+    return rc == SQLITE_OK ? resealFrame(pageOffset - kWalFrameHeaderSize, page.data(), size) : rc;
 }
 
 int CodecFile::recoverInterruptedRekey() {
@@ -533,7 +581,7 @@ int CodecFile::recoverInterruptedRekey() {
     if (rc == SQLITE_OK)
         rc = real_->pMethods->xLock(real_, SQLITE_LOCK_EXCLUSIVE);
     if (rc == SQLITE_OK) {
-        rc = RekeyBackup::restore(vfs_, path_, real_);
+        rc = RekeyBackup::restore(vfs_, path_, real_, cipher().get());
         pageSize_ = 0;
         const int unlock = real_->pMethods->xUnlock(real_, SQLITE_LOCK_SHARED);
         if (rc == SQLITE_OK)
@@ -558,17 +606,26 @@ int CodecFile::rewriteWithKey(std::shared_ptr<PageCipher> next) {
         setCipher(std::move(next));
         return SQLITE_OK;
     }
-    unsigned char header[24];
+    unsigned char header[PageCipher::kHeaderBytes];
     rc = real_->pMethods->xRead(real_, header, sizeof header, 0);
     if (rc != SQLITE_OK)
         return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_NOTADB : rc;
-    const int pageSize = pageSizeFromHeader(header);
-    if (!PageCipher::isPageSize(pageSize) || !firstPageOpens())
+    const int pageSize = PageCipher::pageSizeOf(current.get(), header);
+    if (!pageSize || !firstPageOpens())
         return SQLITE_NOTADB;
     if (size % pageSize != 0)
         return SQLITE_CORRUPT;
 
-    rc = RekeyBackup::save(vfs_, path_, real_, size);
+    // The copy keeps page 1 in the current form, whose header reads without
+    // the key, so a put-back can tell a copy under another key from garbage.
+    std::vector<unsigned char> firstPage(static_cast<size_t>(pageSize));
+    rc = readRawPage(1, pageSize, firstPage.data());
+    if (rc != SQLITE_OK)
+        return rc;
+    if (!PageCipher::decode(current.get(), 1, firstPage.data(), firstPage.data(), pageSize))
+        return SQLITE_NOTADB;
+    PageCipher::encode(current.get(), 1, firstPage.data(), firstPage.data(), pageSize);
+    rc = RekeyBackup::save(vfs_, path_, real_, size, firstPage.data(), pageSize);
     if (rc != SQLITE_OK)
         return rc;
     rc = rewritePages(current.get(), next.get(), pageSize, size / pageSize);
@@ -577,11 +634,11 @@ int CodecFile::rewriteWithKey(std::shared_ptr<PageCipher> next) {
     if (rc == SQLITE_OK)
         rc = RekeyBackup::discard(vfs_, path_);
     if (rc != SQLITE_OK) {
-        RekeyBackup::restore(vfs_, path_, real_);
+        RekeyBackup::restore(vfs_, path_, real_, current.get());
         return rc;
     }
-    pageSize_ = pageSize;
     setCipher(std::move(next));
+    pageSize_ = pageSize;
     return SQLITE_OK;
 }
 

@@ -29,7 +29,11 @@ public:
 
     Kind kind() const { return kind_; }
     std::shared_ptr<PageCipher> cipher() const { return state_->cipher; }
-    void setCipher(std::shared_ptr<PageCipher> cipher) { state_->cipher = std::move(cipher); }
+    // A new key may read another page size from a page 1 encrypted whole.
+    void setCipher(std::shared_ptr<PageCipher> cipher) {
+        state_->cipher = std::move(cipher);
+        pageSize_ = 0;
+    }
 
     // True when the current key (or no key) opens page 1, or the file is empty.
     bool firstPageOpens();
@@ -62,6 +66,7 @@ private:
     int mergeWalPage(uint32_t pgno, std::vector<unsigned char>& page, const unsigned char* bytes,
                      sqlite3_int64 from, int length, sqlite3_int64 pageOffset);
     int walPageSize();
+    int resealFrame(sqlite3_int64 frame, const unsigned char* sealed, int pageSize);
     int writeSealed(uint32_t pgno, const void* buffer, int amount, sqlite3_int64 offset);
     int readRawPage(uint32_t pgno, int pageSize, unsigned char* out);
     int knownPageSize();

@@ -18,33 +18,44 @@ namespace dbcodec {
 
 namespace {
 
+// After the first digest of the padded password.
 constexpr int kKeyRounds = 4001;
 constexpr size_t kKept = 8;
+constexpr size_t kPaddedBytes = 32;
+
+// A password shorter than 32 bytes is filled up with the first bytes of this
+// fixed pad; a longer one is cut to its first 32 bytes.
+constexpr uint8_t kPad[kPaddedBytes] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E,
+                                        0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
+                                        0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
+
+void pad(const void* password, size_t length, uint8_t out[kPaddedBytes]) {
+    const size_t used = length < kPaddedBytes ? length : kPaddedBytes;
+    std::memcpy(out, password, used);
+    std::memcpy(out + used, kPad, kPaddedBytes - used);
+}
 
 void sha256(SHA256_CTX& ctx, const void* data, size_t length, uint8_t out[DerivedKeys::kKeyBytes]) {
     if (SHA256_Init(&ctx) != 1 || SHA256_Update(&ctx, data, length) != 1 || SHA256_Final(out, &ctx) != 1)
         throw std::runtime_error("SHA-256 failed");
 }
 
-// The keys of the last passwords opened, found by the first round of their
+// The keys of the last passwords opened, found by the first digest of their
 // stretching (as secret as the keys themselves), the newest first.
 struct Kept {
     uint8_t firstRound[DerivedKeys::kKeyBytes];
     uint8_t key[DerivedKeys::kKeyBytes];
-    uint8_t ivKey[DerivedKeys::kKeyBytes];
 };
 
 class KeptKeys {
 public:
     ~KeptKeys() { forget(); }
 
-    bool find(const uint8_t firstRound[DerivedKeys::kKeyBytes], uint8_t key[DerivedKeys::kKeyBytes],
-              uint8_t ivKey[DerivedKeys::kKeyBytes]) {
+    bool find(const uint8_t firstRound[DerivedKeys::kKeyBytes], uint8_t key[DerivedKeys::kKeyBytes]) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (size_t i = 0; i < count_; ++i) {
             if (CRYPTO_memcmp(entries_[i].firstRound, firstRound, DerivedKeys::kKeyBytes) != 0) continue;
             std::memcpy(key, entries_[i].key, DerivedKeys::kKeyBytes);
-            std::memcpy(ivKey, entries_[i].ivKey, DerivedKeys::kKeyBytes);
             return true;
         }
         return false;
@@ -84,25 +95,18 @@ ZAMO_RESET_WITH(keys, [] { DerivedKeys::forget(); });
 
 } // namespace
 
-void DerivedKeys::derive(const void* password, size_t length, uint8_t key[kKeyBytes], uint8_t ivKey[kKeyBytes]) {
+void DerivedKeys::derive(const void* password, size_t length, uint8_t key[kKeyBytes]) {
     SHA256_CTX ctx;
     Kept entry;
-    sha256(ctx, password, length, entry.firstRound);
-    if (!keptKeys().find(entry.firstRound, key, ivKey)) {
-        uint8_t hash[kKeyBytes];
-        std::memcpy(hash, entry.firstRound, kKeyBytes);
-        for (int round = 1; round < kKeyRounds; ++round) sha256(ctx, hash, kKeyBytes, hash);
-        static const char kIvLabel[] = "page-iv";  // with its terminating zero byte
-        uint8_t ivSeed[sizeof kIvLabel + kKeyBytes];
-        std::memcpy(ivSeed, kIvLabel, sizeof kIvLabel);
-        std::memcpy(ivSeed + sizeof kIvLabel, hash, kKeyBytes);
-        std::memcpy(entry.key, hash, kKeyBytes);
-        sha256(ctx, ivSeed, sizeof ivSeed, entry.ivKey);
+    uint8_t padded[kPaddedBytes];
+    pad(password, length, padded);
+    sha256(ctx, padded, sizeof padded, entry.firstRound);
+    OPENSSL_cleanse(padded, sizeof padded);
+    if (!keptKeys().find(entry.firstRound, key)) {
+        std::memcpy(entry.key, entry.firstRound, kKeyBytes);
+        for (int round = 0; round < kKeyRounds; ++round) sha256(ctx, entry.key, kKeyBytes, entry.key);
         keptKeys().keep(entry);
         std::memcpy(key, entry.key, kKeyBytes);
-        std::memcpy(ivKey, entry.ivKey, kKeyBytes);
-        OPENSSL_cleanse(ivSeed, sizeof ivSeed);
-        OPENSSL_cleanse(hash, sizeof hash);
     }
     OPENSSL_cleanse(&entry, sizeof entry);
     OPENSSL_cleanse(&ctx, sizeof ctx);

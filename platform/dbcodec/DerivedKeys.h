@@ -1,6 +1,6 @@
 #pragma once
-// The two keys of a password: the page key K = SHA-256^4001(password) and the
-// IV key SHA-256("page-iv" 0x00 || K). Stretching takes 4001 digests, so the
+// The key of a password: the password cut or padded to 32 bytes, hashed with
+// SHA-256 and then 4001 times more. Stretching takes 4002 digests, so the
 // keys of the last few passwords are kept, in memory only, for the process's
 // life: a database opened again with the same password (every reopen of the
 // user database, the game database at each start) does not stretch again.
@@ -16,8 +16,8 @@ public:
 
     DerivedKeys() = delete;
 
-    // Both keys of a non-empty password; throws when the digest fails.
-    static void derive(const void* password, size_t length, uint8_t key[kKeyBytes], uint8_t ivKey[kKeyBytes]);
+    // The key of a non-empty password; throws when the digest fails.
+    static void derive(const void* password, size_t length, uint8_t key[kKeyBytes]);
     // Forgets every kept key (wiped); the next open of any password stretches.
     static void forget();
     // How many passwords' keys are kept (tests).

@@ -1,5 +1,9 @@
 #include "dbcodec/RekeyBackup.h"
 
+#include "dbcodec/PageCipher.h"
+#include "log/PlatformLog.h"
+
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <memory>
@@ -82,18 +86,83 @@ sqlite3_int64 savedSize(sqlite3_file* copy) {
 
 constexpr int kCopyFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_JOURNAL;
 
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+int pageSizeField(const unsigned char* header) {
+    const int size = (header[16] << 8) | header[17];
+    return size == 1 ? 65536 : size;
+}
+
+// The checks SQLite makes of a page 1 before it reads a file: the page size
+// it names, file format versions it reads, the fixed payload fractions.
+bool readableHeader(const unsigned char* page, int pageSize) {
+    return PageCipher::hasPlainMagic(page) && pageSizeField(page) == pageSize && page[18] >= 1 &&
+           page[18] <= 2 && page[19] >= 1 && page[19] <= 2 && page[21] == 64 && page[22] == 32 &&
+           page[23] == 32;
+}
+
+enum class CopyCheck { Opens, OtherKey, Unreadable };
+
+// Whether the saved database (`size` bytes) opens with `cipher`: its page 1
+// decrypts and SQLite reads its header. A copy of a plain file needs no key.
+CopyCheck checkCopy(sqlite3_file* copy, sqlite3_int64 size, PageCipher* cipher) {
+    unsigned char header[PageCipher::kHeaderBytes];
+    if (size < PageCipher::kMinPageSize ||
+        copy->pMethods->xRead(copy, header, sizeof header, 0) != SQLITE_OK)
+        return CopyCheck::Unreadable;
+    const bool sealed = !PageCipher::hasPlainMagic(header);
+    PageCipher* key = sealed ? cipher : nullptr;
+    const int pageSize = sealed && !key ? 0 : PageCipher::pageSizeOf(key, header);
+    if (pageSize && size % pageSize == 0) {
+        std::vector<unsigned char> page(static_cast<size_t>(pageSize));
+        if (copy->pMethods->xRead(copy, page.data(), pageSize, 0) == SQLITE_OK &&
+            PageCipher::decode(key, 1, page.data(), page.data(), pageSize) &&
+            readableHeader(page.data(), pageSize))
+            return CopyCheck::Opens;
+    }
+    // Every copy is saved with its page 1 in the current form: a sealed one
+    // shows its header in the clear whatever its key.
+    if (sealed && PageCipher::hasClearHeader(header) && size % pageSizeField(header) == 0)
+        return CopyCheck::OtherKey;
+    return CopyCheck::Unreadable;
+}
+
+// "<copy>.unreadable.N" with the first N not taken.
+std::string asideName(const std::string& copyName) {
+    for (int n = 1;; ++n) {
+        const std::string name = copyName + ".unreadable." + std::to_string(n);
+        if (!fileExists(name))
+            return name;
+    }
+}
+
+int setAside(const std::string& dbPath) {
+    const std::string name = RekeyBackup::nameFor(dbPath);
+    const std::string aside = asideName(name);
+    if (std::rename(name.c_str(), aside.c_str()) != 0) {
+        PLOG_E("dbcodec", "the copy of an interrupted re-key of %s does not open and cannot be moved aside",
+               dbPath.c_str());
+        return SQLITE_IOERR;
+    }
+    PLOG_E("dbcodec", "the copy of an interrupted re-key of %s does not open; kept as %s, the database is used as it is",
+           dbPath.c_str(), aside.c_str());
+    return SQLITE_OK;
+}
+
 } // namespace
 
 std::string RekeyBackup::nameFor(const std::string& dbPath) { return dbPath + "-rekey"; }
 
 bool RekeyBackup::exists(sqlite3_vfs*, const std::string& dbPath) {
     // The VFS's own check calls an empty file missing; an empty copy must go too.
-    struct stat info;
-    return ::stat(nameFor(dbPath).c_str(), &info) == 0;
+    return fileExists(nameFor(dbPath));
 }
 
 int RekeyBackup::save(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file* db,
-                      sqlite3_int64 size) {
+                      sqlite3_int64 size, const unsigned char* firstPage, int pageSize) {
     const std::string name = nameFor(dbPath);
     vfs->xDelete(vfs, name.c_str(), 0);
     RawFile copy(vfs);
@@ -101,6 +170,8 @@ int RekeyBackup::save(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file*
     if (rc != SQLITE_OK)
         return rc;
     rc = copyBytes(db, copy.file(), size);
+    if (rc == SQLITE_OK)
+        rc = copy.file()->pMethods->xWrite(copy.file(), firstPage, pageSize, 0);
     if (rc == SQLITE_OK)
         rc = copy.file()->pMethods->xSync(copy.file(), SQLITE_SYNC_NORMAL);
     if (rc == SQLITE_OK) {
@@ -116,7 +187,8 @@ int RekeyBackup::save(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file*
     return rc;
 }
 
-int RekeyBackup::restore(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file* db) {
+int RekeyBackup::restore(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_file* db,
+                         PageCipher* cipher) {
     const std::string name = nameFor(dbPath);
     RawFile copy(vfs);
     int rc = copy.open(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_JOURNAL);
@@ -124,11 +196,22 @@ int RekeyBackup::restore(sqlite3_vfs* vfs, const std::string& dbPath, sqlite3_fi
         return rc;
     const sqlite3_int64 size = savedSize(copy.file());
     if (size >= 0) {
-        rc = copyBytes(copy.file(), db, size);
-        if (rc == SQLITE_OK)
-            rc = db->pMethods->xTruncate(db, size);
-        if (rc == SQLITE_OK)
-            rc = db->pMethods->xSync(db, SQLITE_SYNC_NORMAL);
+        switch (checkCopy(copy.file(), size, cipher)) {
+        case CopyCheck::Opens:
+            rc = copyBytes(copy.file(), db, size);
+            if (rc == SQLITE_OK)
+                rc = db->pMethods->xTruncate(db, size);
+            if (rc == SQLITE_OK)
+                rc = db->pMethods->xSync(db, SQLITE_SYNC_NORMAL);
+            break;
+        case CopyCheck::OtherKey:
+            PLOG_W("dbcodec", "an interrupted re-key of %s is put back only with the key of its copy",
+                   dbPath.c_str());
+            return SQLITE_NOTADB;
+        case CopyCheck::Unreadable:
+            copy.close();
+            return setAside(dbPath);
+        }
     }
     copy.close();
     if (rc != SQLITE_OK)

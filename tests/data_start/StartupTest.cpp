@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "CodecFiles.h"
 #include "data/DBTool.h"
+#include "data/GameSettings.h"
+#include "dbcodec/DbCodec.h"
 #include "engine/Director.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
@@ -56,6 +59,42 @@ TEST_F(Startup, AnUnreadableUserDatabaseIsKeptAsideAndThePackageCopyTakesOver) {
     game_pc.money = 55;
     Game_Unpack::tbUserData();
     EXPECT_EQ(scalar(userDB, "select money from user"), "55");
+}
+
+// The plain bytes of a keyed database file, through an online backup.
+std::string plainBytesOf(const std::string& file, const std::string& key, const std::string& plainPath) {
+    sqlite3* keyed = nullptr;
+    sqlite3* plain = nullptr;
+    sqlite3_open(file.c_str(), &keyed);
+    sqlite3_key(keyed, key.data(), static_cast<int>(key.size()));
+    sqlite3_open(plainPath.c_str(), &plain);
+    sqlite3_backup* backup = sqlite3_backup_init(plain, "main", keyed, "main");
+    sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    sqlite3_close(plain);
+    sqlite3_close(keyed);
+    return readFile(plainPath);
+}
+
+// A player's file written in the project's earlier page format (before the
+// files took wxSQLite3's AES-256 format) opens with no key: it goes the way
+// of any unreadable file, kept aside whole, and the start goes on from the
+// package copy.
+TEST_F(Startup, AUserDatabaseOfTheEarlierPageFormatIsKeptAsideAndThePackageCopyTakesOver) {
+    GameSettings* settings = GameSettings::getInstance();
+    ASSERT_TRUE(settings->loadFile(asset("settings.json")));
+    const std::string plain = plainBytesOf(asset("USER.db"), settings->dbPassword(), writable("plain.db"));
+    ASSERT_GT(plain.size(), 4096u);
+    const std::string earlier =
+        testsupport::CodecFiles::inEarlierFormat(plain, "device-0001+" + settings->keyPiece());
+    ASSERT_TRUE(writeFile(writable("USER.db"), earlier));
+    platform::LogCapture log;
+    startFully();
+    EXPECT_TRUE(log.contains("no known key opens USER.db; kept as"));
+    EXPECT_TRUE(isNewUser);
+    EXPECT_EQ(readFile(writable("USER.db.unreadable.1")), earlier);
+    ASSERT_NE(userDB, nullptr);
+    EXPECT_TRUE(userDB->tableIsExist("user"));
 }
 
 TEST_F(Startup, FirstStartCreatesANewPlayer) {

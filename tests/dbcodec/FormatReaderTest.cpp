@@ -22,51 +22,87 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes sha256(const Bytes& data) {
-    Bytes out(32);
+Bytes digest(const EVP_MD* md, const Bytes& data) {
+    Bytes out(EVP_MD_size(md));
     unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_sha256(), nullptr);
+    EVP_Digest(data.data(), data.size(), out.data(), &length, md, nullptr);
     return out;
 }
 
-// One AES-256 pass without padding: ECB when iv is null, else CBC.
-Bytes aes(const Bytes& key, const uint8_t* iv, const Bytes& in, bool encrypt) {
+Bytes sha256(const Bytes& data) { return digest(EVP_sha256(), data); }
+
+Bytes littleEndian(uint64_t value) {
+    Bytes out(4);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+    return out;
+}
+
+Bytes cbcDecrypt(const Bytes& key, const Bytes& iv, const uint8_t* in, size_t length) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, iv ? EVP_aes_256_cbc() : EVP_aes_256_ecb(), nullptr, key.data(), iv, encrypt ? 1 : 0);
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key.data(), iv.data());
     EVP_CIPHER_CTX_set_padding(ctx, 0);
-    Bytes out(in.size());
-    int length = 0;
-    EVP_CipherUpdate(ctx, out.data(), &length, in.data(), static_cast<int>(in.size()));
+    Bytes out(length);
+    int outLength = 0;
+    EVP_DecryptUpdate(ctx, out.data(), &outLength, in, static_cast<int>(length));
     EVP_CIPHER_CTX_free(ctx);
     return out;
 }
 
+const Bytes kMagic = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', 0};
+
 struct Keys {
-    Bytes k, ivk;
+    Bytes k;
     explicit Keys(const std::string& password) {
-        k = sha256(Bytes(password.begin(), password.end()));
-        for (int round = 1; round < 4001; ++round) k = sha256(k);
-        Bytes seed = {'p', 'a', 'g', 'e', '-', 'i', 'v', 0};
-        seed.insert(seed.end(), k.begin(), k.end());
-        ivk = sha256(seed);
+        const uint8_t pad[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E,
+                                 0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
+                                 0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
+        Bytes p(password.begin(), password.begin() + std::min<size_t>(password.size(), 32));
+        p.insert(p.end(), pad, pad + (32 - p.size()));
+        k = sha256(p);
+        for (int round = 0; round < 4001; ++round) k = sha256(k);
+    }
+    Bytes pageKey(uint32_t page) const {
+        Bytes seed = k;
+        const Bytes number = littleEndian(page);
+        seed.insert(seed.end(), number.begin(), number.end());
+        seed.insert(seed.end(), {'s', 'A', 'l', 'T'});
+        return sha256(seed);
     }
     Bytes iv(uint32_t page) const {
-        Bytes block(16, 0);
-        for (int i = 0; i < 4; ++i) block[i] = static_cast<uint8_t>(page >> (8 * i));
-        return aes(ivk, nullptr, block, true);
+        Bytes states;
+        uint64_t s = uint64_t(page) + 1;
+        for (int j = 0; j < 4; ++j) {
+            s = 40692 * s % 2147483399;
+            const Bytes state = littleEndian(s);
+            states.insert(states.end(), state.begin(), state.end());
+        }
+        return digest(EVP_md5(), states);
+    }
+    Bytes decrypt(uint32_t page, const uint8_t* in, size_t length) const {
+        return cbcDecrypt(pageKey(page), iv(page), in, length);
     }
 };
 
-// The plain page 1, or empty when the key is wrong.
+bool clearHeader(const uint8_t* page) {
+    const int raw = (page[16] << 8) | page[17];
+    const int size = raw == 1 ? 65536 : raw;
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 && page[21] == 64 && page[22] == 32 &&
+           page[23] == 32;
+}
+
+// The plain page 1 in either form, or empty when the key is wrong.
 Bytes firstPage(const Keys& keys, const Bytes& stored) {
-    const size_t p = stored.size();
-    Bytes sealed(stored.begin(), stored.begin() + 16);
-    sealed.insert(sealed.end(), stored.begin() + 24, stored.end() - 8);
-    const Bytes body = aes(keys.k, keys.iv(1).data(), sealed, false);
+    if (!clearHeader(stored.data())) {
+        const Bytes plain = keys.decrypt(1, stored.data(), stored.size());
+        return std::equal(kMagic.begin(), kMagic.end(), plain.begin()) ? plain : Bytes();
+    }
+    Bytes sealed(stored.begin() + 8, stored.begin() + 16);
+    sealed.insert(sealed.end(), stored.begin() + 24, stored.end());
+    const Bytes body = keys.decrypt(1, sealed.data(), sealed.size());
     if (!std::equal(body.begin(), body.begin() + 8, stored.begin() + 16)) return {};
-    Bytes plain = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', 0};
+    Bytes plain = kMagic;
     plain.insert(plain.end(), body.begin(), body.end());
-    return plain.size() == p ? plain : Bytes();
+    return plain;
 }
 
 uint32_t bigEndian(const std::string& bytes, size_t at) {
@@ -76,16 +112,37 @@ uint32_t bigEndian(const std::string& bytes, size_t at) {
 }
 
 Bytes openPage(const Keys& keys, uint32_t page, const Bytes& stored) {
-    return page == 1 ? firstPage(keys, stored) : aes(keys.k, keys.iv(page).data(), stored, false);
+    return page == 1 ? firstPage(keys, stored) : keys.decrypt(page, stored.data(), stored.size());
 }
 
-// The plain database with the committed frames of a WAL laid over it.
+// SQLite's WAL checksum over stored bytes, words in the order the magic names.
+void walChecksum(bool bigEndianWords, const std::string& bytes, size_t at, size_t length, uint32_t sums[2]) {
+    for (size_t i = at; i < at + length; i += 8) {
+        uint32_t words[2];
+        for (int w = 0; w < 2; ++w) {
+            const size_t b = i + 4 * w;
+            words[w] = bigEndianWords ? bigEndian(bytes, b)
+                                      : uint32_t(uint8_t(bytes[b])) | uint32_t(uint8_t(bytes[b + 1])) << 8 |
+                                            uint32_t(uint8_t(bytes[b + 2])) << 16 | uint32_t(uint8_t(bytes[b + 3])) << 24;
+        }
+        sums[0] += words[0] + sums[1];
+        sums[1] += words[1] + sums[0];
+    }
+}
+
+// The plain database with the committed frames of a WAL laid over it; empty
+// when a frame's checksum does not chain.
 std::string withWal(std::string plain, const std::string& wal, const std::string& password) {
     const Keys keys(password);
     const size_t p = bigEndian(wal, 8);
+    const bool bigEndianWords = (static_cast<uint8_t>(wal[3]) & 1) != 0;
+    uint32_t sums[2] = {bigEndian(wal, 24), bigEndian(wal, 28)};
     size_t pages = plain.size() / p;
     std::vector<std::pair<uint32_t, Bytes>> pending;
     for (size_t at = 32; at + 24 + p <= wal.size(); at += 24 + p) {
+        walChecksum(bigEndianWords, wal, at, 8, sums);
+        walChecksum(bigEndianWords, wal, at + 24, p, sums);
+        if (sums[0] != bigEndian(wal, at + 16) || sums[1] != bigEndian(wal, at + 20)) return {};
         const uint32_t page = bigEndian(wal, at);
         pending.emplace_back(page, openPage(keys, page, Bytes(wal.begin() + at + 24, wal.begin() + at + 24 + p)));
         const uint32_t sizeAfterCommit = bigEndian(wal, at + 4);
@@ -99,13 +156,20 @@ std::string withWal(std::string plain, const std::string& wal, const std::string
     return plain;
 }
 
+// The page size of a stored page 1: in the clear, or under the key.
+size_t pageSizeOf(const Keys& keys, const std::string& bytes) {
+    const Bytes head(bytes.begin(), bytes.begin() + 32);
+    const Bytes header = clearHeader(head.data()) ? head : keys.decrypt(1, head.data(), head.size());
+    const int raw = (header[16] << 8) | header[17];
+    return raw == 1 ? 65536 : static_cast<size_t>(raw);
+}
+
 // The whole plain file, or empty when the key does not open it.
 std::string decryptFile(const std::string& file, const std::string& password) {
     const std::string bytes = testsupport::readFile(file);
-    if (bytes.size() < 24) return {};
+    if (bytes.size() < 512) return {};
     const Keys keys(password);
-    const int raw = (static_cast<uint8_t>(bytes[16]) << 8) | static_cast<uint8_t>(bytes[17]);
-    const size_t p = raw == 1 ? 65536 : static_cast<size_t>(raw);
+    const size_t p = pageSizeOf(keys, bytes);
     if (p < 512 || bytes.size() % p != 0) return {};
     std::string plain;
     for (size_t at = 0; at < bytes.size(); at += p) {

@@ -1,6 +1,7 @@
 // The keyed connection on real files in a temporary writable folder: the
 // open-and-key procedure with its key order, re-key for a new account,
 // statements and rows, backup and restore, and the upload copy.
+#include "CodecFiles.h"
 #include "data/DBTool.h"
 #include "dbcodec/DbCodec.h"
 #include "engine/FileUtils.h"
@@ -280,6 +281,62 @@ TEST_P(DBToolBackupTakesOverTest, TheLastBackupCopyTakesThePlaceOfAnUnreadableFi
 
 INSTANTIATE_TEST_SUITE_P(Copies, DBToolBackupTakesOverTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "UploadCopy" : "PlainCopy"); });
+
+// A re-key from the password to the device key cut short after page 1: the
+// device key, tried first, leaves the copy alone; the password puts it back
+// and the file moves to the device key again.
+TEST_F(DBToolTest, AReKeyCutShortIsPutBackByTheKeyOfItsCopy) {
+    makeUserDb(password());
+    const std::string before = readFile(path(DB_USER));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path(DB_USER).c_str(), &db);
+        sqlite3_key(db, password().data(), static_cast<int>(password().size()));
+        const std::string key = builtKey(deviceId);
+        ASSERT_EQ(sqlite3_rekey(db, key.data(), static_cast<int>(key.size())), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string live = readFile(path(DB_USER));
+    ASSERT_EQ(live.size(), before.size());
+    live.replace(4096, std::string::npos, before.substr(4096));
+    ASSERT_TRUE(writeFile(path(DB_USER), live));
+    ASSERT_TRUE(writeFile(path("USER.db-rekey"), testsupport::CodecFiles::rekeyCopyOf(before)));
+    DBTool tool;
+    tool.initDB(DB_USER);
+    EXPECT_EQ(userUid(tool), 7);
+    tool.closeDB();
+    EXPECT_FALSE(exists(path("USER.db-rekey")));
+    EXPECT_TRUE(opensWith(path(DB_USER), builtKey(deviceId)));
+}
+
+// A complete-looking copy whose body is no database never takes the player's
+// place: the player's file is used as it is and the copy kept aside.
+TEST_F(DBToolTest, AReKeyCopyThatIsNoDatabaseLeavesThePlayersFile) {
+    makeUserDb(builtKey(deviceId));
+    const std::string player = readFile(path(DB_USER));
+    const std::string copy = testsupport::CodecFiles::rekeyCopyOf(std::string(8192, '\x5a'));
+    ASSERT_TRUE(writeFile(path("USER.db-rekey"), copy));
+    DBTool tool;
+    tool.initDB(DB_USER);
+    EXPECT_EQ(userUid(tool), 7);
+    tool.closeDB();
+    EXPECT_EQ(readFile(path(DB_USER)), player);
+    EXPECT_FALSE(exists(path("USER.db.unreadable.1")));
+    EXPECT_EQ(readFile(path("USER.db-rekey.unreadable.1")), copy);
+}
+
+// A file no known key opens goes aside with the copy of its interrupted
+// re-key, which would otherwise wait beside the next file.
+TEST_F(DBToolTest, AnUnreadableFileGoesAsideWithItsReKeyCopy) {
+    makeUserDb("somebody-elses-key");
+    const std::string copy = testsupport::CodecFiles::rekeyCopyOf(readFile(path(DB_USER)));
+    ASSERT_TRUE(writeFile(path("USER.db-rekey"), copy));
+    DBTool tool;
+    tool.initDB(DB_USER);
+    tool.closeDB();
+    EXPECT_FALSE(exists(path("USER.db-rekey")));
+    EXPECT_EQ(readFile(path("USER.db.unreadable.1-rekey")), copy);
+}
 
 TEST_F(DBToolTest, AFailedMoveKeepsTheWorkingKey) {
     makeUserDb(builtKey(deviceId));
