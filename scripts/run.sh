@@ -7,7 +7,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build="$root/build/release"
-bash "$here/build.sh" release >&2
+# Only what playing needs: the host, the local game server and the package.
+echo "run.sh: building the host, the local game server and the package assets in $build" \
+    "(the first time takes a few minutes)" >&2
+bash "$here/build.sh" release zamo zamo_gameserver package_assets >&2
 if (($# > 0)); then exec "$build/host/zamo" "$@"; fi
 
 seed=7
