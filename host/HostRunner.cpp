@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,19 @@ std::atomic<bool> g_stop{false};
 std::string gameReportMembers() { return GameReport::gameReportJsonMembers(); }
 
 extern "C" void onStopSignal(int) { g_stop.store(true); }
+
+// The time frames of 1/fps s take, in whole ms; at a whole fps in integers,
+// as the test player's clock counts them.
+int64_t framesToMs(unsigned long frames, double fps) {
+    const auto whole = static_cast<int64_t>(fps);
+    if (static_cast<double>(whole) == fps) return static_cast<int64_t>(frames) * 1000 / whole;
+    return static_cast<int64_t>(std::floor(static_cast<double>(frames) * 1000.0 / fps));
+}
+
+int64_t wallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 HostRunner::HostRunner(const HostOptions& options) : options_(options) {}
@@ -98,7 +112,17 @@ bool HostRunner::prepare() {
     files->setWritablePath(options_.writableDir);
     if (options_.hasSeed) Tool::seedRandom(static_cast<long>(options_.seed));
     if (!options_.server.empty()) CurlHttp::setServerBaseURL(options_.server);
+    installDeviceClock();
     return true;
+}
+
+void HostRunner::installDeviceClock() {
+    if (options_.realtime) return;
+    const int64_t start = options_.hasStartTime ? options_.startTimeMs : wallClockMs();
+    const double fps = options_.fps;
+    clockStartMs_ = start;
+    Tool::setClockForTest(
+        [start, fps] { return start + framesToMs(engine::Director::getInstance()->getTotalFrames(), fps); });
 }
 
 bool HostRunner::launchApplication() {
@@ -228,6 +252,17 @@ std::string HostRunner::reportJson() const {
     w.Bool(stoppedBySignal_);
     w.Key("endedByGame");
     w.Bool(endedByGame_);
+    w.Key("clock");
+    w.StartObject();
+    w.Key("followsFrames");
+    w.Bool(!options_.realtime);
+    if (!options_.realtime) {
+        w.Key("startMs");
+        w.Int64(clockStartMs_);
+    }
+    w.Key("nowMs");
+    w.Int64(Tool::getSystemTimeS());
+    w.EndObject();
     w.Key("scene");
     const std::string scene = play::SceneReport::runningSceneJson();
     w.RawValue(scene.c_str(), scene.size(), rapidjson::kObjectType);

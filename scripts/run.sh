@@ -16,9 +16,12 @@ if (($# > 0)); then exec "$build/host/zamo" "$@"; fi
 seed=7
 run=$(mktemp -d "${TMPDIR:-/tmp}/zamo-run.XXXXXX")
 started=$(date +%s%N)
+# A seeded host's device clock starts at 2023-11-14T22:13:20Z: the server's
+# day is that moment's local date.
+day=$(date -d @1700000000 +%Y%m%d)
 
 # The local game server on a free loopback port, stopped whatever happens.
-"$build/tools/gameserver/zamo_gameserver" --port 0 --settings "$build/package/settings.json" \
+"$build/tools/gameserver/zamo_gameserver" --port 0 --day "$day" --settings "$build/package/settings.json" \
     >"$run/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT

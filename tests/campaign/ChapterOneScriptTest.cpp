@@ -22,7 +22,9 @@ using testsupport::packageSetting;
 
 TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
     gameserver::GameServer server(packageSetting("signSalt"));
-    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
+    // The server's day is the seeded host's.
+    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder(), nullptr,
+                                                      testsupport::localDayOf(testsupport::kSeededStartMs)));
     ASSERT_TRUE(server.start());
     testsupport::TempDir dir;
     const testsupport::CommandResult r = testsupport::runCommand(

@@ -95,7 +95,9 @@ void expectNoErrorOrWarning(const std::string& log) {
 class EndlessScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
+        // The server's day is the seeded host's.
+        ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder(),
+                                                          nullptr, testsupport::localDayOf(testsupport::kSeededStartMs)));
         ASSERT_TRUE(server.start());
     }
     gameserver::GameServer server{packageSetting("signSalt")};

@@ -60,7 +60,9 @@ class HostPvp : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.start());
-        ASSERT_TRUE(gameserver::PlausibleReplies::install(server_, gameserver::PlausibleReplies::defaultFolder()));
+        // The server's day is the seeded host's.
+        ASSERT_TRUE(gameserver::PlausibleReplies::install(server_, gameserver::PlausibleReplies::defaultFolder(),
+                                                          nullptr, testsupport::localDayOf(testsupport::kSeededStartMs)));
     }
     void TearDown() override { server_.stop(); }
 
