@@ -226,6 +226,7 @@ int HostRunner::run() {
     }
     nextFrame_ = std::chrono::steady_clock::now();
     const int code = hasScript_ ? runScript() : runFrames();
+    progress_.atStop(framesRun_);
     stoppedBySignal_ = stopRequested();
     endedByGame_ = endRequested();
     PLOG_I("host", "stop frames=%ld%s", framesRun_,
@@ -266,6 +267,11 @@ std::string HostRunner::reportJson() const {
     w.Key("scene");
     const std::string scene = play::SceneReport::runningSceneJson();
     w.RawValue(scene.c_str(), scene.size(), rapidjson::kObjectType);
+    const std::string& modeFight = progress_.fights().lastFightJson();
+    if (!modeFight.empty()) {
+        w.Key("modeFight");
+        w.RawValue(modeFight.c_str(), modeFight.size(), rapidjson::kObjectType);
+    }
     if (hasScript_) {
         w.Key("script");
         w.StartObject();
