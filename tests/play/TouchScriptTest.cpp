@@ -29,6 +29,12 @@ TEST(TouchScript, EachCommandReadsAsWritten) {
         {"  report  ", "report"},
         {"dump # the tree", "dump"},
         {"tap name=\"a#b\"", "tap name=\"a#b\""},
+        {"check type=UI_WJ_Result", "check type=UI_WJ_Result"},
+        {"check name=pvp_result tag=1", "check tag=1 name=pvp_result"},
+        {"check report battle.outcome win", "check report battle.outcome win"},
+        {"check report progress.stageStates.4.1 2", "check report progress.stageStates.4.1 2"},
+        {"check report account.name \"two words\"", "check report account.name \"two words\""},
+        {"check report modes.pvp.pending null # none waits", "check report modes.pvp.pending null"},
     };
     for (const GoodLine& c : cases) {
         TouchScript script;
@@ -80,6 +86,14 @@ TEST(TouchScript, ABadLineIsNamedWithItsNumberAndWhy) {
         {"drag 1 2 to", 1, "needs X Y or a node"},
         {"drag 1 2 to 3 4 frames 0", 1, "frames needs a whole number of frames >= 1: 0"},
         {"report now", 1, "unexpected \"now\""},
+        {"check", 1, "needs a node"},
+        {"check 1 2", 1, "expected tag=, type= or name="},
+        {"check report", 1, "check report needs a path and a value"},
+        {"check report battle.outcome", 1, "needs the value battle.outcome must read"},
+        {"check report battle..outcome win", 1, "not a report path"},
+        {"check report .outcome win", 1, "not a report path"},
+        {"check report battle. win", 1, "not a report path"},
+        {"check report battle.outcome win now", 1, "unexpected \"now\""},
         {"release", 1, "release: no finger is down (press first)"},
         {"move 1 2", 1, "move: no finger is down"},
         {"press 1 2\ntap 3 4", 2, "tap: the finger is still down"},
