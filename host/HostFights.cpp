@@ -76,6 +76,22 @@ HostFights::Screen HostFights::findScreen() {
     return s;
 }
 
+std::string HostFights::screenJson() const {
+    const Screen s = findScreen();
+    if (s.mode == Mode::None) return "null";
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    w.StartObject();
+    w.Key("mode");
+    w.String(s.mode == Mode::Campaign ? "campaign" : s.mode == Mode::Endless ? "endless" : "pvp");
+    w.Key("state");
+    w.Int(s.state);
+    w.Key(s.mode == Mode::Campaign ? "stage" : s.mode == Mode::Endless ? "fight" : "against");
+    w.Int(s.mode == Mode::Campaign ? s.stage : s.mode == Mode::Endless ? s.fight : s.against);
+    w.EndObject();
+    return buf.GetString();
+}
+
 HostFights::Purse HostFights::purseNow() {
     Purse p;
     p.coins = Game_Unpack::getMoney();

@@ -27,6 +27,10 @@ public:
     // fight, opponent, outcome, gain, coins, premium, items, frames); empty
     // before one has.
     const std::string& lastFightJson() const { return lastJson_; }
+    // The battle screen of the running scene, as a JSON object ("mode",
+    // "state" and the campaign's "stage", the endless "fight" or the PVP
+    // "against"), or null without one.
+    std::string screenJson() const;
 
 private:
     enum class Mode { None, Campaign, Endless, Pvp };

@@ -267,6 +267,9 @@ std::string HostRunner::reportJson() const {
     w.Key("scene");
     const std::string scene = play::SceneReport::runningSceneJson();
     w.RawValue(scene.c_str(), scene.size(), rapidjson::kObjectType);
+    w.Key("fight");
+    const std::string fight = progress_.fights().screenJson();
+    w.RawValue(fight.c_str(), fight.size(), fight == "null" ? rapidjson::kNullType : rapidjson::kObjectType);
     const std::string& modeFight = progress_.fights().lastFightJson();
     if (!modeFight.empty()) {
         w.Key("modeFight");

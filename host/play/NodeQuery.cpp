@@ -41,9 +41,13 @@ bool parseTagPath(const std::string& text, std::vector<int>& out) {
 } // namespace
 
 bool NodeQuery::addCriterion(const std::string& token, std::string& error) {
+    if (token == "shown") {
+        shown_ = true;
+        return true;
+    }
     const size_t eq = token.find('=');
     if (eq == std::string::npos) {
-        error = "expected tag=, type= or name=, got \"" + token + "\"";
+        error = "expected tag=, type=, name= or shown, got \"" + token + "\"";
         return false;
     }
     const std::string key = token.substr(0, eq);
@@ -63,7 +67,7 @@ bool NodeQuery::addCriterion(const std::string& token, std::string& error) {
     } else if (key == "name") {
         name_ = value;
     } else {
-        error = "unknown criterion " + key + "= (tag=, type= or name=)";
+        error = "unknown criterion " + key + "= (tag=, type=, name= or shown)";
         return false;
     }
     return true;
@@ -73,6 +77,8 @@ bool NodeQuery::matches(const engine::Node* node) const {
     if (!node) return false;
     if (!type_.empty() && type_ != node->typeName()) return false;
     if (!name_.empty() && name_ != node->getName()) return false;
+    for (const engine::Node* n = node; shown_ && n; n = n->getParent())
+        if (!n->isVisible()) return false;
     return true;
 }
 
@@ -87,7 +93,10 @@ engine::Node* NodeQuery::find(const engine::Node* root) const {
             if (matches(node)) return node;
         return nullptr;
     }
-    if (!name_.empty()) return engine::NodeDump::findByName(root, name_);
+    if (!name_.empty() && !shown_) return engine::NodeDump::findByName(root, name_);
+    if (!name_.empty())
+        for (engine::Node* node : engine::NodeDump::findAll<engine::Node>(root))
+            if (matches(node)) return node;
     return nullptr;
 }
 
@@ -108,6 +117,7 @@ std::string NodeQuery::text() const {
     }
     if (!type_.empty()) add("type=" + quotedScriptWord(type_));
     if (!name_.empty()) add("name=" + quotedScriptWord(name_));
+    if (shown_) add("shown");
     return out;
 }
 

@@ -200,6 +200,18 @@ TEST_F(TouchDriverTest, AChecksNodeOrReportValueMustHoldAtItsLine) {
         EXPECT_EQ(failed.exitCode(), 3) << c.script;
         EXPECT_EQ(failed.text(), c.says);
     }
+    // shown: the node and every node above it visible.
+    EXPECT_EQ(play_.driver().runScript("check shown name=pad\ncheck shown type=Pad\n").status,
+              play::ScriptOutcome::Status::Finished);
+    pad_->setVisible(false);
+    EXPECT_EQ(play_.driver().runScript("check name=pad\n").status, play::ScriptOutcome::Status::Finished);
+    EXPECT_EQ(play_.driver().runScript("check shown name=pad\n").text(),
+              "line 1: check: no node name=pad shown in the running scene");
+    pad_->setVisible(true);
+    scene_->setVisible(false);
+    EXPECT_EQ(play_.driver().runScript("check type=Pad shown\n").text(),
+              "line 1: check: no node type=Pad shown in the running scene");
+    scene_->setVisible(true);
     play_.driver().setReport([] { return std::string("not json"); });
     EXPECT_EQ(play_.driver().runScript("check report a 1\n").text(),
               "line 1: check: the report is not a JSON object");
