@@ -40,9 +40,6 @@ using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
 constexpr int64_t kStartClock = kSeededStartMs;
-// Nothing listens there: a request fails at once, the same way every run.
-const char* const kNoServer = "http://127.0.0.1:9/none";
-const char* const kDeviceId = "campaign-phone-1";
 
 std::string stageLine(int id, int star, int state, int kstar, int kstate) {
     return std::to_string(id) + " " + std::to_string(star) + " " + std::to_string(state) + " " +

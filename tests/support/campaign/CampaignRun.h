@@ -39,6 +39,11 @@ public:
     // campaign's own days: the local game server's day and the date of the
     // returning player's clock.
     static constexpr int kModesDay = 20231201;
+    // The campaign's server address: nothing listens there, so a request
+    // fails at once, the same way every run.
+    static constexpr const char* kNoServer = "http://127.0.0.1:9/none";
+    // The phone of every run: the same device id keys the user database the same way.
+    static constexpr const char* kDeviceId = "campaign-phone-1";
     // Local midnight of kModesDay (ms since the epoch): where the endless
     // day's clock starts; the PVP day's goes on from where it left off.
     static int64_t modesStartMs();
