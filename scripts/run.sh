@@ -7,10 +7,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build="$root/build/release"
-# Only what playing needs: the host, the local game server and the package.
-echo "run.sh: building the host, the local game server and the package assets in $build" \
+# Only what playing needs: the host (and its database tool), the local game
+# server and the package.
+echo "run.sh: building the host zamo, the database tool zamo_db, the local game server and the package assets in $build" \
     "(the first time takes a few minutes)" >&2
-bash "$here/build.sh" release zamo zamo_gameserver package_assets >&2
+bash "$here/build.sh" release zamo zamo_db zamo_gameserver package_assets >&2
 if (($# > 0)); then exec "$build/host/zamo" "$@"; fi
 
 seed=7
