@@ -205,8 +205,15 @@ int HostRunner::runScript() {
     default: scriptStatus_ = "failed"; break;
     }
     if (outcome.status == play::ScriptOutcome::Status::Failed) {
+        const std::string dump = sceneDump();
         std::fprintf(stderr, "zamo: %s:%d: %s\n%s", options_.scriptFile.c_str(), outcome.line,
-                     outcome.message.c_str(), sceneDump().c_str());
+                     outcome.message.c_str(), dump.c_str());
+        // The --log file gets them too, as an error line with the tree after it.
+        platform::PlatformLog::setStderr(false);
+        platform::PlatformLog::writeText(platform::LogLevel::Error, "host",
+                                         options_.scriptFile + ":" + std::to_string(outcome.line) + ": " +
+                                             outcome.message + "\nthe node tree:\n" + dump);
+        platform::PlatformLog::setStderr(true);
     }
     return outcome.exitCode();
 }
