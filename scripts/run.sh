@@ -83,7 +83,7 @@ awk -v status="$status" -v wall="$wall" -v seed="$seed" -v run="$run" '
         }
         printf "  earned         %d coins, %d jade in %d battles\n", coins, jade, battles
         seconds = int(frames / 60)
-        printf "  time           %d frames, %d min %02d s of game time, %.1f s of wall time\n", \
+        printf "  time           %d frames, %d min %02d s of game time, %.1f s of wall time to play\n", \
             frames, seconds / 60, seconds % 60, wall / 1000
         print "  report         " run "/report.json"
         print "  log            " run "/zamo.log (the server'"'"'s: " run "/server.log)"
