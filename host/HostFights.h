@@ -3,17 +3,17 @@
 // starts when its battle screen (UI_Copy, UI_WJ, UI_PVP) turns to fighting
 // (state=1 in the tree dump) and ends when it turns to over (state=3). Each
 // start gets a line:
-//   battle 9 starts: stage 6
-//   endless fight 3 starts (2 runs left, run score 2518)
-//   pvp fight 2 starts against Nezha (rank 150, 4 fights left)
+//   battle 8 starts: stage 5
+//   endless fight 2 starts (0 runs left, run score 1600)
+//   pvp fight 2 starts against Nezha (rank 120, 5 fights left)
 // A campaign battle's end has its own line (HostProgress::battleLine). An
 // endless or PVP fight's line comes once its result is left (the result
 // frame, UI_WJ_Result or UI_PVP_Result, hidden again; the next fight's
 // start; the screen gone) or the run stops, with the outcome and the score
 // gain the mode's records kept for it (the pending outcome), and what the
 // purse gained from the fight's start:
-//   endless fight 3 won, 1417 points to the run (4462), 376 coins, 0 jade, 4386 frames
-//   pvp fight 2 against Nezha won, rank gain 20, 1437 coins, 6 jade, 528 frames
+//   endless fight 2 won, 1445 points to the run (3045), 376 coins, 0 jade, 4382 frames
+//   pvp fight 2 against Nezha won, rank gain 20, 1437 coins, 6 jade, 523 frames
 #include <cstdint>
 #include <string>
 
