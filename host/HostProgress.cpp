@@ -10,11 +10,18 @@ namespace {
 
 const char* kTag = "host";
 
-// The type of the running scene's front-most child: the screen a person sees.
+// The type of the running scene's front-most screen (a child named
+// Scene_...): the screen a person sees, without the toasts and popups the
+// scene holds over it.
 std::string frontScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return std::string();
-    return scene->getChildren().back()->typeName();
+    if (!scene) return std::string();
+    const auto& children = scene->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const std::string type = (*it)->typeName();
+        if (type.rfind("Scene_", 0) == 0) return type;
+    }
+    return std::string();
 }
 
 std::string counted(long n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
@@ -28,12 +35,15 @@ void HostProgress::afterFrame(long frame) {
         screen_ = screen;
         PLOG_I(kTag, "frame %ld: screen %s", frame, screen.c_str());
     }
+    fights_.afterFrame(frame);
     const long battles = GameReport::battleCount();
     if (battles != battles_) {
         battles_ = battles;
         PLOG_I(kTag, "frame %ld: %s", frame, battleLine(battles).c_str());
     }
 }
+
+void HostProgress::atStop(long frame) { fights_.atStop(frame); }
 
 std::string HostProgress::battleLine(long battle) {
     const GameReport::Battle* b = GameReport::lastBattle();

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,19 @@ std::atomic<bool> g_stop{false};
 std::string gameReportMembers() { return GameReport::gameReportJsonMembers(); }
 
 extern "C" void onStopSignal(int) { g_stop.store(true); }
+
+// The time frames of 1/fps s take, in whole ms; at a whole fps in integers,
+// as the test player's clock counts them.
+int64_t framesToMs(unsigned long frames, double fps) {
+    const auto whole = static_cast<int64_t>(fps);
+    if (static_cast<double>(whole) == fps) return static_cast<int64_t>(frames) * 1000 / whole;
+    return static_cast<int64_t>(std::floor(static_cast<double>(frames) * 1000.0 / fps));
+}
+
+int64_t wallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 HostRunner::HostRunner(const HostOptions& options) : options_(options) {}
@@ -98,7 +112,17 @@ bool HostRunner::prepare() {
     files->setWritablePath(options_.writableDir);
     if (options_.hasSeed) Tool::seedRandom(static_cast<long>(options_.seed));
     if (!options_.server.empty()) CurlHttp::setServerBaseURL(options_.server);
+    installDeviceClock();
     return true;
+}
+
+void HostRunner::installDeviceClock() {
+    if (options_.realtime) return;
+    const int64_t start = options_.hasStartTime ? options_.startTimeMs : wallClockMs();
+    const double fps = options_.fps;
+    clockStartMs_ = start;
+    Tool::setClockForTest(
+        [start, fps] { return start + framesToMs(engine::Director::getInstance()->getTotalFrames(), fps); });
 }
 
 bool HostRunner::launchApplication() {
@@ -181,8 +205,15 @@ int HostRunner::runScript() {
     default: scriptStatus_ = "failed"; break;
     }
     if (outcome.status == play::ScriptOutcome::Status::Failed) {
+        const std::string dump = sceneDump();
         std::fprintf(stderr, "zamo: %s:%d: %s\n%s", options_.scriptFile.c_str(), outcome.line,
-                     outcome.message.c_str(), sceneDump().c_str());
+                     outcome.message.c_str(), dump.c_str());
+        // The --log file gets them too, as an error line with the tree after it.
+        platform::PlatformLog::setStderr(false);
+        platform::PlatformLog::writeText(platform::LogLevel::Error, "host",
+                                         options_.scriptFile + ":" + std::to_string(outcome.line) + ": " +
+                                             outcome.message + "\nthe node tree:\n" + dump);
+        platform::PlatformLog::setStderr(true);
     }
     return outcome.exitCode();
 }
@@ -202,6 +233,7 @@ int HostRunner::run() {
     }
     nextFrame_ = std::chrono::steady_clock::now();
     const int code = hasScript_ ? runScript() : runFrames();
+    progress_.atStop(framesRun_);
     stoppedBySignal_ = stopRequested();
     endedByGame_ = endRequested();
     PLOG_I("host", "stop frames=%ld%s", framesRun_,
@@ -228,9 +260,28 @@ std::string HostRunner::reportJson() const {
     w.Bool(stoppedBySignal_);
     w.Key("endedByGame");
     w.Bool(endedByGame_);
+    w.Key("clock");
+    w.StartObject();
+    w.Key("followsFrames");
+    w.Bool(!options_.realtime);
+    if (!options_.realtime) {
+        w.Key("startMs");
+        w.Int64(clockStartMs_);
+    }
+    w.Key("nowMs");
+    w.Int64(Tool::getSystemTimeS());
+    w.EndObject();
     w.Key("scene");
     const std::string scene = play::SceneReport::runningSceneJson();
     w.RawValue(scene.c_str(), scene.size(), rapidjson::kObjectType);
+    w.Key("fight");
+    const std::string fight = progress_.fights().screenJson();
+    w.RawValue(fight.c_str(), fight.size(), fight == "null" ? rapidjson::kNullType : rapidjson::kObjectType);
+    const std::string& modeFight = progress_.fights().lastFightJson();
+    if (!modeFight.empty()) {
+        w.Key("modeFight");
+        w.RawValue(modeFight.c_str(), modeFight.size(), rapidjson::kObjectType);
+    }
     if (hasScript_) {
         w.Key("script");
         w.StartObject();

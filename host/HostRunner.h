@@ -25,6 +25,9 @@ private:
     // Reads and checks the touch script; false (exit 2) on a bad line.
     bool loadScript();
     bool prepare();
+    // The device clock: from its start on with the frames, or the wall clock
+    // with --realtime.
+    void installDeviceClock();
     // The library's load hook, then the application's launch.
     bool launchApplication();
     void enterBackground();
@@ -49,6 +52,7 @@ private:
     std::string scriptOutput_;  // what its report and dump commands printed
     std::chrono::steady_clock::time_point nextFrame_;
     long framesRun_ = 0;
+    int64_t clockStartMs_ = 0;
     HostProgress progress_;
     bool stoppedBySignal_ = false;
     bool endedByGame_ = false;

@@ -7,15 +7,22 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build="$root/build/release"
-bash "$here/build.sh" release >&2
+# Only what playing needs: the host (and its database tool), the local game
+# server and the package.
+echo "run.sh: building the host zamo, the database tool zamo_db, the local game server and the package assets in $build" \
+    "(the first time takes a few minutes)" >&2
+bash "$here/build.sh" release zamo zamo_db zamo_gameserver package_assets >&2
 if (($# > 0)); then exec "$build/host/zamo" "$@"; fi
 
 seed=7
 run=$(mktemp -d "${TMPDIR:-/tmp}/zamo-run.XXXXXX")
 started=$(date +%s%N)
+# A seeded host's device clock starts at 2023-11-14T22:13:20Z: the server's
+# day is that moment's local date.
+day=$(date -d @1700000000 +%Y%m%d)
 
 # The local game server on a free loopback port, stopped whatever happens.
-"$build/tools/gameserver/zamo_gameserver" --port 0 --settings "$build/package/settings.json" \
+"$build/tools/gameserver/zamo_gameserver" --port 0 --day "$day" --settings "$build/package/settings.json" \
     >"$run/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
@@ -76,7 +83,7 @@ awk -v status="$status" -v wall="$wall" -v seed="$seed" -v run="$run" '
         }
         printf "  earned         %d coins, %d jade in %d battles\n", coins, jade, battles
         seconds = int(frames / 60)
-        printf "  time           %d frames, %d min %02d s of game time, %.1f s of wall time\n", \
+        printf "  time           %d frames, %d min %02d s of game time, %.1f s of wall time to play\n", \
             frames, seconds / 60, seconds % 60, wall / 1000
         print "  report         " run "/report.json"
         print "  log            " run "/zamo.log (the server'"'"'s: " run "/server.log)"

@@ -278,29 +278,42 @@ bool DBTool::moveToKey(const std::string& path, const std::string& currentKey,
     return moved;
 }
 
+DBTool::UserKeys DBTool::userKeys() {
+    UserKeys keys;
+    keys.device = deviceId();
+    if (keys.device.empty() || !buildKey(keys.device, keys.deviceKey))
+        return keys;
+    keys.targetKey = keys.deviceKey;
+    keys.code = engine::UserDefault::getInstance()->getStringForKey(kUniKey, "");
+    if (!keys.code.empty() && !buildKey(keys.code, keys.targetKey)) {
+        keys.codeTooLong = true;
+        keys.targetKey = keys.deviceKey;
+    }
+    return keys;
+}
+
 void DBTool::openDBandReKey(const std::string& path, const std::string& name) {
     const std::string password = databasePassword();
     if (name != DB_USER) {
         giveKey(password);
         return;
     }
-    const std::string device = deviceId();
+    const UserKeys keys = userKeys();
+    const std::string& device = keys.device;
     if (device.empty()) {
         giveKey(password);
         return;
     }
-    std::string deviceKey;
-    if (!buildKey(device, deviceKey)) {
+    const std::string& deviceKey = keys.deviceKey;
+    if (deviceKey.empty()) {
         PLOG_E(kTag, "device id too long for a key; the database keeps the database password");
         giveKey(password);
         return;
     }
-    std::string targetKey = deviceKey;
-    const std::string code = engine::UserDefault::getInstance()->getStringForKey(kUniKey, "");
-    if (!code.empty() && !buildKey(code, targetKey)) {
+    const std::string& targetKey = keys.targetKey;
+    const std::string& code = keys.code;
+    if (keys.codeTooLong)
         PLOG_E(kTag, "stored account code too long for a key; using the device key");
-        targetKey = deviceKey;
-    }
 
     giveKey(deviceKey);
     if (tableIsExist(kUserTable))

@@ -41,6 +41,20 @@ public:
     // the code under "uniKey" on success.
     bool setDataBaseRekey(const std::string& code, bool isOpen);
 
+    // The keys of the user database on this device: the device key and the
+    // target key the file carries once opened (the account key of the code
+    // stored under "uniKey", else the device key). Without a device id both
+    // are empty (the file then carries the database password); an id or a
+    // code too long for a key leaves its key empty or the device key.
+    struct UserKeys {
+        std::string device;  // the device id
+        std::string code;    // the stored account code
+        std::string deviceKey;
+        std::string targetKey;
+        bool codeTooLong = false;
+    };
+    static UserKeys userKeys();
+
     bool tableIsExist(const std::string& name);
     void createTable(const std::string& sql, const std::string& name);
     void deleteTable(const std::string& sql, const std::string& name);

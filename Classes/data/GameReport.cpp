@@ -169,6 +169,80 @@ void writeProgress(Writer& w) {
     w.EndObject();
 }
 
+// The endless run record and the PVP settings as the game holds them, each
+// with the outcome it keeps for the server (null when none waits).
+void writeModes(Writer& w) {
+    const USER_WUJIN_INFO& e = userWuJinInfo;
+    const USER_PVP_SETTING& p = pvpSetting;
+    w.Key("modes");
+    w.StartObject();
+    w.Key("endless");
+    w.StartObject();
+    w.Key("day");
+    w.Int(e.time);
+    w.Key("runsLeft");
+    w.Int(e.num);
+    w.Key("fight");
+    w.Int(e.p_num);
+    w.Key("runScore");
+    w.Int(e.p_fen);
+    w.Key("dayBest");
+    w.Int(e.dmax_fen);
+    w.Key("best");
+    w.Int(e.max_fen);
+    w.Key("rank");
+    w.Int(wjPageInfo.rank);
+    w.Key("team");
+    w.String(e.f_n_list.c_str());
+    w.Key("pending");
+    if (e.pend_num > 0) {
+        w.StartObject();
+        w.Key("fight");
+        w.Int(e.pend_num);
+        w.Key("won");
+        w.Bool(e.pend_win != 0);
+        w.Key("gain");
+        w.Int(e.pend_gain);
+        w.Key("runTotal");
+        w.Int(e.pend_p1);
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+    w.EndObject();
+    w.Key("pvp");
+    w.StartObject();
+    w.Key("day");
+    w.Int(p.time);
+    w.Key("fightsLeft");
+    w.Int(p.num);
+    w.Key("rank");
+    w.Int(pvpPageInfo.rank);
+    w.Key("beast");
+    w.Int(p.exc);
+    w.Key("attackTeam");
+    w.String(p.pvp_atk_f_n_list.c_str());
+    w.Key("defenceTeam");
+    w.String(p.pvp_def_f_n_list.c_str());
+    w.Key("lastSerial");
+    w.Int(p.last_serial);
+    w.Key("pending");
+    if (p.pend_serial > 0) {
+        w.StartObject();
+        w.Key("serial");
+        w.Int(p.pend_serial);
+        w.Key("opponent");
+        w.Int(p.pend_uid);
+        w.Key("won");
+        w.Bool(p.pend_win != 0);
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+    w.EndObject();
+    w.EndObject();
+}
+
 } // namespace
 
 std::string GameReport::gameReportJsonMembers() {
@@ -195,6 +269,7 @@ std::string GameReport::gameReportJsonMembers() {
     writeContainers(w);
     writeProgress(w);
     writeBattle(w);
+    writeModes(w);
     w.EndObject();
     // The members only: the host adds them to its own object.
     std::string json = buf.GetString();

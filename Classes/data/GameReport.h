@@ -29,7 +29,9 @@ public:
 
     // "userVersion", "isNewUser", "initCheckData", "initGameData",
     // "languageType", "stages", "chapters", "currentCK", "currentHardCK",
-    // "stars", "hardStars", "metEnemies", "stageStates", and "battle" once a
-    // battle has ended. No account data beyond counts and progress.
+    // "stars", "hardStars", "metEnemies", "stageStates", "battle" once a
+    // battle has ended, and "modes": the endless run record and the PVP
+    // settings with their pending outcomes. No account data beyond counts
+    // and progress.
     static std::string gameReportJsonMembers();
 };

@@ -2,6 +2,8 @@
 // and tear-down.
 #include "pvp/UI_PVP.h"
 
+#include <cstdio>
+
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 #include "engine/AutoreleasePool.h"
@@ -109,6 +111,13 @@ UI_PVP* UI_PVP::getInstance() { return instance.get(); }
 UI_PVP::Units* UI_PVP::getMyNPC() { return instance.get() ? &instance.get()->myNPCList : nullptr; }
 
 UI_PVP::Units* UI_PVP::getEnNPC() { return instance.get() ? &instance.get()->enNPCList : nullptr; }
+
+std::string UI_PVP::describe() const {
+    char text[96];
+    std::snprintf(text, sizeof(text), "state=%d against=%d units=%zu/%zu", gameState, opponentInfo.uid,
+                  myNPCList.size(), enNPCList.size());
+    return text;
+}
 
 bool UI_PVP::init() {
     if (!Layer::init()) return false;

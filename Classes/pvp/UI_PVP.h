@@ -76,6 +76,9 @@ public:
     static Units* getEnNPC();
     ~UI_PVP() override;
     const char* typeName() const override { return "UI_PVP"; }
+    // "state=1 against=20001 units=3/2": the battle's state, the opponent's
+    // uid, the heroes of both sides.
+    std::string describe() const override;
     bool init() override;
 
     // ---- the gate beasts

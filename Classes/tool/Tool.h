@@ -57,8 +57,8 @@ namespace Tool {
     // ---- time ----
     // The wall clock in milliseconds since the epoch.
     using Clock = std::function<int64_t()>;
-    // Replaces the wall clock (milliseconds since the epoch); an empty
-    // function restores the system clock.
+    // Replaces the wall clock (milliseconds since the epoch): the host's
+    // frame clock, tests; an empty function restores the system clock.
     void setClockForTest(Clock clock);
     int64_t getCurrentTimeForSec();
     int convertDate(int yyyymmdd);

@@ -38,22 +38,16 @@ bool parseTagPath(const std::string& text, std::vector<int>& out) {
     }
 }
 
-std::string quotedIfNeeded(const std::string& value) {
-    if (!value.empty() && value.find_first_of(" \t\"#") == std::string::npos) return value;
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 bool NodeQuery::addCriterion(const std::string& token, std::string& error) {
+    if (token == "shown") {
+        shown_ = true;
+        return true;
+    }
     const size_t eq = token.find('=');
     if (eq == std::string::npos) {
-        error = "expected tag=, type= or name=, got \"" + token + "\"";
+        error = "expected tag=, type=, name= or shown, got \"" + token + "\"";
         return false;
     }
     const std::string key = token.substr(0, eq);
@@ -73,7 +67,7 @@ bool NodeQuery::addCriterion(const std::string& token, std::string& error) {
     } else if (key == "name") {
         name_ = value;
     } else {
-        error = "unknown criterion " + key + "= (tag=, type= or name=)";
+        error = "unknown criterion " + key + "= (tag=, type=, name= or shown)";
         return false;
     }
     return true;
@@ -83,6 +77,8 @@ bool NodeQuery::matches(const engine::Node* node) const {
     if (!node) return false;
     if (!type_.empty() && type_ != node->typeName()) return false;
     if (!name_.empty() && name_ != node->getName()) return false;
+    for (const engine::Node* n = node; shown_ && n; n = n->getParent())
+        if (!n->isVisible()) return false;
     return true;
 }
 
@@ -97,7 +93,10 @@ engine::Node* NodeQuery::find(const engine::Node* root) const {
             if (matches(node)) return node;
         return nullptr;
     }
-    if (!name_.empty()) return engine::NodeDump::findByName(root, name_);
+    if (!name_.empty() && !shown_) return engine::NodeDump::findByName(root, name_);
+    if (!name_.empty())
+        for (engine::Node* node : engine::NodeDump::findAll<engine::Node>(root))
+            if (matches(node)) return node;
     return nullptr;
 }
 
@@ -116,8 +115,9 @@ std::string NodeQuery::text() const {
         for (size_t i = 0; i < tagPath_.size(); ++i) path += (i ? "/" : "") + std::to_string(tagPath_[i]);
         add("tag=" + path);
     }
-    if (!type_.empty()) add("type=" + quotedIfNeeded(type_));
-    if (!name_.empty()) add("name=" + quotedIfNeeded(name_));
+    if (!type_.empty()) add("type=" + quotedScriptWord(type_));
+    if (!name_.empty()) add("name=" + quotedScriptWord(name_));
+    if (shown_) add("shown");
     return out;
 }
 

@@ -3,6 +3,8 @@
 //   tag=3/7      the scene's child tagged 3, then that node's child tagged 7
 //   type=Sprite  a node whose type is Sprite
 //   name=hero    a node named hero (name="two words" when it has spaces)
+//   shown        a node shown: it and every node above it visible (with one
+//                of the others)
 // Several criteria must all hold; without a tag path the first node in dump
 // order that matches is meant (the scene itself included).
 #include <string>
@@ -37,6 +39,7 @@ private:
     std::vector<int> tagPath_;
     std::string type_;
     std::string name_;
+    bool shown_ = false;
 };
 
 } // namespace play

@@ -39,4 +39,14 @@ bool splitScriptTokens(const std::string& line, std::vector<std::string>& out, s
     return true;
 }
 
+std::string quotedScriptWord(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\"#") == std::string::npos) return word;
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
 } // namespace play

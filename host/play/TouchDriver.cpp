@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "engine/NodeDump.h"
 #include "engine/Scene.h"
+#include "ReportValue.h"
 #include "SceneReport.h"
 #include "engine/TouchInput.h"
 
@@ -170,6 +171,19 @@ Outcome TouchDriver::drag(const TouchTarget& from, const TouchTarget& to, long f
     return o;
 }
 
+std::string TouchDriver::reportText() { return report_ ? report_() : SceneReport::framesAndSceneJson(frames_); }
+
+Outcome TouchDriver::check(const ScriptCommand& c) {
+    if (c.reportPath.empty()) {
+        if (c.query.findInRunningScene()) return Outcome();
+        return failed("no node " + c.query.text() + " in the running scene");
+    }
+    std::string text, error;
+    if (!ReportValue::at(reportText(), c.reportPath, text, error)) return failed(error);
+    if (text == c.expected) return Outcome();
+    return failed("report " + c.reportPath + " is \"" + text + "\", not \"" + c.expected + "\"");
+}
+
 void TouchDriver::print(const std::string& text) {
     if (print_)
         print_(text);
@@ -187,8 +201,9 @@ Outcome TouchDriver::runCommand(const ScriptCommand& c) {
     case Kind::Move: return move(c.target);
     case Kind::Release: return c.hasTarget ? release(c.target) : release();
     case Kind::Drag: return drag(c.target, c.to, c.frames);
+    case Kind::Check: return check(c);
     case Kind::Report:
-        print((report_ ? report_() : SceneReport::framesAndSceneJson(frames_)) + "\n");
+        print(reportText() + "\n");
         return Outcome();
     case Kind::Dump:
         print(sceneDump());

@@ -79,6 +79,9 @@ private:
     // The window point of a target; false when its node is not there.
     bool windowPointOf(const TouchTarget& target, engine::Vec2& out, Outcome& failure) const;
     Outcome runCommand(const ScriptCommand& command);
+    // A check: the node is there, or the report's value reads as expected.
+    Outcome check(const ScriptCommand& command);
+    std::string reportText();
     void print(const std::string& text);
 
     StepFrame step_;

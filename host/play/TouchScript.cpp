@@ -1,6 +1,7 @@
 #include "TouchScript.h"
 
 #include "engine/NodeDump.h"
+#include "ReportValue.h"
 #include "ScriptTokens.h"
 
 #include <cerrno>
@@ -131,6 +132,19 @@ bool parseCommand(const std::string& name, LineReader& in, ScriptCommand& c) {
         if (in.done() || in.peek() != "to") return in.fail("drag needs \"to\" and where it ends");
         in.next();
         if (!in.target(c.to) || !in.optionalFrames("frames", 1, kDefaultDragFrames, c.frames)) return false;
+    } else if (name == "check") {
+        c.kind = Kind::Check;
+        if (in.done() || in.peek() != "report") {
+            if (!in.criteria(c.query)) return false;
+        } else {
+            in.next();
+            if (in.done()) return in.fail("check report needs a path and a value");
+            c.reportPath = in.next();
+            std::string why;
+            if (!ReportValue::isPath(c.reportPath, why)) return in.fail(why);
+            if (in.done()) return in.fail("check report needs the value " + c.reportPath + " must read");
+            c.expected = in.next();
+        }
     } else if (name == "report") {
         c.kind = Kind::Report;
     } else if (name == "dump") {
@@ -197,6 +211,7 @@ const char* ScriptCommand::name() const {
     case Kind::Move: return "move";
     case Kind::Release: return "release";
     case Kind::Drag: return "drag";
+    case Kind::Check: return "check";
     case Kind::Report: return "report";
     case Kind::Dump: return "dump";
     }
@@ -213,6 +228,8 @@ std::string ScriptCommand::text() const {
     case Kind::Move: return "move " + target.text();
     case Kind::Release: return hasTarget ? "release " + target.text() : "release";
     case Kind::Drag: return "drag " + target.text() + " to " + to.text() + " frames " + std::to_string(frames);
+    case Kind::Check:
+        return reportPath.empty() ? "check " + query.text() : "check report " + reportPath + " " + quotedScriptWord(expected);
     case Kind::Report: return "report";
     case Kind::Dump: return "dump";
     }

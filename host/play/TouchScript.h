@@ -13,6 +13,11 @@
 //   drag FROM to TO [frames N] press at FROM, move towards TO over N frames
 //                              (default 10), release at TO; FROM and TO are
 //                              X Y or NODE
+//   check NODE                 the node is there now (no frame runs); fails
+//                              when it is not
+//   check report PATH VALUE    the state report's value at PATH (members and
+//                              indexes between dots: battle.outcome) reads
+//                              VALUE now (see ReportValue.h); fails when not
 //   report                     print the state report at that point
 //   dump                       print the node-tree dump at that point
 #include "NodeQuery.h"
@@ -38,11 +43,13 @@ struct TouchTarget {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitFor, Tap, Press, Move, Release, Drag, Report, Dump };
+    enum class Kind { Wait, WaitFor, Tap, Press, Move, Release, Drag, Check, Report, Dump };
     Kind kind = Kind::Wait;
     int line = 0;         // 1-based line of the script
     long frames = 0;      // wait: frames; wait-for: the limit; drag: frames of moves
-    NodeQuery query;      // wait-for
+    NodeQuery query;      // wait-for, check of a node
+    std::string reportPath;  // check of a report value, with the value it must read
+    std::string expected;
     bool hasTarget = false;
     TouchTarget target;   // tap, press, move, release, drag's start
     TouchTarget to;       // drag's end

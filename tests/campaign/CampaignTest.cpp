@@ -13,6 +13,8 @@
 // then plays the shipped scripts of both days from the same saved player.
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,20 +189,35 @@ std::vector<std::string> fightNumbers(const std::vector<ModeFight>& rows) {
     return out;
 }
 
-// The host plays the shipped scripts of both days from the saved player and
-// sends the same fights' results as the test player did.
+// A moment as zamo --start-time takes it, in local time, to the second.
+std::string startTimeOf(int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+// The host plays the shipped scripts of both days from the saved player, on
+// the test player's day and clock, and sends the same fights' results as the
+// test player did.
 void hostPlaysTheDays(const std::string& savedPlayer, const CampaignRun::Result& run,
                       const std::string& scripts = ZAMO_SCRIPTS_DIR) {
     testsupport::TempDir dir;
     const std::string phone = dir.file("phone");
     std::filesystem::copy(savedPlayer, phone, std::filesystem::copy_options::recursive);
     gameserver::GameServer server(testsupport::packageSetting("signSalt"));
-    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
+    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder(), nullptr,
+                                                      CampaignRun::kModesDay));
     ASSERT_TRUE(server.start());
-    for (const char* script : {"endless_day.txt", "pvp_day.txt"}) {
+    const int64_t endlessStart = CampaignRun::modesStartMs();
+    const int64_t pvpStart = endlessStart + (run.endless.frames + 1) * 1000 / 60;
+    for (const auto& [script, start] : {std::pair<const char*, int64_t>{"endless_day.txt", endlessStart},
+                                        std::pair<const char*, int64_t>{"pvp_day.txt", pvpStart}}) {
         const testsupport::CommandResult r = testsupport::runCommand(
-            testsupport::hostProgram(), {"--writable", phone, "--seed", "7", "--script",
-                                         scripts + "/" + script, "--server", server.baseUrl(),
+            testsupport::hostProgram(), {"--writable", phone, "--seed", "7", "--start-time", startTimeOf(start),
+                                         "--script", scripts + "/" + script, "--server", server.baseUrl(),
                                          "--report"});
         ASSERT_EQ(r.exitCode, 0) << script << "\n" << r.err;
         rapidjson::Document report;

@@ -2,6 +2,7 @@
 // local game server (as scripts/run.sh does) and ends on the world map with
 // chapter 1 cleared; the report names the stages and stars, the log each
 // battle's outcome and not one error or warning.
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,7 +23,9 @@ using testsupport::packageSetting;
 
 TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
     gameserver::GameServer server(packageSetting("signSalt"));
-    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
+    // The server's day is the seeded host's.
+    ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder(), nullptr,
+                                                      testsupport::localDayOf(testsupport::kSeededStartMs)));
     ASSERT_TRUE(server.start());
     testsupport::TempDir dir;
     const testsupport::CommandResult r = testsupport::runCommand(
@@ -56,16 +59,27 @@ TEST(ChapterOneScript, ANewPlayerClearsChapterOneAndIsBackOnTheMap) {
 
     // Every request answered, the content complete: a quiet log that tells
     // each battle's outcome.
+    // Screen lines name screens (not a toast over one); each battle's start
+    // and end get a line.
     std::istringstream lines(r.err);
     std::set<std::string> won;
+    int starts = 0, ends = 0;
     for (std::string line; std::getline(lines, line);) {
         EXPECT_NE(line.rfind("E/", 0), 0u) << line;
         EXPECT_NE(line.rfind("W/", 0), 0u) << line;
+        const size_t screen = line.find(": screen ");
+        if (screen != std::string::npos) {
+            EXPECT_EQ(line.compare(screen + 9, 6, "Scene_"), 0) << line;
+        }
+        if (std::regex_search(line, std::regex("^I/host: frame [0-9]+: battle [0-9]+ starts: stage [1-5]$"))) ++starts;
+        if (std::regex_search(line, std::regex("^I/host: frame [0-9]+: battle [0-9]+: stage "))) ++ends;
         const size_t at = line.find(": stage ");
         if (line.rfind("I/host: frame ", 0) == 0 && at != std::string::npos && line.find(" won, ") != std::string::npos)
             won.insert(line.substr(at + 8, line.find(' ', at + 8) - at - 8));
     }
     EXPECT_EQ(won, (std::set<std::string>{"1", "2", "3", "4", "5"})) << r.err;
+    EXPECT_EQ(starts, ends) << r.err;
+    EXPECT_GE(starts, 5) << r.err;
     std::set<int> acts;
     for (const gameserver::ServerRequest& request : server.requests()) {
         EXPECT_TRUE(request.signatureOk) << request.act;

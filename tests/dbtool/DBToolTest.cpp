@@ -107,6 +107,27 @@ TEST_F(DBToolTest, AFileThatCarriesItsTargetKeyIsNotReKeyed) {
     EXPECT_TRUE(opensWith(path(DB_USER), builtKey(deviceId)));
 }
 
+// The keys a tool needs to open and write the user database as the game does.
+TEST_F(DBToolTest, TheUserKeysAreTheDeviceKeyAndTheTargetKeyOfTheStoredCode) {
+    DBTool::UserKeys keys = DBTool::userKeys();
+    EXPECT_EQ(keys.device, deviceId);
+    EXPECT_EQ(keys.deviceKey, builtKey(deviceId));
+    EXPECT_EQ(keys.targetKey, builtKey(deviceId));
+    engine::UserDefault::getInstance()->setStringForKey("uniKey", "account-42");
+    keys = DBTool::userKeys();
+    EXPECT_EQ(keys.deviceKey, builtKey(deviceId));
+    EXPECT_EQ(keys.targetKey, builtKey("account-42"));
+    EXPECT_FALSE(keys.codeTooLong);
+    engine::UserDefault::getInstance()->setStringForKey("uniKey", std::string(90, 'c'));
+    keys = DBTool::userKeys();
+    EXPECT_TRUE(keys.codeTooLong);
+    EXPECT_EQ(keys.targetKey, builtKey(deviceId));
+    deviceId.clear();
+    keys = DBTool::userKeys();
+    EXPECT_TRUE(keys.deviceKey.empty());
+    EXPECT_TRUE(keys.targetKey.empty());
+}
+
 TEST_F(DBToolTest, SignInMovesToTheAccountKeyAndTheNextStartFindsIt) {
     makeUserDb(builtKey(deviceId));
     {

@@ -8,6 +8,7 @@
 // fight, and the log holds no error and no warning.
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -83,6 +84,28 @@ void playScript(gameserver::GameServer& server, const std::string& phone, const 
     EXPECT_STREQ(out.report["script"]["status"].GetString(), "finished");
 }
 
+// The host's progress lines of the script's fights: one as each starts, one
+// as its result is left, with the score it added to the run; the report's
+// run record at the end.
+void expectFightLines(const Played& played, int firstFight, int fights) {
+    const std::string& log = played.result.err;
+    for (int fight = firstFight; fight < firstFight + fights; ++fight) {
+        const std::string n = std::to_string(fight);
+        EXPECT_TRUE(std::regex_search(log, std::regex("I/host: frame [0-9]+: endless fight " + n +
+                                                      " starts \\([0-9]+ runs? left, run score [0-9]+\\)\n")))
+            << "fight " << n << "\n" << log;
+        EXPECT_TRUE(std::regex_search(log, std::regex("I/host: frame [0-9]+: endless fight " + n +
+                                                      " won, [0-9]+ points to the run \\([0-9]+\\), [0-9]+ coins, "
+                                                      "[0-9]+ jade(, 1 item)?, [0-9]+ frames\n")))
+            << "fight " << n << "\n" << log;
+    }
+    const rapidjson::Value& run = played.report["modes"]["endless"];
+    EXPECT_EQ(run["fight"].GetInt(), firstFight + fights) << "the run's next fight";
+    EXPECT_TRUE(run["pending"].IsNull());
+    EXPECT_STREQ(played.report["modeFight"]["outcome"].GetString(), "win");
+    EXPECT_EQ(played.report["modeFight"]["fight"].GetInt(), firstFight + fights - 1);
+}
+
 void expectNoErrorOrWarning(const std::string& log) {
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
@@ -95,7 +118,9 @@ void expectNoErrorOrWarning(const std::string& log) {
 class EndlessScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()));
+        // The server's day is the seeded host's.
+        ASSERT_TRUE(gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder(),
+                                                          nullptr, testsupport::localDayOf(testsupport::kSeededStartMs)));
         ASSERT_TRUE(server.start());
     }
     gameserver::GameServer server{packageSetting("signSalt")};
@@ -122,6 +147,8 @@ TEST_F(EndlessScript, AReturningPlayerWinsAFightOfTheRunAndIsBackOnTheReadyScree
     EXPECT_EQ(run[0][1], results[0].field("p1")) << "the run's score is the total sent";
     EXPECT_EQ(run[0][2], "0") << "nothing pending";
     expectNoErrorOrWarning(played.result.err);
+    expectFightLines(played, 1, 1);
+    EXPECT_EQ(std::to_string(played.report["modes"]["endless"]["runScore"].GetInt()), results[0].field("p1"));
 }
 
 TEST_F(EndlessScript, ANewRunStartsWinsTwoFightsWithTheirRewardsAndTheWayBackLeadsToTheHub) {
@@ -146,6 +173,8 @@ TEST_F(EndlessScript, ANewRunStartsWinsTwoFightsWithTheirRewardsAndTheWayBackLea
     EXPECT_EQ(run[0][2], results[1].field("p1"));
     EXPECT_EQ(run[0][3], "0") << "nothing pending";
     expectNoErrorOrWarning(played.result.err);
+    expectFightLines(played, 1, 2);
+    EXPECT_EQ(played.report["modes"]["endless"]["runsLeft"].GetInt(), 1);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 struct OptionCase {
@@ -43,7 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--writable", ""}, false, "needs a value"},
         OptionCase{{"--script", "s.txt", "--verbose", "--report"}, true, ""},
         OptionCase{{"--script"}, false, "needs a value"},
-        OptionCase{{"--script", "s.txt", "--frames", "10"}, false, "--frames does not go with --script"}));
+        OptionCase{{"--script", "s.txt", "--frames", "10"}, false, "--frames does not go with --script"},
+        OptionCase{{"--start-time", "2023-12-01"}, true, ""},
+        OptionCase{{"--start-time", "2023-12-01T00:30", "--seed", "7"}, true, ""},
+        OptionCase{{"--start-time", "2023-11-14T22:13:20Z"}, true, ""},
+        OptionCase{{"--start-time", "2023-02-29"}, false, "--start-time"},
+        OptionCase{{"--start-time", "2023-11-14 22:13"}, false, "--start-time"},
+        OptionCase{{"--start-time", "2023-11-14T24:00"}, false, "--start-time"},
+        OptionCase{{"--start-time", "2023-11-14T22:13:20+01:00"}, false, "--start-time"},
+        OptionCase{{"--start-time", "1969-12-31"}, false, "--start-time"},
+        OptionCase{{"--start-time", "today"}, false, "--start-time"},
+        OptionCase{{"--start-time", "2023-12-01", "--realtime"}, false, "does not go with --realtime"}));
 
 TEST(HostOptions, ValuesLandInTheirFields) {
     HostOptionsResult r = parseHostOptions({"--assets", "/a", "--writable", "/w", "--frames", "5",
@@ -73,6 +85,40 @@ TEST(HostOptions, DefaultsComeFromTheEnvironment) {
     EXPECT_EQ(r.options.assetsDir, defaultAssetsDir());
     EXPECT_FALSE(r.options.verbose);
     EXPECT_TRUE(r.options.scriptFile.empty());
+}
+
+// The clock's start: a set moment, the fixed one of a seeded run, or none
+// (the wall clock at the start; with --realtime the wall clock throughout).
+TEST(HostOptions, TheClockStartsWhereSetOrAtTheSeededMoment) {
+    HostOptionsResult set = parseHostOptions({"--start-time", "2023-11-14T22:13:20Z"});
+    ASSERT_TRUE(set.ok) << set.error;
+    EXPECT_TRUE(set.options.hasStartTime);
+    EXPECT_EQ(set.options.startTimeMs, 1700000000000LL);
+    HostOptionsResult seeded = parseHostOptions({"--seed", "7"});
+    EXPECT_TRUE(seeded.options.hasStartTime);
+    EXPECT_EQ(seeded.options.startTimeMs, kSeededStartMs);
+    EXPECT_FALSE(parseHostOptions({}).options.hasStartTime);
+    EXPECT_FALSE(parseHostOptions({"--seed", "7", "--realtime"}).options.hasStartTime);
+}
+
+TEST(HostOptions, AStartTimeIsLocalTimeOrUtcWithAZ) {
+    int64_t ms = 0;
+    ASSERT_TRUE(parseStartTime("1970-01-01Z", ms));
+    EXPECT_EQ(ms, 0);
+    ASSERT_TRUE(parseStartTime("2024-02-29T10:00Z", ms));
+    EXPECT_EQ(ms, 1709200800000LL);
+    std::tm local{};
+    local.tm_year = 2023 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 1;
+    local.tm_min = 30;
+    local.tm_sec = 5;
+    local.tm_isdst = -1;
+    const int64_t expected = static_cast<int64_t>(std::mktime(&local)) * 1000;
+    ASSERT_TRUE(parseStartTime("2023-12-01T00:30:05", ms));
+    EXPECT_EQ(ms, expected);
+    ASSERT_TRUE(parseStartTime("2023-12-01", ms));
+    EXPECT_EQ(ms, expected - 30 * 60000 - 5000);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 // End-to-end runs of the host program.
+#include "HostOptions.h"
 #include "TestSupport.h"
+#include "data/DeviceIdStore.h"
+
+#include <chrono>
 
 #include <rapidjson/document.h>
 
@@ -131,6 +135,74 @@ TEST(HostProgram, SameSeedAndFramesGiveTheSameDumpAndReport) {
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_FALSE(first.out.empty());
     EXPECT_EQ(first.out, second.out);
+}
+
+} // namespace
+
+namespace {
+
+static_assert(kSeededStartMs == testsupport::kSeededStartMs, "the host starts where the test player does");
+
+// The device clock starts at the seeded moment or where --start-time puts it
+// and advances by the frames' time; with --realtime it is the wall clock.
+TEST(HostProgram, TheDeviceClockStartsWhereItIsSetAndAdvancesWithTheFrames) {
+    struct Case {
+        std::vector<std::string> args;
+        long long startMs;
+        long long nowMs;
+    };
+    const Case cases[] = {
+        {{"--seed", "7", "--frames", "600"}, kSeededStartMs, kSeededStartMs + 10000},
+        {{"--seed", "7", "--frames", "61"}, kSeededStartMs, kSeededStartMs + 1016},
+        {{"--start-time", "2024-02-29T10:00:00Z", "--frames", "90", "--fps", "30"}, 1709200800000LL,
+         1709200803000LL},
+        {{"--seed", "7", "--start-time", "2024-02-29T10:00Z", "--frames", "1", "--fps", "7.5"}, 1709200800000LL,
+         1709200800133LL},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        std::vector<std::string> args = {"--writable", dir.file("w"), "--report"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runCommand(testsupport::hostProgram(), args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        rapidjson::Document report;
+        report.Parse(r.out.c_str());
+        ASSERT_FALSE(report.HasParseError()) << r.out;
+        EXPECT_TRUE(report["clock"]["followsFrames"].GetBool());
+        EXPECT_EQ(report["clock"]["startMs"].GetInt64(), c.startMs) << c.args[1];
+        EXPECT_EQ(report["clock"]["nowMs"].GetInt64(), c.nowMs) << c.args[1];
+    }
+    testsupport::TempDir dir;
+    const auto wall = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    const long long before = wall();
+    auto r = runCommand(testsupport::hostProgram(),
+                        {"--writable", dir.file("w"), "--realtime", "--fps", "100", "--frames", "5", "--report"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    rapidjson::Document report;
+    report.Parse(r.out.c_str());
+    ASSERT_FALSE(report.HasParseError()) << r.out;
+    EXPECT_FALSE(report["clock"]["followsFrames"].GetBool());
+    EXPECT_GE(report["clock"]["nowMs"].GetInt64(), before);
+    EXPECT_LE(report["clock"]["nowMs"].GetInt64(), wall());
+}
+
+// A seeded run does not read the wall clock: a new player's user database
+// (its stamina refill counted from the start) is the same to the byte
+// whenever it runs.
+TEST(HostProgram, ASeededRunWritesTheSameUserDatabaseWheneverItRuns) {
+    std::string databases[2];
+    for (std::string& bytes : databases) {
+        testsupport::TempDir dir;
+        ASSERT_TRUE(testsupport::writeFile(dir.file(DeviceIdStore::kFileName), "host-phone-1"));
+        auto r = runCommand(testsupport::hostProgram(), {"--writable", dir.path(), "--seed", "3", "--frames", "200"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        bytes = testsupport::readFile(dir.file("USER.db"));
+        ASSERT_FALSE(bytes.empty());
+    }
+    EXPECT_TRUE(databases[0] == databases[1]) << "the user databases of two seeded runs differ";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 using testsupport::CommandResult;
@@ -60,7 +62,9 @@ class HostPvp : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.start());
-        ASSERT_TRUE(gameserver::PlausibleReplies::install(server_, gameserver::PlausibleReplies::defaultFolder()));
+        // The server's day is the seeded host's.
+        ASSERT_TRUE(gameserver::PlausibleReplies::install(server_, gameserver::PlausibleReplies::defaultFolder(),
+                                                          nullptr, testsupport::localDayOf(testsupport::kSeededStartMs)));
     }
     void TearDown() override { server_.stop(); }
 
@@ -129,6 +133,23 @@ TEST_F(HostPvp, TheScriptPlaysAFightToItsResultAndReportsItOnce) {
         at = next == std::string::npos ? team.size() : next + 1;
     }
     EXPECT_EQ(rows[0][1], sites) << "each sent hero's id and site, in order";
+
+    // A progress line as the fight starts and one as its result is left; the
+    // report holds the PVP settings and the fight.
+    const bool won = reports[0].field("p2") == "1";
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("I/host: frame [0-9]+: pvp fight 1 starts against [^\n]+ \\(rank "
+                                                     "[0-9]+, 5 fights left\\)\n")))
+        << r.err;
+    EXPECT_TRUE(std::regex_search(
+        r.err, std::regex(std::string("I/host: frame [0-9]+: pvp fight 1 against [^\n]+ ") +
+                          (won ? "won, rank gain [0-9]+" : "lost, rank gain 0") + ", [0-9]+ coins, [0-9]+ jade")))
+        << r.err;
+    EXPECT_TRUE(doc["modes"]["pvp"]["pending"].IsNull());
+    EXPECT_EQ(doc["modes"]["pvp"]["lastSerial"].GetInt(), 1);
+    EXPECT_EQ(doc["modes"]["pvp"]["fightsLeft"].GetInt(), won ? 4 : 5);
+    EXPECT_STREQ(doc["modeFight"]["mode"].GetString(), "pvp");
+    EXPECT_STREQ(doc["modeFight"]["outcome"].GetString(), won ? "win" : "lose");
+    EXPECT_GT(doc["modeFight"]["frames"].GetInt(), 0);
 }
 
 } // namespace

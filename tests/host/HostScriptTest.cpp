@@ -105,6 +105,23 @@ TEST(HostScript, ATapOnAMissingNodeExitsThree) {
     EXPECT_NE(r.err.find("script.txt:2: tap: no node name=start in the running scene"), std::string::npos) << r.err;
 }
 
+// The log file the run leaves (--log) tells the failure too: the line, why,
+// and the tree; standard error says it once.
+TEST(HostScript, AFailedLineAndItsTreeGoToTheLogFileToo) {
+    testsupport::TempDir dir;
+    CommandResult r = runScript(dir, "wait 1\ncheck type=UI_World\n", {"--log", dir.file("zamo.log")});
+    EXPECT_EQ(r.exitCode, 3);
+    const std::string log = testsupport::readFile(dir.file("zamo.log"));
+    EXPECT_NE(log.find("E/host: " + dir.file("script.txt") + ":2: check: no node type=UI_World in the running scene\n"
+                       "the node tree:\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("  Scene_Logo tag=-1"), std::string::npos) << log;
+    EXPECT_EQ(r.err.find("E/host:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("zamo: " + dir.file("script.txt") + ":2: check: no node type=UI_World"), std::string::npos)
+        << r.err;
+}
+
 bool hasDebugLine(const std::string& text) { return text.find("D/") != std::string::npos; }
 
 TEST(HostLog, DefaultShowsInfoAndAboveVerboseShowsDebug) {

@@ -297,6 +297,37 @@ TEST_F(PlausiblePeer, AReplySetForAnActTakesThePlaceOfItsHandler) {
     EXPECT_EQ(netTimeConfigInfo.returnTime, 600);
 }
 
+// A server day of its own (zamo_gameserver --day): the device takes it as
+// the server day when it is within the tolerance of its own.
+TEST_F(PlausiblePeer, AServerDayOfItsOwnIsTheDayOfTheServerTimeAndOfTheEndlessCard) {
+    setToday(20231130);
+    ASSERT_TRUE(gameserver::PlausibleReplies::install(*server_, gameserver::PlausibleReplies::defaultFolder(), nullptr,
+                                                      20231201));
+    send(NetAct::kServerTime);
+    EXPECT_EQ(netTimeConfigInfo.serverDay, 20231201);
+    gameserver::PlausibleReplies::Peer peer;
+    peer.day = 20231201;
+    const std::string card = gameserver::PlausibleReplies::endlessCard(gameserver::ServerRequest{}, "{}", peer);
+    EXPECT_NE(card.find("\"time\":\"20231201\""), std::string::npos) << card;
+}
+
+TEST(PlausibleRepliesDay, ADayIsADateOfTheCalendar) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    for (const Case& c : {Case{"20231201", true}, Case{"20240229", true}, Case{"20230229", false},
+                          Case{"20231301", false}, Case{"20231200", false}, Case{"2023121", false},
+                          Case{"202312011", false}, Case{"2023120a", false}, Case{"+2023120", false},
+                          Case{"19691231", false}, Case{"", false}}) {
+        int day = 0;
+        EXPECT_EQ(gameserver::PlausibleReplies::parseDay(c.text, day), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::to_string(day), c.text);
+        }
+    }
+}
+
 TEST(PlausibleRepliesFolder, AFixtureThatIsNoObjectInstallsNothing) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("110.json"), "[1, 2]"));

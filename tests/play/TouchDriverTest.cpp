@@ -178,4 +178,43 @@ TEST_F(TouchDriverTest, AStoppedLoopEndsTheScriptAndCancelsTheFinger) {
     EXPECT_EQ(pad_->events[1].rfind("cancelled", 0), 0u) << pad_->events[1];
 }
 
+// A check runs no frame: the node is there now, or a value of the report
+// reads as written; else the script fails at its line and says what it met.
+TEST_F(TouchDriverTest, AChecksNodeOrReportValueMustHoldAtItsLine) {
+    play::ScriptOutcome ok = play_.driver().runScript(
+        "check type=Pad name=pad\ncheck report scene.top Pad\ncheck report scene.layers.0 Pad\n"
+        "check report frames 1\ncheck report scene.layers \"[\\\"Pad\\\"]\"\ncheck report scene.tag -1\n");
+    EXPECT_EQ(ok.status, play::ScriptOutcome::Status::Finished) << ok.text();
+    EXPECT_EQ(play_.framesRun(), 1) << "no frame ran";
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    for (const Case& c : {Case{"check name=gone\n", "line 1: check: no node name=gone in the running scene"},
+                          Case{"check report scene.top Scene_World\n",
+                               "line 1: check: report scene.top is \"Pad\", not \"Scene_World\""},
+                          Case{"check report scene.layers.1 Pad\n", "line 1: check: the report has no scene.layers.1"},
+                          Case{"check report battle.outcome win\n", "line 1: check: the report has no battle"},
+                          Case{"check report scene.top.type Pad\n", "line 1: check: the report has no scene.top.type"}}) {
+        const play::ScriptOutcome failed = play_.driver().runScript(c.script);
+        EXPECT_EQ(failed.exitCode(), 3) << c.script;
+        EXPECT_EQ(failed.text(), c.says);
+    }
+    // shown: the node and every node above it visible.
+    EXPECT_EQ(play_.driver().runScript("check shown name=pad\ncheck shown type=Pad\n").status,
+              play::ScriptOutcome::Status::Finished);
+    pad_->setVisible(false);
+    EXPECT_EQ(play_.driver().runScript("check name=pad\n").status, play::ScriptOutcome::Status::Finished);
+    EXPECT_EQ(play_.driver().runScript("check shown name=pad\n").text(),
+              "line 1: check: no node name=pad shown in the running scene");
+    pad_->setVisible(true);
+    scene_->setVisible(false);
+    EXPECT_EQ(play_.driver().runScript("check type=Pad shown\n").text(),
+              "line 1: check: no node type=Pad shown in the running scene");
+    scene_->setVisible(true);
+    play_.driver().setReport([] { return std::string("not json"); });
+    EXPECT_EQ(play_.driver().runScript("check report a 1\n").text(),
+              "line 1: check: the report is not a JSON object");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <fstream>
@@ -30,6 +31,13 @@ TempDir::~TempDir() {
 }
 
 void resetGlobals() { platform::GlobalReset::resetAll(); }
+
+int localDayOf(int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
 
 std::string assetsDir() {
     const char* env = std::getenv("ZAMO_ASSETS");

@@ -2,10 +2,18 @@
 // Helpers shared by every test suite.
 #include "log/PlatformLog.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// Where the device clock of the campaign test's player and of a seeded host
+// run without --start-time starts: 2023-11-14T22:13:20Z (ms since the epoch).
+constexpr int64_t kSeededStartMs = 1700000000000LL;
+// The local date (yyyymmdd) of a moment: the server day a local game server
+// answers a host run starting then with.
+int localDayOf(int64_t ms);
 
 // A fresh folder that is removed with everything in it when the object dies.
 class TempDir {

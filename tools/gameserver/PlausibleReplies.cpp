@@ -150,7 +150,9 @@ rapidjson::Value mirrorOf(const rapidjson::Document& page, const std::string& he
     return mirror;
 }
 
-std::string today() {
+// The peer's server day, else today's local date (yyyymmdd).
+std::string serverDayOf(const PlausibleReplies::Peer& peer) {
+    if (peer.day > 0) return std::to_string(peer.day);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -185,8 +187,26 @@ const char* PlausibleReplies::nameOf(int act) {
     return nullptr;
 }
 
-bool PlausibleReplies::install(GameServer& server, const std::string& folder, std::string* error) {
+bool PlausibleReplies::parseDay(const std::string& text, int& day) {
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int value = std::atoi(text.c_str());
+    std::tm t{};
+    t.tm_year = value / 10000 - 1900;
+    t.tm_mon = value / 100 % 100 - 1;
+    t.tm_mday = value % 100;
+    t.tm_hour = 12;
+    const std::tm asked = t;
+    // A day the month does not have comes back as another one.
+    if (t.tm_year < 70 || std::mktime(&t) == static_cast<std::time_t>(-1) || t.tm_mday != asked.tm_mday ||
+        t.tm_mon != asked.tm_mon)
+        return false;
+    day = value;
+    return true;
+}
+
+bool PlausibleReplies::install(GameServer& server, const std::string& folder, std::string* error, int day) {
     auto peer = std::make_shared<Peer>();
+    peer->day = day;
     for (const Row& row : kRows) {
         std::string fixture;
         const std::string path = folder + "/" + std::to_string(row.act) + ".json";
@@ -211,14 +231,14 @@ bool PlausibleReplies::install(GameServer& server, const std::string& folder, st
 
 std::string PlausibleReplies::fixtureAsIs(const ServerRequest&, const std::string& fixture, Peer&) { return fixture; }
 
-std::string PlausibleReplies::serverDay(const ServerRequest&, const std::string& fixture, Peer&) {
-    return withTexts(fixture, {{"systime", today()}});
+std::string PlausibleReplies::serverDay(const ServerRequest&, const std::string& fixture, Peer& peer) {
+    return withTexts(fixture, {{"systime", serverDayOf(peer)}});
 }
 
 std::string PlausibleReplies::endlessCard(const ServerRequest& request, const std::string& fixture, Peer& peer) {
     rapidjson::Document card;
     objectOf(fixture, card);
-    setText(card, "time", today());
+    setText(card, "time", serverDayOf(peer));
     setCardOf(card, peer, request.field("uid"), Key::EndlessName, Key::EndlessHead);
     return toText(card);
 }

@@ -31,6 +31,8 @@ public:
     struct Peer {
         std::map<int, std::string> fixtures;
         PlayerStore players;
+        // The server day its replies name (yyyymmdd); 0: today's local date.
+        int day = 0;
 
         // The act's fixture ("{}" when it has none).
         std::string fixtureOf(int act) const;
@@ -56,17 +58,21 @@ public:
     // The fixtures shipped with the server (tools/gameserver/acts).
     static std::string defaultFolder();
     // Gives the server a handler for every row, with the fixtures of the
-    // folder and a peer of its own; false (and nothing installed) when a
-    // fixture there is not a JSON object.
-    static bool install(GameServer& server, const std::string& folder, std::string* error = nullptr);
+    // folder and a peer of its own (answering day as its server day, 0:
+    // today); false (and nothing installed) when a fixture there is not a
+    // JSON object.
+    static bool install(GameServer& server, const std::string& folder, std::string* error = nullptr, int day = 0);
+    // Whether text is a calendar date yyyymmdd (years 1970 to 9999); its value in day.
+    static bool parseDay(const std::string& text, int& day);
     // The row's "what", or null for an act without a row.
     static const char* nameOf(int act);
 
     // The builders of the rows.
     static std::string fixtureAsIs(const ServerRequest& request, const std::string& fixture, Peer& peer);
-    // "systime": today (local date, yyyymmdd, as text); the fixture gives "sRtnTime".
+    // "systime": the server day (yyyymmdd, as text; today's local date
+    // unless the peer names one); the fixture gives "sRtnTime".
     static std::string serverDay(const ServerRequest& request, const std::string& fixture, Peer& peer);
-    // The endless card: "time" is today (as serverDay), "name" and "head"
+    // The endless card: "time" is the server day (as serverDay), "name" and "head"
     // the player's endless name and portrait when it set them (1053, 1054),
     // the fixture gives the rest.
     static std::string endlessCard(const ServerRequest& request, const std::string& fixture, Peer& peer);

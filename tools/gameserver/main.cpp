@@ -1,9 +1,10 @@
 // zamo_gameserver: the local game server as a program, for trying the host.
-//   zamo_gameserver [--port N] [--acts DIR] [--fixtures DIR] [--salt TEXT | --settings FILE]
+//   zamo_gameserver [--port N] [--day YYYYMMDD] [--acts DIR] [--fixtures DIR] [--salt TEXT | --settings FILE]
 // Answers with the plausible replies (their fixtures from --acts, default the
 // shipped ones); whole replies in --fixtures (<act>.json) take their place.
-// Port 0 takes any free port. Prints the base address, then serves until
-// SIGINT or SIGTERM, and prints the requests it answered by act.
+// Port 0 takes any free port; --day fixes the server day (default today).
+// Prints the base address, then serves until SIGINT or SIGTERM, and prints
+// the requests it answered by act.
 #include "GameServer.h"
 #include "PlausibleReplies.h"
 
@@ -32,10 +33,25 @@ std::string saltFromSettings(const std::string& path) {
     return doc["signSalt"].GetString();
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: zamo_gameserver [--port N] [--acts DIR] [--fixtures DIR] [--salt TEXT | --settings FILE]\n");
+const char* const kUsage =
+    "usage: zamo_gameserver [--port N] [--day YYYYMMDD] [--acts DIR] [--fixtures DIR] [--salt TEXT | --settings FILE]\n"
+    "  --port N          loopback port to listen on (default 18080; 0: a free one)\n"
+    "  --day YYYYMMDD    the server day its replies name (default: today's local date)\n"
+    "  --acts DIR        fixtures of the plausible replies (default: the shipped ones)\n"
+    "  --fixtures DIR    whole replies (<act>.json) that take the place of the table's\n"
+    "  --salt TEXT       the request-signing salt\n"
+    "  --settings FILE   or the package's settings.json, which holds it (signSalt)\n"
+    "  --help            this text\n";
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "zamo_gameserver: %s\n%s", why.c_str(), kUsage);
     return 2;
+}
+
+bool parsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    port = std::atoi(text.c_str());
+    return port <= 65535;
 }
 
 // One line per act: how many requests, and its name.
@@ -63,12 +79,22 @@ int main(int argc, char** argv) {
     std::string acts = gameserver::PlausibleReplies::defaultFolder();
     std::string salt;
     bool haveSalt = false;
+    int day = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (i + 1 >= argc) return usage();
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (a != "--port" && a != "--day" && a != "--fixtures" && a != "--acts" && a != "--salt" &&
+            a != "--settings")
+            return usage("unknown option: " + a);
+        if (i + 1 >= argc) return usage("option " + a + " needs a value");
         const std::string v = argv[++i];
         if (a == "--port") {
-            port = std::atoi(v.c_str());
+            if (!parsePort(v, port)) return usage("--port needs a whole number in [0, 65535]: " + v);
+        } else if (a == "--day") {
+            if (!gameserver::PlausibleReplies::parseDay(v, day)) return usage("--day needs a date YYYYMMDD: " + v);
         } else if (a == "--fixtures") {
             fixtures = v;
         } else if (a == "--acts") {
@@ -83,14 +109,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no signSalt in %s\n", v.c_str());
                 return 1;
             }
-        } else {
-            return usage();
         }
     }
-    if (!haveSalt) {
-        std::fprintf(stderr, "a signing salt is needed (--salt or --settings)\n");
-        return 2;
-    }
+    if (!haveSalt) return usage("a signing salt is needed (--salt or --settings)");
 
     sigset_t signals;
     sigemptyset(&signals);
@@ -100,7 +121,7 @@ int main(int argc, char** argv) {
 
     gameserver::GameServer server(salt);
     std::string error;
-    if (!gameserver::PlausibleReplies::install(server, acts, &error)) {
+    if (!gameserver::PlausibleReplies::install(server, acts, &error, day)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -39,10 +39,7 @@ using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
-constexpr int64_t kStartClock = 1700000000000LL;
-// Nothing listens there: a request fails at once, the same way every run.
-const char* const kNoServer = "http://127.0.0.1:9/none";
-const char* const kDeviceId = "campaign-phone-1";
+constexpr int64_t kStartClock = kSeededStartMs;
 
 std::string stageLine(int id, int star, int state, int kstar, int kstate) {
     return std::to_string(id) + " " + std::to_string(star) + " " + std::to_string(state) + " " +
@@ -134,15 +131,6 @@ AssertionResult sameModeRecords(const std::string& folder) {
     return r ? samePurse(folder) : r;
 }
 
-// Local midnight of today, in ms: the returning player's clock starts there,
-// on the local game server's day.
-int64_t todayStartMs() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = local.tm_min = local.tm_sec = 0;
-    return static_cast<int64_t>(std::mktime(&local)) * 1000;
-}
 
 void putAway() {
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
@@ -160,6 +148,15 @@ void putAway() {
 
 bool CampaignRun::Result::allWon() const {
     return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const StageRow& r) { return r.won; });
+}
+
+int64_t CampaignRun::modesStartMs() {
+    std::tm local{};
+    local.tm_year = kModesDay / 10000 - 1900;
+    local.tm_mon = kModesDay / 100 % 100 - 1;
+    local.tm_mday = kModesDay % 100;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local)) * 1000;
 }
 
 AssertionResult CampaignRun::savedStages(const std::string& folder, std::vector<std::string>& out) {
@@ -190,6 +187,8 @@ std::vector<std::string> CampaignRun::heldStages() {
 void CampaignRun::record(const Options& options, const Result& result) {
     const char* folder = std::getenv("ZAMO_CAMPAIGN_RECORD");
     if (!folder || !*folder) return;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
     const std::string base = std::string(folder) + "/seed" + std::to_string(options.seed) + "-" +
                              std::to_string(options.lastStage);
     writeFile(base + ".table", formatTable(result.rows));
@@ -261,6 +260,7 @@ AssertionResult CampaignRun::keepPlayer(const Options& options, const std::strin
     for (const std::string& target : to) {
         std::error_code error;
         std::filesystem::remove_all(target, error);
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
         std::filesystem::copy(folder, target, std::filesystem::copy_options::recursive, error);
         if (error) return AssertionFailure() << "the saved player was not kept in " << target << ": " << error.message();
     }
@@ -269,10 +269,11 @@ AssertionResult CampaignRun::keepPlayer(const Options& options, const std::strin
 
 AssertionResult CampaignRun::playModes(const Options& options, const std::string& folder, Result& result) {
     gameserver::GameServer server(packageSetting("signSalt"));
-    if (!gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder()) ||
+    if (!gameserver::PlausibleReplies::install(server, gameserver::PlausibleReplies::defaultFolder(), nullptr,
+                                               kModesDay) ||
         !server.start())
         return AssertionFailure() << "the local game server did not start";
-    int64_t clock = todayStartMs();
+    int64_t clock = modesStartMs();
     AssertionResult outcome = playSession(
         options, folder, server, clock,
         [&](CampaignPlayer& hand) { return EndlessPlayer(hand, options.endless).playDay(result.modeRows); },

@@ -9,7 +9,7 @@
 // With modes, the player then comes back to the saved game: a new launch
 // over the same folder, the local game server up from its start (on its own
 // thread) and each of its replies posted at the frame after its request; the
-// clock starts at today's local midnight, the server's day. It plays the
+// clock starts at the local midnight of kModesDay, the server's day. It plays the
 // endless mode's day (EndlessPlayer) and the game is put away; it comes back
 // once more for the PVP mode's day (PvpPlayer). After each the reopened user
 // database is compared with the game's run record, PVP settings, items and
@@ -35,6 +35,19 @@ namespace testsupport {
 
 class CampaignRun {
 public:
+    // The day of the modes after the campaign (yyyymmdd), well after the
+    // campaign's own days: the local game server's day and the date of the
+    // returning player's clock.
+    static constexpr int kModesDay = 20231201;
+    // The campaign's server address: nothing listens there, so a request
+    // fails at once, the same way every run.
+    static constexpr const char* kNoServer = "http://127.0.0.1:9/none";
+    // The phone of every run: the same device id keys the user database the same way.
+    static constexpr const char* kDeviceId = "campaign-phone-1";
+    // Local midnight of kModesDay (ms since the epoch): where the endless
+    // day's clock starts; the PVP day's goes on from where it left off.
+    static int64_t modesStartMs();
+
     struct Options {
         long seed = 7;
         // The last stage of the run (0: the whole campaign, hard stages too).
@@ -79,7 +92,7 @@ public:
     static ::testing::AssertionResult play(const Options& options, Result& result);
 
     // The modes only, from the saved player in folder (changed in place);
-    // the clock starts at today's local midnight.
+    // the clock starts at the local midnight of kModesDay.
     static ::testing::AssertionResult playModes(const Options& options, const std::string& folder, Result& result);
 
     // The stages of the user database, reopened: "id star state kstar kstate" each.

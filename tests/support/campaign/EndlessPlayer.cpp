@@ -55,7 +55,8 @@ EndlessPlayer::EndlessPlayer(CampaignPlayer& hand, const Options& options) : han
 
 AssertionResult EndlessPlayer::waitForReady() {
     AssertionResult r = hand_.waitUntil(readyIdle, options_.waitLimit, "the endless ready screen");
-    return r ? hand_.step(30) : r;
+    if (r) r = hand_.step(30);
+    return r ? hand_.check("type=UI_WJ_Ready") : r;
 }
 
 AssertionResult EndlessPlayer::enter() {
@@ -106,7 +107,8 @@ AssertionResult EndlessPlayer::leaveToHub() {
     AssertionResult r = hand_.tap(ready()->worldMenu);
     if (r) r = hand_.waitUntil([] { return Scene_World::getInstance() != nullptr && !screen(); }, options_.waitLimit,
                                "the world hub");
-    return r ? hand_.waitForHub() : r;
+    if (r) r = hand_.waitForHub();
+    return r ? hand_.check("type=Scene_World") : r;
 }
 
 AssertionResult EndlessPlayer::leaveResult(bool won, Leave leave, ModeFight& row) {
@@ -153,7 +155,13 @@ AssertionResult EndlessPlayer::fight(Leave leave, ModeFight& row) {
     row.frozen = end.frozen;
     row.frames = end.frames;
     if (row.frozen) return AssertionSuccess();
-    r = hand_.waitUntil([] { return shown(screen()->resultLayer); }, options_.waitLimit, "the endless result");
+    // The script names the fight and its result: the fight number while it
+    // ends, then the result shown with the run as its reply left it.
+    r = hand_.checkReport("modes.endless.fight");
+    if (r) r = hand_.waitUntil([] { return shown(screen()->resultLayer); }, options_.waitLimit, "the endless result");
+    if (r) r = hand_.check("type=UI_WJ_Result shown");
+    for (const char* path : {"modes.endless.fight", "modes.endless.runScore", "modes.endless.pending"})
+        if (r) r = hand_.checkReport(path);
     if (r) r = leaveResult(end.won, leave, row);
     row.coins = Game_Unpack::getMoney() - coins;
     row.premium = Game_Unpack::getGold() - premium;

@@ -74,7 +74,8 @@ PvpPlayer::PvpPlayer(CampaignPlayer& hand, const Options& options) : hand_(hand)
 
 AssertionResult PvpPlayer::waitForLobby() {
     AssertionResult r = hand_.waitUntil(lobbyIdle, options_.waitLimit, "the PVP lobby");
-    return r ? hand_.step(30) : r;
+    if (r) r = hand_.step(30);
+    return r ? hand_.check("type=UI_PVP_Ready") : r;
 }
 
 AssertionResult PvpPlayer::enter() {
@@ -222,7 +223,13 @@ AssertionResult PvpPlayer::fight(int row, const std::string& against, ModeFight&
     out.frozen = end.frozen;
     out.frames = end.frames;
     if (out.frozen) return AssertionFailure() << "a PVP fight froze after " << end.frames << " frames";
-    r = leaveResult(end.won, out);
+    // The script names the fight as it ends (the outcome kept for the
+    // server: its serial, the opponent, won or not) and, back in the lobby,
+    // its result counted.
+    r = hand_.checkReport("modes.pvp.pending");
+    if (r) r = leaveResult(end.won, out);
+    for (const char* path : {"modes.pvp.pending", "modes.pvp.lastSerial", "modes.pvp.fightsLeft"})
+        if (r) r = hand_.checkReport(path);
     out.coins = Game_Unpack::getMoney() - coins;
     out.premium = Game_Unpack::getGold() - premium;
     return r;
@@ -255,7 +262,8 @@ AssertionResult PvpPlayer::playDay(std::vector<ModeFight>& rows) {
     r = hand_.tap(lobby()->closeButton);
     if (r) r = hand_.waitUntil([] { return Scene_World::getInstance() != nullptr && !screen(); }, options_.waitLimit,
                                "the world hub");
-    return r ? hand_.waitForHub() : r;
+    if (r) r = hand_.waitForHub();
+    return r ? hand_.check("type=Scene_World") : r;
 }
 
 } // namespace testsupport

@@ -7,6 +7,10 @@
 #include "engine/MenuItemSprite.h"
 #include "engine/Node.h"
 
+#include "ReportValue.h"
+#include "ScriptTokens.h"
+#include "data/GameReport.h"
+
 namespace testsupport {
 
 using ::testing::AssertionFailure;
@@ -101,6 +105,24 @@ void TouchPlayer::record(const std::string& line) {
     const long now = play_.framesRun();
     if (now > recordedFrame_) script_ += "wait " + std::to_string(now - recordedFrame_) + "\n";
     script_ += line + "\n";
+}
+
+AssertionResult TouchPlayer::check(const std::string& query) {
+    if (!play_.find(query))
+        return AssertionFailure() << "the player does not see " << query << "\n" << play::TouchDriver::sceneDump();
+    record("check " + query);
+    recordedFrame_ = play_.framesRun();
+    return AssertionSuccess();
+}
+
+// The value as the host's report gives it: the game's members are the same.
+AssertionResult TouchPlayer::checkReport(const std::string& path) {
+    std::string value, error;
+    if (!play::ReportValue::at("{" + GameReport::gameReportJsonMembers() + "}", path, value, error))
+        return AssertionFailure() << error;
+    record("check report " + path + " " + play::quotedScriptWord(value));
+    recordedFrame_ = play_.framesRun();
+    return AssertionSuccess();
 }
 
 void TouchPlayer::endScript() {

@@ -65,6 +65,11 @@ public:
     ::testing::AssertionResult tap(const std::string& query);
     ::testing::AssertionResult tap(const engine::Node* node) { return tap(centreOf(node)); }
     ::testing::AssertionResult drag(engine::Vec2 from, engine::Vec2 to, long frames);
+    // What the script checks at this point (zamo --script fails there when it
+    // does not hold); no frame runs. The node is there now (a failure when it
+    // is not), or the state report's value at the path is what it is now.
+    ::testing::AssertionResult check(const std::string& query);
+    ::testing::AssertionResult checkReport(const std::string& path);
     // Frames without a touch.
     ::testing::AssertionResult step(long frames);
     // Frames until done() holds, at most limit; the failure names what.
