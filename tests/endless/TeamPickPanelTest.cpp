@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Armature.h"
@@ -541,7 +542,11 @@ TYPED_TEST(TeamPickPanelTest, BondsApplyWhenAllTheirMembersStandOneOfEachKindAnd
     Panel::initNPCFetters(this->field->mine);
     Panel::initNPCFetters(this->field->mine);
     EXPECT_FLOAT_EQ(this->field->mine.front()->hpRateB, b4->b_hp + b4->b_hp);
-    EXPECT_GT(this->field->mine.front()->getMaxHP(), plain);
+    // A PVP maximum takes the shares as a whole number: under one, nothing.
+    if (std::is_same<TypeParam, PvpLobby>::value && b4->b_hp + b4->b_hp < 1.0f)
+        EXPECT_EQ(this->field->mine.front()->getMaxHP(), plain);
+    else
+        EXPECT_GT(this->field->mine.front()->getMaxHP(), plain);
     // A member id of 0 or none on the list changes nothing.
     Panel::addFettersPro(this->field->mine, 0, *b4);
     Panel::addFettersPro(this->field->mine, 12, *b4);

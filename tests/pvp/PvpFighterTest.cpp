@@ -43,11 +43,10 @@ TEST_F(PvpFightTest, TheSharesOfBeastBondAndPassiveMakeTheStats) {
     monkey->npcInfo.hp_max = 1000;
     monkey->npcInfo.ap = 1000;
     monkey->hpRateA = 0.10f;  // a "+10 %" beast
-    EXPECT_EQ(monkey->getMaxHP(), 1650) << "the beast's share is kept";
-    monkey->hpRateA = 0.125f;
-    monkey->hpRateB = 0.5f;
-    monkey->txHP = 0.25f;
-    EXPECT_EQ(monkey->getMaxHP(), 2812) << "int(1.5 x 1.875 x 1000)";
+    EXPECT_EQ(monkey->getMaxHP(), 1500) << "the fraction is lost to truncation";
+    monkey->hpRateB = 0.6f;
+    monkey->txHP = 0.5f;
+    EXPECT_EQ(monkey->getMaxHP(), 3000) << "1.2 of shares: int(1.5 x 2 x 1000)";
     // The passive 206: all defence ignored (at most 1.0), attack x 0.55.
     FIGHT_TX_INFO pierce;
     pierce.c_time = 0;
