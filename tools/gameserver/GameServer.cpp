@@ -244,6 +244,9 @@ void GameServer::respond(httplib::Response& res, Fault fault, const std::string&
     case Fault::EmptyObject:
         res.set_content("{}", "application/json");
         return;
+    case Fault::EmptyBody:
+        res.set_content("", "application/json");
+        return;
     case Fault::RedirectToFile:
         res.set_redirect("file:///etc/passwd");
         return;

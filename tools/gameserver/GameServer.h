@@ -40,6 +40,7 @@ enum class Fault {
     ServerError,      // HTTP 500
     NotJson,          // 200 with a body that is not JSON
     EmptyObject,      // 200 with {}
+    EmptyBody,        // 200 with no body at all
     Notice,           // the reply gets a 4444 child first
     DuplicatePayIds,  // the reply gets a 1060 child listing one pay id twice
     Trickle,          // the reply goes out one byte per trickle interval
