@@ -41,6 +41,8 @@ struct PvpFighterRules : CampaignFighterRules {
     // A new cast replaces the summons of its type on its side, never a
     // hero of that type.
     static bool summonReplaces(int unitKind, bool summoned) { return summoned && (unitKind == 0 || unitKind == 1); }
+    // A shot's kill of a summonable creature summons nothing.
+    static constexpr bool kCreatureKillEndsShotHit = true;
     // The form comes as a new unit at site 0 and joins next frame, on the
     // dying fighter's side: kind 0 stays the opponent's; on the player's
     // side a form of camp 2 is kind 2, any other kind 1.
