@@ -243,8 +243,8 @@ TYPED_TEST(TeamPickPanelTest, AStoredTeamWithBadEntriesRestoresTheRestWithOneLog
     platform::LogCapture log;
     ASSERT_NE(this->open(), nullptr);
     EXPECT_EQ(this->lineup(), "3@5 12@4");
-    EXPECT_EQ(log.count("stored team: entries skipped"), 1u);
-    EXPECT_TRUE(log.contains("\"7\" \"99,2\" \"4,105\" \"3,0\" \"16,4\" \"5,0\""));
+    EXPECT_EQ(log.count("stored team: skipped"), 1u);
+    EXPECT_TRUE(log.contains("6 entries: \"7\" \"99,2\" \"4,105\" \"3,0\" and 2 more"));
     for (const auto& f : this->field->mine) {
         EXPECT_EQ(f->getParent(), this->field->fightLayer);
         EXPECT_EQ(f->npcType, 1);
@@ -264,6 +264,20 @@ TYPED_TEST(TeamPickPanelTest, AStoredTeamWithBadEntriesRestoresTheRestWithOneLog
     this->lobby->pushResCache();
     EXPECT_EQ(this->field->mine.size(), static_cast<size_t>(Col::limit));
     EXPECT_TRUE(this->field->enemies.empty());
+
+    // Twenty thousand entries: one short line.
+    std::string huge = "3,5";
+    for (int i = 0; i < 20000; ++i) huge += "|3,5";
+    Col::stored() = huge;
+    log.clear();
+    this->lobby->pushResCache();
+    EXPECT_EQ(this->lineup(), "3@5");
+    ASSERT_EQ(log.count("stored team: skipped"), 1u);
+    for (const platform::LogLine& line : log.lines()) {
+        if (line.text.find("stored team") != std::string::npos) {
+            EXPECT_LT(line.text.size(), 200u) << line.text;
+        }
+    }
 }
 
 TYPED_TEST(TeamPickPanelTest, AStoredTeamThatPlacesNobodyFallsBackToTheCampaignTeam) {
