@@ -1,39 +1,18 @@
 #include "copy/PickRules.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
-#include <sstream>
 
 namespace PickRules {
-
-namespace {
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep)) parts.push_back(part);
-    if (!text.empty() && text.back() == sep) parts.emplace_back();
-    return parts;
-}
-
-int decimal(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > 1000000000L || value < -1000000000L) return 0;
-    return static_cast<int>(value);
-}
-
-} // namespace
 
 std::vector<Seat> readFormation(const std::string& text, int cap) {
     std::vector<Seat> seats;
     bool taken[9] = {};
-    const std::vector<std::string> entries = split(text, '|');
+    const std::vector<std::string> entries = TeamList::split(text, '|');
     for (size_t i = 0; i < entries.size() && static_cast<int>(i) < cap; ++i) {
-        const std::vector<std::string> parts = split(entries[i], ',');
+        const std::vector<std::string> parts = TeamList::split(entries[i], ',');
         if (parts.size() < 2) continue;
-        Seat seat{decimal(parts[0]), decimal(parts[1])};
+        Seat seat{TeamList::number(parts[0]), TeamList::number(parts[1])};
         const bool onGrid = seat.siteId >= 0 && seat.siteId < 9;
         if (onGrid && taken[seat.siteId]) {
             for (int s = 0; s < 9; ++s) {
@@ -56,29 +35,6 @@ std::string writeFormation(const std::vector<Seat>& seats) {
         text += std::to_string(seat.npcId) + "," + std::to_string(seat.siteId);
     }
     return text;
-}
-
-StoredTeam readStoredTeam(const std::string& text, int maxEntries, int limit, const std::function<bool(int)>& owned,
-                          const std::function<bool(int)>& hasSite) {
-    StoredTeam team;
-    std::set<int> heroes;
-    std::set<int> sites;
-    const std::vector<std::string> entries = text.empty() ? std::vector<std::string>() : split(text, '|');
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::vector<std::string> parts = split(entries[i], ',');
-        const bool readable = static_cast<int>(i) < maxEntries && parts.size() >= 2;
-        const Seat seat = readable ? Seat{decimal(parts[0]), decimal(parts[1])} : Seat{};
-        const bool placed = readable && static_cast<int>(team.seats.size()) < limit && owned(seat.npcId) &&
-                            hasSite(seat.siteId) && !heroes.count(seat.npcId) && !sites.count(seat.siteId);
-        if (!placed) {
-            team.skipped.push_back(entries[i]);
-            continue;
-        }
-        heroes.insert(seat.npcId);
-        sites.insert(seat.siteId);
-        team.seats.push_back(seat);
-    }
-    return team;
 }
 
 int freeSiteInColumn(const std::vector<int>& occupied, int column) {

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "data/GameRecords.h"
+#include "data/TeamList.h"
 
 namespace PickRules {
 
 // One entry of the formation text: a hero id and the site it restores to.
-struct Seat {
-    int npcId = 0;
-    int siteId = 0;
-};
+using Seat = TeamList::Seat;
 
 // The seats of f_n_list for a team cap: entries split at "|" and ",", at most
 // cap of them read (a malformed entry counts toward the cap), numbers read
@@ -25,19 +23,6 @@ std::vector<Seat> readFormation(const std::string& text, int cap);
 // The formation text of the fielded heroes in order: "id,site" entries
 // joined by "|" (never a leading or doubled "|").
 std::string writeFormation(const std::vector<Seat>& seats);
-
-// A team stored by a lobby ("id,site" entries joined by "|") as it is put
-// back on the field: of the first maxEntries entries, in order, the seats of
-// owned heroes on sites the field has, each hero and each site once and at
-// most `limit` of them; every other entry (no ",", a hero not owned, no such
-// site, a hero or site already taken, over the limit or past maxEntries) is
-// skipped, as the text it had.
-struct StoredTeam {
-    std::vector<Seat> seats;
-    std::vector<std::string> skipped;
-};
-StoredTeam readStoredTeam(const std::string& text, int maxEntries, int limit, const std::function<bool(int)>& owned,
-                          const std::function<bool(int)>& hasSite);
 
 // The first free site of a column (0..2): lanes 0, 1, 2 in order; -1 when
 // all three are taken.

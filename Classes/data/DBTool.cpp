@@ -163,11 +163,7 @@ bool isBlank(const char* text) {
 }
 
 std::string backupPath() {
-    std::string name = DB_USER;
-    const size_t dot = name.rfind(".db");
-    if (dot != std::string::npos)
-        name.replace(dot, 3, ".bak");
-    return engine::FileUtils::getInstance()->getWritablePath() + name;
+    return engine::FileUtils::getInstance()->getWritablePath() + DBTool::userFileName(".bak");
 }
 
 } // namespace
@@ -215,6 +211,14 @@ DBTool::~DBTool() {
     // A connection nobody closed would otherwise be lost with its handle.
     if (db_)
         sqlite3_close(db_);
+}
+
+std::string DBTool::userFileName(const char* extension) {
+    std::string name = DB_USER;
+    const size_t dot = name.rfind(".db");
+    if (dot != std::string::npos)
+        name.replace(dot, 3, extension);
+    return name;
 }
 
 void DBTool::setDeviceIdSource(DeviceIdSource source) { deviceIdSource() = std::move(source); }

@@ -118,6 +118,10 @@ public:
     const std::string& lastStatement() const { return lastSql_; }
     const std::string& fileName() const { return fileName_; }
 
+    // The user database's name with ".db" replaced by the extension: ".bak"
+    // its backup copy, ".dl" a downloaded backup.
+    static std::string userFileName(const char* extension);
+
     // Test seam; an empty function restores Tool::getUDID.
     static void setDeviceIdSource(DeviceIdSource source);
     // Test seam: called after every statement that writes (also BEGIN,

@@ -1,13 +1,19 @@
 #include "data/Game_App.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "data/DBTool.h"
+#include "data/DeviceIdStore.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "log/PlatformLog.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 #include "data/StartPlatform.h"
 
 namespace {
@@ -35,6 +41,14 @@ void loadServerAddresses() {
     GameSettings* settings = GameSettings::getInstance();
     if (gameNetURL.empty()) gameNetURL = settings->getString("serverURL");
     if (internationURL.empty()) internationURL = settings->getString("internationURL");
+}
+
+// The files the game writes in its writable folder through a temporary file
+// beside them: the two databases, the backup copy and a downloaded backup,
+// the stored settings and the device id.
+std::vector<std::string> temporaryWriteTargets() {
+    return {DB_USER, DB_GAME, DBTool::userFileName(".bak"), DBTool::userFileName(".dl"),
+            engine::UserDefault::kFileName, DeviceIdStore::kFileName};
 }
 
 } // namespace
@@ -72,7 +86,7 @@ int Game_App::designWidthFor(float frameWidth, float frameHeight) {
 bool Game_App::applicationDidFinishLaunching() {
     // A write cut short by a kill left its new file beside the old one.
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->removeTemporaryLeftovers(files->getWritablePath());
+    files->removeTemporaryLeftovers(files->getWritablePath(), temporaryWriteTargets());
     applyEdition(gamePackageVersion);
     loadServerAddresses();
     engine::Director* director = engine::Director::getInstance();

@@ -6,24 +6,25 @@
 #include <cstdlib>
 #include <utility>
 
-#include "data/ToolSeam.h"
+#include "data/TeamList.h"
+#include "log/PlatformLog.h"
 
 namespace {
 
-// A stored formation's entries as (hero id, site), in order; entries with
-// fewer than two fields are left out.
-std::vector<std::pair<int, int>> formationEntries(const std::string& formation) {
-    std::vector<std::string> places;
-    Tool::split(formation, "|", &places);
-    std::vector<std::pair<int, int>> out;
-    for (const std::string& place : places) {
-        std::vector<std::string> parts;
-        Tool::split(place, ",", &parts);
-        if (parts.size() < 2) continue;
-        out.emplace_back(static_cast<int>(Tool::a2ll(parts[0].c_str())),
-                         static_cast<int>(Tool::a2ll(parts[1].c_str())));
-    }
-    return out;
+const char* const kTag = "TeamDescription";
+
+// The player's half of the PVP grid: lane x 3 + column.
+bool onGrid(int site) { return site >= 0 && site < 9; }
+
+const FIGHT_NPC_INFO* firstHero(const std::vector<FIGHT_NPC_INFO>& heroes, int id, bool ownedOnly) {
+    for (const FIGHT_NPC_INFO& hero : heroes)
+        if (hero.id == id && (!ownedOnly || hero.owned)) return &hero;
+    return nullptr;
+}
+
+void logSkipped(const char* team, const std::vector<std::string>& skipped) {
+    const std::string text = TeamList::skippedText(skipped);
+    if (!text.empty()) PLOG_W(kTag, "%s: left out (bad, no hero, no site, taken or over the team) %s", team, text.c_str());
 }
 
 void append(std::string& text, const std::string& segment) {
@@ -37,18 +38,6 @@ std::string itemBlock(const USER_GOODS_INFO* item) {
     std::snprintf(block, sizeof(block), ",%i,%i,%i,%i,%i,%.3f", item->gid, item->lvl, item->ahp, item->aap,
                   item->adef, item->atx);
     return block;
-}
-
-// The pieces of text between one-character separators, the last included.
-std::vector<std::string> pieces(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    size_t begin = 0;
-    for (;;) {
-        const size_t end = text.find(separator, begin);
-        out.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-        if (end == std::string::npos) return out;
-        begin = end + 1;
-    }
 }
 
 // A whole field as a decimal integer in int range.
@@ -78,7 +67,7 @@ bool readDecimal(const std::string& field, float* out) {
 }
 
 bool readSegment(const std::string& segment, TeamDescription::Hero* hero) {
-    const std::vector<std::string> f = pieces(segment, ',');
+    const std::vector<std::string> f = TeamList::split(segment, ',');
     if (f.size() != static_cast<size_t>(TeamDescription::kFields)) return false;
     int* const head[] = {&hero->id, &hero->site, &hero->star, &hero->hpLvl, &hero->atkLvl, &hero->defLvl,
                          &hero->txLvl};
@@ -116,32 +105,31 @@ std::string TeamDescription::ofPlaced(const std::vector<Placed>& team) {
 
 std::string TeamDescription::ofStoredFormation(const std::string& formation,
                                                const std::vector<FIGHT_NPC_INFO>& heroes) {
+    const TeamList::Stored team = TeamList::readStored(
+        formation, TeamList::entriesRead(), TeamList::pvpTeamSize(),
+        [&](int id) { return firstHero(heroes, id, true) != nullptr; }, onGrid);
+    logSkipped("the PVP defence team", team.skipped);
     std::string text;
-    for (const std::pair<int, int>& entry : formationEntries(formation)) {
-        for (const FIGHT_NPC_INFO& hero : heroes) {
-            if (hero.id != entry.first || !hero.owned) continue;
-            append(text, segment(hero, entry.second));
-            break;
-        }
-    }
+    for (const TeamList::Seat& seat : team.seats) append(text, segment(*firstHero(heroes, seat.npcId, true), seat.siteId));
     return text;
 }
 
 std::string TeamDescription::ofRunFormation(const std::string& formation, const std::vector<FIGHT_NPC_INFO>& heroes,
                                             const std::function<bool(int site)>& onField) {
+    const TeamList::Stored team = TeamList::readStored(
+        formation, TeamList::entriesRead(), TeamList::endlessTeamSize(),
+        [&](int id) { return firstHero(heroes, id, false) != nullptr; },
+        [&](int site) { return onField && onField(site); });
+    logSkipped("the endless team", team.skipped);
     std::string text;
-    for (const std::pair<int, int>& entry : formationEntries(formation)) {
-        if (!onField || !onField(entry.second)) continue;
-        for (const FIGHT_NPC_INFO& hero : heroes)
-            if (hero.id == entry.first) append(text, segment(hero, entry.second));
-    }
+    for (const TeamList::Seat& seat : team.seats) append(text, segment(*firstHero(heroes, seat.npcId, false), seat.siteId));
     return text;
 }
 
 bool TeamDescription::read(const std::string& text, std::vector<Hero>* out) {
     std::vector<Hero> heroes;
     if (!text.empty()) {
-        for (const std::string& segment : pieces(text, '|')) {
+        for (const std::string& segment : TeamList::split(text, '|')) {
             Hero hero;
             if (!readSegment(segment, &hero)) return false;
             heroes.push_back(hero);

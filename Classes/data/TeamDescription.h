@@ -60,14 +60,17 @@ public:
     static std::string ofPlaced(const std::vector<Placed>& team);
 
     // A stored formation ("id,site" entries joined by "|") read against a
-    // hero list: per entry, the first owned hero with that id on the entry's
-    // site; entries with fewer than two fields or without such a hero add
-    // nothing. The world hub's writer (the stored PVP defence formation).
+    // hero list as the PVP lobby puts it back on its grid (TeamList::
+    // readStored): of the first entries, per entry the first owned hero with
+    // that id on the entry's site 0-8, each hero and each site once, at most
+    // the PVP team; what is left out is named in one short log line. The
+    // world hub's writer (the stored PVP defence formation).
     static std::string ofStoredFormation(const std::string& formation, const std::vector<FIGHT_NPC_INFO>& heroes);
 
-    // The same read of a formation, but per entry every hero of the list
-    // with that id, and only when onField accepts the entry's site. The
-    // endless screen's writer (the run's formation on its field).
+    // The same read of a formation for the endless team: the first hero of
+    // the list with the entry's id (the list holds owned heroes), on sites
+    // onField accepts, at most the endless team. The endless screen's writer
+    // (the run's formation on its field).
     static std::string ofRunFormation(const std::string& formation, const std::vector<FIGHT_NPC_INFO>& heroes,
                                       const std::function<bool(int site)>& onField);
 

@@ -5,6 +5,7 @@
 #include "engine/JsonReader.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/TeamList.h"
 #include "endless/EndlessField.h"
 #include "endless/FightNPC_WJ.h"
 #include "tool/UI_TV.h"
@@ -57,7 +58,7 @@ void EndlessLobby::fillPickList(UI_TV* list, std::vector<FIGHT_NPC_INFO>& heroes
     list->initWJChoNPC(heroes, std::move(tap));
 }
 
-int EndlessLobby::teamLimit() { return userSetting.u_in_f_n ? MAX_IN_FIGHT_NPC_NUM : MAX_IN_FIGHT_NPC_NUM - 1; }
+int EndlessLobby::teamLimit() { return TeamList::endlessTeamSize(); }
 
 std::string EndlessLobby::storedTeam(bool) { return userWuJinInfo.f_n_list; }
 

@@ -66,8 +66,8 @@ public:
 
     // ---- the stored team, resources and bonds (need no lobby)
     // Puts the stored team (the defence formation when asked, PVP) on the
-    // field as new fighters; see PickRules::readStoredTeam for the entries
-    // skipped (one log line). When nobody was placed, the campaign formation
+    // field as new fighters; see TeamList::readStored for the entries
+    // skipped (one short log line). When nobody was placed, the campaign formation
     // ("3,5" when it is shorter than two characters, saved) becomes the
     // stored team and is tried once more. The labels are the caller's.
     static void setLastJoinNPC(bool defenceTeam = false);

@@ -24,6 +24,7 @@
 #include "copy/PickRules.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/TeamList.h"
 #include "data/TextFormat.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/UnitHitTest.h"
@@ -108,20 +109,16 @@ int TeamPickPanel<Mode>::restoreTeam(const std::string& team) {
     // Sites are lane x 3 + column: the player's side of any field.
     engine::Vec2 at;
     const int room = std::max(0, teamLimit() - static_cast<int>(field->myUnits().size()));
-    const PickRules::StoredTeam stored = PickRules::readStoredTeam(
-        team, MAX_IN_FIGHT_NPC_NUM + 1, room, [&](int id) { return ownedHero(id) != nullptr; },
+    const TeamList::Stored stored = TeamList::readStored(
+        team, TeamList::entriesRead(), room, [&](int id) { return ownedHero(id) != nullptr; },
         [&](int site) { return site >= 0 && site < 9 && screen->siteStandPoint(site, &at); });
     // A new player's "0" holds no entry; anything else skipped is told once.
-    std::string entries;
-    for (const std::string& e : stored.skipped) {
-        if (e.empty() || e == "0") continue;
-        entries += (entries.empty() ? "\"" : " \"") + e + "\"";
-    }
-    if (!entries.empty())
-        PLOG_W(teampick::kTag, "stored team: entries skipped (bad, not owned, no site, taken or over %d): %s", room,
-               entries.c_str());
+    const std::string skipped = TeamList::skippedText(stored.skipped);
+    if (!skipped.empty())
+        PLOG_W(teampick::kTag, "stored team: skipped (bad, not owned, no site, taken or over %d) %s", room,
+               skipped.c_str());
     int placed = 0;
-    for (const PickRules::Seat& seat : stored.seats) {
+    for (const TeamList::Seat& seat : stored.seats) {
         Fighter* f = placeHero(*ownedHero(seat.npcId), seat.siteId);
         if (!f) continue;
         Mode::playRestoredIdle(f);

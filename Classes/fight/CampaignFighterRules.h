@@ -69,6 +69,9 @@ struct CampaignFighterRules {
     // A new cast lets the living units of its type fall that are of these
     // kinds (summoned: the unit came as a summon).
     static bool summonReplaces(int unitKind, bool /*summoned*/) { return unitKind == 2 || unitKind == 5; }
+    // A shot of the kill-summon passive (8, 401) that kills a summonable
+    // creature ends its hit there: no summon and no buff roll.
+    static constexpr bool kCreatureKillEndsShotHit = false;
 
     // ---- death
     // The form a unit turns into takes its place at once (its kind, sites

@@ -44,6 +44,7 @@
 //   summonLifeClock(byShot)               makeSummon             true (20 s)
 //   kSummonUnderLevelCap                  makeSummon             true (the field's level cap)
 //   summonReplaces(unitKind, summoned)    summonPets             kinds 2 and 5
+//   kCreatureKillEndsShotHit              LongRangeCore::atkNPC  false (a creature's kill summons too)
 //   kFormTakesPlace                       the form (6, 402)      true (its kind, sites, list place)
 //   formKind(dyingKind, formCamp)         the form (6, 402)      the dying unit's kind
 

@@ -53,6 +53,8 @@ protected:
 
 private:
     bool hitBefore(const Fighter* target) const;
+    // The unit is of one of the summonable creatures' types.
+    static bool isSummonable(const Fighter& unit);
     void playHit();
     void move(float dt);
 };

@@ -174,11 +174,22 @@ void LongRangeCore<Self, Fighter>::atkNPC(Fighter* target) {
                                          owner->getWindowShock(this->poolType), false, true, 0.0f, 1, nullptr);
     if (killed) {
         const FIGHT_TX_INFO* tx = owner->npcInfo.tx_info;
-        if (tx && tx->c_time == 8 && tx->eff == 401)
-            owner->makeSummon(tx->pid, target->getPosition(), lrDir, owner->npcInfo.tx_lvl, true);
+        const bool summons = tx && tx->c_time == 8 && tx->eff == 401;
+        if (summons && FighterTypes<Fighter>::Rules::kCreatureKillEndsShotHit && isSummonable(*target)) {
+            owner->addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
+            return;
+        }
+        if (summons) owner->makeSummon(tx->pid, target->getPosition(), lrDir, owner->npcInfo.tx_lvl, true);
         owner->addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
     }
     target->setBuff(owner.get(), true, 1);
+}
+
+template <class Self, class Fighter>
+bool LongRangeCore<Self, Fighter>::isSummonable(const Fighter& unit) {
+    for (const FIGHT_NPC_INFO& creature : baobaoList)
+        if (creature.id == unit.npcInfo.id) return true;
+    return false;
 }
 
 template <class Self, class Fighter>

@@ -9,6 +9,7 @@
 #include "dbcodec/DbCodec.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "data/DBTool.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "engine/HttpClient.h"
@@ -23,14 +24,6 @@ namespace {
 
 const char* const kTag = "BackupDBhttp";
 const char* const kWaitAnimation = "Loading_TS";
-
-// The user database's name with ".db" replaced by ".dl".
-std::string downloadName() {
-    std::string name = DB_USER;
-    const size_t dot = name.rfind(".db");
-    if (dot != std::string::npos) name.replace(dot, 3, ".dl");
-    return name;
-}
 
 void removeWithJournals(const std::string& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((path + suffix).c_str());
@@ -104,7 +97,7 @@ void BackupDBhttp::onDownLoadCompleted(engine::HttpClient* /*client*/, engine::H
 }
 
 std::string BackupDBhttp::downloadPath() {
-    return engine::FileUtils::getInstance()->getWritablePath() + downloadName();
+    return engine::FileUtils::getInstance()->getWritablePath() + DBTool::userFileName(".dl");
 }
 
 bool BackupDBhttp::storeVerified(const std::vector<char>& body) {

@@ -216,15 +216,18 @@ void CurlHttp::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse*
     engine::RefPtr<CurlHttp> keep(this);  // listeners may drop the last other reference
     engine::JsonDocument doc;
     bool readable = false;
+    bool empty = false;
     if (response->isSucceed()) {
         const std::vector<char>& bytes = response->getResponseDataBytes();
-        readable = doc.parse(bytes.data(), bytes.size());
-        if (!readable) PLOG_W(kTag, "net=act %i answered with no readable reply", act);
+        empty = bytes.empty();
+        readable = !empty && doc.parse(bytes.data(), bytes.size());
+        if (empty) PLOG_I(kTag, "net=act %i answered with an empty body", act);
+        else if (!readable) PLOG_W(kTag, "net=act %i answered with no readable reply", act);
     } else {
         PLOG_W(kTag, "net=act %i failed (%li)", act, response->getResponseCode());
     }
     if (readable) parseReply(act, id, &doc.root());
-    else netErrMsgBox(mode, kErrorKind);
+    else if (!empty) netErrMsgBox(mode, kErrorKind);
     outIds_.erase(std::remove(outIds_.begin(), outIds_.end(), id), outIds_.end());
     netOver(mode);
     leaveWhenDone();

@@ -20,8 +20,10 @@
 // replyingRequestId() names the request it answers, so a screen can tell the
 // answer to its own request from any other reply of the same act.
 //
-// An answer that cannot be read (not JSON, or nested too deep) counts as a
-// failed request: a modal one opens the retry box, none reaches a listener.
+// An empty answer is handled: no listener is called, no box shown, the
+// modal block ends. A non-empty answer that cannot be read (not JSON, or
+// nested too deep) counts as a failed request: a modal one opens the retry
+// box, none reaches a listener.
 //
 // Listener payloads (NetPayload): for pass-through acts the reply child, for
 // acts 1033 and 1052 a text holding the day in decimal, otherwise none; each

@@ -136,6 +136,12 @@ void FightDoor_PVP::removeColor() {
     tinted = false;
 }
 
+void FightDoor_PVP::endHitFlash() {
+    stopActionByTag(kShakeTag);
+    setPosition(homePos);
+    if (tinted) removeColor();
+}
+
 void FightDoor_PVP::playDoorArm(int index) {
     for (engine::Armature* a : {wallBack, wallFront, tower}) {
         if (a) a->getAnimation()->playWithIndex(index);

@@ -39,6 +39,9 @@ public:
     // Damage stage 0 (intact) .. 4 (broken) on the wall and the tower.
     void playDoorArm(int stage);
     void removeColor();
+    // The fight is over for the gate: a shake in progress stops at home and
+    // a tint still on (a fallen gate keeps its tint) is taken off.
+    void endHitFlash();
     // The top bar's trail; every frame with the frame's milliseconds.
     void updateHPThread(int ms);
     // The gate beast of that type and grade, or none for a type below 0.

@@ -10,8 +10,8 @@ float PvpFighterRules::critBase(int, int rtype) {
 }
 
 int PvpFighterRules::maxHP(int base, const FighterRules::Rates& r) {
-    const float shares = 1.0f + r.hpB + r.txHP + r.hpA;
-    return static_cast<int>(1.5f * shares * static_cast<float>(base));
+    const int shares = static_cast<int>(1.0f + r.hpB + r.txHP + r.hpA);
+    return static_cast<int>(1.5f * static_cast<float>(shares * base));
 }
 
 float PvpFighterRules::roleFactor(int, bool, int rtype) {

@@ -11,8 +11,8 @@ struct PvpFighterRules : CampaignFighterRules {
     static bool inFieldAtCreation(int) { return true; }
     // 0.03 melee, 0.10 ranged, 0.06 support, for both teams.
     static float critBase(int kind, int rtype);
-    // int(1.5 x (1 + the HP shares) x base). The shares are not truncated
-    // before the product: a "+10 %" beast raises the maximum.
+    // int(1.5 x (int(1 + the HP shares) x base)), the shares summed bond,
+    // passive, beast: shares adding up to less than 1 leave 1.5 x base.
     static int maxHP(int base, const FighterRules::Rates& rates);
     // Every ranged unit x0.7, every support unit x0.8.
     static float roleFactor(int kind, bool bossOrElite, int rtype);
@@ -41,6 +41,8 @@ struct PvpFighterRules : CampaignFighterRules {
     // A new cast replaces the summons of its type on its side, never a
     // hero of that type.
     static bool summonReplaces(int unitKind, bool summoned) { return summoned && (unitKind == 0 || unitKind == 1); }
+    // A shot's kill of a summonable creature summons nothing.
+    static constexpr bool kCreatureKillEndsShotHit = true;
     // The form comes as a new unit at site 0 and joins next frame, on the
     // dying fighter's side: kind 0 stays the opponent's; on the player's
     // side a form of camp 2 is kind 2, any other kind 1.

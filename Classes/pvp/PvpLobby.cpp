@@ -3,6 +3,7 @@
 #include "engine/JsonReader.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/TeamList.h"
 #include "pvp/FightNPC_PVP.h"
 #include "pvp/PvpField.h"
 #include "tool/UI_TV.h"
@@ -52,7 +53,7 @@ void PvpLobby::fillPickList(UI_TV* list, std::vector<FIGHT_NPC_INFO>& heroes, st
     list->initPVPChoNPC(heroes, std::move(tap));
 }
 
-int PvpLobby::teamLimit() { return MAX_IN_FIGHT_NPC_NUM + 1; }
+int PvpLobby::teamLimit() { return TeamList::pvpTeamSize(); }
 
 std::string PvpLobby::storedTeam(bool defence) {
     return defence ? pvpSetting.pvp_def_f_n_list : pvpSetting.pvp_atk_f_n_list;

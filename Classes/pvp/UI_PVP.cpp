@@ -292,6 +292,9 @@ void UI_PVP::removeGameData() {
     myNPCList.clear();
     enNPCList.clear();
     skillPause.clear();
+    // A gate's tint ends with its fight, before the tints are forgotten.
+    for (FightDoor_PVP* gate : {myDoor, enDoor})
+        if (gate) gate->endHitFlash();
     addColorMap.clear();
 }
 

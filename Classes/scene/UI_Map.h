@@ -41,6 +41,7 @@ public:
     static constexpr float kTapSlop = 20.0f;      // a touch that moves this far is a drag
     static constexpr float kStageReach = 80.0f;   // a stage is hit only this near its point
     static constexpr float kCloudMoveTime = 2.0f;
+    static constexpr float kBossFadeTime = 0.2f;  // a boss figure leaving on an arrival bonus
     static constexpr float kStarDropTime = 0.4f;
     static constexpr float kStarDropHeight = 30.0f;
     static constexpr float kLightningInterval = 0.05f;

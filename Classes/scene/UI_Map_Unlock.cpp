@@ -53,6 +53,9 @@ bool completed(engine::MovementEventType event) { return event == engine::Moveme
 // ---------------------------------------------------------------- the scan
 
 void UI_Map::updatePassCk(float) {
+    // After an arrival bonus the blocker is down before the walk ends: the
+    // next presentation waits for the figure.
+    if (walking_) return;
     CK_INFO* found = nullptr;
     for (const USER_CK_INFO& row : game_pc.userCKList) {
         const int s = isHard ? row.kstate : row.state;
@@ -231,7 +234,8 @@ void UI_Map::stageHints(int stageId) {
     }
 }
 
-// The figure's bonus on arrival never clears a stage: only a won battle does.
+// The figure's guide movements: at the end of "TS_YiDong_3_b" the stage
+// being presented is cleared and its boss figure fades away.
 void UI_Map::headArmCheck(engine::Armature*, engine::MovementEventType event, const std::string& movement) {
     if (!completed(event) || !headArm) return;
     if (movement == "TS_YiDong_2") {
@@ -239,13 +243,23 @@ void UI_Map::headArmCheck(engine::Armature*, engine::MovementEventType event, co
         return;
     }
     if (movement != "TS_YiDong_3_b") return;
-    if (jhCkInfo) ckTSBonus(jhCkInfo);
+    if (jhCkInfo) {
+        if (engine::Node* boss = isIconStage(jhCkInfo) ? nullptr : stageNode(jhCkInfo)) {
+            boss->runAction(engine::Sequence::create(engine::FadeTo::create(kBossFadeTime, 0),
+                                                     engine::RemoveSelf::create(), nullptr));
+        }
+        ckTSBonus(jhCkInfo);
+    }
     headArm->getAnimation()->play("TS_YiDong_3_e");
 }
 
-// A presentation in progress goes on to make the stage current.
+// The stage is cleared in normal mode without a battle (which opens the one
+// after it) and the presentation is over.
 void UI_Map::ckTSBonus(CK_INFO* stage) {
-    PLOG_W(kTag, "the arrival bonus of stage %d records no clear without a battle", stage ? stage->id : 0);
+    if (!stage) return;
+    Game_Unpack::updateUserCKEnd(stage, false);
+    if (host_) host_->updateNoTouchLayer(false);
+    jhCkInfo = nullptr;
 }
 
 // ---------------------------------------------------------------- chapter opening

@@ -54,12 +54,13 @@ void UI_World::updateFestivalEntry() {
     showEntry("lib_menu_fhj_bg", true);
 }
 
-// The visit no longer zeroes the fights counted since the last progress
-// report: the report would under-count them.
+// While the merchant visits, the campaign fights since the last merchant
+// are counted from 0 again.
 void UI_World::updateMerchant(float dt) {
     if (merchant_state == 1 && merchant_time > 0) {
         merchant_time -= dt;
         setSMShopVisible(true);
+        t_fight_num = 0;
         return;
     }
     merchant_time = 0.0;

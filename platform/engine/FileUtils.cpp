@@ -5,7 +5,7 @@
 #include "log/PlatformLog.h"
 #include "engine/Value.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -97,9 +97,13 @@ int openUniqueBeside(const std::string& fullPath, std::string& tempPath) {
     return fd;
 }
 
-// The name of a temporary file of openUniqueBeside: "." + a name + "." + six
-// letters or digits, with a database journal's suffix or none.
-bool isTemporaryName(std::string name) {
+// mkstemp's six characters: letters and digits.
+bool isUniqueChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// The name of a temporary file openUniqueBeside made for one of the targets
+// ("." + target + "." + six letters or digits), with a database journal's
+// suffix or none.
+bool isTemporaryName(std::string name, const std::vector<std::string>& targets) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const size_t n = std::strlen(suffix);
         if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0) {
@@ -108,12 +112,12 @@ bool isTemporaryName(std::string name) {
         }
     }
     const size_t kUnique = 6;
-    if (name.size() < 1 + 1 + 1 + kUnique || name[0] != '.') return false;
-    const size_t dot = name.size() - kUnique - 1;
-    if (name[dot] != '.') return false;
-    for (size_t i = dot + 1; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
+    for (const std::string& target : targets) {
+        if (target.empty() || name.size() != 1 + target.size() + 1 + kUnique) continue;
+        if (name[0] != '.' || name.compare(1, target.size(), target) != 0 || name[1 + target.size()] != '.') continue;
+        if (std::all_of(name.end() - kUnique, name.end(), isUniqueChar)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -328,13 +332,13 @@ std::string FileUtils::writeTemporaryFile(const std::string& fullPath, const voi
     return "";
 }
 
-int FileUtils::removeTemporaryLeftovers(const std::string& folder) const {
+int FileUtils::removeTemporaryLeftovers(const std::string& folder, const std::vector<std::string>& targets) const {
     DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
     if (!dir) return 0;
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!isTemporaryName(name)) continue;
+        if (!isTemporaryName(name, targets)) continue;
         const std::string path = withSlash(folder) + name;
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))

@@ -53,10 +53,11 @@ public:
     std::string writeTemporaryFile(const std::string& fullPath, const void* data, size_t size) const;
     std::string createTemporaryFile(const std::string& fullPath) const { return writeTemporaryFile(fullPath, "", 0); }
     // Removes what writes cut short (a killed process) left in a folder: the
-    // temporary files of the two calls above (".<name>.XXXXXX") and the
-    // journals a database opened on one of them left beside it. The number
-    // of files removed.
-    int removeTemporaryLeftovers(const std::string& folder) const;
+    // temporary files of the two calls above made for one of the target
+    // names (".<target>.XXXXXX") and the journals a database opened on one
+    // of them left beside it; nothing else, whatever its name. The number of
+    // files removed.
+    int removeTemporaryLeftovers(const std::string& folder, const std::vector<std::string>& targets) const;
     // Renames a file to "<path><suffix>.<n>" with the first n not taken, so
     // an earlier copy is never replaced; the new path, or empty.
     std::string moveAsideNumbered(const std::string& fullPath, const std::string& suffix) const;

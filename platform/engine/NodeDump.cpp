@@ -13,6 +13,20 @@ std::string NodeDump::formatNumber(float v) {
     return std::string(buf, r.ptr);
 }
 
+// A NUL byte would end the line for whoever reads the dump as C text: it
+// shows as \0, and a backslash as \\.
+std::string NodeDump::escaped(const std::string& text) {
+    if (text.find_first_of(std::string("\\\0", 2)) == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\0') out += "\\0";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
 std::string NodeDump::line(const Node* n) {
     std::string s = n->typeName();
     s += " tag=" + std::to_string(n->getTag());
@@ -26,7 +40,7 @@ std::string NodeDump::line(const Node* n) {
     s += " actions=" + std::to_string(n->getNumberOfRunningActions());
     std::string extra = n->describe();
     if (!extra.empty()) s += " " + extra;
-    return s;
+    return escaped(s);
 }
 
 namespace {

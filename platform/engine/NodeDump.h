@@ -3,7 +3,9 @@
 // spaces in child order:
 //   Sprite tag=3 name="hero" z=1 pos=(10,20) size=(64,64) visible=1 opacity=255 actions=1 frame="a.png"
 // (the text after "actions=" is the node's describe()). Numbers use the
-// shortest exact form, independent of the locale. Also queries for tests.
+// shortest exact form, independent of the locale; a NUL byte in a name or a
+// text shows as \0 (a backslash as \\), so a line never holds one. Also
+// queries for tests.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +36,8 @@ public:
     static std::vector<T*> findAllShown(const Node* root);
 
     static std::string formatNumber(float v);
+    // The text with each NUL byte written as \0 and each backslash as \\.
+    static std::string escaped(const std::string& text);
 
 private:
     // Calls visit(node) for the tree in dump order until it returns true;

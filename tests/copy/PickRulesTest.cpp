@@ -1,7 +1,6 @@
 // The picks' rules without nodes, by tables: the formation text read and
-// written, a lobby's stored team, the site of a role, the assist's condition
-// codes, the active bonds, the enemy preview's columns and the star texts'
-// keys.
+// written, the site of a role, the assist's condition codes, the active
+// bonds, the enemy preview's columns and the star texts' keys.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -50,37 +49,6 @@ TEST(PickRulesTest, TheFormationIsWrittenWithoutEmptyEntries) {
     // What is written reads back the same.
     const std::vector<Seat> team = {{3, 5}, {4, 0}, {12, 7}};
     EXPECT_EQ(seats(PickRules::readFormation(PickRules::writeFormation(team), 5)), seats(team));
-}
-
-TEST(PickRulesTest, AStoredTeamKeepsItsGoodEntriesAndNamesTheSkippedOnes) {
-    // Owned heroes 3, 4, 7 and 12; sites 0..8.
-    const auto owned = [](int id) { return id == 3 || id == 4 || id == 7 || id == 12; };
-    const auto site = [](int s) { return s >= 0 && s < 9; };
-    struct Case {
-        const char* text;
-        int maxEntries, limit;
-        const char* seats;
-        std::vector<std::string> skipped;
-    };
-    const Case cases[] = {
-        {"", 6, 4, "", {}},
-        {"0", 6, 4, "", {"0"}},
-        {"3,5", 6, 4, "(3,5)", {}},
-        {"3,5|7", 6, 4, "(3,5)", {"7"}},                                 // no comma
-        {"99,2|3,2", 6, 4, "(3,2)", {"99,2"}},                           // not owned
-        {"3,9|4,-1|7,0", 6, 4, "(7,0)", {"3,9", "4,-1"}},                // no such site
-        {"3,5|3,2|4,5", 6, 4, "(3,5)", {"3,2", "4,5"}},                  // hero, then site, taken
-        {"3,0|4,1|7,2|12,3", 6, 3, "(3,0)(4,1)(7,2)", {"12,3"}},         // over the team limit
-        {"9,0|9,1|9,2|9,3|9,4|9,5|3,6", 6, 5, "", {"9,0", "9,1", "9,2", "9,3", "9,4", "9,5", "3,6"}},  // past six
-        {"3,5,8|x,y", 6, 4, "(3,5)", {"x,y"}},                           // extra fields ignored, no number is 0
-        {"|3,5|", 6, 4, "(3,5)", {"", ""}},
-        {"12,4|3,5", 6, 0, "", {"12,4", "3,5"}},                         // no room
-    };
-    for (const Case& c : cases) {
-        const PickRules::StoredTeam team = PickRules::readStoredTeam(c.text, c.maxEntries, c.limit, owned, site);
-        EXPECT_EQ(seats(team.seats), c.seats) << c.text;
-        EXPECT_EQ(team.skipped, c.skipped) << c.text;
-    }
 }
 
 TEST(PickRulesTest, AHeroTakesTheFirstFreeSiteOfItsRolesColumns) {

@@ -109,16 +109,18 @@ TEST_F(Lifecycle, LaunchBuildsTheStartSceneBeforeTheServices) {
 }
 
 // A kill in the middle of a write leaves its new file beside the old one:
-// the next start removes it before anything is read or written.
+// the next start removes it before anything is read or written. The folder
+// is shared with the platform's other code: its files stay, hidden or not.
 TEST_F(Lifecycle, LaunchRemovesTheLeftoversOfWritesCutShort) {
-    for (const char* name : {".USER.db.k1LLed", ".USER.bak.k1LLed-journal", ".UserDefault.json.k1LLed"})
-        testsupport::writeFile(writable(name), "half");
-    testsupport::writeFile(writable("notes.txt"), "mine");
+    const char* const game[] = {".USER.db.k1LLed",         ".USER.bak.k1LLed-journal", ".UserDefault.json.k1LLed",
+                                ".GAME.db.k1LLed-wal",     ".USER.dl.k1LLed",          ".DeviceId.txt.k1LLed"};
+    const char* const others[] = {"notes.txt", ".sdk.config", ".analytics.backup", ".cache.AbCdEf", ".USER.db.k1LLed.x"};
+    for (const char* name : game) testsupport::writeFile(writable(name), "half");
+    for (const char* name : others) testsupport::writeFile(writable(name), "mine");
     Game_App app;
     ASSERT_TRUE(app.launch());
-    for (const char* name : {".USER.db.k1LLed", ".USER.bak.k1LLed-journal", ".UserDefault.json.k1LLed"})
-        EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable(name))) << name;
-    EXPECT_EQ(testsupport::readFile(writable("notes.txt")), "mine");
+    for (const char* name : game) EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(writable(name))) << name;
+    for (const char* name : others) EXPECT_EQ(testsupport::readFile(writable(name)), "mine") << name;
 }
 
 TEST_F(Lifecycle, LaunchKeepsAnExistingViewAndFitsItsFrame) {

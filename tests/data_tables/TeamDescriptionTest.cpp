@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/GameGlobal.h"
 #include "data/GameRecords.h"
 #include "data/TeamDescription.h"
+#include "log/PlatformLog.h"
 
 namespace {
 
@@ -15,6 +17,11 @@ namespace {
 class TeamTexts : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A PVP team of six, an endless team of four.
+        cap_ = MAX_IN_FIGHT_NPC_NUM;
+        extraSlot_ = userSetting.u_in_f_n;
+        MAX_IN_FIGHT_NPC_NUM = 5;
+        userSetting.u_in_f_n = 0;
         for (int i = 0; i < 7; ++i) {
             FIGHT_NPC_INFO h;
             h.id = 3 + i;
@@ -54,9 +61,16 @@ protected:
         return g;
     }
 
+    void TearDown() override {
+        MAX_IN_FIGHT_NPC_NUM = cap_;
+        userSetting.u_in_f_n = extraSlot_;
+    }
+
     std::vector<FIGHT_NPC_INFO> heroes;
     USER_GOODS_INFO blade, plate, ring, amulet;
     NPC_GOODS_INFO fifth;
+    int cap_ = 0;
+    int extraSlot_ = 0;
 };
 
 const std::string kEmpty = ",0,0,0,0,0,0";
@@ -86,15 +100,53 @@ TEST_F(TeamTexts, TheHubsTextOfAStoredFormationStaysByteForByte) {
     for (const Case& c : cases) EXPECT_EQ(TeamDescription::ofStoredFormation(c.formation, heroes), c.text) << c.formation;
 }
 
-TEST_F(TeamTexts, TheEndlessTextTakesTheSitesOnItsFieldAndEveryHeroOfTheId) {
+TEST_F(TeamTexts, TheEndlessTextTakesTheSitesOnItsFieldAndEachHeroOnce) {
     std::vector<FIGHT_NPC_INFO> run = {heroes[0], heroes[4], heroes[0]};  // hero 3 twice, hero 7
     run[1].owned = 0;  // the run's list holds owned heroes only: the flag is not read
     const auto nineSites = [](int site) { return site >= 0 && site <= 8; };
     EXPECT_EQ(TeamDescription::ofRunFormation("3,5|7,4|7,9|6,1", run, nineSites),
-              TeamDescription::segment(run[0], 5) + "|" + TeamDescription::segment(run[2], 5) + "|" +
-                  TeamDescription::segment(run[1], 4));
+              TeamDescription::segment(run[0], 5) + "|" + TeamDescription::segment(run[1], 4));
     EXPECT_EQ(TeamDescription::ofRunFormation("3,5", run, [](int) { return false; }), "");
     EXPECT_EQ(TeamDescription::ofRunFormation("", run, nineSites), "");
+}
+
+// A stored formation gives what its lobby would field: of the first six
+// entries, each hero once and each site once, at most the team; a formation
+// of twenty thousand entries is a short text and one short log line.
+TEST_F(TeamTexts, AFormationsTextHoldsAtMostTheTeamEachHeroAndEachSiteOnce) {
+    const auto nineSites = [](int site) { return site >= 0 && site <= 8; };
+    const auto seg = [this](size_t i, int site) { return TeamDescription::segment(heroes[i], site); };
+    std::string huge = "4,2";
+    for (int i = 0; i < 20000; ++i) huge += "|3,5";
+    huge += "|5,8";
+    struct Case {
+        const char* what;
+        std::string formation;
+        std::string hub, run;
+    } cases[] = {
+        {"a hero twice", "3,5|3,2|4,2", seg(0, 5) + "|" + seg(1, 2), seg(0, 5) + "|" + seg(1, 2)},
+        {"a site twice", "3,5|4,5|5,8", seg(0, 5) + "|" + seg(2, 8), seg(0, 5) + "|" + seg(2, 8)},
+        {"off the grid", "3,9|4,-1|5,8", seg(2, 8), seg(2, 8)},
+        {"more than the team", "3,0|4,1|5,2|6,3|7,4|8,5|9,6",
+         seg(0, 0) + "|" + seg(1, 1) + "|" + seg(2, 2) + "|" + seg(3, 3) + "|" + seg(4, 4) + "|" + seg(5, 5),
+         seg(0, 0) + "|" + seg(1, 1) + "|" + seg(2, 2) + "|" + seg(3, 3)},
+        {"twenty thousand entries", huge, seg(1, 2) + "|" + seg(0, 5), seg(1, 2) + "|" + seg(0, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::LogCapture log;
+        EXPECT_EQ(TeamDescription::ofStoredFormation(c.formation, heroes), c.hub);
+        EXPECT_EQ(TeamDescription::ofRunFormation(c.formation, heroes, nineSites), c.run);
+        ASSERT_EQ(log.count("left out"), 2u);
+        for (const platform::LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 200u) << line.text;
+    }
+    platform::LogCapture log;
+    TeamDescription::ofStoredFormation(huge, heroes);
+    EXPECT_TRUE(log.contains("20000 entries")) << "the entries past the sixth and the repeats";
+    // Five with the extra slot bought.
+    userSetting.u_in_f_n = 1;
+    EXPECT_EQ(TeamDescription::ofRunFormation("3,0|4,1|5,2|6,3|7,4|8,5", heroes, nineSites),
+              seg(0, 0) + "|" + seg(1, 1) + "|" + seg(2, 2) + "|" + seg(3, 3) + "|" + seg(4, 4));
 }
 
 TEST_F(TeamTexts, ThePvpTextTakesTheGridInOrder) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Armature.h"
@@ -242,8 +243,8 @@ TYPED_TEST(TeamPickPanelTest, AStoredTeamWithBadEntriesRestoresTheRestWithOneLog
     platform::LogCapture log;
     ASSERT_NE(this->open(), nullptr);
     EXPECT_EQ(this->lineup(), "3@5 12@4");
-    EXPECT_EQ(log.count("stored team: entries skipped"), 1u);
-    EXPECT_TRUE(log.contains("\"7\" \"99,2\" \"4,105\" \"3,0\" \"16,4\" \"5,0\""));
+    EXPECT_EQ(log.count("stored team: skipped"), 1u);
+    EXPECT_TRUE(log.contains("6 entries: \"7\" \"99,2\" \"4,105\" \"3,0\" and 2 more"));
     for (const auto& f : this->field->mine) {
         EXPECT_EQ(f->getParent(), this->field->fightLayer);
         EXPECT_EQ(f->npcType, 1);
@@ -263,6 +264,20 @@ TYPED_TEST(TeamPickPanelTest, AStoredTeamWithBadEntriesRestoresTheRestWithOneLog
     this->lobby->pushResCache();
     EXPECT_EQ(this->field->mine.size(), static_cast<size_t>(Col::limit));
     EXPECT_TRUE(this->field->enemies.empty());
+
+    // Twenty thousand entries: one short line.
+    std::string huge = "3,5";
+    for (int i = 0; i < 20000; ++i) huge += "|3,5";
+    Col::stored() = huge;
+    log.clear();
+    this->lobby->pushResCache();
+    EXPECT_EQ(this->lineup(), "3@5");
+    ASSERT_EQ(log.count("stored team: skipped"), 1u);
+    for (const platform::LogLine& line : log.lines()) {
+        if (line.text.find("stored team") != std::string::npos) {
+            EXPECT_LT(line.text.size(), 200u) << line.text;
+        }
+    }
 }
 
 TYPED_TEST(TeamPickPanelTest, AStoredTeamThatPlacesNobodyFallsBackToTheCampaignTeam) {
@@ -541,7 +556,11 @@ TYPED_TEST(TeamPickPanelTest, BondsApplyWhenAllTheirMembersStandOneOfEachKindAnd
     Panel::initNPCFetters(this->field->mine);
     Panel::initNPCFetters(this->field->mine);
     EXPECT_FLOAT_EQ(this->field->mine.front()->hpRateB, b4->b_hp + b4->b_hp);
-    EXPECT_GT(this->field->mine.front()->getMaxHP(), plain);
+    // A PVP maximum takes the shares as a whole number: under one, nothing.
+    if (std::is_same<TypeParam, PvpLobby>::value && b4->b_hp + b4->b_hp < 1.0f)
+        EXPECT_EQ(this->field->mine.front()->getMaxHP(), plain);
+    else
+        EXPECT_GT(this->field->mine.front()->getMaxHP(), plain);
     // A member id of 0 or none on the list changes nothing.
     Panel::addFettersPro(this->field->mine, 0, *b4);
     Panel::addFettersPro(this->field->mine, 12, *b4);

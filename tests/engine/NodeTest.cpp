@@ -4,6 +4,7 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/GLView.h"
+#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/NodeDump.h"
 #include "log/PlatformLog.h"
@@ -222,6 +223,21 @@ TEST_F(Nodes, DumpShowsTheTreeAndQueriesFindNodes) {
     EXPECT_EQ(NodeDump::findByType(scene, "LayerColor"), std::vector<Node*>{layer});
     EXPECT_EQ(NodeDump::findAll<LayerColor>(scene).size(), 1u);
     EXPECT_EQ(NodeDump::findByName(scene, "hero"), hero);
+}
+
+// A text holding a NUL byte shows it as \0 (a backslash as \\): a dump
+// read as C text (the host prints it so) goes on to its end.
+TEST_F(Nodes, DumpEscapesANulByteInATextOrAName) {
+    Scene* scene = runScene();
+    Label* label = Label::createWithSystemFont(std::string("a\0b\\c", 5), "", 20);
+    label->setName(std::string("n\0", 2));
+    scene->addChild(label);
+    const std::string dump = NodeDump::dump(scene);
+    EXPECT_EQ(dump.find('\0'), std::string::npos);
+    EXPECT_NE(dump.find("name=\"n\\0\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"a\\0b\\\\c\""), std::string::npos) << dump;
+    EXPECT_EQ(std::string(dump.c_str()), dump) << "nothing is cut off";
+    EXPECT_EQ(NodeDump::escaped("plain text"), "plain text");
 }
 
 // Queries by C++ type: every node of the type in dump order, or only those

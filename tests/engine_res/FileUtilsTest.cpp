@@ -134,33 +134,39 @@ TEST_F(FileUtilsTest, WriteReadRenameRemoveReportResults) {
     EXPECT_FALSE(fu->getContents(writable.path(), back));  // a folder is not a file
 }
 
-// What writes cut short leave: temporary files made beside a file, and the
-// journals of a database opened on one. Nothing else goes.
+// What writes cut short leave: temporary files made beside one of the named
+// files, and the journals of a database opened on one. Nothing else goes:
+// not another program's hidden files, whatever their shape.
 TEST_F(FileUtilsTest, LeftoversOfInterruptedWritesAreRemoved) {
+    const std::vector<std::string> targets = {"USER.db", "USER.bak", "UserDefault.json", "GAME.db"};
     struct Case {
         const char* name;
         bool leftover;
     } cases[] = {
-        {".USER.db.Ab3xZ9", true},         {".USER.bak.q1W2e3", true},   {".USER.bak.q1W2e3-journal", true},
-        {".UserDefault.json.000000", true}, {".a.b.c.zzzzzz-wal", true},  {".x.AAAAAA-shm", true},
-        {"USER.db", false},                {"USER.db-journal", false},   {".USER.db.Ab3xZ", false},
-        {".USER.db.Ab3xZ99", false},       {".USER.db.Ab3-Z9", false},   {"USER.db.Ab3xZ9", false},
-        {"..Ab3xZ9", false},               {".hidden", false},           {"USER.bak.1", false},
+        {".USER.db.Ab3xZ9", true},         {".USER.bak.q1W2e3", true},     {".USER.bak.q1W2e3-journal", true},
+        {".UserDefault.json.000000", true}, {".GAME.db.zzzzzz-wal", true},  {".USER.db.AAAAAA-shm", true},
+        {".sdk.config", false},            {".analytics.backup", false},   {".a.b.c.zzzzzz-wal", false},
+        {".x.AAAAAA-shm", false},          {".DeviceId.txt.k1LLed", false}, {".USER.db.Ab3xZ9.part", false},
+        {".XUSER.db.Ab3xZ9", false},       {".USER.dbAb3xZ9", false},      {"USER.db", false},
+        {"USER.db-journal", false},        {".USER.db.Ab3xZ", false},      {".USER.db.Ab3xZ99", false},
+        {".USER.db.Ab3-Z9", false},        {"USER.db.Ab3xZ9", false},      {"..Ab3xZ9", false},
+        {".hidden", false},                {"USER.bak.1", false},
     };
     for (const Case& c : cases) testsupport::writeFile(writable.file(c.name), "x");
-    fu->createDirectory(writable.file(".dir.Ab3xZ9"));  // a folder is never removed
+    fu->createDirectory(writable.file(".USER.db.dir999"));  // a folder is never removed
     const int expected = static_cast<int>(std::count_if(std::begin(cases), std::end(cases), [](const Case& c) {
         return c.leftover;
     }));
-    EXPECT_EQ(fu->removeTemporaryLeftovers(writable.path()), expected);
+    EXPECT_EQ(fu->removeTemporaryLeftovers(writable.path(), targets), expected);
     for (const Case& c : cases) EXPECT_EQ(fu->isFileExist(writable.file(c.name)), !c.leftover) << c.name;
-    EXPECT_TRUE(fu->isDirectoryExist(writable.file(".dir.Ab3xZ9")));
+    EXPECT_TRUE(fu->isDirectoryExist(writable.file(".USER.db.dir999")));
     // A temporary file made now has the shape that is removed.
     const std::string temp = fu->createTemporaryFile(writable.file("USER.db"));
     ASSERT_FALSE(temp.empty());
-    EXPECT_EQ(fu->removeTemporaryLeftovers(writable.path()), 1);
+    EXPECT_EQ(fu->removeTemporaryLeftovers(writable.path(), {}), 0) << "no targets, nothing removed";
+    EXPECT_EQ(fu->removeTemporaryLeftovers(writable.path(), targets), 1);
     EXPECT_FALSE(fu->isFileExist(temp));
-    EXPECT_EQ(fu->removeTemporaryLeftovers(writable.file("none")), 0);
+    EXPECT_EQ(fu->removeTemporaryLeftovers(writable.file("none"), targets), 0);
 }
 
 TEST_F(FileUtilsTest, CreateDirectoryMakesParents) {

@@ -300,12 +300,12 @@ struct ReplyCase {
     gameserver::Fault fault;
     int listenerCalls;
     bool nullPayload;
-    bool retryBox;  // an unreadable answer counts as a failed request
+    bool retryBox;  // an unreadable answer counts as a failed request; an empty one is handled
 };
 
 class ReplyBodies : public ModalRequest, public ::testing::WithParamInterface<ReplyCase> {};
 
-TEST_P(ReplyBodies, ModalBlockEndsAndOnlyAnUnreadableAnswerOpensTheRetryBox) {
+TEST_P(ReplyBodies, ModalBlockEndsAndOnlyAnUnreadableNonEmptyAnswerOpensTheRetryBox) {
     const ReplyCase& c = GetParam();
     server_->setFault(1001, c.fault, 1);
     CurlHttp* layer = addLayer();
@@ -325,6 +325,7 @@ TEST_P(ReplyBodies, ModalBlockEndsAndOnlyAnUnreadableAnswerOpensTheRetryBox) {
     EXPECT_EQ(layer->isErrBoxShown(), c.retryBox);
     EXPECT_FALSE(layer->isTouchBlocked());
     EXPECT_EQ(layer->getBusyModes(), 0);
+    EXPECT_EQ(layer->mayBeAnswered(layer->lastRequestId()), c.retryBox) << "a wait for it ends unless it is retried";
     if (!c.retryBox) return;
     // The box's OK sends the request again; the readable answer reaches the listener.
     boxesOf(layer).front()->touchSubmit(nullptr);
@@ -337,6 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
     Bodies, ReplyBodies,
     ::testing::Values(ReplyCase{"NotJson", gameserver::Fault::NotJson, 0, false, true},
                       ReplyCase{"DeepNesting", gameserver::Fault::DeepNesting, 0, false, true},
+                      ReplyCase{"EmptyBody", gameserver::Fault::EmptyBody, 0, false, false},
                       ReplyCase{"EmptyObject", gameserver::Fault::EmptyObject, 1, true, false},
                       ReplyCase{"DefaultChild", gameserver::Fault::None, 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });

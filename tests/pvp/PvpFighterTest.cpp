@@ -12,6 +12,7 @@
 #include "data/GameGlobal.h"
 #include "fight/FightBuffRules.h"
 #include "pvp/AtkCloud_PVP.h"
+#include "pvp/PvpFighterRules.h"
 
 namespace pvptest {
 namespace {
@@ -43,11 +44,10 @@ TEST_F(PvpFightTest, TheSharesOfBeastBondAndPassiveMakeTheStats) {
     monkey->npcInfo.hp_max = 1000;
     monkey->npcInfo.ap = 1000;
     monkey->hpRateA = 0.10f;  // a "+10 %" beast
-    EXPECT_EQ(monkey->getMaxHP(), 1650) << "the beast's share is kept";
-    monkey->hpRateA = 0.125f;
-    monkey->hpRateB = 0.5f;
-    monkey->txHP = 0.25f;
-    EXPECT_EQ(monkey->getMaxHP(), 2812) << "int(1.5 x 1.875 x 1000)";
+    EXPECT_EQ(monkey->getMaxHP(), 1500) << "the fraction is lost to truncation";
+    monkey->hpRateB = 0.6f;
+    monkey->txHP = 0.5f;
+    EXPECT_EQ(monkey->getMaxHP(), 3000) << "1.2 of shares: int(1.5 x 2 x 1000)";
     // The passive 206: all defence ignored (at most 1.0), attack x 0.55.
     FIGHT_TX_INFO pierce;
     pierce.c_time = 0;
@@ -219,6 +219,43 @@ TEST_F(PvpFightTest, ShotsHitOnceSplashOrPierce) {
         if (c.penet == 0) {
             EXPECT_LT(marks[0]->getHP(), marks[0]->getMaxHP()) << "the first in the list";
         }
+        field->tearDownUnits();
+    }
+}
+
+// The fire child's passive (8, 401): a shot that kills leaves a fire crow
+// for the shooter's side where the victim stood, but the kill of one of the
+// summonable creatures ends the hit: no crow. The kill's rage comes either way.
+TEST_F(PvpFightTest, AShotsKillSummonsACrowUnlessItKilledASummonableCreature) {
+    struct Case {
+        const char* what;
+        int victim;
+        size_t crows;
+    } cases[] = {{"a fire crow", 802, 0}, {"a banner", 950, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->preload(record(802));
+        FightNPC_PVP* child = onSite(22, 3);
+        ASSERT_NE(child, nullptr);
+        ASSERT_EQ(child->npcInfo.tx_info->c_time, 8);
+        ASSERT_EQ(child->npcInfo.tx_info->eff, 401);
+        child->buffState |= FightBuffRules::kStunned;
+        FightNPC_PVP* victim = at(c.victim, 0, child->getPosition() + Vec2(300, 0));
+        ASSERT_NE(victim, nullptr);
+        victim->buffState |= FightBuffRules::kStunned;
+        victim->npcInfo.hp = 1;
+        child->pushTSAtk();
+        ASSERT_TRUE(waitFor([&] { return victim->dealState != 0; }, 120, "the kill"));
+        EXPECT_EQ(child->nq, PvpFighterRules::rageAfterGain(0, ATK_DEAL_NPC_ADD_NQ_NUM, false));
+        frames(10);  // a crow pops in, then joins
+        size_t crows = 0;
+        for (const auto& f : field->mine) {
+            if (f->npcInfo.id != 802) continue;
+            ++crows;
+            EXPECT_TRUE(f->isSummon);
+            EXPECT_EQ(f->npcType, FighterKind::kHero) << "on the shooter's side";
+        }
+        EXPECT_EQ(crows, c.crows);
         field->tearDownUnits();
     }
 }

@@ -30,13 +30,18 @@ FightRandom::Draw scripted(std::deque<int> values) {
     };
 }
 
-TEST(PvpRulesTest, MaxHPIsOneAndAHalfTimesTheBaseWithEveryShareKept) {
+// int(1.5 x (int(1 + bond + passive + beast) x base)): the fraction of the
+// shares is lost, and they are summed in that order (bond 0.01, passive
+// 0.15 and beast 0.84 make 2 so; beast first, they make 1.9999999).
+TEST(PvpRulesTest, MaxHPIsOneAndAHalfTimesTheBaseTimesTheWholeShares) {
     struct Case {
         int base;
         float beast, bond, passive;
         int expected;
-    } cases[] = {{1000, 0.0f, 0.0f, 0.0f, 1500}, {1000, 0.10f, 0.0f, 0.0f, 1650}, {1000, 0.6f, 0.6f, 0.0f, 3300},
-                 {1000, 0.125f, 0.5f, 0.25f, 2812}, {0, 0.1f, 0.0f, 0.0f, 0}};
+    } cases[] = {{1000, 0.0f, 0.0f, 0.0f, 1500},    {1000, 0.10f, 0.0f, 0.0f, 1500},
+                 {1000, 0.6f, 0.6f, 0.0f, 3000},    {1000, 0.125f, 0.5f, 0.25f, 1500},
+                 {1000, 0.5f, 0.25f, 0.25f, 3000},  {1000, 0.84f, 0.01f, 0.15f, 3000},
+                 {333, 1.2f, 0.0f, 0.0f, 999},      {0, 0.1f, 0.0f, 0.0f, 0}};
     for (const Case& c : cases) {
         FighterRules::Rates r;
         r.hpA = c.beast;

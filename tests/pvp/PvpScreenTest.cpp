@@ -2,11 +2,13 @@
 // an opponent injected into the offer, the challenge, the walk-in and the
 // banner, the fight with its skill buttons, the opponent's own casts and
 // the speed button, each end rule (own team empty, opponent empty, the
-// clock) with exactly one report (act 1037) and the result; a report the
-// server refuses kept and sent at the next entry, once; the formation
-// editing on the grid by drag and by tap then site.
+// clock) with exactly one report (act 1037) and the result; a fallen gate's
+// tint ending with its fight; a report the server refuses kept and sent at
+// the next entry, once; the formation editing on the grid by drag and by
+// tap then site.
 #include "PvpScreenFixture.h"
 
+#include "engine/Armature.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Scheduler.h"
@@ -80,6 +82,43 @@ TEST_F(PvpScreenTest, AWonFightIsReportedOnceAndOpensTheResult) {
     EXPECT_EQ(screen_->myNPCList.size(), 3u);
     EXPECT_TRUE(screen_->enNPCList.empty());
     EXPECT_EQ(reports().size(), 1u);
+}
+
+// A gate that falls keeps its tint to the end of its fight; back in the
+// lobby the tint is off, so the next fight's first hit tints the gate again
+// and the end of its shake takes the tint off.
+TEST_F(PvpScreenTest, AFallenGatesTintEndsWithItsFight) {
+    const engine::Color3B white(255, 255, 255);
+    offer({opponentHero(3, 5, 1)});
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_TRUE(challenge());
+    strongGates();
+    FightDoor_PVP* gate = screen_->enDoor;
+    const engine::Color3B tint = gate->hitTint;
+    gate->showDoor(100, 0);
+    ASSERT_TRUE(gate->atkDoor(50));
+    EXPECT_FALSE(gate->atkDoor(1000)) << "it falls while the first hit's flash runs";
+    EXPECT_TRUE(gate->tinted);
+    EXPECT_EQ(gate->tower->getColor(), tint);
+    ASSERT_TRUE(fightEnds());
+    ASSERT_TRUE(resultShown());
+    EXPECT_TRUE(gate->tinted) << "the tint stays on a fallen gate";
+    ASSERT_TRUE(pumpUntil([&] { return screen_->resultLayer->getTapEnabled(); }, 600));
+    ASSERT_TRUE(tapAt(Vec2(568, 320)));
+    ASSERT_TRUE(pumpUntil([&] { return screen_->pvpReady != nullptr; }, 300));
+    ASSERT_TRUE(curtainOpen());
+    EXPECT_FALSE(gate->tinted);
+    for (engine::Node* part : gate->getChildren()) EXPECT_EQ(part->getColor(), white) << part->typeName();
+    EXPECT_EQ(gate->getPosition(), gate->homePos);
+    // The next fight.
+    ASSERT_TRUE(challenge());
+    strongGates();
+    ASSERT_TRUE(gate->atkDoor(100));
+    EXPECT_TRUE(gate->tinted);
+    EXPECT_EQ(gate->tower->getColor(), tint);
+    step(kFrame, 10);  // the shake's end
+    EXPECT_FALSE(gate->tinted);
+    EXPECT_EQ(gate->tower->getColor(), white);
 }
 
 TEST_F(PvpScreenTest, ALostTeamAndTheClockEachEndTheFightAsLost) {

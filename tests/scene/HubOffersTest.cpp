@@ -297,11 +297,15 @@ TEST_F(HubOffersTest, TheMerchantComesWithTheStatusReplyAndLeavesWithHisTime) {
     ASSERT_NO_FATAL_FAILURE(enterHub());
     EXPECT_FALSE(shown("lib_menu_fhj_bg_sr"));
     EXPECT_FALSE(hub()->getIcon("Sr")->isVisible());
+    t_fight_num = 3;  // campaign fights since the last merchant
+    passes(1);
+    EXPECT_EQ(t_fight_num, 3) << "no visit yet";
     netTimeConfigInfo.pollElapsed = netTimeConfigInfo.pollInterval;
     ASSERT_TRUE(pumpUntil([] { return merchant_state == 1; }));
     server_->clearReply(NetAct::kStatusPoll);  // later polls leave him be
     EXPECT_NEAR(merchant_time, 300.0, 0.2);
     passes(1);
+    EXPECT_EQ(t_fight_num, 0) << "his visit counts the fights from 0 again";
     EXPECT_TRUE(shown("lib_menu_fhj_bg_sr"));
     EXPECT_TRUE(shown("lib_menu_fhj_bg"));  // the festival entry with him
     EXPECT_EQ(movementOf("Sr"), "b");
@@ -335,10 +339,12 @@ TEST_F(HubOffersTest, AVisitWithNoTimeLeftShowsNoMerchant) {
                       "\"endtime\":\"1700000000000\"}]}}");
     ASSERT_NO_FATAL_FAILURE(enterHub());
     netTimeConfigInfo.pollElapsed = netTimeConfigInfo.pollInterval;
+    t_fight_num = 3;
     ASSERT_TRUE(pumpUntil([] { return merchant_state == 1; }));
     passes(2);
     EXPECT_FALSE(shown("lib_menu_fhj_bg_sr"));
     EXPECT_DOUBLE_EQ(merchant_time, 0.0);
+    EXPECT_EQ(t_fight_num, 3) << "no visit, no new count";
 }
 
 } // namespace

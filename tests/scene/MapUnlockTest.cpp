@@ -276,33 +276,67 @@ TEST_F(MapUnlockTest, AStageOfAChapterNotOnTheStripIsSkippedForGood) {
     EXPECT_EQ(log.count("stage 91"), 1u);
 }
 
-// A figure whose walk is a movement named "TS_YiDong_2" that ends would
-// reach the arrival bonus; the bonus clears nothing, and once the stage is
-// current no boss movement starts another walk.
-TEST_F(MapUnlockTest, TheArrivalBonusNeverClearsAStageAndAPresentationEndsForGood) {
-    start(clearedThen(1, 0), 1);
-    replaceAnimation("TS_YiDong", "<movement name=\"TS_YiDong_1\" duration=\"1\" loop=\"1\"/>"
-                                  "<movement name=\"TS_YiDong_2\" duration=\"0.2\" loop=\"0\"/>"
-                                  "<movement name=\"TS_YiDong_3_b\" duration=\"0.2\" loop=\"0\"/>"
-                                  "<movement name=\"TS_YiDong_3_e\" duration=\"0.2\" loop=\"0\"/>");
-    build();
-    platform::LogCapture log;
-    ASSERT_TRUE(passUntil([] { return stateOf(2) == 1; }));
-    EXPECT_TRUE(log.contains("records no clear"));
-    frames(30);
-    EXPECT_EQ(stateOf(2), 1);
-    EXPECT_EQ(stateOf(1), 2);
-    EXPECT_EQ(Game_Unpack::getUserCKInfo(3), nullptr);
-    EXPECT_EQ(stored("select count(*) from user_ck where id=3"), 0);
-    EXPECT_FALSE(host.blocker);
-    EXPECT_EQ(map->jhCkInfo, nullptr);
-    host.take();
-
-    boss(5)->getAnimation()->play("b");
-    frames(60);
-    EXPECT_FALSE(map->isWalking());
-    EXPECT_EQ(map->headArm->getPosition(), Vec2(320, 340));
-    EXPECT_TRUE(host.take().empty());
+// A figure whose walk (its movement at index 1) is "TS_YiDong_2" plays its
+// guide on the way: at the end of "TS_YiDong_3_b" the stage being presented
+// is cleared in normal mode (the next one opens), the blocker goes down and
+// a boss figure fades away in 0.2 s. The walk still ends as a walk, and the
+// next presentation waits for it.
+TEST_F(MapUnlockTest, TheArrivalBonusClearsTheStageAndItsBossFigureFades) {
+    struct Case {
+        const char* what;
+        int cleared;  // stages 1..cleared cleared, the next one opened
+        bool boss;
+    } cases[] = {{"an icon stage", 1, false}, {"a boss stage", 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int stage = c.cleared + 1;
+        host.blocker = false;  // a new hub
+        start(clearedThen(c.cleared, 0), 1);
+        replaceAnimation("TS_YiDong", "<movement name=\"TS_YiDong_1\" duration=\"1\" loop=\"1\"/>"
+                                      "<movement name=\"TS_YiDong_2\" duration=\"0.2\" loop=\"0\"/>"
+                                      "<movement name=\"TS_YiDong_3_b\" duration=\"0.2\" loop=\"0\"/>"
+                                      "<movement name=\"TS_YiDong_3_e\" duration=\"0.2\" loop=\"0\"/>");
+        build();
+        ASSERT_TRUE(passUntil([&] { return map->isWalking(); }, 30));
+        EXPECT_EQ(movementOf(map->headArm), "TS_YiDong_2");
+        ASSERT_TRUE(harness->waitFor([&] { return movementOf(map->headArm) == "TS_YiDong_3_b"; }, 20, "the guide"));
+        EXPECT_EQ(stateOf(stage), 0);
+        EXPECT_TRUE(host.blocker);
+        ASSERT_TRUE(harness->waitFor([&] { return movementOf(map->headArm) == "TS_YiDong_3_e"; }, 20, "the bonus"));
+        EXPECT_EQ(stateOf(stage), 2);
+        EXPECT_EQ(stored("select state from user_ck where id=" + std::to_string(stage)), 2);
+        EXPECT_EQ(stateOf(stage + 1), 0) << "the stage after it opens";
+        EXPECT_EQ(stored("select state from user_ck where id=" + std::to_string(stage + 1)), 0);
+        EXPECT_FALSE(host.blocker);
+        EXPECT_EQ(map->jhCkInfo, nullptr);
+        EXPECT_TRUE(map->isWalking());
+        if (c.boss) {
+            ASSERT_NE(boss(stage), nullptr);
+            frames(6);
+            EXPECT_GT(boss(stage)->getOpacity(), 0);
+            EXPECT_LT(boss(stage)->getOpacity(), 255) << "it fades";
+            frames(8);
+            EXPECT_EQ(boss(stage), nullptr) << "and is removed after 0.2 s";
+        } else {
+            EXPECT_TRUE(icon(stage)->isVisible()) << "an icon stage keeps its icon";
+        }
+        host.take();
+        // The scan leaves the stage it opened alone while the figure walks.
+        map->updatePassCk(0.1f);
+        EXPECT_TRUE(host.take().empty());
+        ASSERT_TRUE(harness->waitFor([&] { return !map->isWalking(); }, 60, "the walk's end"));
+        EXPECT_EQ(map->headArm->getPosition(), map->getCKPoint(Game_Unpack::getCKInfo(stage)));
+        EXPECT_EQ(movementOf(map->headArm), "TS_YiDong_1");
+        EXPECT_EQ(stateOf(stage), 2) << "the cleared stage is not made current";
+        EXPECT_FALSE(host.blocker);
+        // Then the opened stage (or its chapter) is presented.
+        pass();
+        EXPECT_TRUE(host.blocker);
+        for (const std::string& file : replaced_) engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(file);
+        replaced_.clear();
+        EXPECT_TRUE(harness->tearDown());
+        harness.reset();
+    }
 }
 
 TEST_F(MapUnlockTest, SequencesWhoseMovementsAreMissingOrLoopStillEnd) {

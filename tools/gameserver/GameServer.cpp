@@ -23,6 +23,10 @@ const char* const kFieldOrder[] = {"uid",    "ust",    "version", "act_id", "p1"
 
 std::string childName(int act) { return kChildPrefix + std::to_string(act); }
 
+// Set by a route that answered the request being served (on the thread that
+// serves it); the server's logger, called after every response, resets it.
+thread_local bool answeredByRoute = false;
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -105,6 +109,7 @@ bool GameServer::start(int port) {
 bool GameServer::listenOn(int port) {
     stopping_->store(false);
     server_ = std::make_unique<httplib::Server>();
+    server_->set_payload_max_length(maxRequestBytes_);
     installRoutes();
     if (port > 0) {
         if (!server_->bind_to_port("127.0.0.1", port)) {
@@ -148,11 +153,25 @@ bool GameServer::reopen() {
 }
 
 void GameServer::installRoutes() {
-    server_->Post(std::string(kBasePath) + "/zevServlet", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (!answeredByRoute) noteRefusal(req, res);
+        answeredByRoute = false;
+    });
+    // The body is read here, not as a form: the server's own form reading
+    // stops at 8 KB, which a returning player's snapshot (act 1000) passes.
+    server_->Post(std::string(kBasePath) + "/zevServlet", [this](const httplib::Request& req, httplib::Response& res,
+                                                                const httplib::ContentReader& reader) {
+        std::string body;
+        if (!reader([&body](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            }))
+            return;
+        answeredByRoute = true;
         ServerRequest record;
         record.path = req.path;
-        record.body = req.body;
-        record.fields = parseForm(req.body);
+        record.body = body;
+        record.fields = parseForm(body);
         record.act = std::atoi(record.field("act_id").c_str());
         record.fieldOrderOk = fieldOrderMatches(record.fields);
         std::vector<std::pair<std::string, std::string>> signedFields(record.fields);
@@ -173,8 +192,9 @@ void GameServer::installRoutes() {
     server_->Post(std::string(kBasePath) + "/uploadfile", [this](const httplib::Request& req, httplib::Response& res,
                                         const httplib::ContentReader& reader) {
         std::vector<UploadPart> parts;
+        bool read = false;
         if (req.is_multipart_form_data()) {
-            reader(
+            read = reader(
                 [&parts](const httplib::MultipartFormData& file) {
                     parts.push_back(UploadPart{file.name, file.filename, std::string()});
                     return true;
@@ -185,12 +205,14 @@ void GameServer::installRoutes() {
                 });
         } else {
             std::string body;
-            reader([&body](const char* data, size_t size) {
+            read = reader([&body](const char* data, size_t size) {
                 body.append(data, size);
                 return true;
             });
             parts.push_back(UploadPart{"", "", body});
         }
+        if (!read) return;
+        answeredByRoute = true;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             uploads_.insert(uploads_.end(), parts.begin(), parts.end());
@@ -204,9 +226,11 @@ void GameServer::installRoutes() {
         respond(res, takeFault(-1), reply, childName(0));
     });
     server_->Get(std::string(kBasePath) + "/to-file", [](const httplib::Request&, httplib::Response& res) {
+        answeredByRoute = true;
         res.set_redirect("file:///etc/passwd");
     });
     server_->Get(std::string(kBasePath) + R"(/backup/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        answeredByRoute = true;
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = backups_.find(req.matches[1]);
         if (it == backups_.end()) {
@@ -217,6 +241,7 @@ void GameServer::installRoutes() {
         res.set_content(it->second, "application/octet-stream");
     });
     server_->Get(std::string(kBasePath) + R"(/picture/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        answeredByRoute = true;
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = pictures_.find(req.matches[1]);
         if (it == pictures_.end()) {
@@ -227,8 +252,17 @@ void GameServer::installRoutes() {
         res.set_content(it->second, "image/png");
     });
     server_->Get(std::string(kBasePath) + R"(/picture-moved/(.+))", [](const httplib::Request& req, httplib::Response& res) {
+        answeredByRoute = true;
         res.set_redirect(std::string(kBasePath) + "/picture/" + req.matches[1].str());
     });
+}
+
+void GameServer::noteRefusal(const httplib::Request& req, const httplib::Response& res) {
+    RefusedRequest r{req.method, req.path, res.status, req.get_header_value("Content-Length")};
+    std::fprintf(stderr, "gameserver: refused %s %s with %d (body of %s bytes)\n", r.method.c_str(), r.path.c_str(),
+                 r.status, r.contentLength.empty() ? "no" : r.contentLength.c_str());
+    std::lock_guard<std::mutex> lock(mutex_);
+    refused_.push_back(std::move(r));
 }
 
 void GameServer::respond(httplib::Response& res, Fault fault, const std::string& body, const std::string& child) {
@@ -243,6 +277,9 @@ void GameServer::respond(httplib::Response& res, Fault fault, const std::string&
         return;
     case Fault::EmptyObject:
         res.set_content("{}", "application/json");
+        return;
+    case Fault::EmptyBody:
+        res.set_content("", "application/json");
         return;
     case Fault::RedirectToFile:
         res.set_redirect("file:///etc/passwd");
@@ -419,10 +456,16 @@ std::vector<UploadPart> GameServer::uploadParts() const {
     return uploads_;
 }
 
+std::vector<RefusedRequest> GameServer::refusedRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refused_;
+}
+
 void GameServer::clearRecords() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
     uploads_.clear();
+    refused_.clear();
 }
 
 std::string GameServer::signatureOf(const std::vector<std::pair<std::string, std::string>>& fields,

@@ -12,10 +12,13 @@
 //   GET  /VelmorServer/to-file     302 to a file:// address.
 //   GET  /VelmorServer/picture/<n> a stored picture, 404 when unknown;
 //        /picture-moved/<n> redirects there.
+// Request bodies up to kMaxRequestBytes are taken on both POST addresses;
+// a request turned away before an act or upload sees it (413 for a body
+// over the limit) is counted and told on standard error.
 // Faults can be injected per act: a held reply, HTTP 500, a body that is not
-// JSON, an empty object, a 4444 notice child, duplicate pay ids, a reply
-// trickled a byte at a time, a redirect to a file address, a deeply nested
-// body, and a refused connection (the listener closed).
+// JSON, an empty object, an empty body, a 4444 notice child, duplicate pay
+// ids, a reply trickled a byte at a time, a redirect to a file address, a
+// deeply nested body, and a refused connection (the listener closed).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -29,6 +32,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 struct Response;
 }
 
@@ -40,6 +44,7 @@ enum class Fault {
     ServerError,      // HTTP 500
     NotJson,          // 200 with a body that is not JSON
     EmptyObject,      // 200 with {}
+    EmptyBody,        // 200 with no body at all
     Notice,           // the reply gets a 4444 child first
     DuplicatePayIds,  // the reply gets a 1060 child listing one pay id twice
     Trickle,          // the reply goes out one byte per trickle interval
@@ -65,6 +70,15 @@ struct UploadPart {
     std::string content;
 };
 
+// A request the server turned away before any act or upload saw it (a body
+// over the limit, a request it could not read, an unknown address).
+struct RefusedRequest {
+    std::string method;
+    std::string path;
+    int status = 0;
+    std::string contentLength;  // as the request said, empty when none
+};
+
 class GameServer {
 public:
     // Builds the reply of a request (a JSON object text); runs on the
@@ -82,6 +96,12 @@ public:
     void stop();
     int port() const { return port_; }
     static constexpr const char* kBasePath = "/VelmorServer";
+    // The largest request body taken: the largest thing the game sends is
+    // its user database (act 1000's snapshot of it, the backup upload; some
+    // 100 KB after the whole campaign), so this leaves ample room.
+    static constexpr size_t kMaxRequestBytes = 64u * 1024u * 1024u;
+    // A smaller limit, for tests of the refusal; before start().
+    void setMaxRequestBytes(size_t bytes) { maxRequestBytes_ = bytes; }
 
     // "http://127.0.0.1:<port>/VelmorServer" (no trailing slash).
     std::string baseUrl() const;
@@ -119,6 +139,8 @@ public:
     std::vector<ServerRequest> requestsOf(int act) const;
     size_t requestCount() const;
     std::vector<UploadPart> uploadParts() const;
+    // Requests turned away, in order; each is also told on standard error.
+    std::vector<RefusedRequest> refusedRequests() const;
     void clearRecords();
 
     // The signature the client must send for these decoded fields.
@@ -135,6 +157,8 @@ private:
     };
 
     void installRoutes();
+    // Written down when no route answered the request.
+    void noteRefusal(const httplib::Request& req, const httplib::Response& res);
     // Writes a reply (body) as the fault makes it.
     void respond(httplib::Response& res, Fault fault, const std::string& body, const std::string& child);
     bool listenOn(int port);
@@ -151,6 +175,7 @@ private:
     std::condition_variable held_;
     bool released_ = true;  // held replies go once this is set
     int holdLimitMs_ = 10000;
+    size_t maxRequestBytes_ = kMaxRequestBytes;
     int trickleIntervalMs_ = 1000;
     std::string defaultReply_;
     std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
@@ -164,6 +189,7 @@ private:
     std::map<std::string, std::string> pictures_;
     std::vector<ServerRequest> requests_;
     std::vector<UploadPart> uploads_;
+    std::vector<RefusedRequest> refused_;
 };
 
 } // namespace gameserver

@@ -4,7 +4,8 @@
 // shipped ones); whole replies in --fixtures (<act>.json) take their place.
 // Port 0 takes any free port; --day fixes the server day (default today).
 // Prints the base address, then serves until SIGINT or SIGTERM, and prints
-// the requests it answered by act.
+// the requests it answered by act and those it turned away (each also told
+// on standard error as it comes).
 #include "GameServer.h"
 #include "PlausibleReplies.h"
 
@@ -68,6 +69,12 @@ void printRequests(const gameserver::GameServer& server) {
         std::printf("  act %d x%d%s%s\n", entry.first, entry.second, name ? " " : "", name ? name : "");
     }
     std::printf("uploads: %zu parts\n", server.uploadParts().size());
+    // Requests turned away before any act saw them (a body over the limit, ...).
+    std::map<std::string, int> refusals;
+    for (const gameserver::RefusedRequest& r : server.refusedRequests())
+        ++refusals[std::to_string(r.status) + " " + r.method + " " + r.path];
+    std::printf("refused before an act: %zu\n", server.refusedRequests().size());
+    for (const auto& entry : refusals) std::printf("  %s x%d\n", entry.first.c_str(), entry.second);
     std::fflush(stdout);
 }
 

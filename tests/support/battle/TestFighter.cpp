@@ -45,11 +45,6 @@ namespace testsupport {
 
 float TestFighterRules::critBase(int kind, int rtype) { return EndlessFighterRules::critBase(kind, rtype); }
 
-int TestFighterRules::maxHP(int base, const FighterRules::Rates& r) {
-    const int shares = static_cast<int>(1.0f + r.hpB + r.txHP + r.hpA);
-    return static_cast<int>(1.5f * static_cast<float>(shares * base));
-}
-
 // ---- the fighter
 
 TestFighter::~TestFighter() = default;

@@ -5,7 +5,7 @@
 // cave to hit: a strike in state 11 lands on units; boons give full HP or
 // full rage, never premium currency; no bonus time) and whose every rule
 // differs from the campaign's (TestFighterRules: the PVP battle's with the
-// endless crit bases and a max HP of its own). Its field is TestField, a
+// endless crit bases and a form of its own). Its field is TestField, a
 // FakeField of its own.
 #include <string>
 #include <vector>
@@ -46,14 +46,12 @@ class TestImmortal;
 class TestButton;
 
 // The PVP battle's rules (none is the campaign's) with the endless crit
-// bases, a max HP whose shares are truncated before the product and a form
-// of its type's camp, so that a rule of its own reaches every step.
+// bases and a form of its type's camp, so that a rule of its own reaches
+// every step.
 struct TestFighterRules : PvpFighterRules {
     // The endless bases: 0.03 melee; 0.05 and 0.08 for kind 0, 0.08 and
     // 0.05 for any other kind.
     static float critBase(int kind, int rtype);
-    // int(1.5 x int(1 + the HP shares) x base).
-    static int maxHP(int base, const FighterRules::Rates& rates);
     static int formKind(int, int) { return -1; }
 };
 
