@@ -39,11 +39,13 @@ bool fieldOrderMatches(const std::vector<std::pair<std::string, std::string>>& f
     return true;
 }
 
-std::string toText(const rapidjson::Document& doc) {
+// The document as JSON text; false when it cannot be written.
+bool toText(const rapidjson::Document& doc, std::string* text) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return buffer.GetString();
+    if (!doc.Accept(writer)) return false;
+    *text = buffer.GetString();
+    return true;
 }
 
 // base with a child added first or last; base itself when it is no object.
@@ -65,14 +67,15 @@ std::string withChild(const std::string& base, const std::string& name, const st
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it)
         add(std::string(it->name.GetString(), it->name.GetStringLength()), it->value);
     if (!first) add(name, child);
-    return toText(out);
+    std::string text;
+    return toText(out, &text) ? text : base;
 }
 
 std::string jsonString(const std::string& s) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
-    return buffer.GetString();
+    // Never fails: the writer does not check the text's encoding.
+    return writer.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())) ? buffer.GetString() : "\"\"";
 }
 
 bool readWhole(const std::string& path, std::string* out) {
