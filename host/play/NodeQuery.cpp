@@ -38,16 +38,6 @@ bool parseTagPath(const std::string& text, std::vector<int>& out) {
     }
 }
 
-std::string quotedIfNeeded(const std::string& value) {
-    if (!value.empty() && value.find_first_of(" \t\"#") == std::string::npos) return value;
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 bool NodeQuery::addCriterion(const std::string& token, std::string& error) {
@@ -116,8 +106,8 @@ std::string NodeQuery::text() const {
         for (size_t i = 0; i < tagPath_.size(); ++i) path += (i ? "/" : "") + std::to_string(tagPath_[i]);
         add("tag=" + path);
     }
-    if (!type_.empty()) add("type=" + quotedIfNeeded(type_));
-    if (!name_.empty()) add("name=" + quotedIfNeeded(name_));
+    if (!type_.empty()) add("type=" + scriptWord(type_));
+    if (!name_.empty()) add("name=" + scriptWord(name_));
     return out;
 }
 

@@ -8,5 +8,8 @@
 namespace play {
 
 bool splitScriptTokens(const std::string& line, std::vector<std::string>& out, std::string& error);
+// The text as one word that splitScriptTokens reads back as it is: quoted
+// when it is empty or holds a separator, a quote or a #.
+std::string scriptWord(const std::string& text);
 
 } // namespace play
