@@ -256,7 +256,11 @@ void GameServer::respond(httplib::Response& res, Fault fault, const std::string&
         return;
     case Fault::Trickle: {
         auto shared = std::make_shared<std::string>(body);
-        const int interval = trickleIntervalMs_;
+        int interval = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            interval = trickleIntervalMs_;
+        }
         std::shared_ptr<std::atomic<bool>> stopping = stopping_;
         // A type the server never compresses, so each byte goes out alone.
         res.set_chunked_content_provider(
@@ -317,6 +321,16 @@ std::string GameServer::replyFor(const ServerRequest& request, Fault fault) {
 void GameServer::holdReply() {
     std::unique_lock<std::mutex> lock(mutex_);
     held_.wait_for(lock, std::chrono::milliseconds(holdLimitMs_), [this] { return released_; });
+}
+
+void GameServer::setHoldLimitMs(int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdLimitMs_ = ms;
+}
+
+void GameServer::setTrickleIntervalMs(int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    trickleIntervalMs_ = ms;
 }
 
 void GameServer::releaseHeld() {
