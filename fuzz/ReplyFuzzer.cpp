@@ -2,11 +2,11 @@
 // reply limits, every child through its handler and the listeners, and
 // each child through the readers the screens use on theirs (rankings,
 // opponents, merchant answers, redeem rewards, prize lists), on the
-// package databases with the content's tables loaded.
+// package databases loaded as the start-up loads them.
 #include "FuzzSupport.h"
-#include "GameDataEnv.h"
 #include "StageSession.h"
 
+#include "data/DBTool.h"
 #include "data/Game_Unpack.h"
 #include "data/GameGlobal.h"
 #include "endless/EndlessLobby.h"
@@ -34,22 +34,12 @@ namespace {
 
 CurlHttp* layer = nullptr;
 
-void loadTables() {
-    Game_Unpack::initSystemData();
-    if (!testsupport::GameDataEnv::openPackageDatabases(fuzzsupport::scratchFolder())) std::abort();
-    Game_Unpack::unpackUser();
-    Game_Unpack::unpackUserSetting();
-    Game_Unpack::unpackPVPSetting();
-    Game_Unpack::unpackUserWuJin();
-    Game_Unpack::unpackNPCGoodsInfo();
-    Game_Unpack::unpackNPCInfo();
-    Game_Unpack::unpackFightAtks();
-    Game_Unpack::unpackFightBSs();
-    Game_Unpack::unpackFightRaid();
-    Game_Unpack::unpackFightTX();
-    Game_Unpack::unpackFightSE();
-    Game_Unpack::unpackNPCLvlUpConfig();
-    Game_Unpack::unpackPayInfo();
+// The start-up's data half, as the game runs it: the package databases
+// copied, opened and loaded.
+void startGameData() {
+    DBTool::setDeviceIdSource([] { return std::string("device-0001"); });
+    Game_Unpack::checkUserData();
+    Game_Unpack::unpackGameData();
 }
 
 // What the screens read from a reply child of theirs.
@@ -82,7 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Tool::seedRandom(7);
     Tool::setClockForTest([] { return static_cast<int64_t>(1700000000000LL); });
     sdk::AnalyticsService::setCurrent(&sdk::AnalyticsRecorder::standIn());
-    loadTables();
+    startGameData();
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     engine::Director::getInstance()->mainLoop(1.0f / 60.0f);

@@ -5,7 +5,7 @@
 // and a missing USER.db is the package copy of a first start. The start-up's
 // data half runs twice, as two launches of one installation.
 #include "FuzzSupport.h"
-#include "GameDataEnv.h"
+#include "TestSupport.h"
 #include "StageSession.h"
 
 #include "data/DBTool.h"
@@ -23,7 +23,7 @@ const char* const kFiles[] = {"USER.db", "USER.db-journal", "USER.db-rekey", "US
                               "UserDefault.json"};
 
 void launch(const std::string& folder, int64_t nowMs) {
-    testsupport::GameDataEnv::resetGlobals();
+    testsupport::resetGlobals();
     testsupport::StageSession::useFolders(folder + "/", fuzzsupport::assetsDir());
     DBTool::setDeviceIdSource([] { return std::string("device-0001"); });
     Tool::setClockForTest([nowMs] { return nowMs; });
@@ -53,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < std::size(kFiles); ++i) fuzzsupport::putFile(folder + "/" + kFiles[i], parts[i + 1]);
     launch(folder, first);
     launch(folder, second);
-    testsupport::GameDataEnv::resetGlobals();
+    testsupport::resetGlobals();
     return 0;
 }
