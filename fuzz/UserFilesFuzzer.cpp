@@ -3,7 +3,9 @@
 // since the epoch), then USER.db, its journal, its -rekey copy, its WAL,
 // USER.bak and the settings (UserDefault.json); an empty part is no file,
 // and a missing USER.db is the package copy of a first start. The start-up's
-// data half runs twice, as two launches of one installation.
+// data half runs three times, as launches of one installation: two at the
+// first clock (a new player's settings row is made after that start's date
+// stamp, so the second launch stamps it), one at the second.
 #include "FuzzSupport.h"
 #include "TestSupport.h"
 #include "StageSession.h"
@@ -51,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     for (size_t i = 0; i < std::size(kFiles); ++i) fuzzsupport::putFile(folder + "/" + kFiles[i], parts[i + 1]);
+    launch(folder, first);
     launch(folder, first);
     launch(folder, second);
     testsupport::resetGlobals();
