@@ -8,9 +8,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-bash "$here/build.sh" tsan
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 areas=${TSAN_AREAS:-net bridge hostile host endless pvp}
+targets=()
+for area in $areas; do targets+=("tests_$area"); done
+bash "$here/build.sh" tsan "${targets[@]}"
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 labels="^($(echo $areas | tr ' ' '|'))\$"
 export TSAN_OPTIONS="suppressions=$here/tsan-suppressions.txt second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 cd "$root/build/tsan"
