@@ -18,4 +18,4 @@ export TSAN_OPTIONS="suppressions=$here/tsan-suppressions.txt second_deadlock_st
 cd "$root/build/tsan"
 # Without address-space randomisation: ThreadSanitizer's fixed shadow layout
 # then fits whatever randomisation the kernel is set to.
-setarch "$(uname -m)" -R ctest --output-on-failure --parallel "$jobs" --timeout 1200 -L "$labels" "$@"
+setarch "$(uname -m)" -R ctest --output-on-failure --no-label-summary --parallel "$jobs" --timeout 1200 -L "$labels" "$@"

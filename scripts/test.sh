@@ -9,7 +9,7 @@ root=$(cd "$here/.." && pwd)
 bash "$here/build.sh" debug
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 cd "$root/build/debug"
-ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@"
+ctest --output-on-failure --no-label-summary --parallel "$jobs" --timeout 600 "$@"
 if (($# == 0)); then
   bash "$here/fuzz-smoke.sh"
   bash "$here/test-tsan.sh"
