@@ -33,7 +33,8 @@ endfunction()
 
 # zamo_test(<area> [DEPS <targets...>] [TIMEOUT <seconds>])
 # One GoogleTest executable per test folder, named tests_<area>; every TEST is
-# registered with CTest (with its own time-out when TIMEOUT is given).
+# registered with CTest, labelled with its area (with its own time-out when
+# TIMEOUT is given).
 function(zamo_test area)
   cmake_parse_arguments(ZT "" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -48,8 +49,9 @@ function(zamo_test area)
   # testsupport, so the tests need no environment.
   if(ZT_TIMEOUT)
     gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES
-                         PROPERTIES TIMEOUT ${ZT_TIMEOUT})
+                         PROPERTIES TIMEOUT ${ZT_TIMEOUT} LABELS ${area})
   else()
-    gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES)
+    gtest_discover_tests(${_exe} DISCOVERY_TIMEOUT 60 NO_PRETTY_TYPES NO_PRETTY_VALUES
+                         PROPERTIES LABELS ${area})
   endif()
 endfunction()

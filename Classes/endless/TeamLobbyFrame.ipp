@@ -308,13 +308,11 @@ void TeamLobbyFrame<Mode>::toNetShowPHBCallBack(const NetPayload& reply) {
     const engine::JsonValue* child = CurlHttp::payloadJson(reply);
     const engine::JsonValue* list = child ? engine::JsonReader::getArray(*child, Mode::kRankingArray) : nullptr;
     if (list) {
-        const std::vector<const engine::JsonValue*> elements = engine::JsonReader::elements(*list);
-        for (const engine::JsonValue* row : elements) {
-            if (rows.size() == kMaxRankingRows) break;
+        size_t beyond = 0;
+        for (const engine::JsonValue* row : engine::JsonReader::elements(*list, kMaxRankingRows, &beyond))
             rows.push_back(Mode::readRankingRow(*row));
-        }
-        if (elements.size() > kMaxRankingRows)
-            PLOG_W(teamlobby::kTag, "ranking of %zu rows: the first %zu shown", elements.size(), kMaxRankingRows);
+        if (beyond > 0)
+            PLOG_W(teamlobby::kTag, "ranking of %zu rows: the first %zu shown", rows.size() + beyond, kMaxRankingRows);
     }
     if (engine::Node* open = getChildByTag(kRankingTag)) open->removeFromParent();  // a second reply
     blackNTouchIn();

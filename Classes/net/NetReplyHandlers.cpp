@@ -351,7 +351,15 @@ void NetReplyHandlers::payRecords(const JsonValue& child) {
     std::set<int64_t> seen;
     size_t refused = 0;
     size_t malformed = 0;
-    for (const JsonValue* entry : arrayOf(child, "pList")) {
+    const std::vector<const JsonValue*> entries = arrayOf(child, "pList");
+    for (size_t at = 0; at < entries.size(); ++at) {
+        // Entries after the last one kept are not read: the server confirms
+        // them again in a later reply.
+        if (fresh.size() >= kMaxPayRecordsPerReply) {
+            refused = entries.size() - at;
+            break;
+        }
+        const JsonValue* entry = entries[at];
         // A confirmed order names its id (a text) and its product (a number);
         // an entry without them is no order and gives nothing.
         const JsonValue* id = JsonReader::getMember(*entry, "id");
@@ -363,10 +371,6 @@ void NetReplyHandlers::payRecords(const JsonValue& child) {
         USER_NET_PAY_INFO record;
         record.id = getTextInt64(*entry, "id", "0");
         if (userNetPayInfoMap.count(record.id) || !seen.insert(record.id).second) continue;
-        if (fresh.size() >= kMaxPayRecordsPerReply) {
-            ++refused;  // the server confirms them again in a later reply
-            continue;
-        }
         record.state = 0;
         record.bidx = getInt(*entry, "pidx", 0);
         record.time = getInt(*entry, "time", 0);
@@ -375,7 +379,7 @@ void NetReplyHandlers::payRecords(const JsonValue& child) {
         fresh.push_back(record);
     }
     if (refused > 0)
-        PLOG_W(kTag, "pay records: %zu records beyond %zu refused", refused, kMaxPayRecordsPerReply);
+        PLOG_W(kTag, "pay records: %zu entries beyond %zu refused", refused, kMaxPayRecordsPerReply);
     if (malformed > 0) PLOG_W(kTag, "pay records: %zu entries without a text id or a product refused", malformed);
     std::unique_ptr<DBTransaction> tx(userDB ? new DBTransaction(*userDB) : nullptr);
     for (const USER_NET_PAY_INFO& record : fresh) Game_Unpack::insertUserNetPay(record);

@@ -32,6 +32,7 @@ engine::Size AnimatePacker::loadAnimations(const char* path) {
     parser.setDelegator(&delegator);
     ++parses_;
     parser.parse(fullPath);  // a missing or broken file keeps what was read
+    for (const std::string& fault : delegator.faults) PLOG_W("AnimatePacker", "%s: %s", fullPath.c_str(), fault.c_str());
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();

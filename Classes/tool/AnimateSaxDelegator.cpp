@@ -41,9 +41,13 @@ void AnimateSaxDelegator::textHandler(const char* text, int length) {
     case Name:
         record.name = s;
         break;
-    case Delay:
-        record.delay = static_cast<float>(std::strtod(s.c_str(), nullptr));
+    case Delay: {
+        const double delay = std::strtod(s.c_str(), nullptr);
+        const bool inRange = delay >= 0.0 && delay <= kMaxDelay;
+        record.delay = inRange ? static_cast<float>(delay) : 0.0f;
+        if (!inRange) faults.push_back("delay '" + s + "' out of range, taken as 0");
         break;
+    }
     case FlipX:
         record.flipX = s == "true";
         break;

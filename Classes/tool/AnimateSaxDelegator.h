@@ -21,7 +21,14 @@ public:
     void endElement(const std::string& name) override;
     void textHandler(const char* text, int length) override;
 
+    // The longest delay a frame may have, in seconds: a longer one (or one
+    // that is no number of seconds) would hold a sequence for good and is
+    // taken as 0, like a text that is not a number.
+    static constexpr double kMaxDelay = 3600.0;
+
     int state = None;
     std::vector<std::string> plists;
     std::vector<AnimateXML> animates;
+    // What was refused, for the loader's log.
+    std::vector<std::string> faults;
 };

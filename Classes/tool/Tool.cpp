@@ -297,7 +297,7 @@ int ToolBasics::getcurrTime() {
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-int Tool::convertDate(int yyyymmdd) {
+int64_t Tool::convertDate(int yyyymmdd) {
     int year = yyyymmdd / 10000;
     int month = (yyyymmdd - year * 10000) / 100;
     int day = yyyymmdd % 100;
@@ -307,11 +307,11 @@ int Tool::convertDate(int yyyymmdd) {
     t.tm_mon = month - 1;
     t.tm_mday = day;
     t.tm_isdst = 0;
-    return static_cast<int>(mktime(&t));
+    return static_cast<int64_t>(mktime(&t));
 }
 
 int ToolBasics::getDaysIntervalofDate(int yyyymmdd) {
-    return (Tool::convertDate(getcurrTime()) - Tool::convertDate(yyyymmdd)) / 86400;
+    return static_cast<int>((Tool::convertDate(getcurrTime()) - Tool::convertDate(yyyymmdd)) / 86400);
 }
 
 // ---- data checksum ----

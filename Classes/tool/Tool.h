@@ -61,7 +61,9 @@ namespace Tool {
     // frame clock, tests; an empty function restores the system clock.
     void setClockForTest(Clock clock);
     int64_t getCurrentTimeForSec();
-    int convertDate(int yyyymmdd);
+    // Seconds of the date's local midnight, in 64 bits: a date past
+    // 2038-01-19 (or a damaged one) does not wrap.
+    int64_t convertDate(int yyyymmdd);
 
     // ---- data checksum ----
     // Values end at the first -1.

@@ -115,8 +115,8 @@ std::string NodeQuery::text() const {
         for (size_t i = 0; i < tagPath_.size(); ++i) path += (i ? "/" : "") + std::to_string(tagPath_[i]);
         add("tag=" + path);
     }
-    if (!type_.empty()) add("type=" + quotedScriptWord(type_));
-    if (!name_.empty()) add("name=" + quotedScriptWord(name_));
+    if (!type_.empty()) add("type=" + scriptWord(type_));
+    if (!name_.empty()) add("name=" + scriptWord(name_));
     if (shown_) add("shown");
     return out;
 }

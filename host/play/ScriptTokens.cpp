@@ -1,6 +1,17 @@
 #include "ScriptTokens.h"
 
+#include <cstring>
+
 namespace play {
+
+namespace {
+
+// The characters that end a word outside quotes.
+const char kSeparators[] = " \t\r";
+
+bool isSeparator(char c) { return c != '\0' && std::strchr(kSeparators, c) != nullptr; }
+
+} // namespace
 
 bool splitScriptTokens(const std::string& line, std::vector<std::string>& out, std::string& error) {
     out.clear();
@@ -19,7 +30,7 @@ bool splitScriptTokens(const std::string& line, std::vector<std::string>& out, s
             continue;
         }
         if (c == '#') break;
-        if (c == ' ' || c == '\t' || c == '\r') {
+        if (isSeparator(c)) {
             if (inWord) out.push_back(word);
             word.clear();
             inWord = false;
@@ -39,10 +50,10 @@ bool splitScriptTokens(const std::string& line, std::vector<std::string>& out, s
     return true;
 }
 
-std::string quotedScriptWord(const std::string& word) {
-    if (!word.empty() && word.find_first_of(" \t\"#") == std::string::npos) return word;
+std::string scriptWord(const std::string& text) {
+    if (!text.empty() && text.find_first_of(std::string(kSeparators) + "\"#") == std::string::npos) return text;
     std::string out = "\"";
-    for (char c : word) {
+    for (char c : text) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }

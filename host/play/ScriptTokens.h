@@ -8,8 +8,8 @@
 namespace play {
 
 bool splitScriptTokens(const std::string& line, std::vector<std::string>& out, std::string& error);
-// A word as a script writes it: in quotes when it is empty or holds a space,
-// a tab, a quote or a #.
-std::string quotedScriptWord(const std::string& word);
+// The text as one word that splitScriptTokens reads back as it is: quoted
+// when it is empty or holds a separator, a quote or a #.
+std::string scriptWord(const std::string& text);
 
 } // namespace play

@@ -229,7 +229,7 @@ std::string ScriptCommand::text() const {
     case Kind::Release: return hasTarget ? "release " + target.text() : "release";
     case Kind::Drag: return "drag " + target.text() + " to " + to.text() + " frames " + std::to_string(frames);
     case Kind::Check:
-        return reportPath.empty() ? "check " + query.text() : "check report " + reportPath + " " + quotedScriptWord(expected);
+        return reportPath.empty() ? "check " + query.text() : "check report " + reportPath + " " + scriptWord(expected);
     case Kind::Report: return "report";
     case Kind::Dump: return "dump";
     }

@@ -21,6 +21,13 @@ bool toFloat(const std::string& s, float& out) {
     return !s.empty() && r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
+// A bone's z as an int; a z outside the int range is malformed.
+bool toZ(float z, int& out) {
+    if (!(z >= -2147483648.0f && z < 2147483648.0f)) return false;
+    out = static_cast<int>(z);
+    return true;
+}
+
 bool toBool(const std::string& s, bool& out) {
     if (s == "1" || s == "true") return out = true, true;
     if (s == "0" || s == "false") return out = false, true;
@@ -53,8 +60,7 @@ public:
                 else if (a.first == "parent") b.parent = a.second;
                 else if (a.first == "z") {
                     float z = 0;
-                    if (!toFloat(a.second, z)) return fail("bad z '" + a.second + "'");
-                    b.z = static_cast<int>(z);
+                    if (!toFloat(a.second, z) || !toZ(z, b.z)) return fail("bad z '" + a.second + "'");
                 } else {
                     number(a, "x", b.x) || number(a, "y", b.y);
                 }
@@ -188,7 +194,7 @@ bool ArmatureData::parseJson(const std::string& text, ArmatureData& out, std::st
                 !jsonNumber(*b, "z", z, error)) {
                 return false;
             }
-            bd.z = static_cast<int>(z);
+            if (!toZ(z, bd.z)) return error = "bone '" + bd.name + "' has a z out of range", false;
             if (const JsonValue* displays = JsonReader::getArray(*b, "displays")) {
                 for (const JsonValue* d : JsonReader::elements(*displays)) {
                     if (!d->IsString()) return error = "a display is not a text", false;

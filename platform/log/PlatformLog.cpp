@@ -121,18 +121,17 @@ struct LogCapture::Store {
     std::vector<LogLine> lines;
 };
 
-LogCapture::LogCapture() : store_(new Store) {
-    Store* store = store_;
+// The sink owns the store with the capture: a line another thread is
+// handing to the sink while the capture ends still has it.
+LogCapture::LogCapture() : store_(std::make_shared<Store>()) {
+    std::shared_ptr<Store> store = store_;
     sinkId_ = PlatformLog::addSink([store](const LogLine& line) {
         std::lock_guard<std::mutex> lock(store->mutex);
         store->lines.push_back(line);
     });
 }
 
-LogCapture::~LogCapture() {
-    PlatformLog::removeSink(sinkId_);
-    delete store_;
-}
+LogCapture::~LogCapture() { PlatformLog::removeSink(sinkId_); }
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(store_->mutex);

@@ -2,6 +2,7 @@
 // The platform log: tagged, levelled, printf-style lines to stderr and,
 // optionally, to a file. Tests can capture every line.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // Stop or restart writing to stderr (the file and sinks still get lines).
     static void setStderr(bool on);
     // A sink receives each line after it is written; returns an id for removal.
+    // Lines are handed to a copy of the sink outside the log's lock, so a
+    // line written on another thread may reach it after removeSink returns:
+    // a sink owns (captures by value) what it uses.
     static int addSink(Sink sink);
     static void removeSink(int id);
 
@@ -53,7 +57,7 @@ public:
 private:
     int sinkId_;
     struct Store;
-    Store* store_;
+    std::shared_ptr<Store> store_;
 };
 
 } // namespace platform

@@ -353,6 +353,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "<skeleton><movement name=\"a\" duration=\"1\"/><movement name=\"a\" duration=\"1\"/></skeleton>"},
                       BadData{"XmlNegativeDuration", false, "<skeleton><movement name=\"a\" duration=\"-1\"/></skeleton>"},
                       BadData{"XmlWrongRoot", false, "<armature/>"},
+                      BadData{"XmlZBeyondInt", false, "<skeleton><bone name=\"b\" z=\"11111111111\"/></skeleton>"},
+                      BadData{"XmlZBelowInt", false, "<skeleton><bone name=\"b\" z=\"-2147483904\"/></skeleton>"},
+                      BadData{"JsonZBeyondInt", true, "{\"bones\":[{\"name\":\"b\",\"z\":2147483648}]}"},
                       BadData{"JsonEmpty", true, ""}, BadData{"JsonTruncated", true, "{\"movements\":[{\"name\":"},
                       BadData{"JsonNotObject", true, "[1]"},
                       BadData{"JsonBadDuration", true, "{\"movements\":[{\"name\":\"a\",\"duration\":\"x\"}]}"},
@@ -396,6 +399,23 @@ TEST_F(ArmatureTest, AFileLoadedAgainReadsItsTextAsItIsNow) {
     platform::LogCapture log;
     EXPECT_FALSE(m->addArmatureFileInfo(dir.file("F_Again.xml")));
     EXPECT_TRUE(log.contains("malformed"));
+}
+
+// The int range's ends are z values; the log names a file whose z is not.
+TEST_F(ArmatureTest, BoneZKeepsToTheIntRange) {
+    ArmatureData d;
+    std::string error;
+    ASSERT_TRUE(ArmatureData::parseXml("<skeleton><bone name=\"b\" z=\"-2147483648\"/></skeleton>", d, error))
+        << error;
+    EXPECT_EQ(d.bones.at(0).z, INT32_MIN);
+    ASSERT_TRUE(ArmatureData::parseJson("{\"bones\":[{\"name\":\"b\",\"z\":2147483520}]}", d, error)) << error;
+    EXPECT_EQ(d.bones.at(0).z, 2147483520);
+
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("F_FarZ.xml"), "<skeleton><bone name=\"b\" z=\"1e10\"/></skeleton>");
+    platform::LogCapture log;
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo(dir.file("F_FarZ.xml")));
+    EXPECT_TRUE(log.contains("F_FarZ.xml: bad z '1e10'"));
 }
 
 TEST_F(ArmatureTest, MalformedFileRegistersNothing) {

@@ -40,8 +40,16 @@ protected:
         return server_->requestsOf(act).size() >= n;
     }
 
+    // The requests of the act the server has seen, once every reply in
+    // flight is delivered. The test waits for the replies to arrive and
+    // delivers them in a frame that takes no time: the worker's timers count
+    // only the frames a test advances, however long a reply takes.
     size_t sent(int act) {
-        pumpIdle();
+        for (int i = 0; i < 100 && engine::HttpClient::getInstance()->pendingCount() != 0; ++i) {
+            engine::HttpClient::awaitPostedCompletions();
+            step(0.0f);
+        }
+        EXPECT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u);
         return server_->requestsOf(act).size();
     }
 };
@@ -97,6 +105,10 @@ TEST_F(NetWorker, ActivationReportRepeatsEveryGapUntilAcknowledged) {
     userGameConfigInfo.udid = "dev-9";
     userSetting.u_p_time = 301;
     server_->setReply(10001, "{\"zev10001\":{\"status\":0}}");
+    // The first reply comes late, as on a loaded machine: the frames spent
+    // waiting for it are no game time.
+    server_->setHoldLimitMs(300);
+    server_->setFault(10001, gameserver::Fault::Hold, 1);
     addWorker();
     advance(0.1f, 1);
     ASSERT_EQ(sent(10001), 1u);

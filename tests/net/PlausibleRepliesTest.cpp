@@ -235,9 +235,12 @@ TEST_F(PlausibleMirror, TheDefenceTeamAPlayerSentIsOfferedFirstAsItsMirror) {
     ASSERT_EQ(pvpPageInfo.userList[0].cList.size(), 1u);
     EXPECT_EQ(pvpPageInfo.userList[0].cList[0].siteId, 8);
 
-    // An empty team, or a text that is no team, offers no mirror.
-    for (const char* text : {"", "3,4"}) {
-        send(NetAct::kPvpTeam, 0, text);
+    // An empty team, a text that is no team, or one whose skill bonus is
+    // beyond a double offers no mirror.
+    const std::string empty = ",0,0,0,0,0,0";
+    const std::string huge = "3,5,1,10,0,0,0,100,2,5,3,0," + std::string(309, '9') + empty + empty + empty + ",0";
+    for (const std::string& text : {std::string(), std::string("3,4"), huge}) {
+        send(NetAct::kPvpTeam, 0, text.c_str());
         ASSERT_EQ(offered().size(), 3u) << text;
         EXPECT_EQ(pvpPageInfo.userList[0].uid, 30001) << text;
     }

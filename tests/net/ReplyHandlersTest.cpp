@@ -180,6 +180,19 @@ TEST_F(ReplyHandlers, PayEntriesWithoutATextIdAndAProductAreRefused) {
     EXPECT_EQ(log.count("without a text id or a product refused"), 1u);
 }
 
+// Pay entries after the last one kept are not read, not even to be refused
+// as malformed: the server confirms them again later.
+TEST_F(ReplyHandlers, PayEntriesBeyondTheKeptOnesAreNotRead) {
+    std::string list = "[";
+    for (size_t i = 0; i < NetReplyHandlers::kMaxPayRecordsPerReply; ++i)
+        list += "{\"id\":\"" + std::to_string(100 + i) + "\",\"pidx\":0},";
+    platform::LogCapture log;
+    reply("{\"zev1060\":{\"pList\":" + list + "{\"pidx\":0},{\"id\":\"100\",\"pidx\":0},[]]}}");
+    EXPECT_EQ(userNetPayInfoMap.size(), NetReplyHandlers::kMaxPayRecordsPerReply);
+    EXPECT_EQ(log.count("without a text id"), 0u);
+    EXPECT_EQ(log.count("pay records: 3 entries beyond 100 refused"), 1u);
+}
+
 struct SwitchCase {
     const char* name;
     const char* info;

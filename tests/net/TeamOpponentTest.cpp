@@ -204,7 +204,15 @@ TEST(TeamOpponentText, RefusesWhatTheGamesReaderRefuses) {
         EXPECT_FALSE(gameserver::TeamOpponent::heroList(bad, &list)) << bad;
         EXPECT_EQ(list, "unchanged");
     }
-    std::string list;
+    // A skill bonus of 309 digits is beyond a double: the list could not be
+    // written as JSON. 308 digits still are a number.
+    const std::string head = "3,5,1,10,0,0,0,100,2,5,3,0,";
+    std::string list = "unchanged";
+    EXPECT_FALSE(gameserver::TeamOpponent::heroList(head + std::string(309, '9') + empty + empty + empty + ",0", &list));
+    EXPECT_EQ(list, "unchanged");
+    ASSERT_TRUE(gameserver::TeamOpponent::heroList(head + std::string(308, '9') + empty + empty + empty + ",0", &list));
+    rapidjson::Document parsed;
+    EXPECT_FALSE(parsed.Parse(list.c_str()).HasParseError()) << list;
     int count = 0;
     ASSERT_TRUE(gameserver::TeamOpponent::heroList(good + "|" + good, &list, &count));
     EXPECT_EQ(count, 2);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 using platform::LogCapture;
@@ -42,6 +47,49 @@ TEST(PlatformLog, CaptureEndsWithItsScope) {
     PLOG_D("t", "two");
     EXPECT_EQ(outer.count("one"), 1u);
     EXPECT_EQ(outer.count("two"), 1u);
+}
+
+// A capture that ends while another thread is handing a line to the sinks:
+// the line still reaches the capture's sink, whose store lives on with it.
+TEST(PlatformLog, ACaptureEndingWhileAnotherThreadLogsIsSafe) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inSinks = false, captureGone = false, written = false;
+    const int holder = PlatformLog::addSink([&](const platform::LogLine& line) {
+        if (line.text != "held") return;
+        std::unique_lock<std::mutex> lock(mutex);
+        inSinks = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return captureGone; });
+    });
+    auto* capture = new LogCapture;
+    std::thread writer([&] {
+        PLOG_I("t", "held");
+        std::lock_guard<std::mutex> lock(mutex);
+        written = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return inSinks; });
+    }
+    delete capture;  // the writer holds a copy of its sink, called next
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        captureGone = true;
+    }
+    changed.notify_all();
+    bool done = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        done = changed.wait_for(lock, std::chrono::seconds(20), [&] { return written; });
+    }
+    PlatformLog::removeSink(holder);
+    if (!done) {
+        writer.detach();  // stuck in a freed capture
+        FAIL() << "the line never got through the ended capture's sink";
+    }
+    writer.join();
 }
 
 TEST(PlatformLog, FileReceivesLinesAndLongTextIsWhole) {

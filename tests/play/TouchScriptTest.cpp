@@ -1,4 +1,5 @@
 // The touch-script format: what each command reads as, and what a bad line says.
+#include "NodeQuery.h"
 #include "TouchScript.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,21 @@ TEST(TouchScript, EachCommandReadsAsWritten) {
         ASSERT_EQ(script.commands().size(), 1u) << c.line;
         EXPECT_EQ(script.commands()[0].text(), c.reads) << c.line;
         EXPECT_EQ(script.commands()[0].line, 1);
+    }
+}
+
+// A query's text parses back to the same query whatever its names hold:
+// every character that ends a word, a quote, a backslash, a #.
+TEST(TouchScript, ANodeQueryReadsBackFromItsText) {
+    for (const std::string value : {"plain", "two words", "a\tb", "a\rb", "end\r", "a\"b", "a\\b", "#x", "=",
+                                    "a\\\"\r# \t"}) {
+        play::NodeQuery query;
+        std::string error;
+        ASSERT_TRUE(query.addCriterion("type=" + value, error)) << error;
+        ASSERT_TRUE(query.addCriterion("name=" + value, error)) << error;
+        play::NodeQuery back;
+        ASSERT_TRUE(play::NodeQuery::parse(query.text(), back, error)) << query.text() << ": " << error;
+        EXPECT_EQ(back.text(), query.text());
     }
 }
 

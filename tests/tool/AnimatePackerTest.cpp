@@ -117,6 +117,28 @@ TEST_F(Packer, SheetsOutsideTheAssetRootsAreRefused) {
     }
 }
 
+// A delay that is no number of seconds a sequence gets through (1e30 would
+// never end it, so what follows it would never run) is taken as 0, as a text
+// that is not a number, and the log names the file.
+TEST_F(Packer, DelaysOutOfRangeAreTakenAsZeroAndLogged) {
+    struct Case { const char* text; float delay; };
+    const Case cases[] = {{"1e30", 0.0f}, {"-0.5", 0.0f}, {"nan", 0.0f}, {"inf", 0.0f},
+                          {"3600.5", 0.0f}, {"3600", 3600.0f}, {"0.25", 0.25f}};
+    for (const Case& c : cases) {
+        std::string xml = kAnimations;
+        xml.replace(xml.find("<delay>0.08") + 7, 4, c.text);
+        ASSERT_TRUE(testsupport::writeFile(dir_.file("DUV_QOV_RPG/ACT/Spin.xml"), xml));
+        packer()->freeAnimations(path_.c_str());
+        platform::LogCapture log;
+        packer()->loadAnimations(path_.c_str());
+        engine::Animation* spin = engine::AnimationCache::getInstance()->getAnimation("Spin_1");
+        ASSERT_NE(spin, nullptr) << c.text;
+        EXPECT_FLOAT_EQ(spin->getDelayPerUnit(), c.delay) << c.text;
+        EXPECT_EQ(log.contains("Spin.xml: delay '" + std::string(c.text) + "' out of range"), c.delay != std::stof(c.text))
+            << c.text;
+    }
+}
+
 TEST_F(Packer, MissingFileCountsAsLoaded) {
     engine::Size size = packer()->loadAnimations("DUV_QOV_RPG/ACT/None.xml");
     EXPECT_FLOAT_EQ(size.width, 32.0f);

@@ -207,6 +207,24 @@ TEST_F(ToolTime, DayIntervals) {
     EXPECT_EQ(Tool::getDaysIntervalofDate(20221114), 365);
 }
 
+// Dates on either side of 2038-01-19 (a device clock past it, an edited
+// last-login date) neither wrap nor overflow.
+TEST_F(ToolTime, DayIntervalsAcross2038) {
+    struct Case { int64_t nowMs; int date; int days; };
+    const Case cases[] = {
+        {2208988800000LL, 20231114, 5892},     // today 2040-01-01
+        {2208988800000LL, 20380120, 711},
+        {2208988800000LL, 20400101, 0},
+        {1700000000123LL, 20400101, -5892},    // an edited future date
+        {1700000000123LL, 99991231, -2913221},
+    };
+    for (const Case& c : cases) {
+        at(c.nowMs);
+        EXPECT_EQ(Tool::getDaysIntervalofDate(c.date), c.days) << c.date << " at " << c.nowMs;
+    }
+    EXPECT_EQ(Tool::convertDate(20400101), 2208988800LL);
+}
+
 TEST_F(ToolTime, RestoredClockIsTheSystemClock) {
     at(5);
     Tool::setClockForTest(nullptr);

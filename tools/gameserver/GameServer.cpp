@@ -43,11 +43,13 @@ bool fieldOrderMatches(const std::vector<std::pair<std::string, std::string>>& f
     return true;
 }
 
-std::string toText(const rapidjson::Document& doc) {
+// The document as JSON text; false when it cannot be written.
+bool toText(const rapidjson::Document& doc, std::string* text) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return buffer.GetString();
+    if (!doc.Accept(writer)) return false;
+    *text = buffer.GetString();
+    return true;
 }
 
 // base with a child added first or last; base itself when it is no object.
@@ -69,14 +71,15 @@ std::string withChild(const std::string& base, const std::string& name, const st
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it)
         add(std::string(it->name.GetString(), it->name.GetStringLength()), it->value);
     if (!first) add(name, child);
-    return toText(out);
+    std::string text;
+    return toText(out, &text) ? text : base;
 }
 
 std::string jsonString(const std::string& s) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
-    return buffer.GetString();
+    // Never fails: the writer does not check the text's encoding.
+    return writer.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())) ? buffer.GetString() : "\"\"";
 }
 
 bool readWhole(const std::string& path, std::string* out) {
@@ -290,7 +293,11 @@ void GameServer::respond(httplib::Response& res, Fault fault, const std::string&
         return;
     case Fault::Trickle: {
         auto shared = std::make_shared<std::string>(body);
-        const int interval = trickleIntervalMs_;
+        int interval = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            interval = trickleIntervalMs_;
+        }
         std::shared_ptr<std::atomic<bool>> stopping = stopping_;
         // A type the server never compresses, so each byte goes out alone.
         res.set_chunked_content_provider(
@@ -351,6 +358,16 @@ std::string GameServer::replyFor(const ServerRequest& request, Fault fault) {
 void GameServer::holdReply() {
     std::unique_lock<std::mutex> lock(mutex_);
     held_.wait_for(lock, std::chrono::milliseconds(holdLimitMs_), [this] { return released_; });
+}
+
+void GameServer::setHoldLimitMs(int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdLimitMs_ = ms;
+}
+
+void GameServer::setTrickleIntervalMs(int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    trickleIntervalMs_ = ms;
 }
 
 void GameServer::releaseHeld() {

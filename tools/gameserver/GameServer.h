@@ -112,7 +112,7 @@ public:
     void setDefaultReply(const std::string& json);
     // The act's replies are built by the handler where no reply is set.
     void setActHandler(int act, ActHandler handler);
-    void setTrickleIntervalMs(int ms) { trickleIntervalMs_ = ms; }
+    void setTrickleIntervalMs(int ms);
     void clearReply(int act);
     // Loads "<act>.json" files of a folder as replies; the number loaded.
     int loadFixtures(const std::string& folder);
@@ -125,7 +125,7 @@ public:
     void setDuplicatePayRecord(const std::string& id, int pidx);
     // Ends every held reply, now and until a new Hold fault is set.
     void releaseHeld();
-    void setHoldLimitMs(int ms) { holdLimitMs_ = ms; }
+    void setHoldLimitMs(int ms);
 
     // Closes the listener so that connections are refused; reopening binds
     // the same port again.
@@ -174,7 +174,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable held_;
     bool released_ = true;  // held replies go once this is set
-    int holdLimitMs_ = 10000;
+    int holdLimitMs_ = 10000;        // under mutex_, as all below
     size_t maxRequestBytes_ = kMaxRequestBytes;
     int trickleIntervalMs_ = 1000;
     std::string defaultReply_;

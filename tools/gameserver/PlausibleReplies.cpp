@@ -66,11 +66,12 @@ constexpr int kPvpPageAct = 1033;
 constexpr int kPvpNameAct = 1035;
 constexpr int kPvpPortraitAct = 1036;
 
+// The value as JSON text; an empty object when it cannot be written (a
+// number that is not finite).
 std::string toText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return buffer.GetString();
+    return value.Accept(writer) ? buffer.GetString() : "{}";
 }
 
 bool parseObject(const std::string& text, rapidjson::Document& doc) {
@@ -135,17 +136,19 @@ void setCardOf(rapidjson::Document& card, const Peer& peer, const std::string& u
     if (auto stored = peer.players.get(uid, head)) setInt(card, "head", std::atoi(stored->c_str()));
 }
 
-// The player's mirror: its PVP card and the heroes of its defence team.
+// The player's mirror: its PVP card and the heroes of its defence team
+// (a JSON array); null when the heroes do not read as one.
 rapidjson::Value mirrorOf(const rapidjson::Document& page, const std::string& heroes,
                           rapidjson::Document::AllocatorType& alloc) {
+    rapidjson::Document cList;
+    cList.Parse(heroes.c_str(), heroes.size());
+    if (cList.HasParseError() || !cList.IsArray()) return rapidjson::Value();
     rapidjson::Value mirror(rapidjson::kObjectType);
     for (const char* key : {"uid", "name", "head", "pm", "exc", "exc_pz"}) {
         auto member = page.FindMember(key);
         if (member == page.MemberEnd()) continue;
         mirror.AddMember(rapidjson::Value(key, alloc), rapidjson::Value(member->value, alloc), alloc);
     }
-    rapidjson::Document cList;
-    cList.Parse(heroes.c_str(), heroes.size());
     mirror.AddMember("cList", rapidjson::Value(cList, alloc), alloc);
     return mirror;
 }
@@ -312,8 +315,10 @@ std::string PlausibleReplies::opponents(const ServerRequest& request, const std:
     rapidjson::Document page;
     objectOf(pvpPage(request, peer.fixtureOf(kPvpPageAct), peer), page);
     auto& alloc = reply.GetAllocator();
+    rapidjson::Value mirror = mirrorOf(page, heroes, alloc);
+    if (mirror.IsNull()) return toText(reply);
     rapidjson::Value list(rapidjson::kArrayType);
-    list.PushBack(mirrorOf(page, heroes, alloc), alloc);
+    list.PushBack(mirror, alloc);
     auto offered = reply.FindMember("userList");
     if (offered != reply.MemberEnd() && offered->value.IsArray())
         for (rapidjson::Value& opponent : offered->value.GetArray()) list.PushBack(opponent, alloc);

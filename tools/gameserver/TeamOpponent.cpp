@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -47,7 +48,8 @@ bool wholeNumber(const std::string& field, int* out) {
     return true;
 }
 
-// Digits with at most one point and a leading minus.
+// Digits with at most one point and a leading minus, of a finite double
+// (309 digits and more are not).
 bool decimal(const std::string& field, double* out) {
     size_t digits = 0;
     size_t points = 0;
@@ -62,7 +64,7 @@ bool decimal(const std::string& field, double* out) {
     }
     if (digits == 0 || points > 1) return false;
     *out = std::strtod(field.c_str(), nullptr);
-    return true;
+    return std::isfinite(*out);
 }
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
@@ -70,15 +72,13 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 bool writeInt(Writer& w, const std::string& key, const std::string& field) {
     int value = 0;
     if (!wholeNumber(field, &value)) return false;
-    w.Key(key.c_str());
-    w.Int(value);
-    return true;
+    return w.Key(key.c_str()) && w.Int(value);
 }
 
 bool writeHero(Writer& w, const std::string& segment) {
     const std::vector<std::string> f = split(segment, ',');
     if (f.size() != kFields) return false;
-    w.StartObject();
+    if (!w.StartObject()) return false;
     size_t at = 0;
     for (const char* key : kHeadKeys)
         if (!writeInt(w, key, f[at++])) return false;
@@ -89,12 +89,9 @@ bool writeHero(Writer& w, const std::string& segment) {
             if (!writeInt(w, id + suffix, f[at++])) return false;
         double skill = 0;
         if (!decimal(f[at++], &skill)) return false;
-        w.Key((id + "_atx").c_str());
-        w.Double(skill);
+        if (!w.Key((id + "_atx").c_str()) || !w.Double(skill)) return false;
     }
-    if (!writeInt(w, "xid", f[at])) return false;
-    w.EndObject();
-    return true;
+    return writeInt(w, "xid", f[at]) && w.EndObject();
 }
 
 } // namespace
@@ -102,7 +99,7 @@ bool writeHero(Writer& w, const std::string& segment) {
 bool TeamOpponent::heroList(const std::string& text, std::string* json, int* heroes) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
-    w.StartArray();
+    if (!w.StartArray()) return false;
     int count = 0;
     if (!text.empty()) {
         for (const std::string& segment : split(text, '|')) {
@@ -110,7 +107,7 @@ bool TeamOpponent::heroList(const std::string& text, std::string* json, int* her
             ++count;
         }
     }
-    w.EndArray();
+    if (!w.EndArray()) return false;
     if (json) *json = buffer.GetString();
     if (heroes) *heroes = count;
     return true;

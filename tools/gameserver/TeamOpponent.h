@@ -20,7 +20,8 @@ public:
 
     // The "cList" array of the text's heroes, in order, as JSON text, and
     // their number; false (outputs untouched) when a segment does not hold
-    // 32 whole numbers in int range (decimals only in the skill bonuses).
+    // 32 whole numbers in int range (decimals only in the skill bonuses,
+    // each a finite double).
     // The empty text is the empty team.
     static bool heroList(const std::string& text, std::string* json, int* heroes = nullptr);
 };

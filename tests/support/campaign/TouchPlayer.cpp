@@ -120,7 +120,7 @@ AssertionResult TouchPlayer::checkReport(const std::string& path) {
     std::string value, error;
     if (!play::ReportValue::at("{" + GameReport::gameReportJsonMembers() + "}", path, value, error))
         return AssertionFailure() << error;
-    record("check report " + path + " " + play::quotedScriptWord(value));
+    record("check report " + path + " " + play::scriptWord(value));
     recordedFrame_ = play_.framesRun();
     return AssertionSuccess();
 }
