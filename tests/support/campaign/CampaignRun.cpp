@@ -111,16 +111,17 @@ AssertionResult sameModeRecords(const std::string& folder) {
     const USER_WUJIN_INFO& w = userWuJinInfo;
     AssertionResult r = sameRecord(
         folder, "the endless run record",
-        "select time, f_n_list, num, max_fen, dmax_fen, p_fen, p_num, plist, pend_num, pend_win from user_wujin",
+        "select time, f_n_list, num, max_fen, dmax_fen, p_fen, p_num, plist from user_wujin",
         line(to_string(w.time), w.f_n_list, to_string(w.num), to_string(w.max_fen), to_string(w.dmax_fen),
-             to_string(w.p_fen), to_string(w.p_num), w.plist, to_string(w.pend_num), to_string(w.pend_win)));
+             to_string(w.p_fen), to_string(w.p_num), w.plist));
     const USER_PVP_SETTING& p = pvpSetting;
     if (r)
         r = sameRecord(folder, "the PVP settings",
-                       "select pvp_atk_f_n_list, pvp_def_f_n_list, time, num, exc, pend_serial, last_serial from "
-                       "pvp_setting",
+                       "select pvp_atk_f_n_list, pvp_def_f_n_list, time, num, exc from pvp_setting",
                        line(p.pvp_atk_f_n_list, p.pvp_def_f_n_list, to_string(p.time), to_string(p.num),
-                            to_string(p.exc), to_string(p.pend_serial), to_string(p.last_serial)));
+                            to_string(p.exc)));
+    // Every fight of the day reached the server and was applied.
+    if (r) r = sameRecord(folder, "the mode fights waiting", "select mode, serial from mode_outcome where serial <> 0", "");
     if (r) {
         std::vector<const USER_GOODS_INFO*> held;
         for (const USER_GOODS_INFO& g : userGoodsList)
