@@ -70,6 +70,8 @@ protected:
 
     ::testing::AssertionResult foughtToTheEnd() {
         if (auto r = continueRun(); !r) return r;
+        // Sped up: every road ends at normal speed.
+        if (auto r = PlayDriver().tap("name=menu_kj"); !r) return r;
         if (auto r = fightToResult(); !r) return r;
         if (screen()->isWin != wins()) return ::testing::AssertionFailure() << "the other outcome";
         return ::testing::AssertionSuccess();
@@ -298,6 +300,24 @@ TEST_P(ModeOutcomeFixture, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ModeOutcomeFixture, ::testing::ValuesIn(rows()), rowName);
+
+// Another modal request of the screen's node is out when the end delay is
+// over: the result goes as soon as that one ends, and the result opens.
+class EndlessHeldUpResult : public EndlessFightFixture {};
+
+TEST_F(EndlessHeldUpResult, GoesWhenTheOtherRequestOfTheNodeEnds) {
+    server_->setFault(NetAct::kEndlessRanking, gameserver::Fault::Hold, 1);
+    ASSERT_TRUE(continueRun());
+    ASSERT_TRUE(fightToResult());
+    ASSERT_TRUE(screen()->isWin);
+    screen()->curlHttp->sendData(NetAct::kEndlessRanking, NetMode::kModal);
+    frames(90);
+    EXPECT_TRUE(server_->requestsOf(NetAct::kEndlessResult).empty()) << "the node takes no second modal request";
+    server_->releaseHeld();
+    ASSERT_TRUE(waitFor([] { return screen()->resultLayer->isVisible(); }, 900, "the result"));
+    EXPECT_EQ(server_->requestsOf(NetAct::kEndlessResult).size(), 1u);
+    EXPECT_EQ(storedInt("select p_num from user_wujin"), 2);
+}
 
 } // namespace
 } // namespace endlesstest

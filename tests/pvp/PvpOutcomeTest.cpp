@@ -17,6 +17,8 @@
 
 #include "data/DBTool.h"
 #include "net/NetActTable.h"
+#include "engine/Sprite.h"
+#include "pvp/UI_PVP_TopLayer.h"
 #include "engine/MenuItemSprite.h"
 #include "tool/UI_MsgBox.h"
 
@@ -81,6 +83,8 @@ protected:
         if (!win)
             for (const auto& f : screen_->enNPCList) f->npcInfo.ap *= 40;
         strongGates();
+        // Sped up: every road ends at normal speed.
+        if (!tap(screen_->topLayer->speedNormal)) return ::testing::AssertionFailure() << "no speed button";
         if (auto r = fightEnds(); !r) return r;
         if (screen_->isWin != win) return ::testing::AssertionFailure() << "the other outcome";
         return ::testing::AssertionSuccess();
@@ -301,5 +305,87 @@ TEST_P(PvpOutcome, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, PvpOutcome, ::testing::ValuesIn(rows()), rowName);
+
+// A report on its way: the challenge while it waits, one copy at a time,
+// and a report held up by another request of the node.
+class PvpWaitingOutcome : public PvpOutcomeFixture {
+protected:
+    // A won fight whose report the server refused and whose retry box the
+    // player closed: back in the lobby with it waiting.
+    ::testing::AssertionResult wonAndLeftWaiting() {
+        server_->setFault(NetAct::kPvpResult, gameserver::Fault::ServerError, 1);
+        if (auto r = foughtTo(true); !r) return r;
+        UI_MsgBox* box = retryBox();
+        if (!box) return ::testing::AssertionFailure() << "no retry box";
+        box->bkSH(nullptr);
+        return inLobby();
+    }
+    // A challenge's box, if one shows, is answered with its OK.
+    void challengeAndOk() {
+        tap(named(screen_->pvpReady, "pvp_menu_tz"));
+        step(kFrame, 10);
+        if (auto* box = dynamic_cast<UI_MsgBox*>(named(screen_->pvpReady, "mode_fight_waiting"))) {
+            tap(box->getOkItem());
+            step(kFrame, 10);
+        }
+    }
+};
+
+TEST_F(PvpWaitingOutcome, ChallengeTapsWhileItsCopyIsOutSendNoOtherCopy) {
+    ASSERT_TRUE(wonAndLeftWaiting());
+    leave();
+    server_->clearRecords();
+    server_->setFault(NetAct::kPvpResult, gameserver::Fault::Hold, 1);
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return reports().size() == 1; }, 600)) << "the entry's copy";
+    for (int i = 0; i < 5; ++i) challengeAndOk();
+    EXPECT_EQ(reports().size(), 1u) << "one copy in flight";
+    EXPECT_NE(screen_->gameState, 1);
+    server_->releaseHeld();
+    ASSERT_TRUE(pumpUntil([&] { return keptOutcome(kPvp).serial == 0; }, 900));
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_EQ(fightsLeft(), kFightsAtStart - 1);
+}
+
+TEST_F(PvpWaitingOutcome, WhileTheServerRefusesEveryChallengeTellsThePlayerAndTriesAgain) {
+    const Purse before = storedPurse();
+    ASSERT_TRUE(wonAndLeftWaiting());
+    server_->setFault(NetAct::kPvpResult, gameserver::Fault::ServerError);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(challengeHeldThenOk());
+        UI_MsgBox* box = retryBox();
+        ASSERT_NE(box, nullptr) << "the copy sent again is refused again";
+        box->bkSH(nullptr);
+        step(kFrame, 10);
+        EXPECT_NE(screen_->gameState, 1) << "no fight starts";
+        EXPECT_EQ(fightsLeft(), kFightsAtStart);
+    }
+    EXPECT_EQ(reports().size(), 4u);
+    // The server answers again: the next try counts it, then a fight starts.
+    server_->clearFaults();
+    const Kept kept = keptOutcome(kPvp);
+    ASSERT_TRUE(challengeHeldThenOk());
+    ASSERT_TRUE(pumpUntil([&] { return keptOutcome(kPvp).serial == 0; }, 900));
+    EXPECT_EQ(fightsLeft(), kFightsAtStart - 1);
+    EXPECT_EQ(storedPurse(), withRewards(before, kept.rewards));
+    ASSERT_TRUE(curtainOpen());
+    ASSERT_TRUE(challenge());
+}
+
+// Another modal request of the screen's node is out when the end delay is
+// over: the report goes as soon as that one ends, and the result opens.
+TEST_F(PvpWaitingOutcome, AReportHeldUpByAnotherRequestOfTheNodeGoesWhenThatEnds) {
+    server_->setFault(NetAct::kPvpRanking, gameserver::Fault::Hold, 1);
+    ASSERT_TRUE(foughtTo(true));
+    screen_->curlHttp->sendData(NetAct::kPvpRanking, NetMode::kModal);
+    step(kFrame, 90);
+    EXPECT_TRUE(reports().empty()) << "the node takes no second modal request";
+    server_->releaseHeld();
+    ASSERT_TRUE(resultShown());
+    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_EQ(fightsLeft(), kFightsAtStart - 1);
+}
 
 } // namespace
