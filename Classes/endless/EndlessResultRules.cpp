@@ -31,7 +31,7 @@ Range premiumRange(int tier) {
 
 } // namespace
 
-int itemChance(int n) { return n > 4 ? std::min(150, n * 10) : 0; }
+int itemChance(int n) { return n > 4 ? static_cast<int>(std::min(150LL, n * 10LL)) : 0; }
 
 int premiumChance(int n) { return n > 19 ? 0 : itemChance(n); }
 
