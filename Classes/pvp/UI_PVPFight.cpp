@@ -242,6 +242,7 @@ void UI_PVP::toNetPVPResultCallBack(const MODE_OUTCOME_INFO& applied) {
 
 void UI_PVP::fightLoadingToAtkZR() {
     unschedule("mainThread");
+    report.clear();
     if (resultLayer) resultLayer->closeResult();
     for (FightDoor_PVP* gate : {myDoor, enDoor}) {
         if (gate) gate->playDoorArm(0);

@@ -261,7 +261,7 @@ TEST_P(ModeOutcomeFixture, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
     // The server: every copy the same, with the fight's number.
     const auto sent = results();
     EXPECT_EQ(copiesOfOne(sent, "p2"), copies);
-    if (copies > 0) {
+    if (copies > 0 && !sent.empty()) {
         EXPECT_EQ(sent.front().field("p2"), std::to_string(fightNo()));
     }
     // The device: applied once, nothing waits.
@@ -279,6 +279,9 @@ TEST_P(ModeOutcomeFixture, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
         EXPECT_EQ(storedText("select plist from user_wujin"), "");
     }
     if (counted) {
+        if (win) {
+            EXPECT_FALSE(storedPurse() == before) << "the win gave its reward";
+        }
         EXPECT_EQ(storedPurse(), win ? withRewards(before, kept.rewards) : before);
         EXPECT_EQ(std::count(kept.rewards.begin(), kept.rewards.end(), ',') , win ? 2 : 0) << "one reward on a win";
     } else if (row.road == Road::KeepFails) {
@@ -303,7 +306,40 @@ INSTANTIATE_TEST_SUITE_P(Roads, ModeOutcomeFixture, ::testing::ValuesIn(rows()),
 
 // Another modal request of the screen's node is out when the end delay is
 // over: the result goes as soon as that one ends, and the result opens.
-class EndlessHeldUpResult : public EndlessFightFixture {};
+class EndlessHeldUpResult : public EndlessFightFixture {
+protected:
+    // A new launch over the same files.
+    void relaunch() {
+        session_.reset();
+        StageSession::Options options;
+        options.world = false;
+        options.gameSql = fixtureWaves();
+        session_.reset(new StageSession(dir_.path(), options, [](const std::string& p) { ADD_FAILURE() << p; }));
+        CurlHttp::setServerBaseURL(server_->baseUrl());
+        enterScene();
+    }
+};
+
+// A won fight at the last fight number a run can hold, its score near the
+// top of the int range, kept by an earlier release: applied at the entry,
+// the run stays at that number and its score at the top instead of wrapping.
+TEST_F(EndlessHeldUpResult, AWinAtTheLastFightNumberKeepsTheRunInTheIntRange) {
+    for (const char* column : {"pend_num INTEGER DEFAULT 0", "pend_p1 INTEGER DEFAULT 0", "pend_gain INTEGER DEFAULT 0",
+                               "pend_win INTEGER DEFAULT 0", "pend_team TEXT DEFAULT ''"})
+        userDB->updateData(std::string("alter table user_wujin add column ") + column);
+    userDB->updateData("update user_wujin set p_num=2147483647,p_fen=2147483000,pend_num=2147483647,"
+                       "pend_p1=2147483647,pend_gain=1000,pend_win=1,pend_team='3,5,1'");
+    relaunch();
+    ASSERT_TRUE(waitFor([] { return storedInt("select p_fen from user_wujin") != 2147483000; }, 900, "the result"));
+    frames(5);
+    EXPECT_EQ(storedInt("select p_num from user_wujin"), 2147483647);
+    EXPECT_EQ(storedInt("select p_fen from user_wujin"), 2147483647);
+    EXPECT_EQ(storedInt("select dmax_fen from user_wujin"), 2147483647);
+    EXPECT_EQ(storedInt("select max_fen from user_wujin"), 2147483647);
+    const auto sent = server_->requestsOf(NetAct::kEndlessResult);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("p2"), "2147483647");
+}
 
 TEST_F(EndlessHeldUpResult, GoesWhenTheOtherRequestOfTheNodeEnds) {
     server_->setFault(NetAct::kEndlessRanking, gameserver::Fault::Hold, 1);

@@ -279,7 +279,7 @@ TEST_P(PvpOutcome, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
     // The server: every copy the same, with the fight's serial and outcome.
     const auto sent = reports();
     EXPECT_EQ(copiesOfOne(sent, "p4"), copies);
-    if (copies > 0) {
+    if (copies > 0 && !sent.empty()) {
         EXPECT_EQ(sent.front().field("p4"), std::to_string(kept.serial));
         EXPECT_EQ(sent.front().field("p2"), win ? "1" : "0");
         EXPECT_EQ(sent.front().field("p1"), "30001");
@@ -291,6 +291,7 @@ TEST_P(PvpOutcome, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
     EXPECT_EQ(pvpSetting.num, fightsLeft());
     EXPECT_EQ(storedPurse(), gives ? withRewards(before, kept.rewards) : before);
     if (gives) {
+        EXPECT_FALSE(storedPurse() == before) << "the win gave its rewards";
         EXPECT_EQ(std::count(kept.rewards.begin(), kept.rewards.end(), '|'), 2) << "three rewards";
     }
     // The player: the result at the fight, with the rewards given, or the notice.
@@ -372,6 +373,21 @@ TEST_F(PvpWaitingOutcome, WhileTheServerRefusesEveryChallengeTellsThePlayerAndTr
     EXPECT_EQ(storedPurse(), withRewards(before, kept.rewards));
     ASSERT_TRUE(curtainOpen());
     ASSERT_TRUE(challenge());
+}
+
+// The serial after the last one a device can give is 1 again: an earlier
+// release's last serial 2147483647, the next fight reports serial 1.
+TEST_F(PvpWaitingOutcome, AfterTheLastSerialTheNextFightsIsOne) {
+    userDB->updateData("alter table pvp_setting add column pend_serial INTEGER DEFAULT 0");
+    userDB->updateData("alter table pvp_setting add column last_serial INTEGER DEFAULT 0");
+    userDB->updateData("update pvp_setting set pend_serial=0,last_serial=2147483647");
+    relaunch();
+    ASSERT_TRUE(foughtTo(true));
+    ASSERT_TRUE(resultShown());
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("p4"), "1");
+    EXPECT_EQ(fightsLeft(), kFightsAtStart - 1);
 }
 
 // Another modal request of the screen's node is out when the end delay is
