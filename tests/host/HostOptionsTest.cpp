@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--writable", ""}, false, "needs a value"},
         OptionCase{{"--script", "s.txt", "--verbose", "--report"}, true, ""},
         OptionCase{{"--script"}, false, "needs a value"},
-        OptionCase{{"--script", "s.txt", "--frames", "10"}, false, "--frames does not go with --script"}));
+        OptionCase{{"--script", "s.txt", "--frames", "10"}, false, "--frames does not go with --script"},
+        OptionCase{{"--script", "s.txt", "--kill-at", "300"}, true, ""},
+        OptionCase{{"--kill-at", "0"}, false, "--kill-at"},
+        OptionCase{{"--kill-at", "soon"}, false, "--kill-at"}));
 
 TEST(HostOptions, ValuesLandInTheirFields) {
     HostOptionsResult r = parseHostOptions({"--assets", "/a", "--writable", "/w", "--frames", "5",
@@ -61,6 +64,8 @@ TEST(HostOptions, ValuesLandInTheirFields) {
     EXPECT_FALSE(r.options.realtime);
     EXPECT_TRUE(r.options.verbose);
     EXPECT_TRUE(parseHostOptions({"--script", "/s"}).options.scriptFile == "/s");
+    EXPECT_EQ(parseHostOptions({"--kill-at", "301"}).options.killAtFrame, 301);
+    EXPECT_EQ(r.options.killAtFrame, 0) << "never, unless asked";
 }
 
 TEST(HostOptions, DefaultsComeFromTheEnvironment) {

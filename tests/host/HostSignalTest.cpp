@@ -1,4 +1,5 @@
-// The host ends its loop cleanly on SIGTERM and SIGINT.
+// The host ends its loop cleanly on SIGTERM and SIGINT; --kill-at ends it
+// as the system kills an app.
 #include "TestSupport.h"
 
 #include <rapidjson/document.h>
@@ -46,5 +47,27 @@ TEST_P(HostSignal, EndsTheLoopAndStillReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TermAndInt, HostSignal, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(HostKill, TheKillOptionEndsTheProcessWithSigkillAfterThatFrame) {
+    testsupport::TempDir dir;
+    const std::string writable = dir.file("w");
+    const std::string out = dir.file("out");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
+        const std::string program = testsupport::hostProgram();
+        execl(program.c_str(), program.c_str(), "--writable", writable.c_str(), "--frames", "600", "--kill-at", "30",
+              "--report", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_TRUE(testsupport::readFile(out).empty()) << "no report: nothing ran after the kill";
+    EXPECT_TRUE(std::filesystem::exists(writable + "/USER.db")) << "the game had started";
+}
 
 } // namespace
