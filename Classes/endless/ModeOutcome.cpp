@@ -78,13 +78,13 @@ void notify(const std::string& text) {
 void applyWaiting(int mode, const MODE_OUTCOME_INFO& o) {
     ModeState& s = of(mode);
     if (Game_Unpack::applyModeOutcome(o) != Game_Unpack::GrantOutcome::Granted) {
-        PLOG_E(kTag, "%s fight %i: its result could not be saved; it waits", nameOf(mode), o.serial);
+        PLOG_E(kTag, "%s outcome %i: its application could not be saved; it waits", nameOf(mode), o.serial);
         notify(Tool::getString("STR_TS_RESULT_SAVE_FAILED"));
         if (s.hooks.notSaved) s.hooks.notSaved(o);
         return;
     }
     const std::string notice = ModeOutcome::noticeOf(o);
-    PLOG_I(kTag, "%s fight %i applied: %s", nameOf(mode), o.serial, notice.c_str());
+    PLOG_I(kTag, "%s outcome %i applied: %s", nameOf(mode), o.serial, notice.c_str());
     const bool shown = s.hooks.applied && s.hooks.applied(o);
     if (!shown) notify(notice);
 }
@@ -103,7 +103,7 @@ void heard(int mode) {
     }
     const MODE_OUTCOME_INFO o = Game_Unpack::loadModeOutcome(mode);
     if (o.serial == 0 || o.serial != serial) {
-        PLOG_I(kTag, "%s: a reply to a copy of fight %i, which is not waiting; nothing changes", nameOf(mode), serial);
+        PLOG_I(kTag, "%s: a reply to a copy of outcome %i, which is not waiting; nothing changes", nameOf(mode), serial);
         return;
     }
     if (!o.decided) return;
@@ -136,7 +136,8 @@ bool ModeOutcome::keep(const MODE_OUTCOME_INFO& o) {
         PLOG_E(kTag, "%s: the fight's result could not be kept; nothing is sent or counted", nameOf(o.mode));
         return false;
     }
-    PLOG_I(kTag, "%s fight %i kept: %s, fight %i", nameOf(o.mode), o.serial, o.win ? "won" : "lost", o.p2);
+    PLOG_I(kTag, "%s outcome %i kept: %s (p1 %i, p2 %i, p4 %i)", nameOf(o.mode), o.serial, o.win ? "won" : "lost", o.p1,
+           o.p2, o.p4);
     return true;
 }
 
@@ -163,7 +164,7 @@ ModeOutcome::Sent ModeOutcome::send(int mode, CurlHttp* layer, int netMode) {
     s.layer = layer;
     s.out = id;
     remember(s, Copy{id, o.serial});
-    PLOG_I(kTag, "%s fight %i sent", nameOf(mode), o.serial);
+    PLOG_I(kTag, "%s outcome %i sent", nameOf(mode), o.serial);
     return Sent::Sent;
 }
 
@@ -200,7 +201,7 @@ bool ModeOutcome::FieldReport::givenUp(CurlHttp* layer) {
         state_ = State::Out;
     }
     if (inFlight(mode_)) return false;
-    PLOG_I(kTag, "%s fight %i waits for a later entry", nameOf(mode_), serial_);
+    PLOG_I(kTag, "%s outcome %i waits for a later entry", nameOf(mode_), serial_);
     clear();
     return true;
 }

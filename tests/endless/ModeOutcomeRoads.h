@@ -119,21 +119,28 @@ inline Kept keptOutcome(int mode) {
     return k;
 }
 
-// The purse once the rewards of the text are given.
-inline Purse withRewards(Purse p, const std::string& rewards) {
+// Each reward of a kept outcome's text ("kind,value,level|..."): kinds 0
+// coins, 1 premium currency, 2 stamina, 4 item.
+template <typename Each>
+void forEachReward(const std::string& rewards, Each each) {
     size_t at = 0;
     while (at < rewards.size()) {
         size_t end = rewards.find('|', at);
         if (end == std::string::npos) end = rewards.size();
         int kind = 0, value = 0, level = 0;
-        if (std::sscanf(rewards.substr(at, end - at).c_str(), "%d,%d,%d", &kind, &value, &level) == 3) {
-            if (kind == 0) p.coins += value;
-            if (kind == 1) p.gold += value;
-            if (kind == 2) p.tlz += value;
-            if (kind == 4) p.items += 1;
-        }
+        if (std::sscanf(rewards.substr(at, end - at).c_str(), "%d,%d,%d", &kind, &value, &level) == 3) each(kind, value);
         at = end + 1;
     }
+}
+
+// The purse once the rewards of the text are given.
+inline Purse withRewards(Purse p, const std::string& rewards) {
+    forEachReward(rewards, [&p](int kind, int value) {
+        if (kind == 0) p.coins += value;
+        if (kind == 1) p.gold += value;
+        if (kind == 2) p.tlz += value;
+        if (kind == 4) p.items += 1;
+    });
     return p;
 }
 
@@ -162,25 +169,28 @@ inline std::string noticeText(int mode, bool win, int fightNo, int gain, const s
     const std::string outcome = Tool::getString(win ? "STR_MODE_FIGHT_WON" : "STR_MODE_FIGHT_LOST");
     std::string text = mode == 2 ? Tool::getStringFormat("STR_PVP_FIGHT_COUNTED", {outcome})
                                  : Tool::getStringFormat("STR_WJ_FIGHT_COUNTED", {fightNo, outcome, gain});
-    size_t at = 0;
-    while (at < rewards.size()) {
-        size_t end = rewards.find('|', at);
-        if (end == std::string::npos) end = rewards.size();
-        int kind = 0, value = 0, level = 0;
-        if (std::sscanf(rewards.substr(at, end - at).c_str(), "%d,%d,%d", &kind, &value, &level) == 3) {
-            if (kind == 0) text += Tool::getStringFormat("STR_MODE_GAVE_COINS", {value});
-            if (kind == 1) text += Tool::getStringFormat("STR_MODE_GAVE_GOLD", {value});
-            if (kind == 2) text += Tool::getStringFormat("STR_MODE_GAVE_TLZ", {value});
-            if (kind == 4) {
-                const auto item = npcGoodsInfoMap.find(value);
-                text += Tool::getStringFormat("STR_MODE_GAVE_ITEM",
-                                              {item != npcGoodsInfoMap.end() ? item->second.name : std::string()});
-            }
+    forEachReward(rewards, [&text](int kind, int value) {
+        if (kind == 0) text += Tool::getStringFormat("STR_MODE_GAVE_COINS", {value});
+        if (kind == 1) text += Tool::getStringFormat("STR_MODE_GAVE_GOLD", {value});
+        if (kind == 2) text += Tool::getStringFormat("STR_MODE_GAVE_TLZ", {value});
+        if (kind == 4) {
+            const auto item = npcGoodsInfoMap.find(value);
+            text += Tool::getStringFormat("STR_MODE_GAVE_ITEM",
+                                          {item != npcGoodsInfoMap.end() ? item->second.name : std::string()});
         }
-        at = end + 1;
-    }
+    });
     return text;
 }
+
+// The write that keeps an outcome, or the one that applies it (its row's
+// serial back to 0), made to fail; and the end of that.
+inline void refuseOutcomeWrites(bool keeping) {
+    userDB->updateData(keeping ? "create trigger refuse_outcome before insert on mode_outcome "
+                                 "begin select raise(abort, 'refused'); end"
+                               : "create trigger refuse_outcome before update of serial on mode_outcome "
+                                 "when new.serial = 0 begin select raise(abort, 'refused'); end");
+}
+inline void allowOutcomeWrites() { userDB->updateData("drop trigger refuse_outcome"); }
 
 // The notice that the result could not be saved.
 inline std::string notSavedText() { return Tool::getString("STR_TS_RESULT_SAVE_FAILED"); }

@@ -9,7 +9,6 @@
 #include "EndlessFightFixture.h"
 #include "ModeOutcomeRoads.h"
 
-#include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
 
@@ -30,10 +29,26 @@ using testsupport::PlayDriver;
 
 constexpr int kEndless = 1;  // mode_outcome's endless row
 
+// The endless fixture with a new launch over the same files, as after a kill.
+class EndlessRelaunch : public EndlessFightFixture {
+protected:
+    void relaunch() {
+        session_.reset();
+        StageSession::Options options;
+        options.world = false;
+        options.gameSql = fixtureWaves();
+        session_.reset(new StageSession(dir_.path(), options, [](const std::string& p) { ADD_FAILURE() << p; }));
+        CurlHttp::setServerBaseURL(server_->baseUrl());
+        afterRelaunch();
+        enterScene();
+    }
+    virtual void afterRelaunch() {}
+};
+
 // The run before the fight: won at fight 1 by heroes at level 20, or lost
 // deep in the run (fight 90) by heroes at level 0. Either way its score is
 // 400, the day's best 500 and the best ever 700.
-class ModeOutcomeFixture : public EndlessFightFixture, public ::testing::WithParamInterface<Row> {
+class ModeOutcomeFixture : public EndlessRelaunch, public ::testing::WithParamInterface<Row> {
 protected:
     bool wins() const { return GetParam().win; }
     int fightNo() const { return wins() ? 1 : 90; }
@@ -45,7 +60,7 @@ protected:
     int heroLevel() const override { return wins() ? 20 : 0; }
 
     void SetUp() override {
-        EndlessFightFixture::SetUp();
+        EndlessRelaunch::SetUp();
         keepStartScreenSheets();
     }
     // The notices' picture: the start screen keeps its sheet for the process.
@@ -54,18 +69,9 @@ protected:
         Tool::initPlistCache(sheet, 1);
     }
 
-    // A new launch after the process was killed: the files as they are.
-    void relaunch() {
-        session_.reset();
-        engine::HttpClient::destroyInstance();
-        StageSession::Options options;
-        options.world = false;
-        options.gameSql = fixtureWaves();
-        session_.reset(new StageSession(dir_.path(), options, [](const std::string& p) { ADD_FAILURE() << p; }));
-        CurlHttp::setServerBaseURL(server_->baseUrl());
+    void afterRelaunch() override {
         fightLoseTSGetLBNum = 0;
         keepStartScreenSheets();
-        enterScene();
     }
 
     ::testing::AssertionResult foughtToTheEnd() {
@@ -228,19 +234,17 @@ TEST_P(ModeOutcomeFixture, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
         break;
     }
     case Road::KeepFails:
-        userDB->updateData("create trigger refuse_keep before insert on mode_outcome "
-                           "begin select raise(abort, 'refused'); end");
+        refuseOutcomeWrites(true);
         ASSERT_TRUE(foughtToTheEnd());
         ASSERT_TRUE(onReadyScreen()) << "back to the ready screen";
         EXPECT_TRUE(shownText(notSavedText())) << "the player is told";
         frames(60);
-        userDB->updateData("drop trigger refuse_keep");
+        allowOutcomeWrites();
         counted = false;
         copies = 0;
         break;
     case Road::ApplyFails:
-        userDB->updateData("create trigger refuse_apply before update of serial on mode_outcome when new.serial = 0 "
-                           "begin select raise(abort, 'refused'); end");
+        refuseOutcomeWrites(false);
         ASSERT_TRUE(foughtToTheEnd());
         keep();
         ASSERT_TRUE(onReadyScreen()) << "back to the ready screen";
@@ -250,7 +254,7 @@ TEST_P(ModeOutcomeFixture, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
         EXPECT_EQ(storedPurse(), before);
         EXPECT_EQ(storedInt("select p_num from user_wujin"), fightNo());
         EXPECT_EQ(fightLoseTSGetLBNum, 0);
-        userDB->updateData("drop trigger refuse_apply");
+        allowOutcomeWrites();
         ASSERT_TRUE(continueHeldThenOk());
         ASSERT_TRUE(applied());
         noticed = true;
@@ -306,19 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, ModeOutcomeFixture, ::testing::ValuesIn(rows()),
 
 // Another modal request of the screen's node is out when the end delay is
 // over: the result goes as soon as that one ends, and the result opens.
-class EndlessHeldUpResult : public EndlessFightFixture {
-protected:
-    // A new launch over the same files.
-    void relaunch() {
-        session_.reset();
-        StageSession::Options options;
-        options.world = false;
-        options.gameSql = fixtureWaves();
-        session_.reset(new StageSession(dir_.path(), options, [](const std::string& p) { ADD_FAILURE() << p; }));
-        CurlHttp::setServerBaseURL(server_->baseUrl());
-        enterScene();
-    }
-};
+class EndlessHeldUpResult : public EndlessRelaunch {};
 
 // A won fight at the last fight number a run can hold, its score near the
 // top of the int range, kept by an earlier release: applied at the entry,

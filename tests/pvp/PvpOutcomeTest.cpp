@@ -246,19 +246,17 @@ TEST_P(PvpOutcome, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
         break;
     }
     case Road::KeepFails:
-        userDB->updateData("create trigger refuse_keep before insert on mode_outcome "
-                           "begin select raise(abort, 'refused'); end");
+        refuseOutcomeWrites(true);
         ASSERT_TRUE(foughtTo(win));
         ASSERT_TRUE(inLobby()) << "back to the lobby";
         EXPECT_TRUE(shownText(notSavedText())) << "the player is told";
         step(kFrame, 60);
-        userDB->updateData("drop trigger refuse_keep");
+        allowOutcomeWrites();
         counted = false;
         copies = 0;
         break;
     case Road::ApplyFails:
-        userDB->updateData("create trigger refuse_apply before update of serial on mode_outcome when new.serial = 0 "
-                           "begin select raise(abort, 'refused'); end");
+        refuseOutcomeWrites(false);
         ASSERT_TRUE(foughtTo(win));
         kept = keptOutcome(kPvp);
         ASSERT_TRUE(inLobby()) << "back to the lobby";
@@ -267,7 +265,7 @@ TEST_P(PvpOutcome, ReachesTheServerOnceIsAppliedOnceAndIsShown) {
         EXPECT_EQ(keptOutcome(kPvp).serial, kept.serial) << "it waits";
         EXPECT_EQ(storedPurse(), before);
         EXPECT_EQ(fightsLeft(), fightsBefore);
-        userDB->updateData("drop trigger refuse_apply");
+        allowOutcomeWrites();
         ASSERT_TRUE(challengeHeldThenOk());
         ASSERT_TRUE(pumpUntil([&] { return keptOutcome(kPvp).serial == 0; }, 900));
         noticed = true;
