@@ -134,6 +134,7 @@ int ModeOutcome::newSerial(int mode) { return Game_Unpack::nextModeSerial(waitin
 bool ModeOutcome::keep(const MODE_OUTCOME_INFO& o) {
     if (!known(o.mode) || !Game_Unpack::keepModeOutcome(o)) {
         PLOG_E(kTag, "%s: the fight's result could not be kept; nothing is sent or counted", nameOf(o.mode));
+        Tool::createMsgLabel(Tool::getString("STR_TS_RESULT_SAVE_FAILED"));
         return false;
     }
     PLOG_I(kTag, "%s outcome %i kept: %s (p1 %i, p2 %i, p4 %i)", nameOf(o.mode), o.serial, o.win ? "won" : "lost", o.p1,

@@ -58,7 +58,8 @@ public:
     // The serial a new outcome of the mode takes.
     static int newSerial(int mode);
     // Keeps o (its serial from newSerial) as the mode's waiting outcome;
-    // false, with nothing kept, when it cannot be written.
+    // false, with nothing kept, when it cannot be written (the player is
+    // told that the result could not be saved).
     static bool keep(const MODE_OUTCOME_INFO& o);
     // A copy of the waiting outcome through the layer in that request mode.
     static Sent send(int mode, CurlHttp* layer, int netMode);

@@ -288,9 +288,7 @@ void UI_WJ::fightOver(bool win) {
     }
     pjType = EndlessRunRules::rating(win, inFightNum, alive);
     if (!keepOutcome()) {
-        // Nothing kept, nothing sent, nothing counted: the player is told
-        // and goes back to the ready screen; the run stays at this fight.
-        Tool::createMsgLabel(Tool::getString("STR_TS_RESULT_SAVE_FAILED"));
+        // Nothing kept, sent or counted: back to the ready screen, the player told.
         skillPause.resetTimeScale();
         leaveFinishedField();
         return;

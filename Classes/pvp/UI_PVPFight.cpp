@@ -163,9 +163,7 @@ void UI_PVP::fightOver(bool win) {
     }
     isWin = win;
     if (!keepOutcome(win)) {
-        // Nothing kept, nothing sent, nothing counted: the player is told
-        // (ModeOutcome) and goes back to the lobby.
-        Tool::createMsgLabel(Tool::getString("STR_TS_RESULT_SAVE_FAILED"));
+        // Nothing kept, sent or counted: back to the lobby, the player told.
         skillPause.resetTimeScale();
         leaveFinishedField();
         return;
