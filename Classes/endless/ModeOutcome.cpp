@@ -145,7 +145,9 @@ bool ModeOutcome::keep(const MODE_OUTCOME_INFO& o) {
 bool ModeOutcome::inFlight(int mode) {
     if (!known(mode)) return false;
     ModeState& s = of(mode);
-    if (s.out != 0 && s.layer && s.layer->mayBeAnswered(s.out)) return true;
+    // A retry box no longer on screen (its screen has gone) is never answered.
+    if (s.out != 0 && s.layer && (s.layer->isRunning() ? s.layer->mayBeAnswered(s.out) : s.layer->isOut(s.out)))
+        return true;
     s.out = 0;
     s.layer.reset();
     return false;

@@ -373,6 +373,19 @@ TEST_F(PvpWaitingOutcome, WhileTheServerRefusesEveryChallengeTellsThePlayerAndTr
     ASSERT_TRUE(challenge());
 }
 
+// A retry box that went with its screen (the scene left while it was open)
+// is never answered: the next entry sends the report again.
+TEST_F(PvpWaitingOutcome, AReportWhoseRetryBoxWentWithItsScreenGoesAtTheNextEntry) {
+    server_->setFault(NetAct::kPvpResult, gameserver::Fault::ServerError, 1);
+    ASSERT_TRUE(foughtTo(true));
+    ASSERT_NE(retryBox(), nullptr);
+    leave();
+    ASSERT_NE(enter(), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return keptOutcome(kPvp).serial == 0; }, 900)) << "sent and applied at the entry";
+    EXPECT_EQ(reports().size(), 2u);
+    EXPECT_EQ(fightsLeft(), kFightsAtStart - 1);
+}
+
 // The serial after the last one a device can give is 1 again: an earlier
 // release's last serial 2147483647, the next fight reports serial 1.
 TEST_F(PvpWaitingOutcome, AfterTheLastSerialTheNextFightsIsOne) {
