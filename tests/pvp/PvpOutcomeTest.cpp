@@ -388,7 +388,7 @@ TEST_F(PvpWaitingOutcome, AReportWhoseRetryBoxWentWithItsScreenGoesAtTheNextEntr
 
 // The serial after the last one a device can give is 1 again: an earlier
 // release's last serial 2147483647, the next fight reports serial 1.
-TEST_F(PvpWaitingOutcome, AfterTheLastSerialTheNextFightsIsOne) {
+TEST_F(PvpWaitingOutcome, AfterTheLastSerialTheNextFightReportsSerialOne) {
     userDB->updateData("alter table pvp_setting add column pend_serial INTEGER DEFAULT 0");
     userDB->updateData("alter table pvp_setting add column last_serial INTEGER DEFAULT 0");
     userDB->updateData("update pvp_setting set pend_serial=0,last_serial=2147483647");
