@@ -7,6 +7,7 @@
 #include "data/GameGlobal.h"
 #include "data/GameReport.h"
 #include "data/Game_Unpack.h"
+#include "data/Unpack_ModeOutcome.h"
 #include "pvp/UI_PVP_Ready.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -153,15 +154,13 @@ void HostFights::started(const Screen& s, long frame) {
 // The outcome as the mode's record keeps it until the server has it.
 void HostFights::watchOutcome() {
     if (open_.decided || open_.endFrame == 0) return;
-    if (open_.mode == Mode::Endless && userWuJinInfo.pend_num > 0) {
-        open_.decided = true;
-        open_.won = userWuJinInfo.pend_win != 0;
-        open_.gain = userWuJinInfo.pend_gain;
-    } else if (open_.mode == Mode::Pvp && pvpSetting.pend_serial > 0) {
-        open_.decided = true;
-        open_.won = pvpSetting.pend_win != 0;
-        open_.gain = open_.won ? std::max(0, open_.rankGain) : 0;
-    }
+    if (open_.mode == Mode::None) return;
+    const MODE_OUTCOME_INFO o =
+        Game_Unpack::loadModeOutcome(open_.mode == Mode::Endless ? MODE_OUTCOME_ENDLESS : MODE_OUTCOME_PVP);
+    if (o.serial <= 0) return;
+    open_.decided = true;
+    open_.won = o.win != 0;
+    open_.gain = open_.mode == Mode::Endless ? o.gain : open_.won ? std::max(0, open_.rankGain) : 0;
 }
 
 std::string HostFights::fightJson(const Open& f, const Purse& now, long frame) {

@@ -115,6 +115,7 @@ std::string hostUsage() {
            "  --log FILE       also write the log to FILE\n"
            "  --verbose        log debug lines too (default: info and above)\n"
            "  --script FILE    play a touch script, then exit (see the README)\n"
+           "  --kill-at N      end with SIGKILL after frame N, as the system kills an app\n"
            "  --report         print one JSON object describing the state at exit\n"
            "  --dump           print the node tree at exit\n"
            "  --help           this text\n";
@@ -145,7 +146,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--assets" || a == "--writable" || a == "--frames" || a == "--fps" ||
-                 a == "--seed" || a == "--server" || a == "--log" || a == "--script" || a == "--start-time") {
+                 a == "--seed" || a == "--server" || a == "--log" || a == "--script" || a == "--start-time" ||
+                 a == "--kill-at") {
             if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
             if (a == "--assets") o.assetsDir = v;
             else if (a == "--writable") o.writableDir = v;
@@ -155,6 +157,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             else if (a == "--frames") {
                 hasFrames = true;
                 if (!parseLong(v, 0, o.frames)) return fail("--frames needs a whole number >= 0: " + v);
+            } else if (a == "--kill-at") {
+                if (!parseLong(v, 1, o.killAtFrame)) return fail("--kill-at needs a whole number >= 1: " + v);
             } else if (a == "--fps") {
                 if (!parseDouble(v, o.fps)) return fail("--fps needs a number in (0, 10000]: " + v);
             } else if (a == "--seed") {

@@ -20,6 +20,7 @@ struct HostOptions {
     std::string server;        // overrides the server base addresses
     std::string logFile;
     std::string scriptFile;    // touch script to play (see host/play/TouchScript.h)
+    long killAtFrame = 0;      // ends the process with SIGKILL after this frame (0: never)
     bool verbose = false;      // debug lines too (default: info and above)
     bool report = false;
     bool dump = false;

@@ -179,6 +179,8 @@ bool HostRunner::runFrame() {
     stepFrame(dt);
     ++framesRun_;
     progress_.afterFrame(framesRun_);
+    // Nothing after it runs: no background step, no flush, no clean-up.
+    if (options_.killAtFrame > 0 && framesRun_ >= options_.killAtFrame) std::raise(SIGKILL);
     if (options_.realtime) {
         nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
         std::this_thread::sleep_until(nextFrame_);

@@ -103,14 +103,6 @@ struct USER_WUJIN_INFO {
     int p_fen = 0;
     int p_num = 0;
     std::string plist;
-    // A fight whose result waits for the server's reply (pend_num its fight
-    // number, 0 none): the total sent, the score it adds, its outcome and
-    // the team text sent with it.
-    int pend_num = 0;
-    int pend_p1 = 0;
-    int pend_gain = 0;
-    int pend_win = 0;
-    std::string pend_team;
 };
 
 // PVP state (table pvp_setting).
@@ -120,15 +112,51 @@ struct USER_PVP_SETTING {
     int time = 0;
     int num = 0;
     int exc = -1;  // the attack side's gate beast type, -1 none
-    // A fight's outcome the server has not received yet (pend_serial > 0):
-    // the opponent's uid, 1 for a win, the attack beast; the fight's serial
-    // (sent with it, so a resend the server already has counts once) and
-    // the last serial given out.
-    int pend_uid = 0;
-    int pend_win = 0;
-    int pend_exc = 0;
-    int pend_serial = 0;
+};
+
+// ---------------------------------------------------------------- mode fights
+
+// The modes whose fights the server must hear (mode_outcome's mode).
+constexpr int MODE_OUTCOME_ENDLESS = 1;
+constexpr int MODE_OUTCOME_PVP = 2;
+
+// One thing a mode fight gives: kind a Game_Unpack::GrantKind (coins,
+// premium currency, stamina or an item), value the amount or the item id,
+// level an item's forge level.
+struct MODE_REWARD {
+    int kind = 0;
+    int value = 0;
+    int level = 0;
+    bool operator==(const MODE_REWARD& o) const { return kind == o.kind && value == o.value && level == o.level; }
+};
+
+// A mode fight's outcome kept until the server has it (table mode_outcome,
+// one row per mode). serial 0: none waits; otherwise the device's serial of
+// this outcome, the one after last_serial (PVP sends it as p4). p1..p4 and
+// text are the fields of its request (act 1051 or 1037); the rest is what
+// the device applies once the server has it: the rewards, the day's fights
+// it spends (PVP), the score it adds to the run, the run's fight number
+// after it (0: the run is over) and the next fight's phases (endless), and
+// the losses it counts toward the gift-pack offer. decided 0: an outcome an
+// earlier release kept, whose consequences its mode decides before it goes
+// out again.
+struct MODE_OUTCOME_INFO {
+    int mode = 0;
+    int serial = 0;
     int last_serial = 0;
+    int decided = 1;
+    int win = 0;
+    int p1 = 0;
+    int p2 = 0;
+    int p3 = 0;
+    int p4 = 0;
+    std::string text;
+    std::vector<MODE_REWARD> rewards;
+    int spend = 0;
+    int gain = 0;
+    int next_num = 0;
+    std::string next_plist;
+    int loss = 0;
 };
 
 // ---------------------------------------------------------------- game tables: items

@@ -5,6 +5,7 @@
 #include "globals/GlobalReset.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/Unpack_ModeOutcome.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -195,16 +196,17 @@ void writeModes(Writer& w) {
     w.Key("team");
     w.String(e.f_n_list.c_str());
     w.Key("pending");
-    if (e.pend_num > 0) {
+    const MODE_OUTCOME_INFO we = Game_Unpack::loadModeOutcome(MODE_OUTCOME_ENDLESS);
+    if (we.serial > 0) {
         w.StartObject();
         w.Key("fight");
-        w.Int(e.pend_num);
+        w.Int(we.p2);
         w.Key("won");
-        w.Bool(e.pend_win != 0);
+        w.Bool(we.win != 0);
         w.Key("gain");
-        w.Int(e.pend_gain);
+        w.Int(we.gain);
         w.Key("runTotal");
-        w.Int(e.pend_p1);
+        w.Int(we.p1);
         w.EndObject();
     } else {
         w.Null();
@@ -224,17 +226,18 @@ void writeModes(Writer& w) {
     w.String(p.pvp_atk_f_n_list.c_str());
     w.Key("defenceTeam");
     w.String(p.pvp_def_f_n_list.c_str());
+    const MODE_OUTCOME_INFO wp = Game_Unpack::loadModeOutcome(MODE_OUTCOME_PVP);
     w.Key("lastSerial");
-    w.Int(p.last_serial);
+    w.Int(wp.last_serial);
     w.Key("pending");
-    if (p.pend_serial > 0) {
+    if (wp.serial > 0) {
         w.StartObject();
         w.Key("serial");
-        w.Int(p.pend_serial);
+        w.Int(wp.serial);
         w.Key("opponent");
-        w.Int(p.pend_uid);
+        w.Int(wp.p1);
         w.Key("won");
-        w.Bool(p.pend_win != 0);
+        w.Bool(wp.win != 0);
         w.EndObject();
     } else {
         w.Null();

@@ -14,6 +14,7 @@
 #include "data/Unpack_Level.h"
 #include "data/Unpack_LoginBonus.h"
 #include "data/Unpack_Map.h"
+#include "data/Unpack_ModeOutcome.h"
 #include "data/Unpack_Pay.h"
 #include "data/Unpack_Progress.h"
 #include "data/Unpack_Promo.h"

@@ -218,34 +218,13 @@ bool Game_Unpack::savePVPSetting(const USER_PVP_SETTING& p) {
               {p.pvp_atk_f_n_list, p.pvp_def_f_n_list});
 }
 
-void Game_Unpack::unpackPVPPending() {
-    if (!userDB) return;
-    std::vector<Game_Result_Data> rows;
-    userDB->getDataInfo("select pend_uid,pend_win,pend_exc,pend_serial,last_serial from pvp_setting", rows);
-    if (rows.empty()) return;
-    pvpSetting.pend_uid = ResultRowReader::intAt(rows[0], 0);
-    pvpSetting.pend_win = ResultRowReader::intAt(rows[0], 1);
-    pvpSetting.pend_exc = ResultRowReader::intAt(rows[0], 2);
-    pvpSetting.pend_serial = ResultRowReader::intAt(rows[0], 3);
-    pvpSetting.last_serial = ResultRowReader::intAt(rows[0], 4);
-}
-
-bool Game_Unpack::savePVPPending(const USER_PVP_SETTING& p) {
-    if (!userDB) return false;
-    return saveBound(SqlText::format("update pvp_setting set pend_uid=%i,pend_win=%i,pend_exc=%i,pend_serial=%i,"
-                                     "last_serial=%i",
-                                     p.pend_uid, p.pend_win, p.pend_exc, p.pend_serial, p.last_serial),
-                     {});
-}
-
 // ---------------------------------------------------------------- user_wujin
 
 void Game_Unpack::unpackUserWuJin() {
     if (!userDB) return;
     Game_Result_Data row;
     bool found = loadSingleRow(
-        "select time,f_n_list,num,max_fen,dmax_fen,p_fen,p_num,plist,pend_num,pend_p1,pend_gain,pend_win,"
-        "pend_team from user_wujin",
+        "select time,f_n_list,num,max_fen,dmax_fen,p_fen,p_num,plist from user_wujin",
         [] { userDB->insertData(SqlText::format("insert into user_wujin(time) values(%i)", 0)); }, &row,
         "user_wujin");
     if (!found) {
@@ -261,11 +240,6 @@ void Game_Unpack::unpackUserWuJin() {
     w.p_fen = ResultRowReader::intAt(row, 5);
     w.p_num = ResultRowReader::intAt(row, 6);
     w.plist = row.value(7);
-    w.pend_num = ResultRowReader::intAt(row, 8);
-    w.pend_p1 = ResultRowReader::intAt(row, 9);
-    w.pend_gain = ResultRowReader::intAt(row, 10);
-    w.pend_win = ResultRowReader::intAt(row, 11);
-    w.pend_team = row.value(12);
 }
 
 bool Game_Unpack::tbUserWuJin() { return saveUserWuJin(userWuJinInfo); }
@@ -273,10 +247,9 @@ bool Game_Unpack::tbUserWuJin() { return saveUserWuJin(userWuJinInfo); }
 bool Game_Unpack::saveUserWuJin(const USER_WUJIN_INFO& w) {
     if (!userDB) return false;
     return saveBound(SqlText::format("update user_wujin set time=%i,f_n_list=?,num=%i,max_fen=%i,dmax_fen=%i,"
-                   "p_fen=%i,p_num=%i,plist=?,pend_num=%i,pend_p1=%i,pend_gain=%i,pend_win=%i,pend_team=?",
-                   w.time, w.num, w.max_fen, w.dmax_fen, w.p_fen, w.p_num, w.pend_num, w.pend_p1, w.pend_gain,
-                   w.pend_win),
-              {w.f_n_list, w.plist, w.pend_team});
+                   "p_fen=%i,p_num=%i,plist=?",
+                   w.time, w.num, w.max_fen, w.dmax_fen, w.p_fen, w.p_num),
+              {w.f_n_list, w.plist});
 }
 
 // ---------------------------------------------------------------- progress

@@ -19,12 +19,6 @@ namespace Game_Unpack {
     // Saves the PVP row with the values of `p` (a flow that charges writes
     // its copy and sets pvpSetting after the commit).
     bool savePVPSetting(const USER_PVP_SETTING& p);
-    // The pending PVP outcome and the fight serial (pvp_setting's pend_*
-    // and last_serial; the template has them, start-up adds them to an older
-    // database).
-    void unpackPVPPending();
-    // Writes the copy's pending outcome and serial (memory unchanged).
-    bool savePVPPending(const USER_PVP_SETTING& p);
     void unpackUserWuJin();
     bool tbUserWuJin();
     // Saves the endless row with the values of `w`.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,33 +73,6 @@ bool run(DBTool* db, const std::string& sql) {
 // True while a transaction is open on the connection.
 bool inTransaction(DBTool* db) { return db->connection() && !sqlite3_get_autocommit(db->connection()); }
 
-// Missing columns of tables that the upgrade scripts create (so only after
-// them), by table: the endless fight and the PVP fight whose result waits for
-// the server, and the PVP fight serial. A table gains its columns when the
-// first of them is missing; a count gives a row whenever the column is
-// there, also on an empty table.
-struct LateColumns {
-    const char* table;
-    std::vector<const char*> columns;
-};
-
-const LateColumns kLateColumns[] = {
-    {"user_wujin", {"pend_num INTEGER DEFAULT 0", "pend_p1 INTEGER DEFAULT 0", "pend_gain INTEGER DEFAULT 0",
-                    "pend_win INTEGER DEFAULT 0", "pend_team TEXT DEFAULT ''"}},
-    {"pvp_setting", {"pend_uid INTEGER DEFAULT 0", "pend_win INTEGER DEFAULT 0", "pend_exc INTEGER DEFAULT 0",
-                     "pend_serial INTEGER DEFAULT 0", "last_serial INTEGER DEFAULT 0"}},
-};
-
-void addLateColumns() {
-    if (!userDB) return;
-    for (const LateColumns& late : kLateColumns) {
-        const std::string first(late.columns.front(), std::strchr(late.columns.front(), ' '));
-        if (!selectGivesNoRow("select count(" + first + ") from " + late.table)) continue;
-        for (const char* column : late.columns)
-            userDB->insertColumnToTable(std::string("ALTER TABLE ") + late.table + " ADD COLUMN " + column);
-    }
-}
-
 } // namespace
 
 void Game_Unpack::checkUserData() {
@@ -111,7 +83,7 @@ void Game_Unpack::checkUserData() {
     Game_Unpack::dealClientUpdate();
     Game_Unpack::initSystemData();
     Game_Unpack::checkVersion();
-    addLateColumns();
+    Game_Unpack::adoptEarlierOutcomes();
     Game_Unpack::unpackGamePayInfoType();
     Game_Unpack::checkYJTimeOut();
     Game_Unpack::unpackUser();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/Unpack_Grant.h"
+
 namespace EndlessResultRules {
 
 namespace {
@@ -29,7 +31,7 @@ Range premiumRange(int tier) {
 
 } // namespace
 
-int itemChance(int n) { return n > 4 ? std::min(150, n * 10) : 0; }
+int itemChance(int n) { return n > 4 ? static_cast<int>(std::min(150LL, n * 10LL)) : 0; }
 
 int premiumChance(int n) { return n > 19 ? 0 : itemChance(n); }
 
@@ -77,6 +79,21 @@ Reward drawReward(int n, int tier, const std::map<int, NPC_GOODS_INFO>& items, c
         return {kPremium, premiumBonus(tier, n, draw)};
     }
     return {kCoins, coinBonus(tier, n, draw)};
+}
+
+MODE_REWARD toModeReward(const Reward& reward) {
+    MODE_REWARD r;
+    r.value = reward.value;
+    r.kind = reward.kind == kItem      ? Game_Unpack::GrantItem
+             : reward.kind == kPremium ? Game_Unpack::GrantPremium
+                                       : Game_Unpack::GrantCoins;
+    return r;
+}
+
+Reward ofModeReward(const MODE_REWARD& reward) {
+    if (reward.kind == Game_Unpack::GrantItem) return {kItem, reward.value};
+    if (reward.kind == Game_Unpack::GrantPremium) return {kPremium, reward.value};
+    return {kCoins, reward.value};
 }
 
 } // namespace EndlessResultRules

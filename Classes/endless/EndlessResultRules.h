@@ -39,4 +39,8 @@ struct Reward {
 // coins instead.
 Reward drawReward(int n, int tier, const std::map<int, NPC_GOODS_INFO>& items, const Draw& draw);
 
+// A reward as a kept fight outcome holds it, and back.
+MODE_REWARD toModeReward(const Reward& reward);
+Reward ofModeReward(const MODE_REWARD& reward);
+
 } // namespace EndlessResultRules

@@ -146,8 +146,6 @@ UI_WJ::UI_WJ()
     Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
     initResCache();
     skillPause.initFlash();
-    resultListener = CurlHttp::addEventListener(NetAct::kEndlessResult,
-                                                [this](const NetPayload& data) { toNetWJResultCallBack(data); });
 }
 
 UI_WJ::SkillPause::Screen UI_WJ::pauseScreen() {
@@ -207,8 +205,13 @@ bool UI_WJ::init() {
         addChild(resultLayer, kResultZ);
     }
     Tool::removeMainCacheOfNoUse(mainXMLCache, mainMusicEffCache, armResMap, effResMap, 0, 0);
-    // A fight whose result did not reach the server goes again now.
-    if (hasPendingFight()) scheduleOnce([this](float) { sendPendingFight(); }, 0.0f, "pendingFight");
+    // A fight whose result did not reach the server goes again now, silently.
+    ModeOutcome::Hooks hooks;
+    hooks.owner = this;
+    hooks.applied = [this](const MODE_OUTCOME_INFO& o) { return outcomeApplied(o); };
+    hooks.notSaved = [this](const MODE_OUTCOME_INFO& o) { outcomeNotSaved(o); };
+    ModeOutcome::enter(MODE_OUTCOME_ENDLESS, hooks,
+                       [this](MODE_OUTCOME_INFO& o) { decideRun(o, std::max(1, o.p2)); }, curlHttp);
     return true;
 }
 
@@ -549,7 +552,7 @@ void UI_WJ::onExit() {
 // ---- tear-down
 
 UI_WJ::~UI_WJ() {
-    CurlHttp::removeEventListener(NetAct::kEndlessResult, resultListener);
+    ModeOutcome::clearHooks(MODE_OUTCOME_ENDLESS, this);
     if (instance.get() == this) {
         Tool::setEndlessBattlePause(nullptr);
         UI_TV::setFieldHeroSource(UI_TV::FIELD_WJ, nullptr);

@@ -8,10 +8,12 @@
 // It is the endless battle engine's field and the mode screen the lobby
 // reads. Every other piece of the mode reaches it through getInstance().
 //
-// A fight's result is kept in the user database as a pending fight before it
-// is sent; the reply applies it once. Without a reply the player may leave:
-// the pending fight is sent again at the next entry (and before a run goes
-// on), and a second reply to one fight changes nothing.
+// A fight's result (through ModeOutcome) is kept in the frame the fight ends
+// with all it gives (the run's score and advance, the reward, the loss
+// counted) before it is sent, and applied once with the server's answer,
+// which opens the result. Without an answer the player may leave: the fight
+// is sent again silently at the next entry, no run goes on before it, and a
+// second answer to one fight changes nothing.
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "endless/EndlessField.h"
 #include "endless/EndlessSkillColumn.h"
 #include "endless/FightTS_WJ.h"
+#include "endless/ModeOutcome.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
 #include "tool/ResourceLists.h"
@@ -41,7 +44,6 @@ class SpriteBatchNode;
 class Touch;
 }
 class CurlHttp;
-class NetCallBack;
 class NetPayload;
 class FightLine_WJ;
 class FightSX_WJ;
@@ -119,7 +121,8 @@ public:
     void mainThread(float dt);
     void fightOver(bool win);
     void fightOverDelay(float dt);
-    void toNetWJResultCallBack(const NetPayload& data);
+    // The fight's result accepted and applied: its phases and its result.
+    void toNetWJResultCallBack(const MODE_OUTCOME_INFO& applied);
     static float getPJFen(int rating);
     static std::string getPJStr(int rating);
     void beginEMTS();
@@ -128,11 +131,6 @@ public:
     // screen, or on to the run's next fight.
     void fightLoadingToWJ();
     void fightLoadingToNextFight();
-    // ---- the pending fight
-    bool hasPendingFight() const;
-    // Sends the pending fight's result again (modal); false without one or
-    // while one is on its way.
-    bool sendPendingFight();
 
     // ---- touches
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -200,7 +198,6 @@ public:
     bool dragging = false;
     engine::Vec2 dragPoint;
     float warnLineX = 0.0f;
-    NetCallBack* resultListener = nullptr;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
     std::map<std::string, int> armResMap;
     std::map<std::string, int> effResMap;
@@ -273,11 +270,17 @@ private:
     void runFightNumbers(float dt);
     void runMarkers(float dt);
     void fadeCaptive(FightNPC_WJ* unit);
-    // The result's upload and its reply.
-    void keepPendingFight();
-    void applyPendingFight();
-    void checkResultGivenUp();
-    void showResult();
+    // The fight's result (ModeOutcome): decided and kept at its end; false
+    // when it was not kept.
+    bool keepOutcome();
+    // Decides what a win or a loss gives: the next fight's number and
+    // phases, the reward, the loss counted.
+    void decideRun(MODE_OUTCOME_INFO& o, int fightNo);
+    // From the finished field back to the ready screen, without a result.
+    void leaveFinishedField();
+    bool outcomeApplied(const MODE_OUTCOME_INFO& o);
+    void outcomeNotSaved(const MODE_OUTCOME_INFO& o);
+    void showResult(const MODE_OUTCOME_INFO& applied);
     // Touch handling's steps.
     bool touchButtons(const engine::Vec2& at);
     void dropOrder(FightNPC_WJ* dragged, const TouchHit& hit);
@@ -288,10 +291,8 @@ private:
 
     // The screen's own copies of the static resource lists, in its language.
     ResourceLists resources_;
-    // The request of the fight's result while it may still be answered.
-    unsigned long long resultRequest_ = 0;
-    // The result waits for the reply to that request.
-    bool awaitingResult_ = false;
+    // The report of the fight just ended while the field waits for its result.
+    ModeOutcome::FieldReport report_{MODE_OUTCOME_ENDLESS};
     // Rules without a unit type, logged once each.
     std::vector<int> emptyRuleLogged_;
 };

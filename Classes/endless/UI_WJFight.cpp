@@ -1,8 +1,9 @@
 // The life of one endless fight: its start after the banner, the frame
 // driver, the end rules and the enemy warning, the rating, the result kept
-// as a pending fight and sent (act 1051), the reply that applies it once,
-// and the two roads out of a result.
+// with all it gives and sent (act 1051, through ModeOutcome), the answer that
+// opens the result, and the two roads out of a result.
 #include <algorithm>
+#include <climits>
 
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -20,6 +21,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "data/TeamDescription.h"
+#include "endless/EndlessResultRules.h"
 #include "endless/EndlessRunRules.h"
 #include "endless/FightLine_WJ.h"
 #include "endless/FightNPC_WJ.h"
@@ -28,6 +30,7 @@
 #include "endless/FightSite_WJ.h"
 #include "endless/FightTouchTS_WJ.h"
 #include "endless/LongRange_WJ.h"
+#include "endless/ModeOutcome.h"
 #include "endless/UI_Loading_WJ.h"
 #include "endless/UI_WJ.h"
 #include "endless/UI_WJ_DownLayer.h"
@@ -92,7 +95,7 @@ void UI_WJ::mainThread(float dt) {
         runShots(dt);
         runFightNumbers(dt);
         if (touchTS) touchTS->checkFollow(dt);
-        checkResultGivenUp();
+        if (report_.givenUp(curlHttp)) leaveFinishedField();
     } else if (!skillPause.jnNPCMap.empty()) {
         runCasters(dt);
         runFightNumbers(dt);
@@ -284,103 +287,98 @@ void UI_WJ::fightOver(bool win) {
         if (unit->dealState == FighterLife::kAlive && unit->npcType == FighterKind::kHero) ++alive;
     }
     pjType = EndlessRunRules::rating(win, inFightNum, alive);
+    if (!keepOutcome()) {
+        // Nothing kept, sent or counted: back to the ready screen, the player told.
+        skillPause.resetTimeScale();
+        leaveFinishedField();
+        return;
+    }
     scheduleOnce([this](float dt) { fightOverDelay(dt); }, kOverDelay, "fightOverDelay");
 }
 
 void UI_WJ::fightOverDelay(float) {
     // Normal speed, slow motion over: the time scale is 1 again.
     skillPause.resetTimeScale();
-    keepPendingFight();
-    awaitingResult_ = sendPendingFight();
-    resultRequest_ = awaitingResult_ ? curlHttp->lastRequestId() : 0;
+    report_.due();
+    if (report_.givenUp(curlHttp)) leaveFinishedField();
 }
 
-// ---- the pending fight
+// ---- the fight's result
 
-bool UI_WJ::hasPendingFight() const { return userWuJinInfo.pend_num > 0; }
-
-// The fight's result is stored before it is sent, so neither a lost reply
-// nor the end of the program loses it.
-void UI_WJ::keepPendingFight() {
-    USER_WUJIN_INFO w = userWuJinInfo;
-    const int fen = topLayer ? topLayer->fen : 0;
-    w.pend_num = std::max(1, w.p_num);
-    w.pend_p1 = EndlessRunRules::runTotal(fen, pjType, w.p_fen);
-    w.pend_gain = EndlessRunRules::fightGain(fen, pjType);
-    w.pend_win = isWin ? 1 : 0;
-    w.pend_team = TeamDescription::ofRunFormation(w.f_n_list, myNPCInfoList,
-                                                  [this](int site) { return siteMap.count(site) > 0; });
-    // Unsaved it is still sent while this screen lives.
-    if (!Game_Unpack::saveUserWuJin(w)) PLOG_E(kTag, "the fight's result could not be kept; it is sent all the same");
-    userWuJinInfo = w;
-}
-
-bool UI_WJ::sendPendingFight() {
-    if (!curlHttp) return false;
+// The upload (the run's new total, the fight's number, the team) and all
+// the device applies for it, decided now and kept before anything is sent.
+bool UI_WJ::keepOutcome() {
     const USER_WUJIN_INFO& w = userWuJinInfo;
-    if (!hasPendingFight() || curlHttp->hasModalInFlight()) return false;
-    // The retry box may be closed: the player can then leave, and the
-    // fight stays pending.
-    curlHttp->sendData2(NetAct::kEndlessResult, NetMode::kModal, false, w.pend_p1, w.pend_num, 0, 0, 0,
-                        w.pend_team.c_str());
-    return curlHttp->lastRequestId() != 0;
+    const int fen = topLayer ? topLayer->fen : 0;
+    const int fightNo = std::max(1, w.p_num);
+    MODE_OUTCOME_INFO o;
+    o.mode = MODE_OUTCOME_ENDLESS;
+    o.serial = ModeOutcome::newSerial(MODE_OUTCOME_ENDLESS);
+    o.win = isWin ? 1 : 0;
+    o.p1 = EndlessRunRules::runTotal(fen, pjType, w.p_fen);
+    o.p2 = fightNo;
+    o.text = TeamDescription::ofRunFormation(w.f_n_list, myNPCInfoList,
+                                             [this](int site) { return siteMap.count(site) > 0; });
+    o.gain = EndlessRunRules::fightGain(fen, pjType);
+    decideRun(o, fightNo);
+    if (!ModeOutcome::keep(o)) return false;
+    report_.kept(o.serial);
+    return true;
 }
 
-void UI_WJ::toNetWJResultCallBack(const NetPayload&) {
-    if (!hasPendingFight()) return;  // that fight is counted already
-    applyPendingFight();
-    if (awaitingResult_ && gameState == 3) {
-        awaitingResult_ = false;
-        showResult();
-    } else if (wjReady) {
-        wjReady->checkZDMenu();
-    }
-}
-
-// The reply's changes in one write: the run's score and bests, then the next
-// fight's phases after a win or the end of the run after a loss; memory
-// changes once the row is saved.
-void UI_WJ::applyPendingFight() {
-    USER_WUJIN_INFO w = userWuJinInfo;
-    const bool won = w.pend_win != 0;
-    w.p_fen += w.pend_gain;
-    if (w.dmax_fen < w.p_fen) w.dmax_fen = w.p_fen;
-    if (w.max_fen < w.dmax_fen) w.max_fen = w.dmax_fen;
-    std::vector<CK_P_INFO> next;
-    if (won) {
-        next = EndlessRunRules::drawPhases(ckpPool, FightRandom::game());
-        w.plist = EndlessRunRules::phaseListText(next);
-        w.p_num = w.pend_num + 1;
-    } else {
-        w.plist.clear();
-        w.p_num = 0;
-    }
-    w.pend_num = w.pend_p1 = w.pend_gain = w.pend_win = 0;
-    w.pend_team.clear();
-    if (!Game_Unpack::saveUserWuJin(w)) {
-        PLOG_E(kTag, "the fight's result could not be saved; the run stays as it was");
+// A win: the next fight's number and phases, then the reward of the n-th won
+// fight of the run (n this fight's number); a loss ends the run and counts
+// toward the gift-pack offer.
+void UI_WJ::decideRun(MODE_OUTCOME_INFO& o, int fightNo) {
+    if (!o.win) {
+        o.next_num = 0;
+        o.next_plist.clear();
+        o.loss = 1;
         return;
     }
-    userWuJinInfo = w;
-    if (won) ckpList = next;
+    o.next_num = static_cast<int>(std::min<long long>(static_cast<long long>(fightNo) + 1, INT_MAX));
+    o.next_plist = EndlessRunRules::phaseListText(EndlessRunRules::drawPhases(ckpPool, FightRandom::game()));
+    o.rewards = {EndlessResultRules::toModeReward(
+        EndlessResultRules::drawReward(fightNo, proLvlCap, npcGoodsInfoMap, FightRandom::game()))};
 }
 
-// A failed try whose retry box was closed: the result cannot come, the
-// player goes back to the ready screen and the fight stays pending.
-void UI_WJ::checkResultGivenUp() {
-    if (!awaitingResult_ || !curlHttp || curlHttp->mayBeAnswered(resultRequest_)) return;
-    awaitingResult_ = false;
-    PLOG_I(kTag, "the result of fight %d stays pending; back to the ready screen", userWuJinInfo.pend_num);
+// Without a result: the curtain back to the ready screen (the result, if
+// kept, waits for a later entry or start).
+void UI_WJ::leaveFinishedField() {
+    report_.clear();
     unschedule("mainThread");
     if (loadingLayer) loadingLayer->loading(2);
 }
 
-void UI_WJ::showResult() {
+bool UI_WJ::outcomeApplied(const MODE_OUTCOME_INFO& o) {
+    if (gameState == 3 && report_.answers(o)) {
+        toNetWJResultCallBack(o);
+        return true;
+    }
+    if (wjReady) {
+        wjReady->checkZDMenu();
+        wjReady->refreshDayFigures();
+    }
+    return false;
+}
+
+void UI_WJ::outcomeNotSaved(const MODE_OUTCOME_INFO& o) {
+    if (gameState == 3 && report_.answers(o)) leaveFinishedField();
+}
+
+void UI_WJ::toNetWJResultCallBack(const MODE_OUTCOME_INFO& applied) {
+    if (applied.win) ckpList = EndlessRunRules::phasesOfText(applied.next_plist, ckpPool);
+    showResult(applied);
+}
+
+void UI_WJ::showResult(const MODE_OUTCOME_INFO& applied) {
     if (topLayer) topLayer->runAction(engine::MoveTo::create(kBarsOut, engine::Vec2(0.0f, 150.0f)));
     if (downLayer) downLayer->runAction(engine::MoveTo::create(kBarsOut, engine::Vec2(0.0f, -200.0f)));
     if (!resultLayer) return;
     resultLayer->setVisible(true);
-    resultLayer->initResult(isWin, pjType);
+    EndlessResultRules::Reward reward;
+    if (!applied.rewards.empty()) reward = EndlessResultRules::ofModeReward(applied.rewards.front());
+    resultLayer->initResult(isWin, pjType, reward);
 }
 
 // ---- the roads out of a result

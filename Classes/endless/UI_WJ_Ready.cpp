@@ -18,6 +18,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "endless/EndlessRun.h"
+#include "endless/ModeOutcome.h"
 #include "endless/FightNPC_WJ.h"
 #include "endless/UI_Loading_WJ.h"
 #include "endless/UI_WJ.h"
@@ -191,16 +192,14 @@ void UI_WJ_Ready::checkZDMenu() {
     }
 }
 
-bool UI_WJ_Ready::sendsPendingFight() {
+bool UI_WJ_Ready::waitsForLastFight() {
     UI_WJ* screen = UI_WJ::getInstance();
-    if (!screen || !screen->hasPendingFight()) return false;
-    screen->sendPendingFight();
-    return true;
+    return screen && ModeOutcome::holdNewFight(MODE_OUTCOME_ENDLESS, this, kBoxZ, screen->curlHttp);
 }
 
 void UI_WJ_Ready::touchLKKS(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    if (sendsPendingFight()) return;
+    if (waitsForLastFight()) return;
     if (userWuJinInfo.num <= 0) {
         addTSFightNumNoFull();
         return;
@@ -213,7 +212,7 @@ void UI_WJ_Ready::touchLKKS(engine::Ref*) {
 
 void UI_WJ_Ready::touchJXZD(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    if (sendsPendingFight()) return;
+    if (waitsForLastFight()) return;
     UI_WJ* screen = UI_WJ::getInstance();
     if (!screen || !screen->loadingLayer) return;
     Tool::stopBackGroundMusic();
@@ -222,7 +221,7 @@ void UI_WJ_Ready::touchJXZD(engine::Ref*) {
 
 void UI_WJ_Ready::touchCXKS(engine::Ref*) {
     Tool::playSoundEffect("a_TouchButton");
-    if (sendsPendingFight()) return;
+    if (waitsForLastFight()) return;
     UI_MsgBox* box = UI_MsgBox::createMsgBox();
     if (!box) return;
     box->initShowContentUseEvent(

@@ -92,8 +92,9 @@ private:
     void initWJInfoLayer();
     void initUlFive();
     void showFightsState();
-    // A fight waiting for its result is sent first; true when one was.
-    bool sendsPendingFight();
+    // A fight waiting for its result holds a new start, continue or restart:
+    // true when one waits (the player is told and may send it again).
+    bool waitsForLastFight();
 };
 
 extern template class TeamLobbyFrame<EndlessLobby>;

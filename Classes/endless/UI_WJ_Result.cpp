@@ -18,12 +18,10 @@
 #include "log/PlatformLog.h"
 
 #include "data/GameGlobal.h"
-#include "data/Game_Unpack.h"
 #include "data/TextFormat.h"
 #include "endless/UI_Loading_WJ.h"
 #include "endless/UI_WJ.h"
 #include "endless/UI_WJ_TopLayer.h"
-#include "fight/FightRandom.h"
 #include "tool/AwaitedMovement.h"
 #include "tool/Tool.h"
 
@@ -151,14 +149,14 @@ void UI_WJ_Result::placeButtonsOut() {
     }
 }
 
-void UI_WJ_Result::initResult(bool win, int fightRating) {
+void UI_WJ_Result::initResult(bool win, int fightRating, const EndlessResultRules::Reward& given) {
     rating = fightRating;
     UI_WJ* screen = UI_WJ::getInstance();
     offerShown = false;
     rollStep = 1;
     shownScore = screen ? screen->startFen : userWuJinInfo.p_fen;
     shownRank = screen ? screen->startPm : wjPageInfo.rank;
-    lastReward = EndlessResultRules::Reward();
+    lastReward = given;
     const int fen = screen && screen->topLayer ? screen->topLayer->fen : 0;
     setFigure(fightScoreLabel, fen);
     if (ratingLabel)
@@ -184,7 +182,6 @@ void UI_WJ_Result::showBG(engine::Node*) {
                                         engine::FadeIn::create(kPanelIn)})}));
         }
     } else {
-        fightLoseTSGetLBNum += 1;
         for (auto [arm, movement] : {std::make_pair(loseBack, "ZhanDouShiBai_1"), std::make_pair(loseFront, "ZhanDouShiBai")}) {
             if (!arm) continue;
             arm->setVisible(true);
@@ -232,31 +229,10 @@ void UI_WJ_Result::dataThread(float) {
     setFigure(rankLabel, shownRank);
 }
 
+// The reward the win gave (written with the fight's result), flown in.
 void UI_WJ_Result::boxPushGoods(float) {
-    UI_WJ* screen = UI_WJ::getInstance();
-    const int tier = screen ? screen->proLvlCap : 0;
-    const EndlessResultRules::Reward reward =
-        EndlessResultRules::drawReward(fightsWonInRun(), tier, npcGoodsInfoMap, FightRandom::game());
-    if (giveReward(reward)) lastReward = reward;
-    flyInIcon(rewardIcon(reward), engine::Vec2(winSize.width / 2, winSize.height / 2 + 68));
+    flyInIcon(rewardIcon(lastReward), engine::Vec2(winSize.width / 2, winSize.height / 2 + 68));
     scheduleOnce([this](float dt) { touchContinue_TS(dt); }, kWaitAfterReward, "touchContinue_TS");
-}
-
-// A won fight's reply has already raised p_num to the next fight's number.
-int UI_WJ_Result::fightsWonInRun() { return std::max(1, userWuJinInfo.p_num - 1); }
-
-// Coins, premium currency or the item, and the account, in one write.
-bool UI_WJ_Result::giveReward(const EndlessResultRules::Reward& reward) {
-    if (reward.kind == EndlessResultRules::kCoins && reward.value <= 0) return true;
-    Game_Unpack::GrantOrder order("endless result");
-    switch (reward.kind) {
-    case EndlessResultRules::kItem: order.reward(Game_Unpack::GrantItem, reward.value); break;
-    case EndlessResultRules::kPremium: order.reward(Game_Unpack::GrantPremium, reward.value); break;
-    default: order.reward(Game_Unpack::GrantCoins, reward.value); break;
-    }
-    if (Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted) return true;
-    PLOG_E(kTag, "the fight's reward could not be given");
-    return false;
 }
 
 engine::Sprite* UI_WJ_Result::rewardIcon(const EndlessResultRules::Reward& reward) {

@@ -3,11 +3,13 @@
 // dim: a victory banner and title, or the defeat animations; a data panel
 // with the fight's score, its rating bonus, the run's score rolling from its
 // old to its new value and then the endless rank rolling to the current one.
-// A win gives one reward (coins, premium currency or an item, by the fights
-// won and the level-cap tier) and slides in the buttons back to the ready
+// A win shows the one reward it gave (coins, premium currency or an item, by
+// the fights won and the level-cap tier: drawn at the fight's end and given
+// with its result, ModeOutcome) and slides in the buttons back to the ready
 // screen and on to the run's next fight; a loss blinks the tap hint, and the
-// tap leads back (offering a gift pack after more than two counted losses).
-// Both roads go through the endless screen's curtain.
+// tap leads back (offering a gift pack after more than two counted losses,
+// the loss counted with its result). Both roads go through the endless
+// screen's curtain.
 #include <string>
 
 #include "endless/EndlessResultRules.h"
@@ -36,17 +38,15 @@ public:
     ~UI_WJ_Result() override;
     const char* typeName() const override { return "UI_WJ_Result"; }
 
-    // The fight's outcome and rating (0 best .. 4).
-    void initResult(bool win, int rating);
+    // The fight's outcome, rating (0 best .. 4) and the reward it gave.
+    void initResult(bool win, int rating, const EndlessResultRules::Reward& given);
     void showBG(engine::Node* layer) override;
     void winInDH(engine::Node* panel);
     void winInDH_GuangZhuanDong(engine::Armature* armature, engine::MovementEventType event, const std::string& name);
     // One step of the rolling figures.
     void dataThread(float dt);
-    // The win's reward, given and flown in.
+    // The win's reward flown in.
     void boxPushGoods(float dt);
-    // The fights won in the run, the one just won included (the reward's n).
-    static int fightsWonInRun();
     void touchContinue_TS(float dt);
     void backToWJ(engine::Ref* sender);
     void nextToWJ(engine::Ref* sender);
@@ -69,7 +69,7 @@ public:
     engine::MenuItemSprite* backButton = nullptr;  // in the frame's menu
     engine::MenuItemSprite* nextButton = nullptr;  // in the frame's menu
     int rating = 0;
-    // The reward the last win gave (kind, amount or item id).
+    // The reward the shown win gave (kind, amount or item id).
     EndlessResultRules::Reward lastReward;
 
 private:
@@ -80,8 +80,6 @@ private:
     void initDataPanel();
     void placeButtonsOut();
     void placePanelOut();
-    // The reward written in one grant; false when it was not written.
-    bool giveReward(const EndlessResultRules::Reward& reward);
     engine::Sprite* rewardIcon(const EndlessResultRules::Reward& reward);
     // Through the curtain in that mode (2 ready screen, 3 next fight).
     void leaveBy(int mode);

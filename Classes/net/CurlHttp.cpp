@@ -319,11 +319,17 @@ void CurlHttp::resend(const Request& r) {
         retryOnClose = true;
 }
 
-bool CurlHttp::mayBeAnswered(RequestId id) const {
+bool CurlHttp::isOut(RequestId id) const {
     if (id == 0) return false;
     if (std::find(outIds_.begin(), outIds_.end(), id) != outIds_.end()) return true;
     for (const Request& r : waitingResends_)
         if (r.id == id) return true;
+    return false;
+}
+
+bool CurlHttp::mayBeAnswered(RequestId id) const {
+    if (id == 0) return false;
+    if (isOut(id)) return true;
     for (const auto& box : retryBoxes_)
         if (box.second == id && box.first->getParent() == this) return true;
     return false;

@@ -105,6 +105,8 @@ public:
     // Whether the request may still be answered: it is out, waits to be sent
     // again, or failed and its retry box is open.
     bool mayBeAnswered(RequestId id) const;
+    // The same without the retry box: it is out or waits to be sent again.
+    bool isOut(RequestId id) const;
 
     static NetCallBack* addEventListener(int act, NetCallBack::Callback callback);
     static void removeEventListener(int act, NetCallBack* handle);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "data/Unpack_Grant.h"
+
 namespace PvpResultRules {
 
 namespace {
@@ -72,6 +74,30 @@ Reward drawReward(int slot, int tier, const std::map<int, NPC_GOODS_INFO>& items
         return {kPremium, amount(kPremium, tier, slot, draw), 0};
     }
     return {kCoins, amount(kCoins, tier, slot, draw), 0};
+}
+
+MODE_REWARD toModeReward(const Reward& reward) {
+    MODE_REWARD r;
+    r.value = reward.value;
+    switch (reward.kind) {
+    case kItem:
+        r.kind = Game_Unpack::GrantItem;
+        r.level = reward.level;
+        break;
+    case kStamina: r.kind = Game_Unpack::GrantStamina; break;
+    case kPremium: r.kind = Game_Unpack::GrantPremium; break;
+    default: r.kind = Game_Unpack::GrantCoins; break;
+    }
+    return r;
+}
+
+Reward ofModeReward(const MODE_REWARD& reward) {
+    switch (reward.kind) {
+    case Game_Unpack::GrantItem: return {kItem, reward.value, reward.level};
+    case Game_Unpack::GrantStamina: return {kStamina, reward.value, 0};
+    case Game_Unpack::GrantPremium: return {kPremium, reward.value, 0};
+    default: return {kCoins, reward.value, 0};
+    }
 }
 
 } // namespace PvpResultRules

@@ -45,4 +45,8 @@ struct Reward {
 // One reward; an item of a grade that has none gives coins instead.
 Reward drawReward(int slot, int tier, const std::map<int, NPC_GOODS_INFO>& items, const Draw& draw);
 
+// A reward as a kept fight outcome holds it, and back.
+MODE_REWARD toModeReward(const Reward& reward);
+Reward ofModeReward(const MODE_REWARD& reward);
+
 } // namespace PvpResultRules

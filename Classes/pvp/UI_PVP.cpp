@@ -99,8 +99,6 @@ UI_PVP* UI_PVP::create() {
         initResCache();
         screen.skillPause.initFlash();
         screen.winSize = engine::Director::getInstance()->getWinSize();
-        screen.resultListener = CurlHttp::addEventListener(
-            NetAct::kPvpResult, [&screen](const NetPayload&) { screen.toNetPVPResultCallBack(nullptr); });
         screen.init();
         return true;
     });
@@ -205,8 +203,19 @@ void UI_PVP::initField() {
     initUILayer();
     initFightLayer();
     initOtherLayer();
-    pendingListener = CurlHttp::addEventListener(NetAct::kPvpResult, [this](const NetPayload&) { pendingAnswered(nullptr); });
-    sendPendingResult();
+    // A fight whose report did not arrive goes again now, silently; one an
+    // earlier release kept spends its fight on a win and gets its rewards as
+    // against the middle opponent.
+    ModeOutcome::Hooks hooks;
+    hooks.owner = this;
+    hooks.applied = [this](const MODE_OUTCOME_INFO& o) { return outcomeApplied(o); };
+    hooks.notSaved = [this](const MODE_OUTCOME_INFO& o) { outcomeNotSaved(o); };
+    ModeOutcome::enter(MODE_OUTCOME_PVP, hooks,
+                       [this](MODE_OUTCOME_INFO& o) {
+                           o.spend = o.win ? 1 : 0;
+                           if (o.win) o.rewards = drawRewards(1);
+                       },
+                       curlHttp);
     pvpReady = UI_PVP_Ready::createPVPReady();
     if (pvpReady) addChild(pvpReady, kReadyZ);
 }
@@ -299,8 +308,7 @@ void UI_PVP::removeGameData() {
 }
 
 UI_PVP::~UI_PVP() {
-    CurlHttp::removeEventListener(NetAct::kPvpResult, resultListener);
-    CurlHttp::removeEventListener(NetAct::kPvpResult, pendingListener);
+    ModeOutcome::clearHooks(MODE_OUTCOME_PVP, this);
     removeGameData();
     for (FightDoor_PVP* gate : {myDoor, enDoor}) {
         if (gate) gate->leaveField();

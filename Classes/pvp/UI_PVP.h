@@ -4,9 +4,10 @@
 // the bars, the door curtain, the request node, the lobby laid over the
 // field and the result layer. It runs a fight from the walk-in and the
 // "KaiShi" banner to its end (a team wiped out, a gate fallen, 150 s) and
-// reports the outcome (act 1037); the outcome is kept in the user database
-// until the server has it, so a fight whose report fails is sent again,
-// silently, at the next entry, and no new challenge starts before. Its
+// reports the outcome (act 1037) through ModeOutcome: kept with the fight
+// counted and the rewards drawn in the frame the fight ends, applied once
+// with the server's answer (the result shows it), sent again silently at
+// the next entry when it did not arrive, and no new challenge before. Its
 // instance (getInstance) is what every piece of the mode reaches it by; it
 // is the PVP fighters' field (PvpField) and the lobby's screen
 // (TeamPickScreen). The gate-beast table is its static part.
@@ -22,6 +23,7 @@
 #include "engine/Vec2.h"
 
 #include "data/GameRecords.h"
+#include "endless/ModeOutcome.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
 #include "pvp/PvpField.h"
@@ -42,7 +44,6 @@ class FightNPC_PVP;
 class FightSite_PVP;
 class FightTS;
 class FightTouchTS_PVP;
-class NetCallBack;
 class UI_Loading_PVP;
 class UI_PVP_DownLayer;
 class UI_PVP_Ready;
@@ -117,17 +118,14 @@ public:
     // The fight is over (once): the player won or lost.
     void fightOver(bool win) override;
     void fightOverDelay(float dt);
-    void toNetPVPResultCallBack(void* data);
+    // The fight's outcome accepted and applied: the result with what it gave.
+    void toNetPVPResultCallBack(const MODE_OUTCOME_INFO& applied);
     // Mode 3 of the curtain: from the result (or a report that could not be
     // sent) back to a new lobby.
     void fightLoadingToAtkZR();
     // The walk-in: heroes to their sites, then the banner.
     void editInFightThreadBegin(float dt);
     void editInFightThread(float dt);
-    // Sends the stored outcome again (silently); true when one is pending.
-    bool sendPendingResult();
-    // An outcome is waiting for the server.
-    static bool hasPendingResult();
 
     // ---- touch and formation editing
     static engine::Rect getTouchRect(engine::Vec2 p);
@@ -186,8 +184,6 @@ public:
 
     // ---- members other pieces of the mode read and write
     int proLvlCap = 0;
-    NetCallBack* resultListener = nullptr;
-    NetCallBack* pendingListener = nullptr;
     PVP_USER_INFO opponentInfo;
     int opponentIdx = 0;
     bool isWin = false;
@@ -227,8 +223,8 @@ public:
     UI_PVP_DownLayer* downLayer = nullptr;
     // The skill pause (its casters jnNPCMap, tints, time-scale flags, flash).
     SkillPause skillPause;
-    // The report of the fight just ended, while the server may answer it.
-    unsigned long long resultRequest = 0;
+    // The report of the fight just ended while the field waits for its result.
+    ModeOutcome::FieldReport report{MODE_OUTCOME_PVP};
 
 private:
     friend class engine::FactoryAccess;
@@ -237,10 +233,15 @@ private:
     void runFrame(float dt, int ms);
     void runShotsAndNumbers(float dt);
     void commonTail(float dt, int ms);
-    // The report could not be sent and the player closed the retry box.
-    void checkReportGivenUp();
-    void sendResult(int mode);
-    void pendingAnswered(void* data);
+    // ---- the fight's outcome (ModeOutcome)
+    // Decides and keeps what the fight gives; false when it was not kept.
+    bool keepOutcome(bool win);
+    // The three rewards of a win against the opponent of that slot.
+    std::vector<MODE_REWARD> drawRewards(int slot) const;
+    // From the finished field back to the lobby, without a result.
+    void leaveFinishedField();
+    bool outcomeApplied(const MODE_OUTCOME_INFO& o);
+    void outcomeNotSaved(const MODE_OUTCOME_INFO& o);
     void orderDrop(FightNPC_PVP* dragged, const std::pair<const int, engine::Node*>& under);
     void orderSelected(FightNPC_PVP* selected, FightSite_PVP* site);
 };

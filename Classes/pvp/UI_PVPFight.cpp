@@ -1,6 +1,6 @@
 // The PVP fight: the walk-in, the banner's start, the driver of every
-// frame, the end (once), the report of the outcome (act 1037) kept in the
-// user database until the server has it, and the way back to the lobby.
+// frame, the end (once), the outcome kept with what it gives and reported
+// (act 1037, through ModeOutcome), its result, and the way back to the lobby.
 #include "pvp/UI_Loading_PVP.h"
 #include "pvp/UI_PVP.h"
 
@@ -14,6 +14,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "endless/ModeOutcome.h"
 #include "fight/FighterCodes.h"
 #include "log/PlatformLog.h"
 #include "net/CurlHttp.h"
@@ -21,6 +22,7 @@
 #include "pvp/FightDoor_PVP.h"
 #include "pvp/FightNPC_PVP.h"
 #include "pvp/LongRange_PVP.h"
+#include "pvp/PvpResultRules.h"
 #include "pvp/UI_PVP_DownLayer.h"
 #include "pvp/UI_PVP_Ready.h"
 #include "pvp/UI_PVP_Result.h"
@@ -31,6 +33,8 @@
 
 namespace {
 constexpr const char* kTag = "UI_PVP";
+
+int toolDraw(int n) { return Tool::random(n); }
 }  // namespace
 
 // ---- the walk-in and the start
@@ -110,7 +114,7 @@ void UI_PVP::mainThread(float dt) {
     if (gameState == 3) {
         runShotsAndNumbers(dt);
         commonTail(dt, ms);
-        checkReportGivenUp();
+        if (report.givenUp(curlHttp)) leaveFinishedField();
         return;
     }
     if (!skillPause.jnNPCMap.empty()) {
@@ -158,73 +162,85 @@ void UI_PVP::fightOver(bool win) {
         }
     }
     isWin = win;
-    // The outcome is kept before anything is sent: a report that never
-    // arrives is sent again at the next entry.
-    USER_PVP_SETTING next = pvpSetting;
-    next.pend_uid = opponentInfo.uid;
-    next.pend_win = win ? 1 : 0;
-    next.pend_exc = pvpSetting.exc;
-    next.pend_serial = next.last_serial = pvpSetting.last_serial + 1;
-    if (Game_Unpack::savePVPPending(next)) pvpSetting = next;
-    else PLOG_E(kTag, "the fight's outcome could not be kept");
+    if (!keepOutcome(win)) {
+        // Nothing kept, sent or counted: back to the lobby, the player told.
+        skillPause.resetTimeScale();
+        leaveFinishedField();
+        return;
+    }
     scheduleOnce([this](float dt) { fightOverDelay(dt); }, kEndDelay, "fightOverDelay");
+}
+
+// The report and everything the device gives for it, decided now and kept
+// before anything is sent: the opponent, the outcome, the attack beast, the
+// fight's serial; on a win the day's fight it spends and its three rewards.
+bool UI_PVP::keepOutcome(bool win) {
+    MODE_OUTCOME_INFO o;
+    o.mode = MODE_OUTCOME_PVP;
+    o.serial = o.p4 = ModeOutcome::newSerial(MODE_OUTCOME_PVP);
+    o.win = o.p2 = win ? 1 : 0;
+    o.p1 = opponentInfo.uid;
+    o.p3 = pvpSetting.exc;
+    if (win) {
+        o.spend = 1;
+        o.rewards = drawRewards(opponentIdx);
+    }
+    if (!ModeOutcome::keep(o)) return false;
+    report.kept(o.serial);
+    return true;
+}
+
+std::vector<MODE_REWARD> UI_PVP::drawRewards(int slot) const {
+    std::vector<MODE_REWARD> rewards;
+    for (int i = 0; i < UI_PVP_Result::kRewards; ++i)
+        rewards.push_back(
+            PvpResultRules::toModeReward(PvpResultRules::drawReward(slot, proLvlCap, npcGoodsInfoMap, toolDraw)));
+    return rewards;
 }
 
 void UI_PVP::fightOverDelay(float) {
     skillPause.resetTimeScale();
-    sendResult(NetMode::kModal);
+    report.due();
+    if (report.givenUp(curlHttp)) leaveFinishedField();
 }
 
-void UI_PVP::sendResult(int mode) {
-    if (!curlHttp) return;
-    const USER_PVP_SETTING& p = pvpSetting;
-    curlHttp->sendData2(NetAct::kPvpResult, mode, false, p.pend_uid, p.pend_win, p.pend_exc, p.pend_serial);
-    if (mode == NetMode::kModal) resultRequest = curlHttp->lastRequestId();
-}
-
-bool UI_PVP::hasPendingResult() { return pvpSetting.pend_serial > 0; }
-
-bool UI_PVP::sendPendingResult() {
-    Game_Unpack::unpackPVPPending();
-    if (!hasPendingResult()) return false;
-    sendResult(NetMode::kSilent);
-    return true;
-}
-
-void UI_PVP::pendingAnswered(void*) {
-    // Any answer to a report of the pending fight: the server has it.
-    if (!hasPendingResult() || CurlHttp::replyingLayer() != curlHttp) return;
-    USER_PVP_SETTING next = pvpSetting;
-    next.pend_uid = next.pend_win = next.pend_exc = next.pend_serial = 0;
-    if (Game_Unpack::savePVPPending(next)) pvpSetting = next;
-}
-
-void UI_PVP::checkReportGivenUp() {
-    if (resultRequest == 0 || !curlHttp || curlHttp->mayBeAnswered(resultRequest)) return;
-    // The player closed the retry box: back to the lobby, without rewards;
-    // the outcome stays kept.
-    resultRequest = 0;
-    PLOG_I(kTag, "the fight's report waits for the next entry");
+// Without a result: the curtain back to the lobby (the report, if kept,
+// waits for a later entry or challenge).
+void UI_PVP::leaveFinishedField() {
+    report.clear();
     if (topLayer) topLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, 150)));
     if (downLayer) downLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, -200)));
     if (loadingLayer) loadingLayer->loading(3);
 }
 
-void UI_PVP::toNetPVPResultCallBack(void*) {
-    if (CurlHttp::replyingLayer() != curlHttp || CurlHttp::replyingRequestId() != resultRequest || resultRequest == 0)
-        return;
-    resultRequest = 0;
+bool UI_PVP::outcomeApplied(const MODE_OUTCOME_INFO& o) {
+    if (gameState == 3 && report.answers(o)) {
+        toNetPVPResultCallBack(o);
+        return true;
+    }
+    if (pvpReady) pvpReady->updateFights();
+    return false;
+}
+
+void UI_PVP::outcomeNotSaved(const MODE_OUTCOME_INFO& o) {
+    if (gameState == 3 && report.answers(o)) leaveFinishedField();
+}
+
+void UI_PVP::toNetPVPResultCallBack(const MODE_OUTCOME_INFO& applied) {
     Tool::stopBackGroundMusic();
     if (topLayer) topLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, 150)));
     if (downLayer) downLayer->runAction(engine::MoveTo::create(0.5f, engine::Vec2(0, -200)));
     if (!resultLayer) return;
     resultLayer->setVisible(true);
     if (isWin && rankGain < 0) rankGain = 0;
-    resultLayer->initResult(isWin, rankGain, opponentIdx);
+    std::vector<PvpResultRules::Reward> given;
+    for (const MODE_REWARD& r : applied.rewards) given.push_back(PvpResultRules::ofModeReward(r));
+    resultLayer->initResult(isWin, rankGain, opponentIdx, given);
 }
 
 void UI_PVP::fightLoadingToAtkZR() {
     unschedule("mainThread");
+    report.clear();
     if (resultLayer) resultLayer->closeResult();
     for (FightDoor_PVP* gate : {myDoor, enDoor}) {
         if (gate) gate->playDoorArm(0);

@@ -20,6 +20,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "data/TextFormat.h"
+#include "endless/ModeOutcome.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
 #include "pvp/FightDoor_PVP.h"
@@ -269,10 +270,7 @@ void UI_PVP_Ready::toFight(engine::Ref* button) {
     Tool::playSoundEffect("a_TouchButton");
     if (!screen) return;
     // The last fight's outcome goes first: no new challenge before.
-    if (UI_PVP::hasPendingResult()) {
-        screen->sendPendingResult();
-        return;
-    }
+    if (ModeOutcome::holdNewFight(MODE_OUTCOME_PVP, this, kBoxZ, screen->curlHttp)) return;
     if (pvpSetting.num <= 0) {
         addTSFightNumNoFull();
         return;

@@ -17,7 +17,6 @@
 #include "log/PlatformLog.h"
 
 #include "data/GameGlobal.h"
-#include "data/Game_Unpack.h"
 #include "data/TextFormat.h"
 #include "pvp/UI_Loading_PVP.h"
 #include "pvp/UI_PVP.h"
@@ -109,14 +108,13 @@ void UI_PVP_Result::resetButtons() {
 
 // ---- entry
 
-void UI_PVP_Result::initResult(bool win, int rankGain, int index) {
+void UI_PVP_Result::initResult(bool win, int rankGain, int index, const std::vector<PvpResultRules::Reward>& given) {
     opponentIndex = index;
     pushedCount = 0;
-    rewards.clear();
+    rewards = win ? given : std::vector<PvpResultRules::Reward>();
     enterResult(win);
     if (!win) return;
     if (rankGainLabel) rankGainLabel->setString(TextFormat::format("%i", {std::max(0, rankGain)}));
-    if (!grantWin()) rewards.clear();
 }
 
 int UI_PVP_Result::tier() {
@@ -127,32 +125,6 @@ int UI_PVP_Result::tier() {
 int UI_PVP_Result::getBonus(int kind) {
     if (kind == PvpResultRules::kItem) return PvpResultRules::itemBonus(tier(), opponentIndex, npcGoodsInfoMap, toolDraw);
     return PvpResultRules::amount(kind, tier(), opponentIndex, toolDraw);
-}
-
-bool UI_PVP_Result::grantWin() {
-    for (int i = 0; i < kRewards; ++i)
-        rewards.push_back(PvpResultRules::drawReward(opponentIndex, tier(), npcGoodsInfoMap, toolDraw));
-    Game_Unpack::GrantOrder order("PVP win");
-    for (const PvpResultRules::Reward& r : rewards) {
-        switch (r.kind) {
-        case PvpResultRules::kCoins:
-            if (r.value > 0) order.reward(Game_Unpack::GrantCoins, r.value);
-            break;
-        case PvpResultRules::kPremium: order.reward(Game_Unpack::GrantPremium, r.value); break;
-        case PvpResultRules::kStamina: order.reward(Game_Unpack::GrantStamina, r.value); break;
-        default: {
-            const int id = r.value, level = r.level;
-            order.marker([id, level] { return Game_Unpack::insertUserGoods(id, level); });
-        }
-        }
-    }
-    USER_PVP_SETTING counted = pvpSetting;
-    counted.num = std::max(0, counted.num - 1);
-    order.marker([counted] { return Game_Unpack::savePVPSetting(counted); });
-    order.onCommit([left = counted.num] { pvpSetting.num = left; });
-    if (Game_Unpack::grant(order) == Game_Unpack::GrantOutcome::Granted) return true;
-    PLOG_E(kTag, "the win's rewards could not be written: nothing given, no fight counted");
-    return false;
 }
 
 // ---- animations

@@ -7,11 +7,9 @@
 // hall) and continue buttons. A tap leads back through the door curtain
 // (mode 3) to a new lobby, after the frame's gift-pack rule.
 //
-// A win's rewards are drawn when the result opens, and the fight counted,
-// the currencies, the stamina and the items are written in one transaction
-// before anything animates; memory changes after the commit. A kill at any
-// moment of the result leaves all of the win's rows or none, and the
-// animations only show what was granted. A loss spends no fight.
+// What a win gives (the fight counted and three rewards) is drawn when the
+// fight ends and written when the server has its report (ModeOutcome);
+// the result only shows the rewards it was given. A loss spends no fight.
 #include <string>
 #include <vector>
 
@@ -37,8 +35,9 @@ public:
 
     void initBG();
     // rankGain: the player's rank minus the opponent's at the challenge (a
-    // negative gain shows 0); opponentIndex: the opponent's slot 0-2.
-    void initResult(bool win, int rankGain, int opponentIndex);
+    // negative gain shows 0); opponentIndex: the opponent's slot 0-2; given:
+    // the rewards the win gave, flown in one after the other.
+    void initResult(bool win, int rankGain, int opponentIndex, const std::vector<PvpResultRules::Reward>& given);
     void showBG(engine::Node* layer) override;
     void winRoleArmCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& movement);
     void loseRoleArmCheck(engine::Armature* armature, engine::MovementEventType event, const std::string& movement);
@@ -53,8 +52,7 @@ public:
     void leaveResult() override;
     void closeResult();
 
-    // The rewards drawn and granted for this win (empty after a loss or a
-    // grant that could not be written).
+    // The rewards this win gave (empty after a loss).
     const std::vector<PvpResultRules::Reward>& grantedRewards() const { return rewards; }
 
     int pushedCount = 0;
@@ -73,9 +71,6 @@ private:
 
     // The level-cap tier of the PVP screen (1 without one).
     static int tier();
-    // Draws the three rewards and writes them with the fight counted; true
-    // when they were committed.
-    bool grantWin();
     // The hero's first movement is over (or missing): the rewards follow.
     void heroCheered();
     void flyInReward(const PvpResultRules::Reward& reward);

@@ -10,17 +10,25 @@
 // server: the endless day (runs until one is lost) and the PVP day (every
 // fight of the day, one against the player's own mirrored defence team),
 // each from a launch of the saved player, with the same checks; the host
-// then plays the shipped scripts of both days from the same saved player.
+// then plays the shipped scripts of both days from the same saved player,
+// and is killed at points of them (ZAMO_KILL_LOOP=full: at more than a
+// hundred) to see that every mode fight counts once.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AccountFiles.h"
 #include "CampaignRun.h"
 #include "GameServer.h"
 #include "HostReport.h"
@@ -238,6 +246,214 @@ void hostPlaysTheDays(const std::string& savedPlayer, const CampaignRun::Result&
 
 bool stopped() { return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure(); }
 
+// ---- the host's kill loop
+
+// The frames the test player saw each fight of a day end at ("[frame N] the
+// fight ends"), from its log.
+std::vector<long> fightEnds(const std::string& log) {
+    std::vector<long> ends;
+    for (size_t at = log.find("] the fight ends"); at != std::string::npos; at = log.find("] the fight ends", at + 1)) {
+        const size_t open = log.rfind("[frame ", at);
+        if (open != std::string::npos) ends.push_back(std::atol(log.c_str() + open + 7));
+    }
+    return ends;
+}
+
+// The mode outcomes' log lines ("<mode> outcome <serial> kept: ...", "...
+// sent", "... applied: ..."), by "<mode> <serial>".
+struct OutcomeLines {
+    std::map<std::string, std::string> kept;  // the kept line
+    std::set<std::string> sent;
+    std::map<std::string, int> applied;       // times applied
+    std::string last;                         // the last one kept
+
+    void read(const std::string& text) {
+        for (const char* mode : {"endless", "PVP"}) {
+            const std::string head = std::string(mode) + " outcome ";
+            const size_t at = text.find(head);
+            if (at == std::string::npos) continue;
+            const std::string serial = std::to_string(std::atol(text.c_str() + at + head.size()));
+            const std::string key = std::string(mode) + " " + serial;
+            const std::string what = text.substr(at + head.size() + serial.size());
+            if (what.rfind(" kept: ", 0) == 0) {
+                kept[key] = text.substr(at);
+                last = key;
+            }
+            if (what.rfind(" sent", 0) == 0) sent.insert(key);
+            if (what.rfind(" applied: ", 0) == 0) applied[key] += 1;
+        }
+    }
+    void readLog(const std::string& log) {
+        size_t at = 0;
+        while (at < log.size()) {
+            size_t end = log.find('\n', at);
+            if (end == std::string::npos) end = log.size();
+            const std::string line = log.substr(at, end - at);
+            if (line.find("ModeOutcome: ") != std::string::npos) read(line);
+            at = end + 1;
+        }
+    }
+};
+
+int intField(const std::string& line, const char* key) {
+    const size_t at = line.find(key);
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + std::strlen(key));
+}
+
+int storedInt(const std::string& folder, const char* sql) {
+    std::vector<std::vector<std::string>> rows;
+    if (!testsupport::AccountFiles::query(folder, sql, rows) || rows.empty()) return -1;
+    return std::atoi(rows[0][0].c_str());
+}
+
+// The host plays each day from the saved player and is killed (SIGKILL)
+// after a frame; the saved player is launched again and goes into that
+// day's mode. Every fight whose outcome was kept reached the server, all of
+// its copies alike, and was applied exactly once; nothing waits; the day's
+// PVP fights are spent by the wins alone; the user database passes its
+// integrity check.
+class HostKillLoop {
+public:
+    HostKillLoop(const std::string& savedPlayer, const CampaignRun::Result& run)
+        : savedPlayer_(savedPlayer), run_(run), server_(testsupport::packageSetting("signSalt")) {}
+
+    void play() {
+        const char* mode = std::getenv("ZAMO_KILL_LOOP");
+        const bool full = mode && std::string(mode) == "full";
+        ASSERT_TRUE(gameserver::PlausibleReplies::install(server_, gameserver::PlausibleReplies::defaultFolder()));
+        ASSERT_TRUE(server_.start());
+        ASSERT_NO_FATAL_FAILURE(preparePvpDay());
+        for (bool pvp : {false, true}) {
+            const CampaignRun::Session& day = pvp ? run_.pvp : run_.endless;
+            const std::vector<long> ends = fightEnds(day.log);
+            for (size_t i = 0; i < ends.size() && (full || i < 2); ++i) {
+                if (full || i == 0) {
+                    ASSERT_NO_FATAL_FAILURE(aroundAnEnd(pvp, ends[i], full));
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(killAt(pvp, ends[i] + 1));
+                }
+            }
+            const long step = full ? 1500 : day.frames / 3;
+            for (long frame = step; step > 0 && frame < day.frames; frame += step)
+                ASSERT_NO_FATAL_FAILURE(killAt(pvp, frame));
+        }
+        std::printf("the host killed at %d points of the days: at %d a fight's outcome waited (at %d it had been "
+                    "sent), each applied once after the new launch\n",
+                    points_, waiting_, sentBefore_);
+        std::fflush(stdout);
+    }
+
+private:
+    // The PVP day starts where the endless day ends; played whole once, it
+    // tells how many fights the day had.
+    void preparePvpDay() {
+        pvpStart_ = dir_.file("pvp-start");
+        std::filesystem::copy(savedPlayer_, pvpStart_, std::filesystem::copy_options::recursive);
+        ASSERT_EQ(playDay(pvpStart_, "/endless_day.txt", 0).exitCode, 0);
+        const std::string whole = dir_.file("pvp-whole");
+        std::filesystem::copy(pvpStart_, whole, std::filesystem::copy_options::recursive);
+        server_.clearRecords();
+        ASSERT_EQ(playDay(whole, "/pvp_day.txt", 0).exitCode, 0);
+        std::set<std::string> won;
+        for (const auto& r : server_.requestsOf(NetAct::kPvpResult))
+            if (r.field("p2") == "1") won.insert(r.field("p4"));
+        dayFights_ = storedInt(whole, "select num from pvp_setting") + static_cast<int>(won.size());
+    }
+
+    testsupport::CommandResult playDay(const std::string& folder, const char* script, long killAt) {
+        std::vector<std::string> args = {"--writable", folder,  "--seed", "7", "--script",
+                                         std::string(ZAMO_SCRIPTS_DIR) + script, "--server", server_.baseUrl()};
+        if (killAt > 0) args.insert(args.end(), {"--kill-at", std::to_string(killAt)});
+        return testsupport::runCommand(testsupport::hostProgram(), args);
+    }
+
+    // Killed around the end of a fight seen at frame `seen`: in its end
+    // delay, then by halves up to the first frame its outcome has gone out
+    // (its answer comes at the next), once its answer is in, and (full) just
+    // before the end and on its result.
+    void aroundAnEnd(bool pvp, long seen, bool full) {
+        long unsent = seen + 1, sent = seen + 60;
+        bool wentOutEarly = false, wentOutLate = false;
+        ASSERT_NO_FATAL_FAILURE(wentOutEarly = killAt(pvp, unsent));
+        ASSERT_NO_FATAL_FAILURE(wentOutLate = killAt(pvp, sent));
+        // The halves only where the two ends fall either side of the send.
+        while (!wentOutEarly && wentOutLate && sent - unsent > 1) {
+            const long mid = (unsent + sent) / 2;
+            bool wentOut = false;
+            ASSERT_NO_FATAL_FAILURE(wentOut = killAt(pvp, mid));
+            (wentOut ? sent : unsent) = mid;
+        }
+        if (!full) return;
+        ASSERT_NO_FATAL_FAILURE(killAt(pvp, seen - 7));
+        ASSERT_NO_FATAL_FAILURE(killAt(pvp, sent + 1));
+        ASSERT_NO_FATAL_FAILURE(killAt(pvp, seen + 120));
+    }
+
+    // One point: true when the last outcome kept before the kill had gone out.
+    bool killAt(bool pvp, long frame) {
+        SCOPED_TRACE(std::string(pvp ? "PVP" : "endless") + " day, killed after frame " + std::to_string(frame));
+        const std::string folder = dir_.file("p" + std::to_string(points_++));
+        std::filesystem::copy(pvp ? pvpStart_ : savedPlayer_, folder, std::filesystem::copy_options::recursive);
+        server_.clearRecords();
+        const testsupport::CommandResult killed = playDay(folder, pvp ? "/pvp_day.txt" : "/endless_day.txt", frame);
+        EXPECT_TRUE(killed.exitCode == 128 + SIGKILL || killed.exitCode == 0) << killed.exitCode << "\n" << killed.err;
+        OutcomeLines lines;
+        lines.readLog(killed.err);
+        const std::string last = lines.last;
+        const bool lastWaited = !last.empty() && !lines.applied.count(last);
+        const bool lastSent = !last.empty() && lines.sent.count(last);
+        waiting_ += lastWaited ? 1 : 0;
+        sentBefore_ += lastWaited && lastSent ? 1 : 0;
+        std::vector<platform::LogLine> launch;
+        const ::testing::AssertionResult back = CampaignRun::recoverMode(
+            CampaignRun::Options(), folder, server_, pvp ? "name=menu_pvp" : "name=menu_wujin", launch);
+        EXPECT_TRUE(back);
+        for (const platform::LogLine& l : launch)
+            if (l.tag == "ModeOutcome") lines.read(l.text);
+        expectCountedOnce(folder, pvp, lines);
+        return lastSent;
+    }
+
+    void expectCountedOnce(const std::string& folder, bool pvp, const OutcomeLines& lines) {
+        std::vector<std::vector<std::string>> check;
+        ASSERT_TRUE(testsupport::AccountFiles::query(folder, "pragma integrity_check", check));
+        ASSERT_FALSE(check.empty());
+        EXPECT_EQ(check[0][0], "ok");
+        EXPECT_EQ(storedInt(folder, "select count(*) from mode_outcome where serial<>0"), 0) << "nothing waits";
+        int wins = 0;
+        for (const auto& [key, line] : lines.kept) {
+            const auto applied = lines.applied.find(key);
+            EXPECT_TRUE(applied != lines.applied.end() && applied->second == 1)
+                << key << " applied " << (applied == lines.applied.end() ? 0 : applied->second) << " times: " << line;
+            const bool pvpFight = key.rfind("PVP", 0) == 0;
+            std::vector<gameserver::ServerRequest> copies;
+            for (const auto& r : server_.requestsOf(pvpFight ? NetAct::kPvpResult : NetAct::kEndlessResult)) {
+                const bool same = pvpFight ? r.field("p4") == std::to_string(intField(line, "p4 "))
+                                           : r.field("p1") == std::to_string(intField(line, "(p1 ")) &&
+                                                 r.field("p2") == std::to_string(intField(line, "p2 "));
+                if (same) copies.push_back(r);
+            }
+            EXPECT_FALSE(copies.empty()) << key << " never reached the server: " << line;
+            for (const auto& c : copies) EXPECT_EQ(c.field("p_str1"), copies.front().field("p_str1")) << key;
+            if (pvpFight && line.find("kept: won") != std::string::npos) ++wins;
+        }
+        for (const auto& [key, times] : lines.applied) EXPECT_TRUE(lines.kept.count(key)) << key << " applied unkept";
+        if (pvp) {
+            EXPECT_EQ(storedInt(folder, "select num from pvp_setting"), dayFights_ - wins) << "the wins alone spend fights";
+        }
+    }
+
+    std::string savedPlayer_;
+    const CampaignRun::Result& run_;
+    gameserver::GameServer server_;
+    testsupport::TempDir dir_;
+    std::string pvpStart_;
+    int dayFights_ = 0;
+    int points_ = 0;
+    int waiting_ = 0;
+    int sentBefore_ = 0;
+};
+
 // The same seed twice plays the same table into the same bytes.
 TEST(Campaign, EveryStageIsWonAndTheSameSeedPlaysTheWholeCampaignTheSameToTheByte) {
     testsupport::TempDir kept;
@@ -259,6 +475,8 @@ TEST(Campaign, EveryStageIsWonAndTheSameSeedPlaysTheWholeCampaignTheSameToTheByt
     EXPECT_EQ(second.pvp.script, first.pvp.script);
     EXPECT_TRUE(second.modeDatabase == first.modeDatabase) << "the user databases after the modes differ";
     hostPlaysTheDays(savedPlayer, first);
+    if (stopped()) return;
+    HostKillLoop(savedPlayer, first).play();
 }
 
 // Another seed plays another campaign, and wins it too.

@@ -1,5 +1,6 @@
 // Upgrade scripts of the game database applied to the user database.
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -246,64 +247,103 @@ INSTANTIATE_TEST_SUITE_P(
             100}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An endless run of a release without the pending fight: its row is kept and
-// the columns of a fight waiting for its result are added at start, empty.
-class EndlessUpgrade : public OlderRelease {};
+// Fights whose results waited for the server under an earlier release (in
+// pvp_setting's and user_wujin's own columns, and the PVP serial it gave
+// out) move into mode_outcome at the next start with the fields they were
+// sent with, still waiting, to be decided by their mode; the PVP serials go
+// on from the last one given; a second start moves nothing again.
+class EarlierOutcome : public OlderRelease {
+protected:
+    void startOnEarlierRelease(const std::vector<std::string>& rows) {
+        Game_Unpack::checkUserData();
+        Game_Unpack::unpackGameData();
+        const std::string latest = scalar(gameDB, "select max(v) from game_version");
+        std::vector<std::string> statements = {
+            "create table user_version(v INTEGER)", "insert into user_version(v) values(" + latest + " - 1)",
+            "create table pvp_setting(pvp_atk_f_n_list TEXT DEFAULT '0',pvp_def_f_n_list TEXT DEFAULT '0',"
+            "time INTEGER DEFAULT 0,num INTEGER DEFAULT 0,exc INTEGER DEFAULT 0,pend_uid INTEGER DEFAULT 0,"
+            "pend_win INTEGER DEFAULT 0,pend_exc INTEGER DEFAULT 0,pend_serial INTEGER DEFAULT 0,"
+            "last_serial INTEGER DEFAULT 0)",
+            "create table user_wujin(time INTEGER DEFAULT 0,f_n_list TEXT DEFAULT '0',num INTEGER DEFAULT 0,"
+            "max_fen INTEGER DEFAULT 0,dmax_fen INTEGER DEFAULT 0,p_fen INTEGER DEFAULT 0,p_num INTEGER DEFAULT 0,"
+            "plist TEXT DEFAULT '',pend_num INTEGER DEFAULT 0,pend_p1 INTEGER DEFAULT 0,pend_gain INTEGER DEFAULT 0,"
+            "pend_win INTEGER DEFAULT 0,pend_team TEXT DEFAULT '')"};
+        statements.insert(statements.end(), rows.begin(), rows.end());
+        testsupport::TempDir* older = new testsupport::TempDir;
+        folders_.emplace_back(older);
+        startOn(*older, statements);
+        Game_Unpack::checkUserData();
+    }
+    // The next start of the same installation.
+    void startAgain() {
+        restart();
+        engine::FileUtils::getInstance()->setWritablePath(folders_.back()->path());
+        Game_Unpack::checkUserData();
+    }
+    static std::vector<std::vector<std::string>> outcomes() {
+        return query(userDB, "select mode,serial,last_serial,decided,win,p1,p2,p3,p4,text,gain from mode_outcome "
+                             "order by mode");
+    }
+    std::vector<std::unique_ptr<testsupport::TempDir>> folders_;
+};
 
-TEST_F(EndlessUpgrade, ARunOfAnEarlierReleaseKeepsItsRowAndGainsAnEmptyPendingFight) {
-    Game_Unpack::checkUserData();
-    Game_Unpack::unpackGameData();
-    const std::string latest = scalar(gameDB, "select max(v) from game_version");
-    testsupport::TempDir older;
-    startOn(older, {
-                 "create table user_version(v INTEGER)", "insert into user_version(v) values(" + latest + ")",
-                 "create table user_wujin(time INTEGER DEFAULT 0,f_n_list TEXT DEFAULT '0',num INTEGER DEFAULT 0,"
-                 "max_fen INTEGER DEFAULT 0,dmax_fen INTEGER DEFAULT 0,p_fen INTEGER DEFAULT 0,p_num INTEGER DEFAULT 0,"
-                 "plist TEXT DEFAULT '')",
-                 "insert into user_wujin(time,f_n_list,num,max_fen,p_fen,p_num,plist) values(20231114,'3,5',1,900,50,3,"
-                 "'12|22')"});
-    Game_Unpack::checkUserData();
-    Game_Unpack::unpackGameData();
-    EXPECT_EQ(query(userDB, "select p_num,plist,p_fen,pend_num,pend_p1,pend_gain,pend_win,pend_team from user_wujin"),
-              (std::vector<std::vector<std::string>>{{"3", "12|22", "50", "0", "0", "0", "0", ""}}));
-    EXPECT_EQ(userWuJinInfo.p_num, 3);
-    EXPECT_EQ(userWuJinInfo.plist, "12|22");
-    EXPECT_EQ(userWuJinInfo.pend_num, 0);
-    userWuJinInfo.pend_num = 3;
-    userWuJinInfo.pend_team = "3,5,1";
-    EXPECT_TRUE(Game_Unpack::tbUserWuJin());
-    EXPECT_EQ(query(userDB, "select pend_num,pend_team from user_wujin"),
-              (std::vector<std::vector<std::string>>{{"3", "3,5,1"}}));
+TEST_F(EarlierOutcome, APvpReportAndAnEndlessResultWaitingMoveWithTheirFieldsAndStillWait) {
+    startOnEarlierRelease({
+        "insert into pvp_setting(pvp_atk_f_n_list,num,exc,pend_uid,pend_win,pend_exc,pend_serial,last_serial) "
+        "values('3,5',4,2,30001,1,2,5,5)",
+        "insert into user_wujin(time,f_n_list,num,p_fen,p_num,plist,pend_num,pend_p1,pend_gain,pend_win,pend_team) "
+        "values(20231114,'3,5',1,50,3,'12|22',3,4200,700,1,'3,5,1')"});
+    EXPECT_EQ(outcomes(), (std::vector<std::vector<std::string>>{
+                              {"1", "1", "1", "0", "1", "4200", "3", "0", "0", "3,5,1", "700"},
+                              {"2", "5", "5", "0", "1", "30001", "1", "2", "5", "", "0"}}));
+    EXPECT_EQ(query(userDB, "select pend_serial,pend_uid from pvp_setting"),
+              (std::vector<std::vector<std::string>>{{"0", "0"}}));
+    EXPECT_EQ(query(userDB, "select pend_num,p_num,plist,p_fen from user_wujin"),
+              (std::vector<std::vector<std::string>>{{"0", "3", "12|22", "50"}}));
+    EXPECT_EQ(Game_Unpack::loadModeOutcome(MODE_OUTCOME_PVP).serial, 5);
+    EXPECT_EQ(Game_Unpack::nextModeSerial(Game_Unpack::loadModeOutcome(MODE_OUTCOME_PVP).last_serial), 6);
+    // The next start moves nothing again and keeps what waits.
+    startAgain();
+    EXPECT_EQ(outcomes().size(), 2u);
+    EXPECT_EQ(outcomes()[1][1], "5");
     Game_Unpack::closeDB();
 }
 
-// A PVP row of a release without the pending fight: its row is kept and the
-// pending-fight and serial columns are added at start, empty, before the PVP
-// mode is ever entered.
-class PvpUpgrade : public OlderRelease {};
+TEST_F(EarlierOutcome, TheLastPvpSerialGivenOutIsKeptWhenNothingWaits) {
+    startOnEarlierRelease({"insert into pvp_setting(num,exc,last_serial) values(4,2,9)",
+                           "insert into user_wujin(time) values(20231114)"});
+    EXPECT_EQ(outcomes(), (std::vector<std::vector<std::string>>{
+                              {"2", "0", "9", "1", "0", "0", "0", "0", "0", "", "0"}}));
+    EXPECT_EQ(Game_Unpack::nextModeSerial(Game_Unpack::loadModeOutcome(MODE_OUTCOME_PVP).last_serial), 10);
+    Game_Unpack::closeDB();
+}
 
-TEST_F(PvpUpgrade, APvpRowOfAnEarlierReleaseGainsAnEmptyPendingFightAtStart) {
-    Game_Unpack::checkUserData();
-    Game_Unpack::unpackGameData();
-    const std::string latest = scalar(gameDB, "select max(v) from game_version");
-    testsupport::TempDir older;
-    startOn(older, {
-                 "create table user_version(v INTEGER)", "insert into user_version(v) values(" + latest + ")",
-                 "create table pvp_setting(pvp_atk_f_n_list TEXT DEFAULT '0',pvp_def_f_n_list TEXT DEFAULT '0',"
-                 "time INTEGER DEFAULT 0,num INTEGER DEFAULT 0,exc INTEGER DEFAULT 0)",
-                 "insert into pvp_setting(pvp_atk_f_n_list,num,exc) values('3,5',4,2)"});
-    Game_Unpack::checkUserData();
-    EXPECT_EQ(query(userDB, "select pvp_atk_f_n_list,num,exc,pend_uid,pend_win,pend_exc,pend_serial,last_serial "
-                            "from pvp_setting"),
-              (std::vector<std::vector<std::string>>{{"3,5", "4", "2", "0", "0", "0", "0", "0"}}));
-    Game_Unpack::unpackGameData();
-    USER_PVP_SETTING next = pvpSetting;
-    next.pend_uid = 30001;
-    next.pend_serial = next.last_serial = 1;
-    EXPECT_TRUE(Game_Unpack::savePVPPending(next));
-    Game_Unpack::unpackPVPPending();
-    EXPECT_EQ(pvpSetting.pend_uid, 30001);
-    EXPECT_EQ(pvpSetting.last_serial, 1);
+// A kept outcome stays as it is when the upgrade scripts run over the
+// database again (a user version behind the package's).
+TEST_F(EarlierOutcome, AWaitingOutcomeSurvivesTheUpgradeScriptsUnchanged) {
+    startOnEarlierRelease({"insert into pvp_setting(num) values(4)", "insert into user_wujin(time) values(1)"});
+    MODE_OUTCOME_INFO o;
+    o.mode = MODE_OUTCOME_ENDLESS;
+    o.serial = 7;
+    o.win = 1;
+    o.p1 = 6300;
+    o.p2 = 4;
+    o.text = "3,5,1";
+    o.rewards = {{Game_Unpack::GrantCoins, 80, 0}, {Game_Unpack::GrantItem, 100, 2}};
+    o.gain = 1300;
+    o.next_num = 5;
+    o.next_plist = "981|982";
+    ASSERT_TRUE(Game_Unpack::keepModeOutcome(o));
+    userDB->updateData("update user_version set v=0");
+    startAgain();
+    const MODE_OUTCOME_INFO kept = Game_Unpack::loadModeOutcome(MODE_OUTCOME_ENDLESS);
+    EXPECT_EQ(kept.serial, 7);
+    EXPECT_EQ(kept.last_serial, 7);
+    EXPECT_EQ(kept.p1, 6300);
+    EXPECT_EQ(kept.text, "3,5,1");
+    EXPECT_EQ(kept.rewards, o.rewards);
+    EXPECT_EQ(kept.next_plist, "981|982");
+    EXPECT_EQ(kept.next_num, 5);
     Game_Unpack::closeDB();
 }
 

@@ -2,9 +2,9 @@
 // ready screen's continue, the curtain, the walk-in and the banner, the
 // phases admitted and spawning, the kill scores on the top bar, the end, the
 // one upload of the result, the run as the reply leaves it and the next
-// fight; a lost fight ends the run; with the server refusing the player
-// leaves and the result goes at the next entry; every hold of the game's
-// speed ends with the time scale at exactly 1.
+// fight; a lost fight ends the run; every hold of the game's speed ends with
+// the time scale at exactly 1. (The roads of a result to the server:
+// ModeOutcomeTest.)
 #include "EndlessFightFixture.h"
 
 #include <cstdlib>
@@ -29,7 +29,6 @@
 #include "endless/UI_WJ_TopLayer.h"
 #include "fight/FighterCodes.h"
 #include "net/NetActTable.h"
-#include "net/NetPayload.h"
 #include "tool/Tool.h"
 #include "tool/UI_MsgBox.h"
 
@@ -55,14 +54,6 @@ int fullScore(const std::vector<CK_P_INFO>& phases, int fightNo) {
 
 class EndlessFightTest : public EndlessFightFixture {
 protected:
-    // Taps the close of the retry box the screen's request layer opened.
-    ::testing::AssertionResult closeRetryBox() {
-        auto* box = dynamic_cast<UI_MsgBox*>(PlayDriver().find("type=UI_MsgBox"));
-        if (!box || !box->getCloseItem()) return ::testing::AssertionFailure() << "no retry box\n" << session_->dump();
-        engine::MenuItemSprite* close = box->getCloseItem();
-        PlayDriver finger;
-        return finger.tap(close->getParent()->convertToWorldSpace(close->getPosition()));
-    }
     UI_WJ_Result* result() const { return screen()->resultLayer; }
 };
 
@@ -137,16 +128,10 @@ TEST_F(EndlessFightTest, AWonFightUploadsItsScoreOnceAndTheRunGoesOn) {
     EXPECT_EQ(firstInt("select dmax_fen from user_wujin"), std::max(500, runScore));
     EXPECT_EQ(firstInt("select max_fen from user_wujin"), std::max(700, std::max(500, runScore)));
     EXPECT_EQ(firstInt("select p_num from user_wujin"), 2);
-    EXPECT_EQ(firstInt("select pend_num from user_wujin"), 0) << "nothing pending";
+    EXPECT_EQ(firstInt("select serial from mode_outcome where mode=1"), 0) << "nothing waits";
     const std::string next = firstText("select plist from user_wujin");
     EXPECT_EQ(next, EndlessRunRules::phaseListText(screen()->ckpList)) << "the next fight's phases, saved";
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
-
-    // A second reply to the same fight changes nothing.
-    screen()->toNetWJResultCallBack(NetPayload());
-    EXPECT_EQ(userWuJinInfo.p_fen, runScore);
-    EXPECT_EQ(firstInt("select p_num from user_wujin"), 2);
-    EXPECT_EQ(firstText("select plist from user_wujin"), next);
 
     // On to the next fight of the run: the same team, the saved phases.
     ASSERT_TRUE(waitFor([this] { return result()->nextButton->isEnabled(); }, 600, "the result's buttons"));
@@ -191,48 +176,6 @@ TEST_F(EndlessLostFightTest, ALostFightIsRatedDAddsItsScoreWithoutBonusAndEndsTh
     ASSERT_TRUE(waitFor([] { return screen()->wjReady != nullptr; }, 600, "the ready screen"));
     ASSERT_TRUE(finger.waitForNode("name=wj_menu_lkks"));
     EXPECT_TRUE(finger.find("name=wj_menu_lkks")->isVisible());
-}
-
-TEST_F(EndlessFightTest, WithTheServerRefusingThePlayerLeavesAndTheResultGoesAtTheNextEntry) {
-    server_->setFault(NetAct::kEndlessResult, gameserver::Fault::ServerError);
-    ASSERT_TRUE(continueRun());
-    ASSERT_TRUE(fightToResult());
-    const int fen = screen()->topLayer->fen;
-    const int rating = screen()->pjType;
-    const int p1 = EndlessRunRules::runTotal(fen, rating, 400);
-    ASSERT_TRUE(waitFor([] { return PlayDriver().find("type=UI_MsgBox") != nullptr; }, 900, "the retry box"));
-    // Kept before it was sent.
-    EXPECT_EQ(firstInt("select pend_num from user_wujin"), 1);
-    EXPECT_EQ(firstInt("select pend_p1 from user_wujin"), p1);
-    EXPECT_EQ(firstInt("select p_fen from user_wujin"), 400) << "the run is unchanged until a reply";
-    ASSERT_TRUE(closeRetryBox());
-    ASSERT_TRUE(waitFor([] { return screen()->wjReady != nullptr && !screen()->loadingLayer->touchListener; }, 900,
-                        "the way back to the ready screen"));
-    EXPECT_FALSE(screen()->resultLayer->isVisible());
-    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
-    // Continuing first sends the pending fight again; still refused.
-    PlayDriver finger;
-    ASSERT_TRUE(finger.waitForNode("name=wj_menu_jxzd"));
-    ASSERT_TRUE(finger.tap("name=wj_menu_jxzd"));
-    ASSERT_TRUE(waitFor([this] { return server_->requestsOf(NetAct::kEndlessResult).size() == 2; }, 900, "the second try"));
-    ASSERT_TRUE(waitFor([] { return PlayDriver().find("type=UI_MsgBox") != nullptr; }, 900, "its retry box"));
-    ASSERT_TRUE(closeRetryBox());
-    frames(30);
-    EXPECT_NE(screen()->gameState, 1) << "no fight before the result is in";
-    EXPECT_EQ(firstInt("select pend_num from user_wujin"), 1);
-
-    // The next entry, the server answering: sent once more and applied once.
-    server_->clearFaults();
-    enterScene();
-    ASSERT_TRUE(waitFor([] { return userWuJinInfo.pend_num == 0; }, 900, "the pending result"));
-    const auto sent = server_->requestsOf(NetAct::kEndlessResult);
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[2].field("p1"), std::to_string(p1));
-    EXPECT_EQ(sent[2].field("p2"), "1");
-    EXPECT_EQ(firstInt("select p_num from user_wujin"), 2);
-    EXPECT_EQ(firstInt("select pend_num from user_wujin"), 0);
-    EXPECT_EQ(firstInt("select p_fen from user_wujin"), 400 + EndlessRunRules::fightGain(fen, rating));
-    EXPECT_TRUE(finger.find("name=wj_menu_jxzd")->isVisible()) << "the run goes on";
 }
 
 TEST_F(EndlessFightTest, EveryHoldOfTheSpeedEndsWithTheTimeScaleAtOne) {

@@ -377,7 +377,7 @@ TEST_F(EndlessReadyTest, ARunFromItsStartThroughAWinAndALossBackToTheHub) {
     ASSERT_TRUE(waitFor([result] { return result->nextButton->isEnabled(); }, 300, "the result's buttons"));
     const EndlessResultRules::Reward reward = result->lastReward;
     EXPECT_EQ(userWuJinInfo.p_num, 2) << "the reply drew the next fight";
-    EXPECT_EQ(UI_WJ_Result::fightsWonInRun(), 1) << "the first win draws as the first";
+    EXPECT_EQ(reward.kind, EndlessResultRules::kCoins) << "the first win of a run gives coins only";
     EXPECT_EQ(result->getGoodsLayer()->getChildrenCount(), 1u);
     if (reward.kind == EndlessResultRules::kCoins) {
         EXPECT_EQ(game_pc.money, money + reward.value);

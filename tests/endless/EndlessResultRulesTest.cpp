@@ -46,7 +46,7 @@ TEST(EndlessResultRules, ChancesGrowFromTheFifthWonFightAndPremiumCurrencyStopsA
     const struct {
         int n, item, premium;
     } cases[] = {{1, 0, 0}, {4, 0, 0}, {5, 50, 50}, {10, 100, 100}, {15, 150, 150},
-                 {19, 150, 150}, {20, 150, 0}, {60, 150, 0}};
+                 {19, 150, 150}, {20, 150, 0}, {60, 150, 0}, {2147483647, 150, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(itemChance(c.n), c.item) << c.n;
         EXPECT_EQ(premiumChance(c.n), c.premium) << c.n;

@@ -141,7 +141,8 @@ TEST_F(EndlessScript, AReturningPlayerWinsAFightOfTheRunAndIsBackOnTheReadyScree
     const std::string team = results[0].field("p_str1");
     EXPECT_EQ(std::count(team.begin(), team.end(), '|'), 3) << "four heroes described";
     std::vector<std::vector<std::string>> run;
-    ASSERT_TRUE(AccountFiles::query(phone, "select p_num,p_fen,pend_num from user_wujin", run));
+    ASSERT_TRUE(AccountFiles::query(
+        phone, "select p_num,p_fen,(select count(*) from mode_outcome where serial<>0) from user_wujin", run));
     ASSERT_EQ(run.size(), 1u);
     EXPECT_EQ(run[0][0], "2") << "the run goes on at fight 2";
     EXPECT_EQ(run[0][1], results[0].field("p1")) << "the run's score is the total sent";
@@ -166,7 +167,8 @@ TEST_F(EndlessScript, ANewRunStartsWinsTwoFightsWithTheirRewardsAndTheWayBackLea
     EXPECT_EQ(results[1].field("p2"), "2");
     EXPECT_GT(std::stoi(results[1].field("p1")), std::stoi(results[0].field("p1"))) << "the run's total grows";
     std::vector<std::vector<std::string>> run;
-    ASSERT_TRUE(AccountFiles::query(phone, "select num,p_num,p_fen,pend_num from user_wujin", run));
+    ASSERT_TRUE(AccountFiles::query(
+        phone, "select num,p_num,p_fen,(select count(*) from mode_outcome where serial<>0) from user_wujin", run));
     ASSERT_EQ(run.size(), 1u);
     EXPECT_EQ(run[0][0], "1") << "one run spent";
     EXPECT_EQ(run[0][1], "3") << "the run goes on at fight 3";

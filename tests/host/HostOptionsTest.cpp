@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--start-time", "2023-11-14T22:13:20+01:00"}, false, "--start-time"},
         OptionCase{{"--start-time", "1969-12-31"}, false, "--start-time"},
         OptionCase{{"--start-time", "today"}, false, "--start-time"},
-        OptionCase{{"--start-time", "2023-12-01", "--realtime"}, false, "does not go with --realtime"}));
+        OptionCase{{"--start-time", "2023-12-01", "--realtime"}, false, "does not go with --realtime"},
+
+        OptionCase{{"--script", "s.txt", "--kill-at", "300"}, true, ""},
+        OptionCase{{"--kill-at", "0"}, false, "--kill-at"},
+        OptionCase{{"--kill-at", "soon"}, false, "--kill-at"}));
 
 TEST(HostOptions, ValuesLandInTheirFields) {
     HostOptionsResult r = parseHostOptions({"--assets", "/a", "--writable", "/w", "--frames", "5",
@@ -73,6 +77,8 @@ TEST(HostOptions, ValuesLandInTheirFields) {
     EXPECT_FALSE(r.options.realtime);
     EXPECT_TRUE(r.options.verbose);
     EXPECT_TRUE(parseHostOptions({"--script", "/s"}).options.scriptFile == "/s");
+    EXPECT_EQ(parseHostOptions({"--kill-at", "301"}).options.killAtFrame, 301);
+    EXPECT_EQ(r.options.killAtFrame, 0) << "never, unless asked";
 }
 
 TEST(HostOptions, DefaultsComeFromTheEnvironment) {

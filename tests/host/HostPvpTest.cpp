@@ -116,7 +116,8 @@ TEST_F(HostPvp, TheScriptPlaysAFightToItsResultAndReportsItOnce) {
     EXPECT_STREQ(doc["script"]["status"].GetString(), "finished");
     EXPECT_STREQ(doc["scene"]["top"].GetString(), "Scene_PVP");
     std::vector<std::vector<std::string>> rows;
-    ASSERT_TRUE(testsupport::AccountFiles::query(writable, "select pend_serial,last_serial from pvp_setting", rows));
+    ASSERT_TRUE(
+        testsupport::AccountFiles::query(writable, "select serial,last_serial from mode_outcome where mode=2", rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "0") << "nothing left to send";
     EXPECT_EQ(rows[0][1], "1");

@@ -81,6 +81,7 @@ const NotRun kNotRun[] = {
     {"Chapter 1 cleared by a new player", "what scripts/run.sh prints"},
     {"ZAMO_CAMPAIGN_RECORD=", "the whole campaign first: the campaign test plays these two scripts on its saved "
                               "player with the same options (hostPlaysTheDays)"},
+    {"ZAMO_KILL_LOOP=full", "the full kill loop takes many minutes; the campaign test runs its shorter form"},
 };
 
 class ReadmeCommands : public ::testing::Test {

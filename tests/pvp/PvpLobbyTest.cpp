@@ -310,21 +310,6 @@ TEST_F(PvpResultTest, AWinGrantsItsThreeRewardsOnceWithTheFightCounted) {
     EXPECT_EQ(after.fights, expected.fights);
 }
 
-TEST_F(PvpResultTest, AWinWhoseWriteFailsGivesNothingAndCountsNoFight) {
-    const Purse before = purse();
-    userDB->updateData("create trigger no_count before update of num on pvp_setting begin select raise(abort, 'x'); end");
-    ASSERT_TRUE(foughtTo(true));
-    EXPECT_TRUE(screen_->resultLayer->grantedRewards().empty());
-    const Purse after = purse();
-    EXPECT_EQ(after.coins, before.coins);
-    EXPECT_EQ(after.gold, before.gold);
-    EXPECT_EQ(after.tlz, before.tlz);
-    EXPECT_EQ(after.items, before.items);
-    EXPECT_EQ(after.fights, before.fights);
-    EXPECT_EQ(pvpSetting.num, before.fights);
-    userDB->updateData("drop trigger no_count");
-}
-
 TEST_F(PvpResultTest, ALossSpendsNoFightAndOffersStrengthenAndContinue) {
     const Purse before = purse();
     ASSERT_TRUE(foughtTo(false));

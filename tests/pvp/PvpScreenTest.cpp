@@ -3,9 +3,8 @@
 // banner, the fight with its skill buttons, the opponent's own casts and
 // the speed button, each end rule (own team empty, opponent empty, the
 // clock) with exactly one report (act 1037) and the result; a fallen gate's
-// tint ending with its fight; a report the server refuses kept and sent at
-// the next entry, once; the formation editing on the grid by drag and by
-// tap then site.
+// tint ending with its fight; the formation editing on the grid by drag and
+// by tap then site. (The roads of a report to the server: ModeOutcomeTest.)
 #include "PvpScreenFixture.h"
 
 #include "engine/Armature.h"
@@ -15,6 +14,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "endless/ModeOutcome.h"
 #include "fight/FighterCodes.h"
 #include "net/NetActTable.h"
 #include "pvp/FightBS_PVP.h"
@@ -73,7 +73,7 @@ TEST_F(PvpScreenTest, AWonFightIsReportedOnceAndOpensTheResult) {
     EXPECT_EQ(sent[0].field("p1"), "30001");
     EXPECT_EQ(sent[0].field("p2"), "1");
     EXPECT_EQ(sent[0].field("p3"), "1");
-    EXPECT_FALSE(UI_PVP::hasPendingResult()) << "the server has it";
+    EXPECT_FALSE(ModeOutcome::isWaiting(MODE_OUTCOME_PVP)) << "the server has it";
     // Once the rewards are in, the tap goes back to a new lobby through the curtain.
     ASSERT_TRUE(pumpUntil([&] { return screen_->resultLayer->getTapEnabled(); }, 600));
     ASSERT_TRUE(tapAt(Vec2(568, 320)));
@@ -217,51 +217,6 @@ TEST_F(PvpScreenTest, TheSkillPauseHoldsTheFieldUntilTheLastCasterEnds) {
     EXPECT_FLOAT_EQ(timeScale(), 1.5f);
     screen_->updateGameScaleTime(8);
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
-}
-
-TEST_F(PvpScreenTest, ARefusedReportGoesBackToTheLobbyAndIsSentAtTheNextEntryOnce) {
-    offer({opponentHero(3, 5, 1)});
-    server_->setFault(NetAct::kPvpResult, gameserver::Fault::ServerError, 1);
-    ASSERT_NE(enter(), nullptr);
-    for (const auto& f : screen_->myNPCList) f->npcInfo.ap *= 20;
-    ASSERT_TRUE(challenge());
-    ASSERT_TRUE(fightEnds());
-    ASSERT_TRUE(pumpUntil([&] { return !boxesOf(screen_->curlHttp).empty(); }, 600)) << "the retry box";
-    EXPECT_TRUE(UI_PVP::hasPendingResult());
-    const int serial = pvpSetting.pend_serial;
-    boxesOf(screen_->curlHttp).front()->bkSH(nullptr);  // closed: given up for now
-    ASSERT_TRUE(pumpUntil([&] { return screen_->pvpReady != nullptr; }, 600)) << "back to the lobby";
-    ASSERT_TRUE(curtainOpen());
-    EXPECT_FALSE(screen_->resultLayer->isVisible()) << "no result without the server";
-    EXPECT_EQ(reports().size(), 1u);
-    // A challenge waits for the report: it sends it again instead.
-    server_->setFault(NetAct::kPvpResult, gameserver::Fault::ServerError, 1);
-    ASSERT_TRUE(tap(named(screen_->pvpReady, "pvp_menu_tz")));
-    ASSERT_TRUE(pumpIdle());
-    step(kFrame, 5);
-    EXPECT_EQ(screen_->gameState, 3) << "no new fight";
-    EXPECT_EQ(reports().size(), 2u);
-    EXPECT_TRUE(UI_PVP::hasPendingResult());
-    leave();
-    // The next entry sends it silently, once, with the same serial.
-    ASSERT_NE(enter(), nullptr);
-    ASSERT_TRUE(pumpIdle());
-    step(kFrame, 5);
-    const auto sent = reports();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[2].field("p4"), std::to_string(serial));
-    EXPECT_EQ(sent[2].field("p2"), "1");
-    EXPECT_FALSE(UI_PVP::hasPendingResult());
-    EXPECT_TRUE(boxesOf(screen_->curlHttp).empty());
-    // The database keeps the mend.
-    const auto stored = rows("select pend_serial,last_serial from pvp_setting");
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].value(0), "0");
-    EXPECT_EQ(stored[0].value(1), std::to_string(serial));
-    leave();
-    ASSERT_NE(enter(), nullptr);
-    ASSERT_TRUE(pumpIdle());
-    EXPECT_EQ(reports().size(), 3u) << "nothing more to send";
 }
 
 TEST_F(PvpScreenTest, TheFormationIsEditedByDragAndByTapThenSite) {

@@ -39,12 +39,7 @@ CREATE TABLE IF NOT EXISTS pvp_setting(
   pvp_def_f_n_list TEXT DEFAULT '0',
   time INTEGER DEFAULT 0,
   num INTEGER DEFAULT 0,
-  exc INTEGER DEFAULT 0,
-  pend_uid INTEGER DEFAULT 0,
-  pend_win INTEGER DEFAULT 0,
-  pend_exc INTEGER DEFAULT 0,
-  pend_serial INTEGER DEFAULT 0,
-  last_serial INTEGER DEFAULT 0
+  exc INTEGER DEFAULT 0
 );
 
 CREATE TABLE IF NOT EXISTS user_wujin(
@@ -55,12 +50,26 @@ CREATE TABLE IF NOT EXISTS user_wujin(
   dmax_fen INTEGER DEFAULT 0,
   p_fen INTEGER DEFAULT 0,
   p_num INTEGER DEFAULT 0,
-  plist TEXT DEFAULT '',
-  pend_num INTEGER DEFAULT 0,
-  pend_p1 INTEGER DEFAULT 0,
-  pend_gain INTEGER DEFAULT 0,
-  pend_win INTEGER DEFAULT 0,
-  pend_team TEXT DEFAULT ''
+  plist TEXT DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS mode_outcome(
+  mode INTEGER PRIMARY KEY,
+  serial INTEGER DEFAULT 0,
+  last_serial INTEGER DEFAULT 0,
+  decided INTEGER DEFAULT 1,
+  win INTEGER DEFAULT 0,
+  p1 INTEGER DEFAULT 0,
+  p2 INTEGER DEFAULT 0,
+  p3 INTEGER DEFAULT 0,
+  p4 INTEGER DEFAULT 0,
+  text TEXT DEFAULT '',
+  rewards TEXT DEFAULT '',
+  spend INTEGER DEFAULT 0,
+  gain INTEGER DEFAULT 0,
+  next_num INTEGER DEFAULT 0,
+  next_plist TEXT DEFAULT '',
+  loss INTEGER DEFAULT 0
 );
 
 CREATE TABLE IF NOT EXISTS user_version(

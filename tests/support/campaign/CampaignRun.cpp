@@ -27,6 +27,7 @@
 #include "TestSupport.h"
 #include "data/GameGlobal.h"
 #include "data/Game_App.h"
+#include "data/DBTool.h"
 #include "data/Game_Unpack.h"
 #include "net/CurlHttp.h"
 #include "tool/Tool.h"
@@ -108,16 +109,17 @@ AssertionResult sameModeRecords(const std::string& folder) {
     const USER_WUJIN_INFO& w = userWuJinInfo;
     AssertionResult r = sameRecord(
         folder, "the endless run record",
-        "select time, f_n_list, num, max_fen, dmax_fen, p_fen, p_num, plist, pend_num, pend_win from user_wujin",
+        "select time, f_n_list, num, max_fen, dmax_fen, p_fen, p_num, plist from user_wujin",
         line(to_string(w.time), w.f_n_list, to_string(w.num), to_string(w.max_fen), to_string(w.dmax_fen),
-             to_string(w.p_fen), to_string(w.p_num), w.plist, to_string(w.pend_num), to_string(w.pend_win)));
+             to_string(w.p_fen), to_string(w.p_num), w.plist));
     const USER_PVP_SETTING& p = pvpSetting;
     if (r)
         r = sameRecord(folder, "the PVP settings",
-                       "select pvp_atk_f_n_list, pvp_def_f_n_list, time, num, exc, pend_serial, last_serial from "
-                       "pvp_setting",
+                       "select pvp_atk_f_n_list, pvp_def_f_n_list, time, num, exc from pvp_setting",
                        line(p.pvp_atk_f_n_list, p.pvp_def_f_n_list, to_string(p.time), to_string(p.num),
-                            to_string(p.exc), to_string(p.pend_serial), to_string(p.last_serial)));
+                            to_string(p.exc)));
+    // Every fight of the day reached the server and was applied.
+    if (r) r = sameRecord(folder, "the mode fights waiting", "select mode, serial from mode_outcome where serial <> 0", "");
     if (r) {
         std::vector<const USER_GOODS_INFO*> held;
         for (const USER_GOODS_INFO& g : userGoodsList)
@@ -211,10 +213,10 @@ void CampaignRun::record(const Options& options, const Result& result) {
 AssertionResult CampaignRun::playSession(const Options& options, const std::string& folder,
                                          gameserver::GameServer& server, int64_t& clock,
                                          const std::function<AssertionResult(CampaignPlayer&)>& day, Session& out,
-                                         Result& result) {
+                                         Result& result, platform::LogLevel level) {
     const long baseline = engine::Ref::liveCount();
     GameDataEnv::useFolders(folder + "/", assetsDir());
-    platform::PlatformLog::setMinLevel(platform::LogLevel::Error);
+    platform::PlatformLog::setMinLevel(level);
     CurlHttp::setServerBaseURL(server.baseUrl());
     Tool::seedRandom(options.seed);
     engine::ArmatureAnimation::setMissingMovementHandler([&result](const std::string& a, const std::string& m) {
@@ -285,6 +287,39 @@ AssertionResult CampaignRun::playModes(const Options& options, const std::string
             result);
     server.stop();
     result.modeDatabase = readFile(folder + "/USER.db");
+    return outcome;
+}
+
+AssertionResult CampaignRun::recoverMode(const Options& options, const std::string& folder,
+                                         gameserver::GameServer& server, const std::string& hubButton,
+                                         std::vector<platform::LogLine>& lines) {
+    const platform::LogLevel level = platform::PlatformLog::minLevel();
+    platform::PlatformLog::setStderr(false);
+    platform::LogCapture capture;
+    int64_t clock = todayStartMs();
+    Result result;
+    Session session;
+    AssertionResult outcome = playSession(
+        options, folder, server, clock,
+        [&hubButton](CampaignPlayer& hand) {
+            hand.note("comes back after a kill");
+            AssertionResult r = hand.tapHubButton(hubButton);
+            if (r)
+                r = hand.waitUntil(
+                    [] {
+                        std::vector<Game_Result_Data> rows;
+                        if (userDB) userDB->getDataInfo("select count(*) from mode_outcome where serial<>0", rows);
+                        return !rows.empty() && rows.front().value(0) == "0";
+                    },
+                    60L * 60, "every mode fight's outcome applied");
+            return r ? hand.step(30) : r;
+        },
+        session, result, platform::LogLevel::Info);
+    lines = capture.lines();
+    platform::PlatformLog::setStderr(true);
+    platform::PlatformLog::setMinLevel(level);
+    if (!outcome) outcome << "\n" << session.log;
+    if (outcome && session.leaked != 0) outcome = AssertionFailure() << session.leaked << " engine objects left alive";
     return outcome;
 }
 

@@ -26,6 +26,7 @@
 #include "EndlessPlayer.h"
 #include "ModeFight.h"
 #include "PvpPlayer.h"
+#include "log/PlatformLog.h"
 
 namespace gameserver {
 class GameServer;
@@ -95,6 +96,16 @@ public:
     // the clock starts at the local midnight of kModesDay.
     static ::testing::AssertionResult playModes(const Options& options, const std::string& folder, Result& result);
 
+    // A new launch of the saved player in folder (after the last one was
+    // killed) against the server, the clock from today's local midnight: from
+    // the start screen through the hub's button (hubButton, a node query)
+    // into a mode, there until no mode fight's outcome waits, then the
+    // records compared with the reopened database as after a day. The
+    // launch's log lines of info and above go to lines.
+    static ::testing::AssertionResult recoverMode(const Options& options, const std::string& folder,
+                                                  gameserver::GameServer& server, const std::string& hubButton,
+                                                  std::vector<platform::LogLine>& lines);
+
     // The stages of the user database, reopened: "id star state kstar kstate" each.
     static ::testing::AssertionResult savedStages(const std::string& folder, std::vector<std::string>& out);
     // The same as the game holds them.
@@ -106,7 +117,8 @@ private:
     static ::testing::AssertionResult playSession(const Options& options, const std::string& folder,
                                                   gameserver::GameServer& server, int64_t& clock,
                                                   const std::function<::testing::AssertionResult(CampaignPlayer&)>& day,
-                                                  Session& out, Result& result);
+                                                  Session& out, Result& result,
+                                                  platform::LogLevel level = platform::LogLevel::Error);
 };
 
 } // namespace testsupport
