@@ -320,7 +320,8 @@ public:
     void play() {
         const char* mode = std::getenv("ZAMO_KILL_LOOP");
         const bool full = mode && std::string(mode) == "full";
-        ASSERT_TRUE(gameserver::PlausibleReplies::install(server_, gameserver::PlausibleReplies::defaultFolder()));
+        ASSERT_TRUE(gameserver::PlausibleReplies::install(server_, gameserver::PlausibleReplies::defaultFolder(),
+                                                          nullptr, CampaignRun::kModesDay));
         ASSERT_TRUE(server_.start());
         ASSERT_NO_FATAL_FAILURE(preparePvpDay());
         for (bool pvp : {false, true}) {
@@ -360,9 +361,14 @@ private:
         dayFights_ = storedInt(whole, "select num from pvp_setting") + static_cast<int>(won.size());
     }
 
+    // On the test player's day and clock, as hostPlaysTheDays plays them.
     testsupport::CommandResult playDay(const std::string& folder, const char* script, long killAt) {
-        std::vector<std::string> args = {"--writable", folder,  "--seed", "7", "--script",
-                                         std::string(ZAMO_SCRIPTS_DIR) + script, "--server", server_.baseUrl()};
+        const bool pvp = std::string(script) == "/pvp_day.txt";
+        const int64_t endlessStart = CampaignRun::modesStartMs();
+        const int64_t start = pvp ? endlessStart + (run_.endless.frames + 1) * 1000 / 60 : endlessStart;
+        std::vector<std::string> args = {"--writable", folder, "--seed", "7", "--start-time", startTimeOf(start),
+                                         "--script", std::string(ZAMO_SCRIPTS_DIR) + script, "--server",
+                                         server_.baseUrl()};
         if (killAt > 0) args.insert(args.end(), {"--kill-at", std::to_string(killAt)});
         return testsupport::runCommand(testsupport::hostProgram(), args);
     }

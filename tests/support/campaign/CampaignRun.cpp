@@ -296,7 +296,7 @@ AssertionResult CampaignRun::recoverMode(const Options& options, const std::stri
     const platform::LogLevel level = platform::PlatformLog::minLevel();
     platform::PlatformLog::setStderr(false);
     platform::LogCapture capture;
-    int64_t clock = todayStartMs();
+    int64_t clock = modesStartMs();
     Result result;
     Session session;
     AssertionResult outcome = playSession(
