@@ -187,12 +187,14 @@ void UI_WJ_TopLayer::updateTsPosx(int phase, long& elapsed) {
 }
 
 void UI_WJ_TopLayer::updateFenThread(float) {
+    // In 64 bits: a step never runs past the int range.
+    const long long shown = showFen;
     if (showFen > fen) {
-        showFen = showFen - fenStep < fen ? fen : showFen - fenStep;
-        fenStep += 1;
+        showFen = shown - fenStep < fen ? fen : static_cast<int>(shown - fenStep);
+        fenStep = IntRange::clamped(static_cast<long long>(fenStep) + 1);
     } else if (showFen < fen) {
-        showFen = showFen + fenStep > fen ? fen : showFen + fenStep;
-        fenStep += 1;
+        showFen = shown + fenStep > fen ? fen : static_cast<int>(shown + fenStep);
+        fenStep = IntRange::clamped(static_cast<long long>(fenStep) + 1);
     } else {
         fenStep = 1;
     }
