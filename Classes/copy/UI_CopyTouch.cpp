@@ -181,6 +181,12 @@ void UI_Copy::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void UI_Copy::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    // A finger put down during the battle and lifted after its end gives no
+    // order and reaches no button.
+    if (gameState != 1) {
+        endTouch(false);
+        return;
+    }
     const engine::Vec2 at = touch->getLocation();
     // During a skill (or for a touch that began in one) nothing is ordered and
     // no button fires: one skill at a time.

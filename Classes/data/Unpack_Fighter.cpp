@@ -1,10 +1,12 @@
 #include "data/Unpack_Fighter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/IntRange.h"
 #include "data/ResultRowReader.h"
 #include "log/PlatformLog.h"
 
@@ -138,8 +140,9 @@ void restartAccumulated(FIGHT_NPC_INFO& f) {
 }
 
 int cappedLevel(int level, int cap) {
-    const int limit = 10 * cap;
-    return (limit > 0 && level > limit) ? limit : level;
+    const long long limit = 10LL * cap;
+    const int counted = (limit > 0 && level > limit) ? static_cast<int>(limit) : level;
+    return std::clamp(counted, 0, Game_Unpack::kMaxFightLevel);
 }
 
 // Level formulas, bonuses and the final hit points.
@@ -176,29 +179,35 @@ void applyBonuses(FIGHT_NPC_INFO& f, const ItemSums& s) {
     f.ready = 1;
 }
 
+constexpr int kStarRange = 1000000;
+
 int pow2(int n) {
     if (n < 0) return 0;
     return n > 30 ? (1 << 30) : (1 << n);
 }
 
-int addLevelPower(int p, int level, int step) {
-    for (int j = 0; j < level / 10; ++j) p += pow2(j) * step;
+// Power sums run in 64 bits over levels counted within 0 .. kMaxFightLevel
+// and stars within +-kStarRange (any star beyond gives a sum past the int
+// range alike), then stop at the int range.
+long long addLevelPower(long long p, int level, long long step) {
+    const int tiers = std::clamp(level, 0, Game_Unpack::kMaxFightLevel) / 10;
+    for (int j = 0; j < tiers; ++j) p += pow2(j) * step;
     return p;
 }
 
-int addItemPower(int p, const NPC_GOODS_INFO* g, int lvl, float base) {
+long long addItemPower(long long p, const NPC_GOODS_INFO* g, int lvl, float base) {
     if (!g) return p;
-    return static_cast<int>(static_cast<float>(p) +
-                            static_cast<float>(pow2(g->pz)) * (static_cast<float>(lvl) * 2.5f + base));
+    return IntRange::truncated(static_cast<float>(IntRange::clamped(p)) +
+                               static_cast<float>(pow2(g->pz)) * (static_cast<float>(lvl) * 2.5f + base));
 }
 
-int addWornPower(int p, const USER_GOODS_INFO* item, float base) {
+long long addWornPower(long long p, const USER_GOODS_INFO* item, float base) {
     return item ? addItemPower(p, item->goods_info, item->lvl, base) : p;
 }
 
 int powerOf(const FIGHT_NPC_INFO& f) {
-    const int s = f.star;
-    int p = pow2(s) * 35 + 120;
+    const long long s = std::clamp(f.star, -kStarRange, kStarRange);
+    long long p = pow2(static_cast<int>(s)) * 35LL + 120;
     p = addLevelPower(p, f.hp_lvl, 3 * s + 28);
     p = addLevelPower(p, f.def_lvl, 3 * s + 28);
     p = addLevelPower(p, f.atk_lvl, 3 * s + 30);
@@ -207,12 +216,12 @@ int powerOf(const FIGHT_NPC_INFO& f) {
     p = addWornPower(p, f.def_goods, 14.0f);
     p = addWornPower(p, f.jz_goods, 14.0f);
     p = addWornPower(p, f.hs_goods, 16.0f);
-    if (f.xf_goods) p += pow2(f.xf_goods->pz) * 18;
+    if (f.xf_goods) p += pow2(f.xf_goods->pz) * 18LL;
     p = addItemPower(p, f.atk_goods_copy.goods_info, f.atk_goods_copy.lvl, 14.0f);
     p = addItemPower(p, f.def_goods_copy.goods_info, f.def_goods_copy.lvl, 14.0f);
     p = addItemPower(p, f.jz_goods_copy.goods_info, f.jz_goods_copy.lvl, 14.0f);
     p = addItemPower(p, f.hs_goods_copy.goods_info, f.hs_goods_copy.lvl, 16.0f);
-    return p;
+    return IntRange::clamped(p);
 }
 
 template <typename Map>
@@ -423,9 +432,9 @@ std::vector<FIGHT_NPC_INFO> Game_Unpack::unpackFightNPCInfoList(std::vector<FIGH
 }
 
 int Game_Unpack::getUserPower(std::vector<FIGHT_NPC_INFO>& list) {
-    int total = 0;
+    long long total = 0;
     for (const FIGHT_NPC_INFO& f : list) total += powerOf(f);
-    return total;
+    return IntRange::clamped(total);
 }
 
 std::vector<CK_P_NPC> Game_Unpack::unpackFirstFightDemoMyNPC() {

@@ -8,9 +8,14 @@
 #include "data/GameRecords.h"
 
 namespace Game_Unpack {
+    // The highest level the attribute computation counts: a level read from a
+    // stored run or hero, or an endless fight far into its run, counts as
+    // this beyond it (and as 0 below 0), so every value stays in the int range.
+    constexpr int kMaxFightLevel = 1000;
     // Resets f from its type record `npc`, which the caller sets first.
     void initFightNPCInfoPro(FIGHT_NPC_INFO& f);
-    // Computes the battle values; cap > 0 limits every level to 10 x cap.
+    // Computes the battle values; cap > 0 limits every level to 10 x cap,
+    // and every level counts within 0 .. kMaxFightLevel.
     void unpackFightNPCPro(FIGHT_NPC_INFO& f, int cap);
     // The same for a PVP opponent's hero, whose items are the embedded copies.
     void unpackPVPFightNPCPro(FIGHT_NPC_INFO& f);

@@ -1,5 +1,7 @@
 #include "endless/EndlessFighterRules.h"
 
+#include "data/IntRange.h"
+
 float EndlessFighterRules::critBase(int kind, int rtype) {
     const bool enemy = kind == 0;
     switch (rtype) {
@@ -14,5 +16,5 @@ int EndlessFighterRules::killScore(bool boss, bool elite, int fightNo, int stage
     const float base = boss ? 360.0f : (elite ? 120.0f : 30.0f);
     const float f1 = static_cast<float>(fightNo) * 0.4f / 55.0f + 1.0f;
     const float f2 = static_cast<float>(stageLvl) * 0.5f / 20.0f + 1.0f;
-    return static_cast<int>(base * f1 * f2);
+    return IntRange::truncated(base * f1 * f2);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/IntRange.h"
+#include "data/Unpack_Fighter.h"
 #include "tool/Tool.h"
 
 namespace EndlessRunRules {
@@ -36,9 +38,9 @@ void drawInto(std::vector<CK_P_INFO>& phases, const std::vector<const CK_P_INFO*
 } // namespace
 
 int enemyLevel(int maxCKLvl, int fightNo) {
-    int d = fightNo - 8;
+    long long d = static_cast<long long>(fightNo) - 8;
     if (d > 0) d /= 2;
-    return std::max(0, maxCKLvl + d);
+    return static_cast<int>(std::clamp<long long>(maxCKLvl + d, 0, Game_Unpack::kMaxFightLevel));
 }
 
 int rating(bool win, int inFightNum, int aliveHeroes) {
@@ -67,10 +69,10 @@ const char* ratingLetter(int r) {
     }
 }
 
-int fightGain(int fen, int r) { return static_cast<int>(static_cast<float>(fen) * (ratingBonus(r) + 1.0f)); }
+int fightGain(int fen, int r) { return IntRange::truncated(static_cast<float>(fen) * (ratingBonus(r) + 1.0f)); }
 
 int runTotal(int fen, int r, int runScore) {
-    return static_cast<int>(static_cast<float>(fen) * (ratingBonus(r) + 1.0f) + static_cast<float>(runScore));
+    return IntRange::truncated(static_cast<float>(fen) * (ratingBonus(r) + 1.0f) + static_cast<float>(runScore));
 }
 
 std::vector<CK_P_INFO> drawPhases(const std::vector<CK_P_INFO>& pool, const Draw& draw) {

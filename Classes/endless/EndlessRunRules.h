@@ -18,7 +18,8 @@ using Draw = std::function<int(int)>;
 constexpr int kWorstRating = 4;
 
 // The enemies' level in fight n of a run: 7 below maxCKLvl at fight 1, at
-// it from fight 8, then one more every two fights; never below 0.
+// it from fight 8, then one more every two fights; never below 0 nor above
+// the highest fight level (Game_Unpack::kMaxFightLevel).
 int enemyLevel(int maxCKLvl, int fightNo);
 
 // The rating of a fight: the heroes lost, 4 for four or more and for any
@@ -31,6 +32,7 @@ const char* ratingLetter(int rating);
 // What the fight adds to the run: int(fen x (bonus + 1)).
 int fightGain(int fen, int rating);
 // The run's new total sent to the server: int(fen x (bonus + 1) + runScore).
+// Both are clamped to the int range.
 int runTotal(int fen, int rating, int runScore);
 
 // A fight's phases: three distinct opening waves (type 2) drawn from the

@@ -18,7 +18,7 @@
 // these hooks: modePanel() (the panel that slides aside while the pick is
 // open), initSlotPicture (the slot picture: a plain one unless overridden),
 // pickOpening() and pickClosed() (the lobby's own steps), teamFull() (a hero
-// refused on a full team).
+// refused on a full team). The panel loads the sheet it draws from.
 //
 // Mode provides, beyond the frame's (see EndlessLobby): Fighter, kFieldKind
 // and fillPickList, teamLimit(), storedTeam(defence), storeTeam(text),
@@ -33,6 +33,7 @@
 #include "data/GameRecords.h"
 #include "endless/TeamLobbyFrame.h"
 #include "fight/BattleField.h"
+#include "tool/ResourceLists.h"
 
 namespace engine {
 class Event;
@@ -139,4 +140,8 @@ private:
     void playHeroIn(const engine::Vec2& at, int clip);
     void pulseCount();
     int tabUnder(const engine::Vec2& location) const;
+
+    // The chooser's sheet ("choPlist"), loaded while the panel lives, so a
+    // lobby draws it whatever screen came before.
+    ResourceLists resources_;
 };

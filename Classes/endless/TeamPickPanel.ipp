@@ -52,7 +52,8 @@ int& livePanels() {
 } // namespace teampick
 
 template <class Mode>
-TeamPickPanel<Mode>::TeamPickPanel() {
+TeamPickPanel<Mode>::TeamPickPanel() : resources_{{Tool::getResNameWithLanguage("choPlist")}, {}, {}, {}, {}} {
+    resources_.load();
     if (teampick::livePanels<Mode>()++ > 0) return;
     UI_TV::setFieldHeroSource(Mode::kFieldKind, [] {
         std::vector<int> ids;
@@ -66,6 +67,7 @@ template <class Mode>
 TeamPickPanel<Mode>::~TeamPickPanel() {
     TouchListeners::remove(this->choTouchListener);
     if (--teampick::livePanels<Mode>() == 0) UI_TV::setFieldHeroSource(Mode::kFieldKind, nullptr);
+    resources_.release();
 }
 
 template <class Mode>

@@ -288,6 +288,12 @@ private:
     void swapHeroes(FightNPC_WJ* dragged, FightNPC_WJ* other);
     void orderToGoods(FightNPC_WJ* unit, FightSXGoods_WJ* goods);
     void tearDownUnits();
+    // Takes a finger off the list of the running fight's; false when it was
+    // not put down in this fight.
+    bool takeFightTouch(int id);
+
+    // The fingers put down since the running fight began (touch ids).
+    std::vector<int> fightTouches_;
 
     // The screen's own copies of the static resource lists, in its language.
     ResourceLists resources_;

@@ -73,6 +73,7 @@ void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, c
         return;
     }
     gameState = 1;
+    fightTouches_.clear();  // fingers of an earlier fight act no more
     const bool fast = topLayer && topLayer->speedOnBtn && topLayer->speedOnBtn->isVisible();
     skillPause.updateGameScaleTime(fast ? FightStageRules::kFastOn : FightStageRules::kFastOff);
     inFightNum = 0;

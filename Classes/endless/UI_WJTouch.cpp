@@ -133,6 +133,7 @@ void UI_WJ::checkTouchTS(const engine::Vec2& point) {
 
 bool UI_WJ::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (gameState != 1) return false;
+    fightTouches_.push_back(touch->getID());
     dragging = false;
     if (!skillPause.jnNPCMap.empty()) return true;
     const engine::Vec2 at = touch->getLocation();
@@ -151,6 +152,13 @@ void UI_WJ::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void UI_WJ::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    // A finger put down before the end of its fight gives no order and
+    // reaches no button when it lifts, in this state or a later fight.
+    if (!takeFightTouch(touch->getID()) || gameState != 1) {
+        dragging = false;
+        selSite = -1;
+        return;
+    }
     const engine::Vec2 at = touch->getLocation();
     FightNPC_WJ* dragged = fightLine ? fightLine->lineNPC.get() : nullptr;
     if (FightNPC_WJ::checkLive(dragged)) checkTouchTS(at);
@@ -170,12 +178,20 @@ void UI_WJ::onTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 // A touch the system took back: the line and the markers of its press go.
-void UI_WJ::onTouchCancelled(engine::Touch*, engine::Event*) {
+void UI_WJ::onTouchCancelled(engine::Touch* touch, engine::Event*) {
+    takeFightTouch(touch->getID());
     if (dragging && touchTS) touchTS->removeNode(true);
     if (fightLine) fightLine->closeLine();
     hiddenTouchTS(0);
     dragging = false;
     selSite = -1;
+}
+
+bool UI_WJ::takeFightTouch(int id) {
+    const auto it = std::find(fightTouches_.begin(), fightTouches_.end(), id);
+    if (it == fightTouches_.end()) return false;
+    fightTouches_.erase(it);
+    return true;
 }
 
 bool UI_WJ::touchButtons(const engine::Vec2& at) {

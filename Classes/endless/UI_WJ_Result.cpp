@@ -1,6 +1,7 @@
 #include "endless/UI_WJ_Result.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -69,9 +70,18 @@ void setFigure(engine::Label* label, int value) {
     if (label) label->setString(std::to_string(value));
 }
 
-// One step toward the target, never past it.
+// One step toward the target, never past it (in 64 bits: the step cannot run
+// past the int range).
 int stepToward(int shown, int target, int step) {
-    return shown < target ? std::min(target, shown + step) : std::max(target, shown - step);
+    const long long s = shown;
+    return static_cast<int>(shown < target ? std::min<long long>(target, s + step) : std::max<long long>(target, s - step));
+}
+
+// One place per step, or the way in kRankRollSteps steps when it is longer.
+int rankStepOver(int from, int to) {
+    const long long way = std::llabs(static_cast<long long>(to) - from);
+    const long long steps = UI_WJ_Result::kRankRollSteps;
+    return static_cast<int>(std::max<long long>(1, (way + steps - 1) / steps));
 }
 
 } // namespace
@@ -154,6 +164,7 @@ void UI_WJ_Result::initResult(bool win, int fightRating, const EndlessResultRule
     UI_WJ* screen = UI_WJ::getInstance();
     offerShown = false;
     rollStep = 1;
+    rankStep = 0;
     shownScore = screen ? screen->startFen : userWuJinInfo.p_fen;
     shownRank = screen ? screen->startPm : wjPageInfo.rank;
     lastReward = given;
@@ -224,7 +235,10 @@ void UI_WJ_Result::dataThread(float) {
         shownScore = stepToward(shownScore, target, rollStep);
         rollStep += 1;
     }
-    if (shownScore == target && shownRank != wjPageInfo.rank) shownRank = stepToward(shownRank, wjPageInfo.rank, 1);
+    if (shownScore == target && shownRank != wjPageInfo.rank) {
+        if (rankStep == 0) rankStep = rankStepOver(shownRank, wjPageInfo.rank);
+        shownRank = stepToward(shownRank, wjPageInfo.rank, rankStep);
+    }
     setFigure(runScoreLabel, shownScore);
     setFigure(rankLabel, shownRank);
 }

@@ -57,6 +57,11 @@ public:
     int shownScore = 0;
     int shownRank = 0;
     int rollStep = 1;
+    // Places the rank moves per step (0 until its roll begins).
+    int rankStep = 0;
+    // The rank moves one place per step, but over a longer way it arrives
+    // in this many steps (a served rank far out would roll for ever).
+    static constexpr int kRankRollSteps = 200;
     engine::Sprite* title = nullptr;            // child
     engine::Armature* winBanner = nullptr;      // child
     engine::Armature* loseFront = nullptr;      // child

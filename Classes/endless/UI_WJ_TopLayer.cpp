@@ -187,12 +187,14 @@ void UI_WJ_TopLayer::updateTsPosx(int phase, long& elapsed) {
 }
 
 void UI_WJ_TopLayer::updateFenThread(float) {
+    // In 64 bits: a step never runs past the int range.
+    const long long shown = showFen;
     if (showFen > fen) {
-        showFen = showFen - fenStep < fen ? fen : showFen - fenStep;
-        fenStep += 1;
+        showFen = shown - fenStep < fen ? fen : static_cast<int>(shown - fenStep);
+        fenStep = IntRange::clamped(static_cast<long long>(fenStep) + 1);
     } else if (showFen < fen) {
-        showFen = showFen + fenStep > fen ? fen : showFen + fenStep;
-        fenStep += 1;
+        showFen = shown + fenStep > fen ? fen : static_cast<int>(shown + fenStep);
+        fenStep = IntRange::clamped(static_cast<long long>(fenStep) + 1);
     } else {
         fenStep = 1;
     }
@@ -202,6 +204,8 @@ void UI_WJ_TopLayer::updateFenThread(float) {
 void UI_WJ_TopLayer::touchPause(engine::Ref*) {
     UI_WJ* screen = UI_WJ::getInstance();
     if (!screen || screen->getChildByTag(UI_WJ::kPauseTag)) return;
+    // Only a running fight pauses: once it is over its result is on its way.
+    if (screen->gameState != 1) return;
     Tool::playSoundEffect("a_TouchButton");
     UI_Fight_Pause_WJ::pause(engine::Director::getInstance()->getRunningScene(), true);
     if (UI_Fight_Pause_WJ* panel = UI_Fight_Pause_WJ::createPause()) {

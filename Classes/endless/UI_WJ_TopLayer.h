@@ -12,6 +12,8 @@
 #include "engine/Layer.h"
 #include "engine/Size.h"
 
+#include "data/IntRange.h"
+
 namespace engine {
 class EventListenerCustom;
 class FactoryAccess;
@@ -37,7 +39,8 @@ public:
     // The progress at `elapsed` ms into the phase (0-based).
     void updateTsPosx(int phase, long& elapsed);
     // The fight's score grows by the points of a kill.
-    void updateFen(int add) { fen += add; }
+    // The score stays within the int range.
+    void updateFen(int add) { fen = IntRange::clamped(static_cast<long long>(fen) + add); }
     // One step of the shown score's roll towards the score.
     void updateFenThread(float dt);
     // Freezes the running scene and opens the pause panel on the endless

@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 
 #include "data/GameRecords.h"
+#include "data/IntRange.h"
 #include "data/Game_Unpack.h"
 #include "data/TextFormat.h"
 #include "tool/Tool.h"
@@ -177,31 +178,31 @@ UI_Goods_Content::Line UI_Goods_Content::forgeLine(int index, const USER_GOODS_I
     case EFFECT: {
         const float p = item.goods_info->eff * f;
         const bool shown = item.goods_info->eff_t != 0 && p != 0.0f;
-        return line(shown, TextFormat::format("+%i", {static_cast<int>(std::fabs(p) * 100.0f)}));
+        return line(shown, TextFormat::format("+%i", {IntRange::truncated(std::fabs(p) * 100.0f)}));
     }
     case FLAT_INT: {
-        const int r = std::abs(static_cast<int>(static_cast<float>(intValue(index, item)) * f));
+        const int r = IntRange::truncated(std::fabs(static_cast<float>(intValue(index, item)) * f));
         return line(r != 0, TextFormat::format("+%i", {r}));
     }
     case INTERVAL: {
-        const int r = std::abs(static_cast<int>(static_cast<float>(intValue(index, item)) * f));
+        const int r = IntRange::truncated(std::fabs(static_cast<float>(intValue(index, item)) * f));
         return line(r != 0, TextFormat::format("+%.2fs", {seconds(r)}));
     }
     case FLAT_TX: {
         const float p = floatValue(index, item) * f;
-        return line(p != 0.0f, TextFormat::format("+%i", {static_cast<int>(std::fabs(p) * 100.0f)}));
+        return line(p != 0.0f, TextFormat::format("+%i", {IntRange::truncated(std::fabs(p) * 100.0f)}));
     }
     case PERCENT: {
         const float p = floatValue(index, item) * f;
         return line(p != 0.0f, TextFormat::format("+%.1f%%", {std::fabs(p) * 100.0f}));
     }
     case ROLLED_INT: {
-        const int r = static_cast<int>(static_cast<float>(intValue(index, item)) * f);
+        const int r = IntRange::truncated(static_cast<float>(intValue(index, item)) * f);
         return line(r != 0, TextFormat::format(r >= 1 ? "+%i" : "%i", {r}));
     }
     case ROLLED_TX: {
         const float p = floatValue(index, item) * f;
-        return line(p != 0.0f, TextFormat::format(p > 0.0f ? "+%i" : "%i", {static_cast<int>(p * 100.0f)}));
+        return line(p != 0.0f, TextFormat::format(p > 0.0f ? "+%i" : "%i", {IntRange::truncated(p * 100.0f)}));
     }
     }
     return Line();

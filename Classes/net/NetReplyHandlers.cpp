@@ -29,6 +29,9 @@ const char* const kTag = "net";
 
 int getInt(const JsonValue& v, const char* key, int fallback) { return JsonReader::getInt(v, key, fallback); }
 
+// A card's figure: its default also when the member is not a number.
+int getNumber(const JsonValue& v, const char* key, int fallback) { return JsonReader::getNumber(v, key, fallback); }
+
 std::string getText(const JsonValue& v, const char* key, const std::string& fallback) {
     return JsonReader::getString(v, key, fallback);
 }
@@ -286,10 +289,10 @@ void NetReplyHandlers::activitySwitches(const JsonValue& child) {
 }
 
 std::string NetReplyHandlers::pvpPage(const JsonValue& child) {
-    pvpPageInfo.uid = getInt(child, "uid", 0);
+    pvpPageInfo.uid = getNumber(child, "uid", 0);
     pvpPageInfo.name = getText(child, "name", "Player");
-    pvpPageInfo.rank = getInt(child, "pm", 10000);
-    pvpPageInfo.head = getInt(child, "head", 3);
+    pvpPageInfo.rank = getNumber(child, "pm", 10000);
+    pvpPageInfo.head = getNumber(child, "head", 3);
     pvpPageInfo.exc = getInt(child, "exc", 0);
     pvpPageInfo.exc_pz = PvpOpponentReader::beastGrade(child, "exc_pz", 0);
     pvpPageInfo.xcList.clear();
@@ -305,11 +308,15 @@ std::string NetReplyHandlers::pvpPage(const JsonValue& child) {
 }
 
 std::string NetReplyHandlers::endlessCard(const JsonValue& child) {
-    wjPageInfo.uid = getInt(child, "uid", 0);
+    wjPageInfo.uid = getNumber(child, "uid", 0);
     wjPageInfo.name = getText(child, "name", "Player");
-    wjPageInfo.rank = getInt(child, "pm", 10000);
-    wjPageInfo.head = getInt(child, "head", 3);
-    return dayText(child);
+    wjPageInfo.rank = getNumber(child, "pm", 10000);
+    wjPageInfo.head = getNumber(child, "head", 3);
+    const std::string day = dayText(child);
+    if (isPlausibleServerDay(std::atoi(day.c_str()))) return day;
+    PLOG_W(kTag, "endless card's day ignored: not a date within %i days of the device's",
+           NetReplyHandlers::kServerDayTolerance);
+    return "";
 }
 
 void NetReplyHandlers::pvpOpponents(const JsonValue& child) {

@@ -106,7 +106,8 @@ void UI_PVP::commonTail(float dt, int ms) {
             if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
         }
     }
-    if (downLayer) downLayer->updateJNH(dt);
+    // The hero buttons stop with the fight: none lights or fills once it is over.
+    if (downLayer && gameState != 3) downLayer->updateJNH(dt);
 }
 
 void UI_PVP::mainThread(float dt) {

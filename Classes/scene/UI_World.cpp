@@ -61,12 +61,6 @@ std::vector<std::string> namesOf(const char* const (&names)[N], bool language) {
     return out;
 }
 
-// A number member, or the default when it is missing or not a number.
-int numberOr(const engine::JsonValue& object, const char* key, int fallback) {
-    const engine::JsonValue* v = engine::JsonReader::getMember(object, key);
-    return v && v->IsNumber() ? engine::JsonReader::asInt(*v) : fallback;
-}
-
 // The reply child of a listener's act, when it is an object.
 const engine::JsonValue* objectOf(const NetPayload& payload) {
     const engine::JsonValue* json = payload.asJson();
@@ -374,8 +368,9 @@ void UI_World::toNetFXCallBack(const NetPayload& payload) {
 void UI_World::toNetWJCallBack(const NetPayload& payload) {
     const std::string* dayText = payload.asText();
     if (!dayText) return;
+    // An empty text: the reply's day was not taken (the server link logged it).
     const int day = static_cast<int>(std::strtol(dayText->c_str(), nullptr, 10));
-    if (day != userWuJinInfo.time) {
+    if (day > 0 && day != userWuJinInfo.time) {
         userWuJinInfo.time = day;
         userWuJinInfo.num = WUJIN_DAY_FIGHT_NUM;
         userWuJinInfo.dmax_fen = 0;
@@ -387,9 +382,9 @@ void UI_World::toNetWJCallBack(const NetPayload& payload) {
 void UI_World::toNetVideoADCallBack(const NetPayload& payload) {
     const engine::JsonValue* reply = objectOf(payload);
     if (!reply) return;
-    const int remain = numberOr(*reply, "remain", 0);
-    const int adid = numberOr(*reply, "adid", 0);
-    const int wait = numberOr(*reply, "scapminute", 1);
+    const int remain = engine::JsonReader::getNumber(*reply, "remain", 0);
+    const int adid = engine::JsonReader::getNumber(*reply, "adid", 0);
+    const int wait = engine::JsonReader::getNumber(*reply, "scapminute", 1);
     scapMin = wait;
     adViewNum = remain;
     if (!isVideoADRequested) return;

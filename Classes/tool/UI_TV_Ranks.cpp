@@ -283,7 +283,9 @@ int UI_TV::initPVPLog(std::vector<PVP_USER_INFO>& entries) {
         companion->addChild(frame, 1);
         place(companion, textLabel(entry.name, 25, kBlack, false), 120, h / 2 + 20, 3, 0.0f, 0.5f);
         place(companion, textLabel(entry.pktime, 22, kWhite, false), 120, h / 2 - 20, 3, 0.0f, 0.5f);
-        place(companion, textLabel(TextFormat::format("%i", {std::abs(entry.pm)}), 28, kBlack, false), w - 50, h / 2, 3);
+        // Unsigned in 64 bits: a change of INT_MIN shows as 2147483648.
+        const long long change = std::llabs(static_cast<long long>(entry.pm));
+        place(companion, textLabel(TextFormat::format("%lld", {change}), 28, kBlack, false), w - 50, h / 2, 3);
         if (cellBatch) cellBatch->addChild(row, 0, index);
     }
     return static_cast<int>(entries.size());

@@ -46,6 +46,11 @@ int JsonReader::getInt(const JsonValue& object, const char* key, int defaultValu
     return v ? asInt(*v) : defaultValue;
 }
 
+int JsonReader::getNumber(const JsonValue& object, const char* key, int defaultValue) {
+    const JsonValue* v = getMember(object, key);
+    return v && v->IsNumber() ? asInt(*v) : defaultValue;
+}
+
 long long JsonReader::getInt64(const JsonValue& object, const char* key, long long defaultValue) {
     const JsonValue* v = getMember(object, key);
     return v ? asInt64(*v) : defaultValue;

@@ -18,6 +18,9 @@ public:
     static bool hasMember(const JsonValue& object, const char* key);
 
     static int getInt(const JsonValue& object, const char* key, int defaultValue = 0);
+    // A number member read as an int; the default when it is missing or of
+    // another kind (a text, a list).
+    static int getNumber(const JsonValue& object, const char* key, int defaultValue);
     static long long getInt64(const JsonValue& object, const char* key, long long defaultValue = 0);
     static double getDouble(const JsonValue& object, const char* key, double defaultValue = 0.0);
     static bool getBool(const JsonValue& object, const char* key, bool defaultValue = false);

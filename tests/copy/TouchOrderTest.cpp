@@ -48,6 +48,16 @@ protected:
         h->buffState |= 0x1;
         return h;
     }
+    // A back-row hero on site 0 with an enemy to aim at and full rage: its
+    // portrait, in a new row of buttons, is lit.
+    FightNPC* readyHero() {
+        FightNPC* a = hero(4, 0);
+        a->targetNPC.reset(enemyAt(Vec2(760, standPoint(4).y)));
+        a->addNQ(ATK_NPC_NQ_MAX_NUM);
+        screen->downLayer->initPlayer();
+        frames(1);
+        return a;
+    }
     static Vec2 at(const FightNPC* u) { return u->getPosition() + Vec2(0, 20); }
     static Vec2 window(Vec2 p) { return engine::TouchInput::windowPoint(p); }
     void press(Vec2 p) { engine::TouchInput::began(0, window(p).x, window(p).y); }
@@ -223,12 +233,7 @@ TEST_F(TouchOrderTest, TheSkillStepPointsAtThePortraitAndATapThereFiresTheSkill)
             u.lvl = 1;
             u.ts_num = 0;
         }
-    FightNPC* a = hero(4, 0);
-    FightNPC* e = enemyAt(Vec2(760, standPoint(4).y));
-    a->targetNPC.reset(e);
-    a->addNQ(ATK_NPC_NQ_MAX_NUM);
-    screen->downLayer->initPlayer();
-    frames(1);
+    FightNPC* a = readyHero();
     UI_Help* help = screen->helpLayer();
     ASSERT_TRUE(help && help->getIsShowing()) << "no step when the button lit";
     ASSERT_EQ(help->getShowInfo()->help->id, 1301);
@@ -268,6 +273,26 @@ TEST_F(TouchOrderTest, TouchesAfterTheEndAreNotTaken) {
     EXPECT_EQ(screen->fightLine->lineNPC.get(), nullptr);
     EXPECT_FALSE(screen->isTouchNPC);
     release(at(h));
+}
+
+// Fingers put down on a ready portrait and on the speed button during the
+// battle and lifted after its end: no skill, the speed stays normal.
+TEST_F(TouchOrderTest, FingersLiftedAfterTheEndReachNoButton) {
+    FightNPC* a = readyHero();
+    ASSERT_FALSE(screen->downLayer->bsList.empty());
+    FightBS* button = screen->downLayer->bsList.front();
+    ASSERT_TRUE(button->isNQ);
+    const Vec2 portrait = window(screen->downLayer->convertToWorldSpace(button->bsPos));
+    const Vec2 speed = window(screen->topLayer->convertToWorldSpace(screen->topLayer->kjSprite->getPosition()));
+    ASSERT_TRUE(engine::TouchInput::began(0, portrait.x, portrait.y));
+    ASSERT_TRUE(engine::TouchInput::began(1, speed.x, speed.y));
+    screen->fightOver(true);
+    engine::TouchInput::ended(0, portrait.x, portrait.y);
+    engine::TouchInput::ended(1, speed.x, speed.y);
+    EXPECT_FALSE(screen->isInJNNPCMap(a));
+    EXPECT_EQ(a->nq, ATK_NPC_NQ_MAX_NUM);
+    EXPECT_TRUE(screen->topLayer->kjSprite->isVisible());
+    EXPECT_EQ(engine::Director::getInstance()->getScheduler()->getTimeScale(), 1.0f);
 }
 
 class TouchBeforeFightTest : public FightTest {};

@@ -3,10 +3,13 @@
 // and team power. Small hand-made records; no database.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
+#include <string>
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "data/Unpack_Fighter.h"
 #include "TablesFixture.h"
 
 namespace tablestest {
@@ -115,6 +118,40 @@ TEST_F(FighterComputationTest, CapLimitsLevelsWithoutChangingThem) {
     EXPECT_GT(same.hp_max, at20.hp_max);
     EXPECT_EQ(capped.hp_lvl, 35);
     EXPECT_EQ(same.hp_lvl, 35);
+}
+
+// A level far out (a stored run's fight level, a stored hero) counts as the
+// highest fight level, a negative one as 0: the values stay in the int range.
+TEST_F(FighterComputationTest, LevelsCountBetweenZeroAndTheHighestFightLevel) {
+    NPC_INFO& t = addType(1, 0);
+    t.hp_ini = 6000;
+    t.ap_ini = 230;
+    t.def_ini = 100;
+    t.hp_czl = t.ap_czl = t.def_czl = 1.8f;
+    auto at = [&](int level, int cap) {
+        FIGHT_NPC_INFO f = fighterOf(t);
+        f.hp_lvl = f.atk_lvl = f.def_lvl = f.tx_lvl = level;
+        Game_Unpack::unpackFightNPCPro(f, cap);
+        return f;
+    };
+    const FIGHT_NPC_INFO top = at(Game_Unpack::kMaxFightLevel, 0);
+    const FIGHT_NPC_INFO bottom = at(0, 0);
+    EXPECT_GT(top.hp_max, bottom.hp_max);
+    EXPECT_GT(top.ap, bottom.ap);
+    const struct {
+        int level, cap;
+        const FIGHT_NPC_INFO& same;
+    } cases[] = {{Game_Unpack::kMaxFightLevel + 1, 0, top}, {INT_MAX, 0, top}, {INT_MAX, INT_MAX, top},
+                 {-1, 0, bottom}, {INT_MIN, 0, bottom}, {INT_MIN, 2, bottom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", cap " + std::to_string(c.cap));
+        const FIGHT_NPC_INFO f = at(c.level, c.cap);
+        EXPECT_EQ(f.hp_max, c.same.hp_max);
+        EXPECT_EQ(f.ap, c.same.ap);
+        EXPECT_EQ(f.def, c.same.def);
+        EXPECT_FLOAT_EQ(f.tx, c.same.tx);
+        EXPECT_EQ(f.hp_lvl, c.level) << "the level itself stays";
+    }
 }
 
 TEST_F(FighterComputationTest, RangedRoleSpeedsUpWithAttackAndTxLevels) {
@@ -319,6 +356,15 @@ TEST_F(FighterComputationTest, TeamPower) {
     team = {b};
     EXPECT_EQ(Game_Unpack::getUserPower(team), 155 + 2 * (2 * 2.5 + 16) + 2 * 18);
     (void)g;
+    // Stored levels and stars far out: the power stops at the int range's top.
+    FIGHT_NPC_INFO far = fighterOf(t);
+    far.star = INT_MAX;
+    far.hp_lvl = far.atk_lvl = far.def_lvl = far.tx_lvl = INT_MAX;
+    team = {far, far};
+    EXPECT_EQ(Game_Unpack::getUserPower(team), INT_MAX);
+    far.star = INT_MIN;
+    team = {far};
+    EXPECT_EQ(Game_Unpack::getUserPower(team), INT_MIN);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // and a seeded duel that repeats to the byte.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "endless/AtkCloud_WJ.h"
 #include "endless/Buff_WJ.h"
 #include "endless/EndlessFighterRules.h"
+#include "endless/EndlessRunRules.h"
 #include "endless/FightBS_WJ.h"
 #include "endless/FightDoor_WJ.h"
 #include "endless/FightSXGoods_WJ.h"
@@ -65,6 +67,7 @@ TEST(EndlessFighterRules, TheKillScoreByItsBaseFightNumberAndStageLevel) {
         {"common, fight 10, level 30 (56.318)", false, false, 10, 30, 56},
         {"elite, fight 55, level 20", false, true, 55, 20, 252},
         {"boss, fight 1, level 1", true, false, 1, 1, 371},
+        {"a fight number far out: the int range's top", true, false, INT_MAX, 24, INT_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +152,26 @@ TEST_F(EndlessFighterTest, EveryKillOfTheEnemySideScoresOnTheTopBarAndNothingEls
     }
     EXPECT_TRUE(field->called("setGameToJSScale 600")) << "a dying boss still slows the game";
     for (const std::string& call : field->calls) EXPECT_EQ(call.find("updateMoney"), std::string::npos);
+}
+
+// An enemy far into a run (or at a level read from a stored run) fights at
+// the highest fight level: its values stay in the int range and a hit takes
+// HP off as on any other unit.
+TEST_F(EndlessFighterTest, AnEnemyFarIntoARunIsAtTheTopLevelAndTakesItsHits) {
+    const FIGHT_NPC_INFO top = record(577, Game_Unpack::kMaxFightLevel);
+    ASSERT_GT(top.hp_max, 0);
+    for (int level : {EndlessRunRules::enemyLevel(24, INT_MAX), INT_MAX}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        FightNPC_WJ* far = field->make(record(577, level), FighterKind::kEnemy, Vec2(800, 300));
+        ASSERT_NE(far, nullptr);
+        far->isInFight = true;
+        EXPECT_EQ(far->npcInfo.hp_max, top.hp_max);
+        EXPECT_EQ(far->npcInfo.ap, top.ap);
+        const int before = far->getHP();
+        EXPECT_FALSE(far->reduceHp(top.ap, 0.0f, 0, true, -1, false, true, 0.0f, 0, nullptr));
+        EXPECT_LT(far->getHP(), before);
+        EXPECT_GT(far->getHP(), 0);
+    }
 }
 
 TEST_F(EndlessFighterTest, AUnitThatRevivesScoresOnlyAtItsSecondDeath) {

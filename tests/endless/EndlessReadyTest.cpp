@@ -7,6 +7,7 @@
 // offers the gift pack, back to the ready screen and on to the world hub.
 #include "EndlessFightFixture.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/Armature.h"
@@ -345,6 +346,34 @@ TEST_F(EndlessReadyTest, TheRunsScoreRollsWithAGrowingStepAndTheRankMovesOnlyOnc
     EXPECT_EQ(result->shownScore, 5);
     result->dataThread(0.025f);
     EXPECT_EQ(result->shownScore, 4);
+}
+
+// A rank far from the shown one (a served rank at the int range's top)
+// arrives in a bounded number of steps; a score at the top arrives without
+// its step running past the range.
+TEST_F(EndlessReadyTest, TheRankRollIsBoundedAndTheScoreRollStaysInTheIntRange) {
+    UI_WJ_Result* result = screen()->resultLayer;
+    userWuJinInfo.p_fen = INT_MAX;
+    wjPageInfo.rank = INT_MAX;
+    result->shownScore = INT_MAX - 100;
+    result->rollStep = 1000;
+    result->shownRank = 10000;
+    result->rankStep = 0;
+    result->dataThread(0.025f);
+    EXPECT_EQ(result->shownScore, INT_MAX);
+    int steps = 1;
+    while (result->shownRank != INT_MAX && steps < 10 * UI_WJ_Result::kRankRollSteps) {
+        result->dataThread(0.025f);
+        ++steps;
+    }
+    EXPECT_EQ(result->shownRank, INT_MAX);
+    EXPECT_LE(steps, UI_WJ_Result::kRankRollSteps + 1);
+    EXPECT_EQ(result->rankLabel->getString(), "2147483647");
+    // A short way still goes one place per step.
+    wjPageInfo.rank = INT_MAX - 3;
+    result->rankStep = 0;
+    result->dataThread(0.025f);
+    EXPECT_EQ(result->shownRank, INT_MAX - 1);
 }
 
 // The whole road by touch: a new run, a won fight and its reward, the next

@@ -4,6 +4,7 @@
 // rolling score and progress.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "FakeEndlessField.h"
 #include "FakeFieldTest.h"
 
+#include "data/Unpack_Fighter.h"
+#include "endless/EndlessFighterRules.h"
 #include "endless/EndlessRunRules.h"
 #include "endless/UI_WJ_TopLayer.h"
 
@@ -24,7 +27,11 @@ TEST(EndlessRunRules, TheEnemyLevelRisesWithTheRun) {
     const struct {
         int maxLevel, fight, level;
     } cases[] = {{30, 1, 23}, {30, 7, 29}, {30, 8, 30}, {30, 9, 30}, {30, 10, 31},
-                 {30, 11, 31}, {30, 12, 32}, {30, 13, 32}, {5, 1, 0}, {0, 0, 0}};
+                 {30, 11, 31}, {30, 12, 32}, {30, 13, 32}, {5, 1, 0}, {0, 0, 0},
+                 // Far into a run (or a stored number far out) the level stops at the top.
+                 {30, 1948, 1000}, {30, 1950, 1000}, {30, INT_MAX, 1000}, {INT_MAX, 100, 1000},
+                 {INT_MIN, 100, 0}, {30, INT_MIN, 0}};
+    ASSERT_EQ(Game_Unpack::kMaxFightLevel, 1000);
     for (const auto& c : cases) {
         SCOPED_TRACE("max " + std::to_string(c.maxLevel) + ", fight " + std::to_string(c.fight));
         EXPECT_EQ(R::enemyLevel(c.maxLevel, c.fight), c.level);
@@ -57,6 +64,11 @@ TEST(EndlessRunRules, TheRatingItsBonusAndWhatAFightAdds) {
     EXPECT_EQ(R::fightGain(1000, 0), 1300);
     EXPECT_EQ(R::fightGain(1000, 1), 1150);
     EXPECT_EQ(R::runTotal(333, 4, 10), 343) << "a lost fight adds its score without bonus";
+    // Beyond the int range the sums stop at its ends.
+    EXPECT_EQ(R::runTotal(INT_MAX, 0, INT_MAX), INT_MAX);
+    EXPECT_EQ(R::runTotal(1000, 0, INT_MAX - 100), INT_MAX);
+    EXPECT_EQ(R::runTotal(0, 4, INT_MIN), INT_MIN);
+    EXPECT_EQ(R::fightGain(INT_MAX, 0), INT_MAX);
 }
 
 CK_P_INFO wave(int id, int type) {
@@ -143,6 +155,21 @@ TEST_F(EndlessTopBarTest, TheShownScoreRollsWithAStepThatGrows) {
     bar()->updateFen(100);
     roll(1);
     EXPECT_EQ(bar()->fenStep, 5);
+}
+
+TEST_F(EndlessTopBarTest, TheScoreAndItsRollStayInTheIntRange) {
+    bar()->updateFen(INT_MAX);
+    bar()->updateFen(EndlessFighterRules::killScore(true, false, INT_MAX, INT_MAX));
+    EXPECT_EQ(bar()->fen, INT_MAX);
+    bar()->showFen = INT_MAX - 3;
+    bar()->fenStep = 10;
+    roll(1);
+    EXPECT_EQ(bar()->showFen, INT_MAX);
+    bar()->fen = INT_MIN;
+    bar()->showFen = INT_MIN + 3;
+    bar()->fenStep = 10;
+    roll(1);
+    EXPECT_EQ(bar()->showFen, INT_MIN);
 }
 
 TEST_F(EndlessTopBarTest, TheProgressSharesTheBarOutAmongThePhases) {

@@ -2,6 +2,7 @@
 // level, which lines show at all, how they stack, and the unique note.
 #include "HallFixture.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/Colors.h"
@@ -124,6 +125,17 @@ TEST_F(GoodsContent, EffectsOfTypesTwoFourAndSixAloneCarryAPlus) {
     goods.eff = 0.1f;
     EXPECT_FALSE(UI_Goods_Content::baseLine(0, item).shown);
     EXPECT_FALSE(UI_Goods_Content::forgeLine(0, item, 1.0f).shown);
+}
+
+// Stored values at the int range's ends: the forge gains stop there.
+TEST_F(GoodsContent, ForgeGainsOfValuesAtTheIntRangesEndsStopThere) {
+    USER_GOODS_INFO item = itemOf(5, 5);
+    goods.hp = INT_MAX;
+    goods.ap = INT_MIN;
+    item.ahp = INT_MIN;
+    EXPECT_EQ(UI_Goods_Content::forgeLine(1, item, 1.5f).text, "+2147483647");
+    EXPECT_EQ(UI_Goods_Content::forgeLine(2, item, 1.5f).text, "+2147483647");
+    EXPECT_EQ(UI_Goods_Content::forgeLine(14, item, 1.5f).text, "-2147483648");
 }
 
 TEST_F(GoodsContent, ShownLinesStackInTableOrderAndTheUniqueNoteEndsThem) {

@@ -263,6 +263,27 @@ TEST_F(ReplyHandlers, PvpPageAndEndlessCardTakeDefaults) {
     EXPECT_EQ(wjPageInfo.head, 3);
 }
 
+// A card's figure of another kind than a number takes the figure's default.
+TEST_F(ReplyHandlers, CardFiguresOfTheWrongKindTakeTheirDefaults) {
+    for (const char* wrong : {"[1]", "\"12\"", "{}", "null", "true"}) {
+        SCOPED_TRACE(wrong);
+        wjPageInfo = WJ_PAGE_INFO();
+        pvpPageInfo = PVP_PAGE_INFO();
+        const std::string w = wrong;
+        reply("{\"zev1052\":{\"uid\":" + w + ",\"pm\":" + w + ",\"head\":" + w + "},\"zev1033\":{\"uid\":" + w +
+              ",\"pm\":" + w + ",\"head\":" + w + "}}");
+        EXPECT_EQ(wjPageInfo.uid, 0);
+        EXPECT_EQ(wjPageInfo.rank, 10000);
+        EXPECT_EQ(wjPageInfo.head, 3);
+        EXPECT_EQ(pvpPageInfo.uid, 0);
+        EXPECT_EQ(pvpPageInfo.rank, 10000);
+        EXPECT_EQ(pvpPageInfo.head, 3);
+    }
+    reply("{\"zev1052\":{\"pm\":2147483647,\"head\":5.0}}");
+    EXPECT_EQ(wjPageInfo.rank, 2147483647);
+    EXPECT_EQ(wjPageInfo.head, 5);
+}
+
 TEST_F(ReplyHandlers, PvpOpponentsWithHeroesAndItems) {
     loadHeroTables();
     Game_Unpack::unpackNPCLvlUpConfig();

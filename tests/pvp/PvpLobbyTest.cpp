@@ -11,6 +11,7 @@
 
 #include "engine/Label.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/SpriteFrameCache.h"
 
 #include "AccountFiles.h"
 
@@ -253,6 +254,26 @@ TEST_F(PvpLobbyTest, TheFightStartPlacesTheOpponentAndRaisesHitPointsBeforeTheGa
 }
 
 // ---- the result
+
+// The PVP screen entered straight, with none of the sheets the start screen
+// keeps for the hub: the lobby's pick panel draws from a sheet it loads
+// itself, which goes with the lobby.
+TEST_F(PvpLobbyTest, TheLobbyDrawsFromSheetsItLoadsItself) {
+    platform::LogCapture log;
+    offer({opponentHero(3, 5, 1)});
+    ASSERT_NE(enter(), nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_TRUE(frames->hasSpriteFrame("c_cho_s_bg.png"));
+    lobby()->touchEditChoRole(nullptr);
+    seconds(0.5f);
+    EXPECT_EQ(missingResources(log), "");
+    lobby()->addChoOK(nullptr);
+    seconds(0.5f);
+    ASSERT_TRUE(challenge());
+    EXPECT_EQ(screen_->pvpReady, nullptr);
+    EXPECT_FALSE(frames->hasSpriteFrame("c_cho_s_bg.png")) << "the sheet goes with the lobby";
+    EXPECT_EQ(missingResources(log), "");
+}
 
 class PvpResultTest : public PvpLobbyTest {
 protected:

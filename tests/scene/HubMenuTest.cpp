@@ -5,6 +5,7 @@
 #include "HubFixture.h"
 
 #include "engine/ClippingNode.h"
+#include "log/PlatformLog.h"
 #include "engine/Sprite.h"
 #include "net/NetActTable.h"
 #include "scene/SceneIds.h"
@@ -186,24 +187,33 @@ TEST_F(HubMenuTest, TheRepliesOfTheOpenGatesLeadOn) {
     }
 }
 
+// The card's day is taken as the server day only when it is a real date
+// within a few days of the device's (as the server time's): a far one is
+// logged and leaves the day's runs and best alone.
 TEST_F(HubMenuTest, TheEndlessDayCheckResetsTheRunsOnANewDayOnly) {
     struct Case {
+        const char* cardDay;
         int storedDay;
-        int runs;
-        int best;
-    } cases[] = {{20231114, 2, 0}, {20231115, 1, 50}};
-    reply(NetAct::kEndlessCard, "1052.json");  // day 20231115
+        bool ignored;
+        int day, runs, best;
+    } cases[] = {{"20231115", 20231114, false, 20231115, 2, 0}, {"20231115", 20231115, false, 20231115, 1, 50},
+                 {"19700101", 20231115, true, 20231115, 1, 50},  {"20231131", 20231114, true, 20231114, 1, 50},
+                 {"20240115", 20231114, true, 20231114, 1, 50}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.storedDay);
+        SCOPED_TRACE(std::string(c.cardDay) + " after " + std::to_string(c.storedDay));
+        server_->setReply(NetAct::kEndlessCard,
+                          std::string("{\"zev1052\": {\"uid\": 7001, \"pm\": 88, \"time\": \"") + c.cardDay + "\"}}");
         ASSERT_NO_FATAL_FAILURE(enterHub([&] {
             setProgress(cleared(9), 3);
             sql("update user_wujin set time=" + std::to_string(c.storedDay) + ", num=1, dmax_fen=50");
         }));
         ASSERT_TRUE(openDrawer());
+        platform::LogCapture log;
         ASSERT_TRUE(play_.tap("name=menu_wujin"));
         ASSERT_TRUE(pumpUntil([] { return Scene_Loading::fromScene(running()) != nullptr; }));
         EXPECT_EQ(Scene_Loading::fromScene(running())->getTargetId(), SceneId::kEndless);
-        EXPECT_EQ(userWuJinInfo.time, 20231115);
+        EXPECT_EQ(log.count("endless card's day ignored"), c.ignored ? 1u : 0u);
+        EXPECT_EQ(userWuJinInfo.time, c.day);
         EXPECT_EQ(userWuJinInfo.num, c.runs);
         EXPECT_EQ(userWuJinInfo.dmax_fen, c.best);
         EXPECT_EQ(firstInt("select num from user_wujin"), c.runs);

@@ -1,4 +1,6 @@
 // The achievement, ranking and log builders of the grid list.
+#include <climits>
+
 #include "UiFixture.h"
 
 #include "engine/Label.h"
@@ -98,12 +100,13 @@ TEST_F(RankListsTest, LogArrowFollowsTheWinFlagAndShowsTheChangeUnsigned) {
     addSheet("pvpPlist", {"pvp_info_user_bg.png"}, 410, 107);
     addSheet("pvpPlist", {"pvp_log_tb_lose.png", "pvp_log_tb_down.png", "pvp_log_tb_win.png", "pvp_log_tb_up.png"},
              30, 30);
-    std::vector<PVP_USER_INFO> entries(2);
+    std::vector<PVP_USER_INFO> entries(3);
     entries[0].iswin = 1;  // the other player won
     entries[0].pm = -12;
     entries[0].pktime = "10:00";
     entries[1].iswin = 0;
     entries[1].pm = 3;
+    entries[2].pm = INT_MIN;  // a served change out at the int range's end
     UI_TV* log = makeList({410, 428}, {410, 107});
     log->initPVPLog(entries);
     EXPECT_TRUE(shows(log->getCell(0), "pvp_log_tb_lose.png"));
@@ -113,6 +116,8 @@ TEST_F(RankListsTest, LogArrowFollowsTheWinFlagAndShowsTheChangeUnsigned) {
     const std::vector<std::string> first = texts(log->getCompanion(0));
     EXPECT_NE(std::find(first.begin(), first.end(), "12"), first.end());
     EXPECT_NE(std::find(first.begin(), first.end(), "10:00"), first.end());
+    const std::vector<std::string> last = texts(log->getCompanion(2));
+    EXPECT_NE(std::find(last.begin(), last.end(), "2147483648"), last.end());
 }
 
 // ---------------------------------------------------------------- achievements
