@@ -157,6 +157,20 @@ void writeProgress(Writer& w) {
     w.EndObject();
 }
 
+// "pending": the outcome a mode keeps for the server, its fields written by
+// fields, or null when none waits.
+template <typename Fields>
+void pendingMember(Writer& w, const MODE_OUTCOME_INFO& o, Fields fields) {
+    w.Key("pending");
+    if (o.serial <= 0) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    fields(o);
+    w.EndObject();
+}
+
 // The endless run record as the game holds it, with the fight whose result
 // waits for the server (null when none waits).
 void writeEndless(Writer& w) {
@@ -171,18 +185,12 @@ void writeEndless(Writer& w) {
     member(w, "best", e.max_fen);
     member(w, "rank", wjPageInfo.rank);
     member(w, "team", e.f_n_list);
-    w.Key("pending");
-    const MODE_OUTCOME_INFO o = Game_Unpack::loadModeOutcome(MODE_OUTCOME_ENDLESS);
-    if (o.serial > 0) {
-        w.StartObject();
+    pendingMember(w, Game_Unpack::loadModeOutcome(MODE_OUTCOME_ENDLESS), [&w](const MODE_OUTCOME_INFO& o) {
         member(w, "fight", o.p2);
         member(w, "won", o.win != 0);
         member(w, "gain", o.gain);
         member(w, "runTotal", o.p1);
-        w.EndObject();
-    } else {
-        w.Null();
-    }
+    });
     w.EndObject();
 }
 
@@ -200,16 +208,11 @@ void writePvp(Writer& w) {
     member(w, "defenceTeam", p.pvp_def_f_n_list);
     const MODE_OUTCOME_INFO o = Game_Unpack::loadModeOutcome(MODE_OUTCOME_PVP);
     member(w, "lastSerial", o.last_serial);
-    w.Key("pending");
-    if (o.serial > 0) {
-        w.StartObject();
-        member(w, "serial", o.serial);
-        member(w, "opponent", o.p1);
-        member(w, "won", o.win != 0);
-        w.EndObject();
-    } else {
-        w.Null();
-    }
+    pendingMember(w, o, [&w](const MODE_OUTCOME_INFO& pending) {
+        member(w, "serial", pending.serial);
+        member(w, "opponent", pending.p1);
+        member(w, "won", pending.win != 0);
+    });
     w.EndObject();
 }
 
