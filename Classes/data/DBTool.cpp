@@ -55,9 +55,6 @@ bool buildKey(const std::string& code, std::string& key) {
 
 // Suffix of a user database that no known key opens, kept beside it.
 const char* const kUnreadableSuffix = ".unreadable";
-// The files SQLite and the codec keep beside a database (the last: the copy
-// of an interrupted re-key), which go wherever the database goes.
-const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm", "-rekey"};
 
 // Opens a file read-only with a key (none for a plain file) and runs a
 // query answering one number; -1 when anything fails.
@@ -102,7 +99,7 @@ bool copyIsSound(const std::string& path, int schemaRows) {
 
 void removeWithJournals(const std::string& path) {
     std::remove(path.c_str());
-    for (const char* suffix : kJournalSuffixes)
+    for (const char* suffix : DBTool::kCompanionSuffixes)
         std::remove((path + suffix).c_str());
 }
 
@@ -401,7 +398,7 @@ void DBTool::setAsideUnopenable(const std::string& path, const std::string& targ
         reopenWithKey(path, targetKey);
         return;
     }
-    for (const char* suffix : kJournalSuffixes)
+    for (const char* suffix : DBTool::kCompanionSuffixes)
         std::rename((path + suffix).c_str(), (aside + suffix).c_str());
     PLOG_E(kTag, "no known key opens %s; kept as %s", fileName_.c_str(), aside.c_str());
     if (restoreFromBackupCopy(path, targetKey)) {
@@ -754,7 +751,7 @@ int DBTool::backupDB() {
         rc = SQLITE_CORRUPT;
     if (rc == SQLITE_OK) {
         // A journal left beside an old copy would be rolled into the new one.
-        for (const char* suffix : kJournalSuffixes)
+        for (const char* suffix : DBTool::kCompanionSuffixes)
             std::remove((path + suffix).c_str());
         if (std::rename(temp.c_str(), path.c_str()) != 0)
             rc = SQLITE_IOERR;

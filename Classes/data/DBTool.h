@@ -121,6 +121,10 @@ public:
     // The user database's name with ".db" replaced by the extension: ".bak"
     // its backup copy, ".dl" a downloaded backup.
     static std::string userFileName(const char* extension);
+    // The files SQLite and the codec keep beside a database (the last: the
+    // copy of an interrupted re-key), which belong to it and go wherever it
+    // goes.
+    static constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm", "-rekey"};
 
     // Test seam; an empty function restores Tool::getUDID.
     static void setDeviceIdSource(DeviceIdSource source);

@@ -14,6 +14,30 @@ namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
+// One member of the object being written.
+void member(Writer& w, const char* key, int value) {
+    w.Key(key);
+    w.Int(value);
+}
+
+void member(Writer& w, const char* key, bool value) {
+    w.Key(key);
+    w.Bool(value);
+}
+
+// (A text literal would otherwise take the bool overload.)
+void member(Writer& w, const char* key, const char* value) {
+    w.Key(key);
+    w.String(value);
+}
+
+void member(Writer& w, const char* key, const std::string& value) { member(w, key, value.c_str()); }
+
+void countMember(Writer& w, const char* key, size_t value) {
+    w.Key(key);
+    w.Uint64(value);
+}
+
 // The last battle's outcome (none before one has ended), and how many have.
 long battlesRecorded = 0;
 ZAMO_RESET_TO_START(battlesRecorded);
@@ -25,36 +49,25 @@ void writeBattle(Writer& w) {
     const GameReport::Battle& b = lastBattleRecord;
     w.Key("battle");
     w.StartObject();
-    w.Key("stage");
-    w.Int(b.stage);
-    w.Key("hard");
-    w.Bool(b.hard);
-    w.Key("outcome");
-    w.String(b.win ? "win" : "lose");
+    member(w, "stage", b.stage);
+    member(w, "hard", b.hard);
+    member(w, "outcome", b.win ? "win" : "lose");
     w.Key("frames");
     w.Int64(b.frames);
-    w.Key("stars");
-    w.Int(b.stars);
-    w.Key("saved");
-    w.Bool(b.saved);
+    member(w, "stars", b.stars);
+    member(w, "saved", b.saved);
     w.Key("granted");
     w.StartObject();
-    w.Key("coins");
-    w.Int(b.coins);
-    w.Key("premium");
-    w.Int(b.premium);
-    w.Key("staminaSpent");
-    w.Int(b.staminaSpent);
-    w.Key("staminaGiven");
-    w.Int(b.staminaGiven);
+    member(w, "coins", b.coins);
+    member(w, "premium", b.premium);
+    member(w, "staminaSpent", b.staminaSpent);
+    member(w, "staminaGiven", b.staminaGiven);
     w.Key("items");
     w.StartArray();
     for (const auto& item : b.items) {
         w.StartObject();
-        w.Key("id");
-        w.Int(item.first);
-        w.Key("level");
-        w.Int(item.second);
+        member(w, "id", item.first);
+        member(w, "level", item.second);
         w.EndObject();
     }
     w.EndArray();
@@ -65,31 +78,22 @@ void writeBattle(Writer& w) {
 void writeAccount(Writer& w) {
     w.Key("account");
     w.StartObject();
-    w.Key("uid");
-    w.Int(game_pc.uid);
-    w.Key("money");
-    w.Int(game_pc.money);
-    w.Key("gold");
-    w.Int(game_pc.gold);
-    w.Key("tlz");
-    w.Int(game_pc.tlz);
-    w.Key("m_tlz");
-    w.Int(userSetting.m_tlz);
+    member(w, "uid", game_pc.uid);
+    member(w, "money", game_pc.money);
+    member(w, "gold", game_pc.gold);
+    member(w, "tlz", game_pc.tlz);
+    member(w, "m_tlz", userSetting.m_tlz);
     // Whether an account code is set; the code itself is never reported.
-    w.Key("signedIn");
-    w.Bool(!game_pc.uniqueno.empty() && game_pc.uniqueno != "NULL");
-    w.Key("uniquetype");
-    w.Int(game_pc.uniquetype);
+    member(w, "signedIn", !game_pc.uniqueno.empty() && game_pc.uniqueno != "NULL");
+    member(w, "uniquetype", game_pc.uniquetype);
     w.EndObject();
 }
 
 void writeSettings(Writer& w) {
     w.Key("settings");
     w.StartObject();
-    w.Key("s_pt");
-    w.Int(userSetting.s_pt);
-    w.Key("op_s");
-    w.Int(userSetting.op_s);
+    member(w, "s_pt", userSetting.s_pt);
+    member(w, "op_s", userSetting.op_s);
     w.EndObject();
 }
 
@@ -102,10 +106,8 @@ void writeScreen(Writer& w) {
     }
     const engine::Size& size = view->getDesignResolutionSize();
     w.StartObject();
-    w.Key("width");
-    w.Int(static_cast<int>(size.width));
-    w.Key("height");
-    w.Int(static_cast<int>(size.height));
+    member(w, "width", static_cast<int>(size.width));
+    member(w, "height", static_cast<int>(size.height));
     w.EndObject();
 }
 
@@ -120,42 +122,27 @@ size_t ownedHeroCount() {
 void writeContainers(Writer& w) {
     w.Key("containers");
     w.StartObject();
-    w.Key("chapters");
-    w.Uint64(mapInfoList.size());
-    w.Key("stages");
-    w.Uint64(ckInfoList.size());
-    w.Key("unitTypes");
-    w.Uint64(fightNPCBaseList.size());
-    w.Key("itemTemplates");
-    w.Uint64(npcGoodsInfoMap.size());
-    w.Key("ownedHeroes");
-    w.Uint64(ownedHeroCount());
-    w.Key("ownedItems");
-    w.Uint64(userGoodsList.size());
-    w.Key("products");
-    w.Uint64(gamePayList.size());
-    w.Key("achievements");
-    w.Uint64(achInfoList.size());
+    countMember(w, "chapters", mapInfoList.size());
+    countMember(w, "stages", ckInfoList.size());
+    countMember(w, "unitTypes", fightNPCBaseList.size());
+    countMember(w, "itemTemplates", npcGoodsInfoMap.size());
+    countMember(w, "ownedHeroes", ownedHeroCount());
+    countMember(w, "ownedItems", userGoodsList.size());
+    countMember(w, "products", gamePayList.size());
+    countMember(w, "achievements", achInfoList.size());
     w.EndObject();
 }
 
 void writeProgress(Writer& w) {
     w.Key("progress");
     w.StartObject();
-    w.Key("userStages");
-    w.Uint64(game_pc.userCKList.size());
-    w.Key("userChapters");
-    w.Uint64(game_pc.userMapList.size());
-    w.Key("currentCK");
-    w.Int(Game_Unpack::getCurrentCKid());
-    w.Key("currentHardCK");
-    w.Int(Game_Unpack::getCurrentHardCKid());
-    w.Key("stars");
-    w.Int(Game_Unpack::getUserStar(false));
-    w.Key("hardStars");
-    w.Int(Game_Unpack::getUserStar(true));
-    w.Key("metEnemies");
-    w.Uint64(userFightEMLogList.size());
+    countMember(w, "userStages", game_pc.userCKList.size());
+    countMember(w, "userChapters", game_pc.userMapList.size());
+    member(w, "currentCK", Game_Unpack::getCurrentCKid());
+    member(w, "currentHardCK", Game_Unpack::getCurrentHardCKid());
+    member(w, "stars", Game_Unpack::getUserStar(false));
+    member(w, "hardStars", Game_Unpack::getUserStar(true));
+    countMember(w, "metEnemies", userFightEMLogList.size());
     // Each stage reached: [id, normal state, hard state].
     w.Key("stageStates");
     w.StartArray();
@@ -170,79 +157,70 @@ void writeProgress(Writer& w) {
     w.EndObject();
 }
 
-// The endless run record and the PVP settings as the game holds them, each
-// with the outcome it keeps for the server (null when none waits).
-void writeModes(Writer& w) {
-    const USER_WUJIN_INFO& e = userWuJinInfo;
-    const USER_PVP_SETTING& p = pvpSetting;
-    w.Key("modes");
+// "pending": the outcome a mode keeps for the server, its fields written by
+// fields, or null when none waits.
+template <typename Fields>
+void pendingMember(Writer& w, const MODE_OUTCOME_INFO& o, Fields fields) {
+    w.Key("pending");
+    if (o.serial <= 0) {
+        w.Null();
+        return;
+    }
     w.StartObject();
+    fields(o);
+    w.EndObject();
+}
+
+// The endless run record as the game holds it, with the fight whose result
+// waits for the server (null when none waits).
+void writeEndless(Writer& w) {
+    const USER_WUJIN_INFO& e = userWuJinInfo;
     w.Key("endless");
     w.StartObject();
-    w.Key("day");
-    w.Int(e.time);
-    w.Key("runsLeft");
-    w.Int(e.num);
-    w.Key("fight");
-    w.Int(e.p_num);
-    w.Key("runScore");
-    w.Int(e.p_fen);
-    w.Key("dayBest");
-    w.Int(e.dmax_fen);
-    w.Key("best");
-    w.Int(e.max_fen);
-    w.Key("rank");
-    w.Int(wjPageInfo.rank);
-    w.Key("team");
-    w.String(e.f_n_list.c_str());
-    w.Key("pending");
-    const MODE_OUTCOME_INFO we = Game_Unpack::loadModeOutcome(MODE_OUTCOME_ENDLESS);
-    if (we.serial > 0) {
-        w.StartObject();
-        w.Key("fight");
-        w.Int(we.p2);
-        w.Key("won");
-        w.Bool(we.win != 0);
-        w.Key("gain");
-        w.Int(we.gain);
-        w.Key("runTotal");
-        w.Int(we.p1);
-        w.EndObject();
-    } else {
-        w.Null();
-    }
+    member(w, "day", e.time);
+    member(w, "runsLeft", e.num);
+    member(w, "fight", e.p_num);
+    member(w, "runScore", e.p_fen);
+    member(w, "dayBest", e.dmax_fen);
+    member(w, "best", e.max_fen);
+    member(w, "rank", wjPageInfo.rank);
+    member(w, "team", e.f_n_list);
+    pendingMember(w, Game_Unpack::loadModeOutcome(MODE_OUTCOME_ENDLESS), [&w](const MODE_OUTCOME_INFO& o) {
+        member(w, "fight", o.p2);
+        member(w, "won", o.win != 0);
+        member(w, "gain", o.gain);
+        member(w, "runTotal", o.p1);
+    });
     w.EndObject();
+}
+
+// The PVP settings as the game holds them, with the outcome that waits for
+// the server (null when none waits).
+void writePvp(Writer& w) {
+    const USER_PVP_SETTING& p = pvpSetting;
     w.Key("pvp");
     w.StartObject();
-    w.Key("day");
-    w.Int(p.time);
-    w.Key("fightsLeft");
-    w.Int(p.num);
-    w.Key("rank");
-    w.Int(pvpPageInfo.rank);
-    w.Key("beast");
-    w.Int(p.exc);
-    w.Key("attackTeam");
-    w.String(p.pvp_atk_f_n_list.c_str());
-    w.Key("defenceTeam");
-    w.String(p.pvp_def_f_n_list.c_str());
-    const MODE_OUTCOME_INFO wp = Game_Unpack::loadModeOutcome(MODE_OUTCOME_PVP);
-    w.Key("lastSerial");
-    w.Int(wp.last_serial);
-    w.Key("pending");
-    if (wp.serial > 0) {
-        w.StartObject();
-        w.Key("serial");
-        w.Int(wp.serial);
-        w.Key("opponent");
-        w.Int(wp.p1);
-        w.Key("won");
-        w.Bool(wp.win != 0);
-        w.EndObject();
-    } else {
-        w.Null();
-    }
+    member(w, "day", p.time);
+    member(w, "fightsLeft", p.num);
+    member(w, "rank", pvpPageInfo.rank);
+    member(w, "beast", p.exc);
+    member(w, "attackTeam", p.pvp_atk_f_n_list);
+    member(w, "defenceTeam", p.pvp_def_f_n_list);
+    const MODE_OUTCOME_INFO o = Game_Unpack::loadModeOutcome(MODE_OUTCOME_PVP);
+    member(w, "lastSerial", o.last_serial);
+    pendingMember(w, o, [&w](const MODE_OUTCOME_INFO& pending) {
+        member(w, "serial", pending.serial);
+        member(w, "opponent", pending.p1);
+        member(w, "won", pending.win != 0);
+    });
     w.EndObject();
+}
+
+void writeModes(Writer& w) {
+    w.Key("modes");
+    w.StartObject();
+    writeEndless(w);
+    writePvp(w);
     w.EndObject();
 }
 
@@ -252,20 +230,13 @@ std::string GameReport::gameReportJsonMembers() {
     rapidjson::StringBuffer buf;
     Writer w(buf);
     w.StartObject();
-    w.Key("edition");
-    w.Int(gamePackageVersion);
-    w.Key("languageType");
-    w.Int(languageType);
-    w.Key("languageSuffix");
-    w.String(languageSuffix.c_str());
-    w.Key("userVersion");
-    w.Int(userVersion);
-    w.Key("isNewUser");
-    w.Bool(isNewUser);
-    w.Key("initCheckData");
-    w.Bool(initCheckData);
-    w.Key("initGameData");
-    w.Bool(initGameData);
+    member(w, "edition", gamePackageVersion);
+    member(w, "languageType", languageType);
+    member(w, "languageSuffix", languageSuffix);
+    member(w, "userVersion", userVersion);
+    member(w, "isNewUser", isNewUser);
+    member(w, "initCheckData", initCheckData);
+    member(w, "initGameData", initGameData);
     writeAccount(w);
     writeSettings(w);
     writeScreen(w);

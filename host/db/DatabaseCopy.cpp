@@ -16,11 +16,13 @@
 
 namespace {
 
-const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+void removeCompanions(const std::string& path) {
+    for (const char* suffix : DBTool::kCompanionSuffixes) std::remove((path + suffix).c_str());
+}
 
 void removeWithJournals(const std::string& path) {
     std::remove(path.c_str());
-    for (const char* suffix : kJournalSuffixes) std::remove((path + suffix).c_str());
+    removeCompanions(path);
 }
 
 bool fileExists(const std::string& path) {
@@ -177,8 +179,9 @@ bool DatabaseCopy::importFrom(const std::string& plainPath) {
         removeWithJournals(part);
         return fail("the keyed copy of " + plainPath + " does not check sound; " + name_ + " left as it was");
     }
-    // A journal left by the file it replaces must not be played into the new one.
-    for (const char* suffix : kJournalSuffixes) std::remove((path_ + suffix).c_str());
+    // A journal or a re-key's copy left by the file it replaces must not be
+    // played into the new one.
+    removeCompanions(path_);
     if (std::rename(part.c_str(), path_.c_str()) != 0) {
         removeWithJournals(part);
         return fail("cannot replace " + path_ + ": " + std::strerror(errno));

@@ -1,40 +1,21 @@
-// The key of a password as the file format defines it, computed here with
-// OpenSSL's EVP digest alone, against the codec's stretching and the keys it
-// keeps for the process.
+// The key of a password as the file format defines it, computed by the test
+// support with OpenSSL's EVP digest alone, against the codec's stretching and
+// the keys it keeps for the process.
+#include "CodecFiles.h"
 #include "dbcodec/DerivedKeys.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
 
 using dbcodec::DerivedKeys;
+using testsupport::CodecFiles::formatKey;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes sha256(const Bytes& data) {
-    Bytes out(32);
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_sha256(), nullptr);
-    return out;
-}
-
-// The password cut or padded to 32 bytes, SHA-256 of it, then 4001 more.
-Bytes formatKey(const std::string& password) {
-    static const uint8_t pad[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E,
-                                    0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
-                                    0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
-    Bytes padded(password.begin(), password.begin() + std::min<size_t>(password.size(), 32));
-    padded.insert(padded.end(), pad, pad + (32 - padded.size()));
-    Bytes k = sha256(padded);
-    for (int round = 0; round < 4001; ++round) k = sha256(k);
-    return k;
-}
+using Bytes = testsupport::CodecFiles::Bytes;
 
 Bytes codecKey(const std::string& password) {
     Bytes k(DerivedKeys::kKeyBytes);

@@ -1,6 +1,7 @@
 // A reader of keyed database files written from the format description in
 // platform/dbcodec/README.md alone (OpenSSL, no codec code): it turns the
 // built GAME.db into a plain file that the stock sqlite3 program checks.
+#include "CodecFiles.h"
 #include "dbcodec/DbCodec.h"
 #include "TestSupport.h"
 
@@ -29,7 +30,7 @@ Bytes digest(const EVP_MD* md, const Bytes& data) {
     return out;
 }
 
-Bytes sha256(const Bytes& data) { return digest(EVP_sha256(), data); }
+using testsupport::CodecFiles::sha256;
 
 Bytes littleEndian(uint64_t value) {
     Bytes out(4);
@@ -52,15 +53,7 @@ const Bytes kMagic = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a'
 
 struct Keys {
     Bytes k;
-    explicit Keys(const std::string& password) {
-        const uint8_t pad[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E,
-                                 0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
-                                 0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
-        Bytes p(password.begin(), password.begin() + std::min<size_t>(password.size(), 32));
-        p.insert(p.end(), pad, pad + (32 - p.size()));
-        k = sha256(p);
-        for (int round = 0; round < 4001; ++round) k = sha256(k);
-    }
+    explicit Keys(const std::string& password) : k(testsupport::CodecFiles::formatKey(password)) {}
     Bytes pageKey(uint32_t page) const {
         Bytes seed = k;
         const Bytes number = littleEndian(page);

@@ -2,9 +2,9 @@
 // open-and-key procedure with its key order, re-key for a new account,
 // statements and rows, backup and restore, and the upload copy.
 #include "CodecFiles.h"
+#include "DeviceFolderTest.h"
 #include "data/DBTool.h"
 #include "dbcodec/DbCodec.h"
-#include "engine/FileUtils.h"
 #include "data/GameGlobal.h"
 #include "data/GameSettings.h"
 #include "TestSupport.h"
@@ -38,27 +38,10 @@ bool opensWith(const std::string& path, const std::string& key) {
     return rc == SQLITE_OK;
 }
 
-class DBToolTest : public ::testing::Test {
+class DBToolTest : public testsupport::DeviceFolderTest {
 protected:
-    testsupport::TempDir dir;
-    std::string deviceId = "device-0001";
+    DBToolTest() : DeviceFolderTest("device-0001") {}
 
-    void SetUp() override {
-        engine::FileUtils::getInstance()->setWritablePath(dir.path() + "/");
-        engine::UserDefault::getInstance()->reload();
-        ASSERT_TRUE(GameSettings::getInstance()->loadFile(testsupport::assetsDir() + "/settings.json"));
-        DBTool::setDeviceIdSource([this] { return deviceId; });
-    }
-    void TearDown() override {
-        DBTool::setDeviceIdSource(nullptr);
-        engine::UserDefault::getInstance()->reload();
-    }
-
-    std::string path(const std::string& name) const { return dir.file(name); }
-    std::string password() const { return GameSettings::getInstance()->dbPassword(); }
-    std::string builtKey(const std::string& code) const {
-        return code + "+" + GameSettings::getInstance()->keyPiece();
-    }
     std::string uniKey() const {
         return engine::UserDefault::getInstance()->getStringForKey("uniKey", "");
     }

@@ -1,7 +1,9 @@
 // zamo_db: a player's user database exported to a plain SQLite file, changed
 // with the sqlite3 program, written back and opened by the game as changed;
 // the same for the package's game database; a file that is not the
-// database is refused and the database stays as it was.
+// database is refused and the database stays as it was; an import replaces
+// the copy of an interrupted re-key with the file.
+#include "CodecFiles.h"
 #include "HostReport.h"
 #include "TestSupport.h"
 #include "data/DBTool.h"
@@ -99,6 +101,21 @@ TEST_F(HostDatabaseTool, ASignedInPlayersFileIsReadAndWrittenWithItsAccountKey) 
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(opensWith(phone_ + "/USER.db", accountKey));
     EXPECT_EQ(reportOf(phone_)["account"]["money"].GetInt(), 4321);
+}
+
+// The copy an interrupted re-key left beside the file an import replaces is
+// that file's: it goes with it, and the game opens the imported one.
+TEST_F(HostDatabaseTool, AnImportReplacesTheCopyOfAnInterruptedRekeyToo) {
+    reportOf(phone_);
+    const std::string user = phone_ + "/USER.db";
+    ASSERT_EQ(tool({"export", "USER.db", plain_, "--writable", phone_}).exitCode, 0);
+    ASSERT_EQ(sqlite(plain_, "update user set money=2468;").exitCode, 0);
+    ASSERT_TRUE(testsupport::writeFile(user + "-rekey",
+                                       testsupport::CodecFiles::rekeyCopyOf(testsupport::readFile(user))));
+    const CommandResult r = tool({"import", "USER.db", plain_, "--writable", phone_});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(user + "-rekey"));
+    EXPECT_EQ(reportOf(phone_)["account"]["money"].GetInt(), 2468);
 }
 
 // The package's game database, in a copy of the package: one achievement

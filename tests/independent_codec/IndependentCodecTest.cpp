@@ -6,13 +6,11 @@
 // hot journal, a WAL) and the game opens what it writes (both page-1 forms,
 // every page size, many pages, text with every byte value, a hot journal, a
 // WAL, a re-key); both read the same rows.
-#include "AccountFiles.h"
+#include "DeviceFolderTest.h"
 #include "data/DBTool.h"
 #include "data/GameGlobal.h"
-#include "data/GameSettings.h"
 #include "dbcodec/DbCodec.h"
 #include "GameDataEnv.h"
-#include "engine/UserDefault.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -221,24 +219,9 @@ std::string fillScript(int rows) {
            everyByteHex() + "' AS TEXT));";
 }
 
-class IndependentCodec : public ::testing::Test {
+class IndependentCodec : public testsupport::DeviceFolderTest {
 protected:
-    testsupport::TempDir dir;
-    std::string deviceId = "device-0058";
-
-    void SetUp() override {
-        testsupport::GameDataEnv::useFolders(dir.path() + "/", testsupport::assetsDir());
-        ASSERT_TRUE(GameSettings::getInstance()->loadFile(testsupport::assetsDir() + "/settings.json"));
-        DBTool::setDeviceIdSource([this] { return deviceId; });
-    }
-    void TearDown() override {
-        DBTool::setDeviceIdSource(nullptr);
-        engine::UserDefault::getInstance()->reload();
-    }
-
-    std::string path(const std::string& name) const { return dir.file(name); }
-    std::string password() const { return GameSettings::getInstance()->dbPassword(); }
-    std::string builtKey(const std::string& code) const { return testsupport::AccountFiles::keyFor(code); }
+    IndependentCodec() : DeviceFolderTest("device-0058") {}
 
     // The other codec reads the file as ours does; returns what both read.
     Answers expectSameRead(const std::string& file, const std::string& key, int legacy = 0, int legacyPageSize = 0) {
