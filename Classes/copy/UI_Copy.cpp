@@ -131,7 +131,7 @@ CampaignField::Units& UI_Copy::getEnNPC() {
 std::vector<int> UI_Copy::fieldHeroIds() {
     std::vector<int> ids;
     for (const auto& unit : getMyNPC()) {
-        if (unit->npcType == 1) ids.push_back(unit->npcInfo.id);
+        if (unit->npcType == FighterKind::kHero) ids.push_back(unit->npcInfo.id);
     }
     return ids;
 }
@@ -179,7 +179,7 @@ bool UI_Copy::init() {
         ckpList = Game_Unpack::unpackCKP(ckInfo->id, ckInfo->nl_base, isHard ? ckInfo->kem_n_lvl : ckInfo->em_n_lvl,
                                          isHard);
     }
-    gameState = 0;
+    gameState = BattleState::kBefore;
     const WaveFacts facts = resetRulesAndCollectFacts();
 
     initMapLayer();
@@ -302,7 +302,7 @@ void UI_Copy::placeDemoHeroes() {
         FightSite* fightSite = getFightSite(site);
         if (!fightSite) continue;
         Tool::initFightNPCResCache(&entry.info, armResMap, noSounds, true, 0, true, -1);
-        FightNPC* unit = FightNPC::createFightNPC(entry.info, site, fightSite->standPoint, 6);
+        FightNPC* unit = FightNPC::createFightNPC(entry.info, site, fightSite->standPoint, FighterKind::kDemo);
         if (!unit) continue;
         if (unit->hpBg) unit->hpBg->setVisible(false);
         unit->nq = entry.init_nq;
@@ -596,7 +596,7 @@ void UI_Copy::readyFight() {
 
 void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event, const std::string&) {
     // Once, from before the fight: 0, or 2 while the pick hands over.
-    if (gameState == 1 || gameState == 3) return;
+    if (gameState == BattleState::kFighting || gameState == BattleState::kOver) return;
     if (event == engine::MovementEventType::LOOP_COMPLETE) {
         // A start animation that loops is taken as ended at its first loop.
         PLOG_W(kTag, "the start animation loops; the fight begins");
@@ -608,12 +608,12 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
         npcInArm->removeFromParentAndCleanup(true);
         npcInArm = nullptr;
     }
-    gameState = 1;
+    gameState = BattleState::kFighting;
     fightBeginFrame = engine::Director::getInstance()->getTotalFrames();
     int heroes = 0;
     fieldedTeam.clear();
     for (const auto& unit : myNPCList) {
-        if (unit->npcType == 1) {
+        if (unit->npcType == FighterKind::kHero) {
             ++heroes;
             fieldedTeam.emplace_back(unit->npcInfo.id, unit->homeSiteId);
             if (isDemo) {
@@ -668,7 +668,7 @@ void UI_Copy::runMarkersAndFurniture(float dt) {
 }
 
 void UI_Copy::atkDoor(int lane, int damage) {
-    if (gameState == 3) return;
+    if (gameState == BattleState::kOver) return;
     FightDoor* door = getFightDoor(lane);
     if (!door || door->hp <= 0) return;
     if (!door->atkDoor(damage)) checkOssivOut(lane);

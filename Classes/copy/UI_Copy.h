@@ -276,7 +276,7 @@ public:
     std::string ckName;
     bool isBonusPause = false;
     bool isHelpLock = false;
-    int gameState = 0;
+    int gameState = BattleState::kBefore;
     engine::Size winSize;
     FightLine* fightLine = nullptr;  // child of mapLayer
     std::map<int, bool> emNPCLogMap;

@@ -209,7 +209,7 @@ UI_HelpTarget::Unit helpUnitOf(const FightNPC& f, bool active) {
     u.position = f.getPosition();
     u.bodyHeight = f.npcArmature ? f.npcArmature->getContentSize().height : 0.0f;
     u.active = active;
-    u.ownedHero = f.npcType == 1;
+    u.ownedHero = f.npcType == FighterKind::kHero;
     u.info = const_cast<FIGHT_NPC_INFO*>(&f.npcInfo);
     return u;
 }
@@ -295,7 +295,7 @@ void UI_Copy::thawBattle() {
 bool UI_Copy::backgroundPause() {
     UI_Copy* screen = getInstance();
     if (!screen) return false;
-    if (screen->gameState == 1 && !screen->getChildByTag(kPauseTag) && screen->topLayer) {
+    if (screen->gameState == BattleState::kFighting && !screen->getChildByTag(kPauseTag) && screen->topLayer) {
         screen->topLayer->isPauseNoAnim = true;
         screen->topLayer->touchPause(nullptr);
     }

@@ -50,9 +50,9 @@ void eraseFrom(List& list, const Item& item) {
 // ---- the frame driver
 
 void UI_Copy::mainThread(float dt) {
-    if (gameState == 0) return;
+    if (gameState == BattleState::kBefore) return;
     skillPause.countSlowMotion(dt);
-    if (gameState == 3) {
+    if (gameState == BattleState::kOver) {
         runOver(dt);
         return;
     }
@@ -82,7 +82,7 @@ void UI_Copy::runOver(float dt) {
 void UI_Copy::runHelpLock(float dt) {
     const Units enemies = enNPCList;
     for (const auto& unit : enemies) {
-        if (unit->armatureID == 17) unit->setNPCArmatureID(2, 0);
+        if (unit->armatureID == FighterMove::kWalk) unit->setNPCArmatureID(FighterMove::kIdle, 0);
     }
     runDragLine();
     runCommonTail(dt);
@@ -92,10 +92,10 @@ void UI_Copy::runFighting(float dt) {
     if (isOssivRun) ossivRun(dt);
     enemyNPCThread(dt);
     runPlayerUnits(dt);
-    if (gameState == 1 && myNPCList.empty()) fightOver(false);
-    if (gameState == 1) runEnemyUnits(dt);
+    if (gameState == BattleState::kFighting && myNPCList.empty()) fightOver(false);
+    if (gameState == BattleState::kFighting) runEnemyUnits(dt);
     runProjectiles(dt);
-    if (gameState != 1) return;
+    if (gameState != BattleState::kFighting) return;
     runGoods(dt);
     runDragLine();
     runCommonTail(dt);
@@ -130,9 +130,9 @@ void UI_Copy::runPlayerUnits(float dt) {
             continue;
         }
         if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
-        if (unit->npcType == 3) {
+        if (unit->npcType == FighterKind::kCaptive) {
             fadeCaptive(unit.get());
-        } else if (unit->npcType == 4 && !unit->isInFight) {
+        } else if (unit->npcType == FighterKind::kAssist && !unit->isInFight) {
             const float left = fightRect.getMinX();
             const float x = unit->getPositionX();
             unit->setOpa(x >= left ? 255 : std::max(0, static_cast<int>(255.0f - (left - x) * kFadeOutPerPx)));
@@ -171,13 +171,13 @@ void UI_Copy::fadeCaptive(FightNPC* unit) {
 }
 
 void UI_Copy::checkMeleeHurtHook(FightNPC* unit) {
-    if (!unit->isInFight || unit->dealState != 0 || unit->isJump || unit->isJN) return;
+    if (!unit->isInFight || unit->dealState != FighterLife::kAlive || unit->isJump || unit->isJN) return;
     if (!unit->npcInfo.npc || unit->npcInfo.npc->rtype != 0) return;
     if (unit->npcInfo.hp_max - unit->npcInfo.hp >= 20) checkHelp(15);
 }
 
 bool UI_Copy::activeForHooks(const FightNPC* unit) const {
-    return unit->isInFight && unit->dealState == 0 && !unit->isJump && !isInJNNPCMap(unit);
+    return unit->isInFight && unit->dealState == FighterLife::kAlive && !unit->isJump && !isInJNNPCMap(unit);
 }
 
 void UI_Copy::checkEnemyHooks(FightNPC* unit) {
@@ -229,7 +229,7 @@ void UI_Copy::endOfWaves() {
     if (isCKPOver) {
         int captives = 0;
         for (const auto& unit : myNPCList) {
-            if (unit->npcType == 3) ++captives;
+            if (unit->npcType == FighterKind::kCaptive) ++captives;
         }
         for (int i = 0; i < captives && topLayer; ++i)
             topLayer->addHelpNum(engine::Vec2(winSize.width / 2, winSize.height / 2));
@@ -259,7 +259,7 @@ void UI_Copy::runGoods(float dt) {
 void UI_Copy::runDragLine() {
     FightNPC* unit = fightLine ? fightLine->lineNPC.get() : nullptr;
     if (!unit) return;
-    if (unit->dealState != 0) {
+    if (unit->dealState != FighterLife::kAlive) {
         fightLine->closeLine();
         hiddenTouchTS(0);
         return;
@@ -271,8 +271,8 @@ void UI_Copy::runDragLine() {
 // ---- the end
 
 void UI_Copy::fightOver(bool win) {
-    if (gameState == 3) return;
-    updateGameState(3);
+    if (gameState == BattleState::kOver) return;
+    updateGameState(BattleState::kOver);
     isWin = win;
     fightEndFrame = engine::Director::getInstance()->getTotalFrames();
     // Slow motion ends with the battle.
@@ -282,16 +282,16 @@ void UI_Copy::fightOver(bool win) {
 
 void UI_Copy::updateGameState(int state) {
     gameState = state;
-    if (state != 3) return;
+    if (state != BattleState::kOver) return;
     for (Units* list : {&myNPCList, &enNPCList}) {
         const Units units = *list;
         for (const auto& unit : units) {
-            if (unit->dealState != 0) continue;
+            if (unit->dealState != FighterLife::kAlive) continue;
             if (unit->isJump) {
                 unit->isJump = false;
                 unit->stopAllActions();
             }
-            unit->setNPCArmatureID(2, 0);
+            unit->setNPCArmatureID(FighterMove::kIdle, 0);
         }
     }
     removeUserActionDH();
@@ -319,7 +319,7 @@ void UI_Copy::psNode(bool resume) {
 // ---- battle speed
 
 void UI_Copy::setGameToJSScale(int ms) {
-    if (gameState == 3) return;
+    if (gameState == BattleState::kOver) return;
     skillPause.setGameToJSScale(ms);
 }
 
@@ -434,13 +434,13 @@ void UI_Copy::setEnemyNPC(CK_P_NPC& rule) {
         FightSite* fightSite = getFightSite(site);
         if (!fightSite) return;
         FightNPC* unit = FightNPC::createFightNPC(
-            rule.info, -1, engine::Vec2(winSize.width / 2 - 568.0f, fightSite->standPoint.y), 4);
+            rule.info, -1, engine::Vec2(winSize.width / 2 - 568.0f, fightSite->standPoint.y), FighterKind::kAssist);
         if (!unit) return;
         unit->isInFight = false;
         unit->orderId = site;
-        unit->npcState = 16;
+        unit->npcState = FighterState::kRushIn;
         unit->setOpa(0);
-        unit->setNPCArmatureID(1, 0);
+        unit->setNPCArmatureID(FighterMove::kDash, 0);
         fightLayer->addChild(unit);
         myNPCList.emplace_back(unit);
         return;
@@ -462,9 +462,8 @@ void UI_Copy::setEnemyNPC(CK_P_NPC& rule) {
         const engine::Vec2 out = field.outPoint(lane);
         FightNPC* unit = nullptr;
         if (rule.type == 5) {
-            unit = FightNPC::createFightNPC(
-                rule.info, lane,
-                engine::Vec2(static_cast<float>(static_cast<int>(winSize.width + rule.em_interval)), out.y + 240.0f), 7);
+            const float x = static_cast<float>(static_cast<int>(winSize.width + rule.em_interval));
+            unit = FightNPC::createFightNPC(rule.info, lane, engine::Vec2(x, out.y + 240.0f), FighterKind::kAmbusher);
             if (!unit) continue;
             unit->isInFight = true;
             unit->movePoint = engine::Vec2(winSize.width / 2 + rule.em_interval, out.y);
@@ -473,7 +472,7 @@ void UI_Copy::setEnemyNPC(CK_P_NPC& rule) {
             unit->nq = rule.init_nq;
             unit->bsAtkMultiple = rule.bs_rate;
             unit->checkChangeDirection(unit->movePoint);
-            unit->setNPCArmatureID(20, 0);
+            unit->setNPCArmatureID(FighterMove::kCrouchBegin, 0);
         } else {
             unit = FightNPC::createFightNPC(rule.info, lane, out, -1);
             if (!unit) continue;

@@ -25,9 +25,11 @@
 namespace {
 
 // Heroes and assist heroes take orders; every other player-side kind does not.
-bool takesOrders(const FightNPC* unit) { return unit && (unit->npcType == 1 || unit->npcType == 4); }
+bool takesOrders(const FightNPC* unit) {
+    return unit && (unit->npcType == FighterKind::kHero || unit->npcType == FighterKind::kAssist);
+}
 
-bool alive(const FightNPC* unit) { return unit && unit->dealState == 0; }
+bool alive(const FightNPC* unit) { return unit && unit->dealState == FighterLife::kAlive; }
 
 } // namespace
 
@@ -158,7 +160,7 @@ void UI_Copy::checkTouchTS(const engine::Vec2& point) {
 // ---- the three handlers
 
 bool UI_Copy::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (gameState != 1) return false;
+    if (gameState != BattleState::kFighting) return false;
     isTouchNPC = false;
     // A touch that begins while a special skill plays is taken and does
     // nothing, also when it ends.
@@ -183,7 +185,7 @@ void UI_Copy::onTouchMoved(engine::Touch* touch, engine::Event*) {
 void UI_Copy::onTouchEnded(engine::Touch* touch, engine::Event*) {
     // A finger put down during the battle and lifted after its end gives no
     // order and reaches no button.
-    if (gameState != 1) {
+    if (gameState != BattleState::kFighting) {
         endTouch(false);
         return;
     }
@@ -271,7 +273,7 @@ void UI_Copy::tapOrder(FightNPC* s, const TouchHit& hit) {
         if (s->targetNPC.get() != e) s->releaseAtkPoint();
         if (enTS) enTS->pushNode(e);
         s->targetNPC.reset(e);
-        s->npcState = 10;
+        s->npcState = FighterState::kOrdered;
         s->isAtkBreak = true;
         return;
     }
@@ -285,7 +287,7 @@ void UI_Copy::tapOrder(FightNPC* s, const TouchHit& hit) {
         }
         s->releaseAtkPoint();
         s->orderId = p->siteIdx;
-        s->npcState = 12;
+        s->npcState = FighterState::kToOrderedSite;
         s->isAtkBreak = true;
         return;
     }
@@ -303,7 +305,7 @@ void UI_Copy::dropOrder(FightNPC* d, const TouchHit& hit) {
         if (enTS) enTS->pushNode(e);
         if (d->targetNPC.get() != e && !(d->isAtkPoint && d->checkContinueAtkNPC(e))) d->releaseAtkPoint();
         d->targetNPC.reset(e);
-        d->npcState = 10;
+        d->npcState = FighterState::kOrdered;
         d->isAtkBreak = true;
         endHelpStep(12);
         return;
@@ -318,7 +320,7 @@ void UI_Copy::dropOrder(FightNPC* d, const TouchHit& hit) {
         }
         d->releaseAtkPoint();
         d->orderId = p->siteIdx;
-        d->npcState = 12;
+        d->npcState = FighterState::kToOrderedSite;
         d->isAtkBreak = true;
         endHelpStep(15);
         return;
@@ -337,12 +339,12 @@ void UI_Copy::swapHeroes(FightNPC* d, FightNPC* h) {
     const engine::Vec2 pd = d->getPosition();
     const engine::Vec2 ph = h->getPosition();
     auto walkTo = [](FightNPC* unit, const engine::Vec2& to) {
-        unit->npcState = 4;
+        unit->npcState = FighterState::kWalkTo;
         unit->movePoint = to;
     };
     auto sendTo = [](FightNPC* unit, int site) {
         unit->orderId = site;
-        unit->npcState = 12;
+        unit->npcState = FighterState::kToOrderedSite;
     };
     const bool dSite = d->siteId >= 0;
     const bool hSite = h->siteId >= 0;
@@ -360,8 +362,8 @@ void UI_Copy::swapHeroes(FightNPC* d, FightNPC* h) {
         const int hs = h->siteId;
         d->siteId = d->homeSiteId = hs;
         h->siteId = h->homeSiteId = ds;
-        d->npcState = 3;
-        h->npcState = 3;
+        d->npcState = FighterState::kGoHome;
+        h->npcState = FighterState::kGoHome;
     }
     d->isAtkBreak = true;
     h->isAtkBreak = true;
@@ -373,20 +375,20 @@ void UI_Copy::orderToCave(FightNPC* unit, FightDoor* door, bool tap) {
     } else {
         door->hiddenTS();
     }
-    if (!(unit->orderId == door->doorIdx && unit->npcState == 11)) {
+    if (!(unit->orderId == door->doorIdx && unit->npcState == FighterState::kOnStructure)) {
         unit->releaseAtkPoint();
         unit->isAtkBreak = true;
     }
     unit->targetNPC.reset();
     unit->orderId = door->doorIdx;
-    unit->npcState = 11;
+    unit->npcState = FighterState::kOnStructure;
 }
 
 void UI_Copy::orderToGoods(FightNPC* unit, FightSXGoods* goods) {
     if (goodsTS) goodsTS->pushNode(goods);
     unit->releaseAtkPoint();
     unit->sxGoods.reset(goods);
-    unit->npcState = 15;
+    unit->npcState = FighterState::kToGoods;
     unit->isAtkBreak = true;
 }
 

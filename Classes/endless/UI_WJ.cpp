@@ -192,7 +192,7 @@ bool UI_WJ::init() {
     proLvlCap = Game_Unpack::getUserFightMaxProLvl();
     initMyNPCList();
     initWavePool();
-    gameState = 0;
+    gameState = BattleState::kBefore;
     initMapLayer();
     initFightLayer();
     initOtherLayer();
@@ -522,7 +522,8 @@ void UI_WJ::autoNetThreadCallBack(int event, const NetPayload&) {
 bool UI_WJ::backgroundPause() {
     UI_WJ* screen = instance.get();
     if (!screen) return false;
-    if (screen->gameState != 1 || screen->getChildByTag(kPauseTag) || !screen->topLayer) return true;
+    if (screen->gameState != BattleState::kFighting || screen->getChildByTag(kPauseTag) || !screen->topLayer)
+        return true;
     screen->topLayer->pauseNoAnim = 1;
     screen->topLayer->touchPause(nullptr);
     return true;

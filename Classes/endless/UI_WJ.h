@@ -211,7 +211,7 @@ public:
     int startFen = 0;
     int startPm = 0;
     int pjType = 0;
-    int gameState = 0;
+    int gameState = BattleState::kBefore;
     engine::Size winSize;
     FightLine_WJ* fightLine = nullptr;  // child of mapLayer
     Units enNPCList;

@@ -64,7 +64,7 @@ std::string UI_WJ::getPJStr(int rating) { return EndlessRunRules::ratingLetter(r
 // ---- the start
 
 void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, const std::string&) {
-    if (gameState == 1) return;
+    if (gameState == BattleState::kFighting) return;
     if (event == engine::MovementEventType::LOOP_COMPLETE) {
         // A banner that loops is taken as ended at its first loop.
         PLOG_W(kTag, "the start banner loops; the fight begins");
@@ -72,7 +72,7 @@ void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, c
     } else if (event != engine::MovementEventType::COMPLETE) {
         return;
     }
-    gameState = 1;
+    gameState = BattleState::kFighting;
     fightTouches_.clear();  // fingers of an earlier fight act no more
     const bool fast = topLayer && topLayer->speedOnBtn && topLayer->speedOnBtn->isVisible();
     skillPause.updateGameScaleTime(fast ? FightStageRules::kFastOn : FightStageRules::kFastOff);
@@ -92,7 +92,7 @@ void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, c
 
 void UI_WJ::mainThread(float dt) {
     skillPause.countSlowMotion(dt);
-    if (gameState == 3) {
+    if (gameState == BattleState::kOver) {
         runShots(dt);
         runFightNumbers(dt);
         if (touchTS) touchTS->checkFollow(dt);
@@ -266,8 +266,8 @@ void UI_WJ::stopEMTS() {
 // ---- the end
 
 void UI_WJ::fightOver(bool win) {
-    if (gameState == 3) return;
-    gameState = 3;
+    if (gameState == BattleState::kOver) return;
+    gameState = BattleState::kOver;
     for (Units* list : {&myNPCList, &enNPCList}) {
         const Units units = *list;
         for (const auto& unit : units) {
@@ -352,7 +352,7 @@ void UI_WJ::leaveFinishedField() {
 }
 
 bool UI_WJ::outcomeApplied(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report_.answers(o)) {
+    if (gameState == BattleState::kOver && report_.answers(o)) {
         toNetWJResultCallBack(o);
         return true;
     }
@@ -364,7 +364,7 @@ bool UI_WJ::outcomeApplied(const MODE_OUTCOME_INFO& o) {
 }
 
 void UI_WJ::outcomeNotSaved(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report_.answers(o)) leaveFinishedField();
+    if (gameState == BattleState::kOver && report_.answers(o)) leaveFinishedField();
 }
 
 void UI_WJ::toNetWJResultCallBack(const MODE_OUTCOME_INFO& applied) {

@@ -132,7 +132,7 @@ void UI_WJ::checkTouchTS(const engine::Vec2& point) {
 // ---- the handlers
 
 bool UI_WJ::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (gameState != 1) return false;
+    if (gameState != BattleState::kFighting) return false;
     fightTouches_.push_back(touch->getID());
     dragging = false;
     if (!skillPause.jnNPCMap.empty()) return true;
@@ -154,7 +154,7 @@ void UI_WJ::onTouchMoved(engine::Touch* touch, engine::Event*) {
 void UI_WJ::onTouchEnded(engine::Touch* touch, engine::Event*) {
     // A finger put down before the end of its fight gives no order and
     // reaches no button when it lifts, in this state or a later fight.
-    if (!takeFightTouch(touch->getID()) || gameState != 1) {
+    if (!takeFightTouch(touch->getID()) || gameState != BattleState::kFighting) {
         dragging = false;
         selSite = -1;
         return;

@@ -15,6 +15,7 @@
 #include "engine/Size.h"
 
 #include "fight/FightUnitIndex.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterTypes.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ public:
     // Null for an index without a site.
     virtual Site* getFightSite(int siteIndex) const = 0;
 
-    // 0 before the fight, 1 fighting, 3 over (nothing deals damage then).
+    // A BattleState: before the fight, fighting, over (nothing deals damage
+    // then).
     virtual int getGameState() const = 0;
     // The batch the floating fight numbers go into; null without one.
     virtual engine::SpriteBatchNode* getNumBatch() const = 0;

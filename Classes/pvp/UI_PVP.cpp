@@ -125,7 +125,8 @@ bool UI_PVP::init() {
 
 void UI_PVP::initField() {
     isWin = dragging = false;
-    opponentIdx = rankGain = gameState = 0;
+    opponentIdx = rankGain = 0;
+    gameState = BattleState::kBefore;
     proLvlCap = Game_Unpack::getUserFightMaxProLvl();
     loadingLayer = UI_Loading_PVP::create();
     if (loadingLayer) {

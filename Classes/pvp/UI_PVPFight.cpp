@@ -68,7 +68,7 @@ void UI_PVP::editInFightThread(float dt) {
 
 void UI_PVP::fight(engine::Armature* arm, engine::MovementEventType event, const std::string&) {
     if (event != engine::MovementEventType::COMPLETE) return;
-    gameState = 1;
+    gameState = BattleState::kFighting;
     isWin = true;
     for (const Units* team : {&myNPCList, &enNPCList}) {
         for (const auto& f : *team) {
@@ -107,12 +107,12 @@ void UI_PVP::commonTail(float dt, int ms) {
         }
     }
     // The hero buttons stop with the fight: none lights or fills once it is over.
-    if (downLayer && gameState != 3) downLayer->updateJNH(dt);
+    if (downLayer && gameState != BattleState::kOver) downLayer->updateJNH(dt);
 }
 
 void UI_PVP::mainThread(float dt) {
     const int ms = static_cast<int>(dt * 1000.0f);
-    if (gameState == 3) {
+    if (gameState == BattleState::kOver) {
         runShotsAndNumbers(dt);
         commonTail(dt, ms);
         if (report.givenUp(curlHttp)) leaveFinishedField();
@@ -126,7 +126,7 @@ void UI_PVP::mainThread(float dt) {
         }
     } else {
         runFrame(dt, ms);
-        if (gameState == 3) return;
+        if (gameState == BattleState::kOver) return;
     }
     commonTail(dt, ms);
 }
@@ -137,7 +137,7 @@ void UI_PVP::runFrame(float dt, int ms) {
         for (const auto& f : units) {
             if (!f->doAct(dt)) team->erase(std::remove(team->begin(), team->end(), f), team->end());
         }
-        if (gameState == 3) return;  // a gate fell in the meantime
+        if (gameState == BattleState::kOver) return;  // a gate fell in the meantime
         if (team->empty()) {
             fightOver(team == &enNPCList);
             return;
@@ -153,8 +153,8 @@ void UI_PVP::runFrame(float dt, int ms) {
 // ---- the end
 
 void UI_PVP::fightOver(bool win) {
-    if (gameState != 1) return;
-    gameState = 3;
+    if (gameState != BattleState::kFighting) return;
+    gameState = BattleState::kOver;
     for (const Units* team : {&myNPCList, &enNPCList}) {
         for (const auto& f : *team) {
             if (!FightNPC_PVP::checkLive(f.get())) continue;
@@ -215,7 +215,7 @@ void UI_PVP::leaveFinishedField() {
 }
 
 bool UI_PVP::outcomeApplied(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report.answers(o)) {
+    if (gameState == BattleState::kOver && report.answers(o)) {
         toNetPVPResultCallBack(o);
         return true;
     }
@@ -224,7 +224,7 @@ bool UI_PVP::outcomeApplied(const MODE_OUTCOME_INFO& o) {
 }
 
 void UI_PVP::outcomeNotSaved(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report.answers(o)) leaveFinishedField();
+    if (gameState == BattleState::kOver && report.answers(o)) leaveFinishedField();
 }
 
 void UI_PVP::toNetPVPResultCallBack(const MODE_OUTCOME_INFO& applied) {

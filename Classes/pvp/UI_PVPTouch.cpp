@@ -232,7 +232,7 @@ bool UI_PVP::onTouchBegan_Fight(engine::Touch*, engine::Event*) { return true; }
 void UI_PVP::onTouchMoved_Fight(engine::Touch*, engine::Event*) {}
 
 void UI_PVP::onTouchEnded_Fight(engine::Touch* touch, engine::Event*) {
-    if (gameState == 3) return;
+    if (gameState == BattleState::kOver) return;
     if (downLayer) {
         const engine::Vec2 p = downLayer->convertToNodeSpace(touch->getLocation());
         const std::vector<engine::RefPtr<FightBS_PVP>> buttons = downLayer->bsList;

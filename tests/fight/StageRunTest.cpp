@@ -162,7 +162,7 @@ protected:
     int playToEnd(int limit = 60 * 120) {
         for (int f = 1; f <= limit; ++f) {
             frames(1);
-            if (screen->gameState == 3) return f;
+            if (screen->gameState == BattleState::kOver) return f;
         }
         return -1;
     }
@@ -220,10 +220,10 @@ TEST_F(StageRunTest, TheBattleIsLostByAnEnemyAtTheLineOrAnEmptySide) {
     wolf->isInFight = true;
     wolf->buffState |= 0x1;  // stunned: it stays where it is
     frames(2);
-    EXPECT_EQ(screen->gameState, 1) << "49 px past the edge is not yet the line";
+    EXPECT_EQ(screen->gameState, BattleState::kFighting) << "49 px past the edge is not yet the line";
     wolf->setPositionX(screen->fightRect.getMinX() - 50.0f);
     frames(1);
-    EXPECT_EQ(screen->gameState, 3);
+    EXPECT_EQ(screen->gameState, BattleState::kOver);
     EXPECT_FALSE(screen->isWin);
     const int hp = wolf->getHP();
     EXPECT_FALSE(wolf->reduceHp(100, 0.0f, 0, false, -1, false, true, 0.0f, 1, smith));
@@ -234,7 +234,7 @@ TEST_F(StageRunTest, TheBattleIsLostByAnEnemyAtTheLineOrAnEmptySide) {
     start(stage({{1, 0}}, {{1, 0, 573, 2, 100000000, 0, 1}}));
     ASSERT_TRUE(startFight());
     frames(1);
-    EXPECT_EQ(screen->gameState, 3) << "no player-side unit";
+    EXPECT_EQ(screen->gameState, BattleState::kOver) << "no player-side unit";
     EXPECT_FALSE(screen->isWin);
 }
 
@@ -290,7 +290,7 @@ TEST_F(StageRunTest, VictoryWaitsForEveryWaveEvenWhenTheLastOneIsSpentFirst) {
     frames(30);
     EXPECT_EQ(screen->ckpList[1].state, 2);
     EXPECT_FALSE(screen->isCKPOver) << "wave 1 still owes its rule";
-    EXPECT_EQ(screen->gameState, 1) << "no enemy on the field, yet no victory";
+    EXPECT_EQ(screen->gameState, BattleState::kFighting) << "no enemy on the field, yet no victory";
     ASSERT_TRUE(harness->waitFor([&] { return !screen->enNPCList.empty(); }, 300, "wave 1's enemy"));
     ASSERT_GT(playToEnd(), 0);
     EXPECT_TRUE(screen->isWin);
@@ -489,8 +489,8 @@ TEST_F(StageRunTest, PlayedHeadlessAStageIsWonAndAnotherLost) {
     hero(4, 3);
     ASSERT_TRUE(startFight());
     testsupport::PlayDriver play;
-    for (int i = 0; i < 120 && screen->gameState != 3; ++i) ASSERT_TRUE(play.waitFrames(60));
-    ASSERT_EQ(screen->gameState, 3);
+    for (int i = 0; i < 120 && screen->gameState != BattleState::kOver; ++i) ASSERT_TRUE(play.waitFrames(60));
+    ASSERT_EQ(screen->gameState, BattleState::kOver);
     EXPECT_TRUE(screen->isWin);
     ASSERT_TRUE(play.waitFrames(100));
     EXPECT_TRUE(screen->copyResult->hasResult);
@@ -503,8 +503,8 @@ TEST_F(StageRunTest, PlayedHeadlessAStageIsWonAndAnotherLost) {
     lone->npcInfo.hp_max = lone->npcInfo.hp = 1;
     ASSERT_TRUE(startFight());
     testsupport::PlayDriver again;
-    for (int i = 0; i < 120 && screen->gameState != 3; ++i) ASSERT_TRUE(again.waitFrames(60));
-    ASSERT_EQ(screen->gameState, 3);
+    for (int i = 0; i < 120 && screen->gameState != BattleState::kOver; ++i) ASSERT_TRUE(again.waitFrames(60));
+    ASSERT_EQ(screen->gameState, BattleState::kOver);
     EXPECT_FALSE(screen->isWin);
     ASSERT_TRUE(again.waitFrames(100));
     EXPECT_TRUE(screen->copyResult->hasResult);

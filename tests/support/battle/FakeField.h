@@ -175,7 +175,7 @@ public:
     Projectiles shots;
     Units casting;
     std::vector<std::string> calls;
-    int gameState = 1;
+    int gameState = BattleState::kFighting;
     int maxProLvl = 0;
     // False: nothing moves (a lobby's field before the fight).
     bool driving = true;
