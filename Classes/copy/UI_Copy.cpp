@@ -141,8 +141,9 @@ std::vector<int> UI_Copy::fieldHeroIds() {
 template class FightSkillPause<FightNPC, UI_Copy::PauseColumn>;
 
 UI_Copy::UI_Copy()
-    : skillPause(pauseScreen()), resources_{listOf(kPlists), listOf(kXmls), listOf(kAnXmls), listOf(kMusicBGs),
-                                            listOf(kMusicEffs)} {
+    : touchOrders(touchScreen()),
+      skillPause(pauseScreen()),
+      resources_{listOf(kPlists), listOf(kXmls), listOf(kAnXmls), listOf(kMusicBGs), listOf(kMusicEffs)} {
     Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
     Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
     initResCache();
@@ -168,7 +169,7 @@ bool UI_Copy::init() {
 
     isHard = userSetting.touch_k == 1;
     skillPause.scaleFlag = FightStageRules::kScaleStart;
-    selSiteId = selDoorId = -1;
+    touchOrders.selSite = selDoorId = -1;
     maxProLvl = Game_Unpack::getUserFightMaxProLvl();
     myNPCInfoList = ownedHeroes();
     const USER_CK_INFO* first = Game_Unpack::getUserCKInfo(1);

@@ -84,7 +84,7 @@ void UI_Copy::runHelpLock(float dt) {
     for (const auto& unit : enemies) {
         if (unit->armatureID == FighterMove::kWalk) unit->setNPCArmatureID(FighterMove::kIdle, 0);
     }
-    runDragLine();
+    touchOrders.followDrag();
     runCommonTail(dt);
 }
 
@@ -97,7 +97,7 @@ void UI_Copy::runFighting(float dt) {
     runProjectiles(dt);
     if (gameState != BattleState::kFighting) return;
     runGoods(dt);
-    runDragLine();
+    touchOrders.followDrag();
     runCommonTail(dt);
 }
 
@@ -254,18 +254,6 @@ void UI_Copy::runGoods(float dt) {
     for (const auto& item : goods) {
         if (!item->checkGoods(dt)) eraseFrom(sxGoodsList, item);
     }
-}
-
-void UI_Copy::runDragLine() {
-    FightNPC* unit = fightLine ? fightLine->lineNPC.get() : nullptr;
-    if (!unit) return;
-    if (unit->dealState != FighterLife::kAlive) {
-        fightLine->closeLine();
-        hiddenTouchTS(0);
-        return;
-    }
-    fightLine->updatePoint(touchPoint);
-    checkTouchTS(touchPoint);
 }
 
 // ---- the end

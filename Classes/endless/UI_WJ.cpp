@@ -138,9 +138,10 @@ std::string UI_WJ::describe() const {
 // ---- construction
 
 UI_WJ::UI_WJ()
-    : skillPause(pauseScreen()), resources_{listOf(init_UI_WJ_Plist), listOf(init_UI_WJ_XML),
-                                            listOf(init_UI_WJ_AN_XML), listOf(init_UI_WJ_MUSIC_BG),
-                                            listOf(init_UI_WJ_MUSIC_EFF)} {
+    : touchOrders(touchScreen()),
+      skillPause(pauseScreen()),
+      resources_{listOf(init_UI_WJ_Plist), listOf(init_UI_WJ_XML), listOf(init_UI_WJ_AN_XML),
+                 listOf(init_UI_WJ_MUSIC_BG), listOf(init_UI_WJ_MUSIC_EFF)} {
     winSize = engine::Director::getInstance()->getWinSize();
     Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
     Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
@@ -184,9 +185,8 @@ bool UI_WJ::init() {
     addChild(fightLayer, 1);
     addChild(otherLayer, 2);
     addChild(uiLayer, 3);
-    dragging = false;
+    touchOrders.release();
     skillPause.scaleFlag = FightStageRules::kScaleStart;
-    selSite = -1;
     allCKPOut = isWin = false;
     initModeCurtain();
     proLvlCap = Game_Unpack::getUserFightMaxProLvl();
@@ -412,7 +412,7 @@ void UI_WJ::removeUserActionDH() {
         marker->removeNode();
     }
     for (auto& entry : siteMap) entry.second->hidden();
-    dragging = false;
+    touchOrders.dragging = false;
 }
 
 void UI_WJ::tearDownUnits() {

@@ -116,7 +116,7 @@ void UI_WJ::runFighting(float dt) {
     else runEnemyUnits(dt);
     runShots(dt);
     runGoods(dt);
-    runDragLine();
+    touchOrders.followDrag();
 }
 
 // In the order the skills started; a caster whose skill another's hit ended
@@ -214,18 +214,6 @@ void UI_WJ::runGoods(float dt) {
     for (const auto& item : goods) {
         if (!item->checkGoods(dt)) eraseFrom(sxGoodsList, item);
     }
-}
-
-void UI_WJ::runDragLine() {
-    FightNPC_WJ* hero = fightLine ? fightLine->lineNPC.get() : nullptr;
-    if (!hero) return;
-    if (!FightNPC_WJ::checkLive(hero)) {
-        fightLine->closeLine();
-        hiddenTouchTS(0);
-        return;
-    }
-    fightLine->updatePoint(dragPoint);
-    checkTouchTS(dragPoint);
 }
 
 void UI_WJ::runFightNumbers(float dt) {
