@@ -33,6 +33,7 @@
 #include "copy/UI_Fight_Drop_Goods.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "fight/BattleFrameSteps.h"
 #include "fight/CKArmature.h"
 #include "fight/FightDoor.h"
 #include "fight/FightGeometry.h"
@@ -51,7 +52,6 @@
 #include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
 #include "tool/ColorTintMap.h"
-#include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
 #include "tool/TouchListeners.h"
 #include "tool/UI_TV.h"
@@ -95,8 +95,6 @@ void hideAtMovementEnd(engine::Armature* a) {
 }
 
 int laneBits(int mask) { return (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1); }
-
-bool isImmortalRule(int type) { return type == 2 || type == 10 || type == 11 || type == 12; }
 
 } // namespace
 
@@ -224,22 +222,8 @@ bool UI_Copy::init() {
 }
 
 UI_Copy::SkillPause::Screen UI_Copy::pauseScreen() {
-    SkillPause::Screen screen;
-    screen.field = this;
-    screen.pause = &UI_Fight_Pause::pause;
-    screen.resume = &UI_Fight_Pause::resume;
-    // The caves' shattering and seal animations darken with the field.
-    screen.alsoDark = [this] {
-        std::vector<engine::Node*> nodes;
-        for (auto& entry : doorMap) {
-            FightDoor* door = entry.second;
-            if (door->psArmature) nodes.push_back(door->psArmature);
-            if (door->fyArmature) nodes.push_back(door->fyArmature.get());
-        }
-        return nodes;
-    };
-    screen.dropUserActions = [this] { removeUserActionDH(); };
-    return screen;
+    return {this, &UI_Fight_Pause::pause, &UI_Fight_Pause::resume,
+            [this] { return SkillPause::caveAnimations(doorMap); }, [this] { removeUserActionDH(); }};
 }
 
 std::vector<FIGHT_NPC_INFO> UI_Copy::ownedHeroes() const {
@@ -259,7 +243,7 @@ UI_Copy::WaveFacts UI_Copy::resetRulesAndCollectFacts() {
             rule.out_num = 0;
             rule.d_time = 0;
             rule.zz_npcid = 0;
-            if (!facts.hasImmortal && isImmortalRule(rule.type)) {
+            if (!facts.hasImmortal && FightStageRules::isImmortalRule(rule.type)) {
                 facts.hasImmortal = true;
                 continue;
             }
@@ -638,27 +622,6 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
     }
 }
 
-void UI_Copy::runProjectiles(float dt) {
-    const std::vector<engine::RefPtr<LongRange>> flying = longRangeList;
-    for (const auto& projectile : flying) {
-        if (projectile->isRemove) {
-            longRangeList.erase(std::remove(longRangeList.begin(), longRangeList.end(), projectile),
-                                longRangeList.end());
-            continue;
-        }
-        projectile->doAct(dt);
-    }
-}
-
-void UI_Copy::runFightNumbers(float dt) {
-    if (!numBatch) return;
-    const std::vector<engine::Node*> children = numBatch->getChildren();
-    std::vector<engine::RefPtr<engine::Node>> numbers(children.begin(), children.end());
-    for (const auto& node : numbers) {
-        if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
-    }
-}
-
 void UI_Copy::runMarkersAndFurniture(float dt) {
     for (FightTS* marker : {myTS, enTS, goodsTS}) {
         if (marker && marker->isFollow) marker->checkFollow(dt);
@@ -723,18 +686,9 @@ void UI_Copy::autoNetThreadCallBack(int event, const NetPayload&) {
 // ---- tear-down
 
 void UI_Copy::tearDownUnits() {
-    for (const auto& projectile : longRangeList) projectile->endQuietly();
-    longRangeList.clear();
     removeUserActionDH();
     if (touchTS) touchTS->removeNode(true);
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        const Units units = *list;
-        for (const auto& unit : units) unit->removeNPCInfo(true, true);
-    }
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        for (const auto& unit : *list) unit->leaveField();
-        list->clear();
-    }
+    BattleFrameSteps::tearDownUnits(*this);
     for (auto& entry : doorMap) entry.second->leaveField();
 }
 

@@ -370,18 +370,13 @@ private:
     // The frame driver's steps.
     void runPlayerUnits(float dt);
     void runEnemyUnits(float dt);
-    void runProjectiles(float dt);
-    void runFightNumbers(float dt);
     void runMarkersAndFurniture(float dt);
-    void runSkillUnits(float dt);
     void runCommonTail(float dt);
     void runFighting(float dt);
     void runOver(float dt);
     void runHelpLock(float dt);
-    void runGoods(float dt);
     void checkEnemyHooks(FightNPC* unit);
     void endOfWaves();
-    void fadeCaptive(FightNPC* unit);
     void checkMeleeHurtHook(FightNPC* unit);
     bool activeForHooks(const FightNPC* unit) const;
     void fireRule(CK_P_NPC& rule);

@@ -19,6 +19,7 @@
 #include "copy/UI_Copy_TopLayer.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "fight/BattleFrameSteps.h"
 #include "fight/FightDoor.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightLine.h"
@@ -30,13 +31,13 @@
 #include "fight/FightStageRules.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
+#include "fight/LongRange.h"
 #include "tool/MakeNumArmature.h"
 #include "tool/Tool.h"
 
 namespace {
 
 const char* kTag = "UI_Copy";
-constexpr float kFadeOutPerPx = 4.6363635f;  // 255 / 55
 constexpr float kDefeatMargin = 50.0f;
 constexpr int kBonusCutMs = 1500;
 
@@ -62,7 +63,7 @@ void UI_Copy::mainThread(float dt) {
         return;
     }
     if (!skillPause.jnNPCMap.empty()) {
-        runSkillUnits(dt);
+        skillPause.runCasters(dt);
         runCommonTail(dt);
         return;
     }
@@ -73,8 +74,8 @@ void UI_Copy::mainThread(float dt) {
 // marker and the money roll move.
 void UI_Copy::runOver(float dt) {
     if (isOssivRun) ossivRun(dt);
-    runProjectiles(dt);
-    runFightNumbers(dt);
+    BattleFrameSteps::runShots(*this, dt);
+    BattleFrameSteps::runFightNumbers(numBatch, dt);
     if (touchTS) touchTS->checkFollow(dt);
     if (topLayer) topLayer->updateMoneyThread(dt);
 }
@@ -94,27 +95,15 @@ void UI_Copy::runFighting(float dt) {
     runPlayerUnits(dt);
     if (gameState == BattleState::kFighting && myNPCList.empty()) fightOver(false);
     if (gameState == BattleState::kFighting) runEnemyUnits(dt);
-    runProjectiles(dt);
+    BattleFrameSteps::runShots(*this, dt);
     if (gameState != BattleState::kFighting) return;
-    runGoods(dt);
+    BattleFrameSteps::runGoods(fightSX, sxGoodsList, dt);
     touchOrders.followDrag();
     runCommonTail(dt);
 }
 
-// In the order the skills started; a hit that ends another unit's skill
-// takes it out of the map, and it is skipped from then on.
-void UI_Copy::runSkillUnits(float dt) {
-    const int ms = static_cast<int>(dt * 1000.0f);
-    const Units casters = skillPause.jnNPCMap;
-    for (const auto& unit : casters) {
-        if (!isInJNNPCMap(unit.get())) continue;
-        unit->checkRedTime(ms);
-        unit->doBSAct(ms);
-    }
-}
-
 void UI_Copy::runCommonTail(float dt) {
-    runFightNumbers(dt);
+    BattleFrameSteps::runFightNumbers(numBatch, dt);
     runMarkersAndFurniture(dt);
     if (topLayer) topLayer->updateMoneyThread(dt);
     if (downLayer) downLayer->updateJNH(dt);
@@ -131,43 +120,17 @@ void UI_Copy::runPlayerUnits(float dt) {
         }
         if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
         if (unit->npcType == FighterKind::kCaptive) {
-            fadeCaptive(unit.get());
+            BattleFrameSteps::fadeCaptive(
+                *this, unit.get(), [this] { checkHelp(11); },
+                [this](FightNPC* rescued) {
+                    if (topLayer) topLayer->addHelpNum(rescued->getPosition());
+                });
         } else if (unit->npcType == FighterKind::kAssist && !unit->isInFight) {
-            const float left = fightRect.getMinX();
-            const float x = unit->getPositionX();
-            unit->setOpa(x >= left ? 255 : std::max(0, static_cast<int>(255.0f - (left - x) * kFadeOutPerPx)));
+            unit->setOpa(std::max(0, FightStageRules::leavingOpacity(unit->getPositionX(), fightRect.getMinX())));
         } else {
             checkMeleeHurtHook(unit.get());
         }
     }
-}
-
-void UI_Copy::fadeCaptive(FightNPC* unit) {
-    const float x = unit->getPositionX();
-    const float right = fightRect.getMaxX();
-    const float left = fightRect.getMinX();
-    if (!unit->isInFight) {
-        if (x <= right) {
-            unit->setOpa(255);
-            unit->isInFight = true;
-            checkHelp(11);
-        } else {
-            const float span = winSize.width / 2 + fNPCPosx - right;
-            unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
-        }
-        return;
-    }
-    if (x >= left) return;
-    const int opacity = static_cast<int>(255.0f - (left - x) * kFadeOutPerPx);
-    if (opacity > 0) {
-        unit->setOpa(opacity);
-        return;
-    }
-    // Rescued: nobody keeps it as target or attack point.
-    engine::RefPtr<FightNPC> keep(unit);
-    if (topLayer) topLayer->addHelpNum(unit->getPosition());
-    unit->removeNPCInfo(true, false);
-    eraseFrom(myNPCList, keep);
 }
 
 void UI_Copy::checkMeleeHurtHook(FightNPC* unit) {
@@ -189,7 +152,6 @@ void UI_Copy::checkEnemyHooks(FightNPC* unit) {
 
 void UI_Copy::runEnemyUnits(float dt) {
     const Units units = enNPCList;
-    const float right = fightRect.getMaxX();
     bool warn = false;
     bool crossed = false;
     for (const auto& unit : units) {
@@ -198,16 +160,7 @@ void UI_Copy::runEnemyUnits(float dt) {
             continue;
         }
         const float x = unit->getPositionX();
-        if (!unit->isInFight) {
-            if (x <= right) {
-                unit->setOpa(255);
-                unit->isInFight = true;
-            } else {
-                // Fades in from the right as it walks in.
-                const float span = winSize.width / 2 + fNPCPosx - right;
-                unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
-            }
-        }
+        if (!unit->isInFight) BattleFrameSteps::walkIn(*this, unit.get());
         checkEnemyHooks(unit.get());
         if (x <= emWarnPosx) warn = true;
         if (x <= fightRect.getMinX() - kDefeatMargin) crossed = true;
@@ -245,14 +198,6 @@ void UI_Copy::endOfWaves() {
         bonusRule->d_time = bonusRule->em_interval - kBonusCutMs;
         bonusTime = static_cast<float>(kBonusCutMs);
         updateBonusTime();
-    }
-}
-
-void UI_Copy::runGoods(float dt) {
-    if (fightSX) fightSX->checkGoods(dt);
-    const SXGoodsList goods = sxGoodsList;
-    for (const auto& item : goods) {
-        if (!item->checkGoods(dt)) eraseFrom(sxGoodsList, item);
     }
 }
 

@@ -40,6 +40,7 @@
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_Result.h"
 #include "endless/UI_WJ_TopLayer.h"
+#include "fight/BattleFrameSteps.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightSkillPause.ipp"
 #include "fight/FightStageRules.h"
@@ -150,22 +151,8 @@ UI_WJ::UI_WJ()
 }
 
 UI_WJ::SkillPause::Screen UI_WJ::pauseScreen() {
-    SkillPause::Screen screen;
-    screen.field = this;
-    screen.pause = &UI_Fight_Pause_WJ::pause;
-    screen.resume = &UI_Fight_Pause_WJ::resume;
-    // Each cave's seal, then its cave animation, darken with the field.
-    screen.alsoDark = [this] {
-        std::vector<engine::Node*> nodes;
-        for (auto& entry : doorMap) {
-            FightDoor_WJ* door = entry.second;
-            if (door->fyArmature) nodes.push_back(door->fyArmature.get());
-            if (door->psArmature) nodes.push_back(door->psArmature);
-        }
-        return nodes;
-    };
-    screen.dropUserActions = [this] { removeUserActionDH(); };
-    return screen;
+    return {this, &UI_Fight_Pause_WJ::pause, &UI_Fight_Pause_WJ::resume,
+            [this] { return SkillPause::caveAnimations(doorMap); }, [this] { removeUserActionDH(); }};
 }
 
 bool UI_WJ::init() {
@@ -415,19 +402,6 @@ void UI_WJ::removeUserActionDH() {
     touchOrders.dragging = false;
 }
 
-void UI_WJ::tearDownUnits() {
-    for (const auto& shot : longRangeList) shot->endQuietly();
-    longRangeList.clear();
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        const Units units = *list;
-        for (const auto& unit : units) unit->removeNPCInfo(true, true);
-    }
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        for (const auto& unit : *list) unit->leaveField();
-        list->clear();
-    }
-}
-
 void UI_WJ::removeGameData() {
     // A skill still playing when its fight ended lets the field go: the next
     // fight's layer runs, undarkened.
@@ -442,7 +416,7 @@ void UI_WJ::removeGameData() {
         entry.second->releaseWalker();
         entry.second->hidden();
     }
-    tearDownUnits();
+    BattleFrameSteps::tearDownUnits(*this);
     // A boon still falling goes too: it would land on the next fight's
     // field where nobody may take it.
     for (const auto& goods : sxGoodsList) {

@@ -258,14 +258,9 @@ private:
     void fireRule(CK_P_NPC& rule);
     // The frame driver's steps.
     void runFighting(float dt);
-    void runCasters(float dt);
     void runPlayerUnits(float dt);
     void runEnemyUnits(float dt);
-    void runShots(float dt);
-    void runGoods(float dt);
-    void runFightNumbers(float dt);
     void runMarkers(float dt);
-    void fadeCaptive(FightNPC_WJ* unit);
     // The fight's result (ModeOutcome): decided and kept at its end; false
     // when it was not kept.
     bool keepOutcome();
@@ -279,7 +274,6 @@ private:
     void showResult(const MODE_OUTCOME_INFO& applied);
     // Touch handling's steps.
     bool touchButtons(const engine::Vec2& at);
-    void tearDownUnits();
     // Takes a finger off the list of the running fight's; false when it was
     // not put down in this fight.
     bool takeFightTouch(int id);

@@ -37,11 +37,11 @@
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_Result.h"
 #include "endless/UI_WJ_TopLayer.h"
+#include "fight/BattleFrameSteps.h"
 #include "fight/FightRandom.h"
 #include "fight/FightStageRules.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
-#include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
 
 namespace {
@@ -93,17 +93,17 @@ void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, c
 void UI_WJ::mainThread(float dt) {
     skillPause.countSlowMotion(dt);
     if (gameState == BattleState::kOver) {
-        runShots(dt);
-        runFightNumbers(dt);
+        BattleFrameSteps::runShots(*this, dt);
+        BattleFrameSteps::runFightNumbers(numBatch, dt);
         if (touchTS) touchTS->checkFollow(dt);
         if (report_.givenUp(curlHttp)) leaveFinishedField();
     } else if (!skillPause.jnNPCMap.empty()) {
-        runCasters(dt);
-        runFightNumbers(dt);
+        skillPause.runCasters(dt);
+        BattleFrameSteps::runFightNumbers(numBatch, dt);
         runMarkers(dt);
     } else {
         runFighting(dt);
-        runFightNumbers(dt);
+        BattleFrameSteps::runFightNumbers(numBatch, dt);
         runMarkers(dt);
     }
     if (topLayer) topLayer->updateFenThread(dt);
@@ -114,21 +114,9 @@ void UI_WJ::runFighting(float dt) {
     runPlayerUnits(dt);
     if (myNPCList.empty()) fightOver(false);
     else runEnemyUnits(dt);
-    runShots(dt);
-    runGoods(dt);
+    BattleFrameSteps::runShots(*this, dt);
+    BattleFrameSteps::runGoods(fightSX, sxGoodsList, dt);
     touchOrders.followDrag();
-}
-
-// In the order the skills started; a caster whose skill another's hit ended
-// is skipped from then on.
-void UI_WJ::runCasters(float dt) {
-    const int ms = static_cast<int>(dt * 1000.0f);
-    const Units casters = skillPause.jnNPCMap;
-    for (const auto& unit : casters) {
-        if (!isInJNNPCMap(unit.get())) continue;
-        unit->checkRedTime(ms);
-        unit->doBSAct(ms);
-    }
 }
 
 void UI_WJ::runPlayerUnits(float dt) {
@@ -139,40 +127,13 @@ void UI_WJ::runPlayerUnits(float dt) {
             continue;
         }
         if (unit->isJump) unit->setNPCZOrder(static_cast<int>((winSize.height - unit->getPositionY()) * 10.0f));
-        if (unit->npcType == FighterKind::kCaptive) fadeCaptive(unit.get());
+        if (unit->npcType == FighterKind::kCaptive)
+            BattleFrameSteps::fadeCaptive(*this, unit.get(), [] {}, [](FightNPC_WJ*) {});
     }
-}
-
-// A captive fades in between the cave and the field and out past the field's
-// left edge, where it is safe: nobody keeps it as a target then.
-void UI_WJ::fadeCaptive(FightNPC_WJ* unit) {
-    const float x = unit->getPositionX();
-    const float caveX = winSize.width / 2 + fNPCPosx;
-    if (!unit->isInFight) {
-        if (x <= fightRect.getMaxX()) {
-            unit->setOpa(255);
-            unit->isInFight = true;
-        } else {
-            unit->setOpa(EndlessRunRules::enteringOpacity(x, fightRect.getMaxX(), caveX));
-        }
-        return;
-    }
-    if (x >= fightRect.getMinX()) return;
-    const int opacity = EndlessRunRules::leavingOpacity(x, fightRect.getMinX());
-    if (opacity >= 1) {
-        unit->setOpa(opacity);
-        return;
-    }
-    engine::RefPtr<FightNPC_WJ> keep(unit);
-    unit->removeNPCInfo(true, false);
-    unit->leaveField();
-    eraseFrom(myNPCList, keep);
 }
 
 void UI_WJ::runEnemyUnits(float dt) {
     const Units units = enNPCList;
-    const float maxX = fightRect.getMaxX();
-    const float caveX = winSize.width / 2 + fNPCPosx;
     bool warn = false;
     bool lose = false;
     for (const auto& unit : units) {
@@ -181,14 +142,7 @@ void UI_WJ::runEnemyUnits(float dt) {
             continue;
         }
         const float x = unit->getPositionX();
-        if (!unit->isInFight) {
-            if (x <= maxX) {
-                unit->setOpa(255);
-                unit->isInFight = true;
-            } else {
-                unit->setOpa(EndlessRunRules::enteringOpacity(x, maxX, caveX));
-            }
-        }
+        if (!unit->isInFight) BattleFrameSteps::walkIn(*this, unit.get());
         warn = warn || x <= warnLineX;
         lose = lose || x <= fightRect.getMinX() - kDefeatMargin;
     }
@@ -198,31 +152,6 @@ void UI_WJ::runEnemyUnits(float dt) {
     }
     if (lose) fightOver(false);
     else if (enNPCList.empty() && allCKPOut) fightOver(true);
-}
-
-void UI_WJ::runShots(float dt) {
-    const Projectiles flying = longRangeList;
-    for (const auto& shot : flying) {
-        if (shot->isRemove) eraseFrom(longRangeList, shot);
-        else shot->doAct(dt);
-    }
-}
-
-void UI_WJ::runGoods(float dt) {
-    if (fightSX) fightSX->checkGoods(dt);
-    const SXGoodsList goods = sxGoodsList;
-    for (const auto& item : goods) {
-        if (!item->checkGoods(dt)) eraseFrom(sxGoodsList, item);
-    }
-}
-
-void UI_WJ::runFightNumbers(float dt) {
-    if (!numBatch) return;
-    const std::vector<engine::Node*> children = numBatch->getChildren();
-    const std::vector<engine::RefPtr<engine::Node>> numbers(children.begin(), children.end());
-    for (const auto& node : numbers) {
-        if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
-    }
 }
 
 void UI_WJ::runMarkers(float dt) {

@@ -24,8 +24,6 @@ namespace {
 
 const char* kTag = "UI_WJ";
 
-bool isImmortalRule(int type) { return type == 2 || type == 10 || type == 11 || type == 12; }
-
 } // namespace
 
 // ---- the phase list
@@ -62,7 +60,7 @@ void UI_WJ::initCKPList() {
         phase.e_time = 0;
         for (CK_P_NPC& rule : phase.rules) {
             rule.state = rule.out_num = rule.d_time = 0;
-            if (rule.type == 1 || rule.type == 4 || isImmortalRule(rule.type)) continue;
+            if (rule.type == 1 || rule.type == 4 || FightStageRules::isImmortalRule(rule.type)) continue;
             NPC_INFO* type = Game_Unpack::getNPCInfo(rule.npcid);
             if (!type) continue;
             FIGHT_NPC_INFO temporary;
@@ -162,7 +160,7 @@ void UI_WJ::enemyNPCThread(float dt) {
 void UI_WJ::fireRule(CK_P_NPC& rule) {
     if (rule.type == 0 || rule.type == 3 || rule.type == 5) {
         setEnemyNPC(rule);
-    } else if (isImmortalRule(rule.type) && fightSX) {
+    } else if (FightStageRules::isImmortalRule(rule.type) && fightSX) {
         fightSX->showShenXian(rule.type);
     }
 }

@@ -5,6 +5,8 @@
 namespace FightStageRules {
 
 namespace {
+constexpr float kLeavePerPoint = 4.6363635f;  // 255 / 55
+
 int laneCount(int mask) { return (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1); }
 } // namespace
 
@@ -56,6 +58,8 @@ float timeScale(int scaleFlag) {
     return (scaleFlag & kSlowOn) ? fast / kSlowFactor : fast;
 }
 
+bool isImmortalRule(int ruleType) { return ruleType == 2 || ruleType == 10 || ruleType == 11 || ruleType == 12; }
+
 int goodsKind(int ruleType, int r) {
     switch (ruleType) {
     case 2: return r <= 20 ? 4 : (r <= 50 ? 2 : 1);
@@ -64,6 +68,18 @@ int goodsKind(int ruleType, int r) {
     case 12: return r <= 20 ? 4 : 2;
     default: return 1;
     }
+}
+
+int enteringOpacity(float x, float maxX, float caveX) {
+    if (x <= maxX) return 255;
+    const float span = caveX - maxX;
+    if (span <= 0.0f) return 0;
+    return std::max(0, static_cast<int>(255.0f - (x - maxX) * 255.0f / span));
+}
+
+int leavingOpacity(float x, float minX) {
+    if (x >= minX) return 255;
+    return static_cast<int>(255.0f - (minX - x) * kLeavePerPoint);
 }
 
 int dropColumn(float fieldLeft, int d) { return static_cast<int>(fieldLeft + static_cast<float>(d + 1) * 138.0f); }

@@ -1,7 +1,9 @@
 #pragma once
 // Rules of a stage's run that need no node: when a wave may start, how long
-// a wave lasts on the top bar, the battle speed from its bits, the goods the
-// flying immortal drops and the monk's chance to come out of a broken cave.
+// a wave lasts on the top bar, the battle speed from its bits, the rules that
+// bring the flying immortal and the goods he drops, the fade of units walking
+// in from a cave and out past the field, and the monk's chance to come out of
+// a broken cave.
 #include <vector>
 
 #include "data/GameRecords.h"
@@ -30,9 +32,16 @@ int waveLength(const CK_P_INFO& wave);
 int nextScaleFlag(int scaleFlag, int type);
 // The time scale the bits stand for, computed afresh (never drifted).
 float timeScale(int scaleFlag);
+// A rule of that type brings the flying immortal (types 2, 10, 11, 12).
+bool isImmortalRule(int ruleType);
 // Immortal goods kind (1 full HP, 2 full rage, 4 five premium) for a rule
 // type and a draw r in 1..100.
 int goodsKind(int ruleType, int r);
+// A unit walking in from the cave at caveX: opaque from the field's right
+// edge maxX on.
+int enteringOpacity(float x, float maxX, float caveX);
+// A unit leaving over the field's left edge minX: gone 55 points past it.
+int leavingOpacity(float x, float minX);
 // The drop column's x for a draw d in 0..4.
 int dropColumn(float fieldLeft, int d);
 // The monk's chance in % when `standing` caves still have HP.

@@ -93,12 +93,27 @@ TEST(StageRules, TheSpeedIsComputedFromItsBits) {
     EXPECT_EQ(FightStageRules::timeScale(flag), 1.0f) << "exactly 1 after many toggles";
 }
 
+TEST(StageRules, UnitsFadeInFromTheCaveAndOutPastTheLeftEdge) {
+    EXPECT_EQ(FightStageRules::enteringOpacity(800, 800, 986), 255);
+    EXPECT_EQ(FightStageRules::enteringOpacity(893, 800, 986), 127);
+    EXPECT_EQ(FightStageRules::enteringOpacity(986, 800, 986), 0);
+    EXPECT_EQ(FightStageRules::enteringOpacity(1200, 800, 986), 0) << "never below 0";
+    EXPECT_EQ(FightStageRules::enteringOpacity(900, 800, 800), 0) << "a cave at the field's edge";
+    EXPECT_EQ(FightStageRules::leavingOpacity(120, 120), 255);
+    EXPECT_EQ(FightStageRules::leavingOpacity(110, 120), 208);
+    EXPECT_LT(FightStageRules::leavingOpacity(65, 120), 1) << "gone 55 points past the edge";
+}
+
 TEST(StageRules, GoodsWaveLengthsColumnsAndTheMonksChance) {
     struct Goods {
         int type, r, kind;
     } goods[] = {{2, 1, 4},  {2, 20, 4},  {2, 21, 2},  {2, 50, 2}, {2, 51, 1}, {2, 100, 1}, {10, 1, 1},
                  {11, 99, 2}, {12, 20, 4}, {12, 21, 2}, {7, 5, 1}};
     for (const Goods& g : goods) EXPECT_EQ(FightStageRules::goodsKind(g.type, g.r), g.kind) << g.type << "/" << g.r;
+    for (int type = 0; type <= 13; ++type) {
+        const bool immortal = type == 2 || type == 10 || type == 11 || type == 12;
+        EXPECT_EQ(FightStageRules::isImmortalRule(type), immortal) << type;
+    }
     for (int d = 0; d < 5; ++d) EXPECT_EQ(FightStageRules::dropColumn(120.0f, d), 258 + 138 * d);
     EXPECT_EQ(FightStageRules::ossivChance(2), 33);
     EXPECT_EQ(FightStageRules::ossivChance(1), 50);
