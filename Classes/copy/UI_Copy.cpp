@@ -33,7 +33,7 @@
 #include "copy/UI_Fight_Drop_Goods.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "fight/BattleFrameSteps.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/CKArmature.h"
 #include "fight/FightDoor.h"
 #include "fight/FightGeometry.h"
@@ -156,14 +156,7 @@ bool UI_Copy::init() {
         return false;
     }
     isInitOver = false;
-    mapLayer = engine::Layer::create();
-    fightLayer = engine::Layer::create();
-    otherLayer = engine::Layer::create();
-    uiLayer = engine::Layer::create();
-    addChild(mapLayer, 0);
-    addChild(fightLayer, 1);
-    addChild(otherLayer, 2);
-    addChild(uiLayer, 3);
+    BattleScreenSteps::addLayers(this, mapLayer, fightLayer, otherLayer, uiLayer);
 
     isHard = userSetting.touch_k == 1;
     skillPause.scaleFlag = FightStageRules::kScaleStart;
@@ -688,7 +681,7 @@ void UI_Copy::autoNetThreadCallBack(int event, const NetPayload&) {
 void UI_Copy::tearDownUnits() {
     removeUserActionDH();
     if (touchTS) touchTS->removeNode(true);
-    BattleFrameSteps::tearDownUnits(*this);
+    BattleScreenSteps::tearDownUnits(*this);
     for (auto& entry : doorMap) entry.second->leaveField();
 }
 

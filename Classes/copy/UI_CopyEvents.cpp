@@ -42,7 +42,6 @@ namespace {
 
 const char* kTag = "UI_Copy";
 constexpr float kOssivSpeed = 300.0f;
-constexpr float kFadeOutPerPx = 4.6363635f;
 
 bool movementEnded(engine::Armature* arm, engine::MovementEventType event) {
     if (event == engine::MovementEventType::COMPLETE) return true;
@@ -382,11 +381,10 @@ void UI_Copy::ossivRun(float dt) {
     const float maxX = fightRect.getMaxX();
     const float minX = fightRect.getMinX();
     if (x > maxX) {
-        const float span = winSize.width / 2 + fNPCPosx - maxX;
-        ossivArm->setOpacity(static_cast<unsigned char>(
-            std::max(0, std::min(255, static_cast<int>(255.0f - (x - maxX) * 255.0f / span)))));
+        const int o = FightStageRules::enteringOpacity(x, maxX, winSize.width / 2 + fNPCPosx);
+        ossivArm->setOpacity(static_cast<unsigned char>(o));
     } else if (x <= minX) {
-        const int o = static_cast<int>(255.0f - (minX - x) * kFadeOutPerPx);
+        const int o = FightStageRules::leavingOpacity(x, minX);
         if (o < 1) {
             isOssivRun = false;
             if (ossivSoundId != 0) Tool::stopSoundEffect(ossivSoundId);

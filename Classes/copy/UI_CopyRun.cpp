@@ -19,7 +19,7 @@
 #include "copy/UI_Copy_TopLayer.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "fight/BattleFrameSteps.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/FightDoor.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightLine.h"
@@ -38,13 +38,7 @@
 namespace {
 
 const char* kTag = "UI_Copy";
-constexpr float kDefeatMargin = 50.0f;
 constexpr int kBonusCutMs = 1500;
-
-template <class List, class Item>
-void eraseFrom(List& list, const Item& item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 } // namespace
 
@@ -74,8 +68,8 @@ void UI_Copy::mainThread(float dt) {
 // marker and the money roll move.
 void UI_Copy::runOver(float dt) {
     if (isOssivRun) ossivRun(dt);
-    BattleFrameSteps::runShots(*this, dt);
-    BattleFrameSteps::runFightNumbers(numBatch, dt);
+    BattleScreenSteps::runShots(*this, dt);
+    BattleScreenSteps::runFightNumbers(numBatch, dt);
     if (touchTS) touchTS->checkFollow(dt);
     if (topLayer) topLayer->updateMoneyThread(dt);
 }
@@ -95,15 +89,15 @@ void UI_Copy::runFighting(float dt) {
     runPlayerUnits(dt);
     if (gameState == BattleState::kFighting && myNPCList.empty()) fightOver(false);
     if (gameState == BattleState::kFighting) runEnemyUnits(dt);
-    BattleFrameSteps::runShots(*this, dt);
+    BattleScreenSteps::runShots(*this, dt);
     if (gameState != BattleState::kFighting) return;
-    BattleFrameSteps::runGoods(fightSX, sxGoodsList, dt);
+    BattleScreenSteps::runGoods(fightSX, sxGoodsList, dt);
     touchOrders.followDrag();
     runCommonTail(dt);
 }
 
 void UI_Copy::runCommonTail(float dt) {
-    BattleFrameSteps::runFightNumbers(numBatch, dt);
+    BattleScreenSteps::runFightNumbers(numBatch, dt);
     runMarkersAndFurniture(dt);
     if (topLayer) topLayer->updateMoneyThread(dt);
     if (downLayer) downLayer->updateJNH(dt);
@@ -112,25 +106,20 @@ void UI_Copy::runCommonTail(float dt) {
 // Units act in the order they came; what a unit's frame does to the lists
 // (a kill, a summon, a form taking a dead unit's place) is seen next frame.
 void UI_Copy::runPlayerUnits(float dt) {
-    const Units units = myNPCList;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(myNPCList, unit);
-            continue;
-        }
+    BattleScreenSteps::runUnits(myNPCList, dt, [this](FightNPC* unit) {
         if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
         if (unit->npcType == FighterKind::kCaptive) {
-            BattleFrameSteps::fadeCaptive(
-                *this, unit.get(), [this] { checkHelp(11); },
+            BattleScreenSteps::fadeCaptive(
+                *this, unit, [this] { checkHelp(11); },
                 [this](FightNPC* rescued) {
                     if (topLayer) topLayer->addHelpNum(rescued->getPosition());
                 });
         } else if (unit->npcType == FighterKind::kAssist && !unit->isInFight) {
             unit->setOpa(std::max(0, FightStageRules::leavingOpacity(unit->getPositionX(), fightRect.getMinX())));
         } else {
-            checkMeleeHurtHook(unit.get());
+            checkMeleeHurtHook(unit);
         }
-    }
+    });
 }
 
 void UI_Copy::checkMeleeHurtHook(FightNPC* unit) {
@@ -151,20 +140,15 @@ void UI_Copy::checkEnemyHooks(FightNPC* unit) {
 }
 
 void UI_Copy::runEnemyUnits(float dt) {
-    const Units units = enNPCList;
     bool warn = false;
     bool crossed = false;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(enNPCList, unit);
-            continue;
-        }
+    BattleScreenSteps::runUnits(enNPCList, dt, [&](FightNPC* unit) {
         const float x = unit->getPositionX();
-        if (!unit->isInFight) BattleFrameSteps::walkIn(*this, unit.get());
-        checkEnemyHooks(unit.get());
+        if (!unit->isInFight) BattleScreenSteps::walkIn(*this, unit);
+        checkEnemyHooks(unit);
         if (x <= emWarnPosx) warn = true;
-        if (x <= fightRect.getMinX() - kDefeatMargin) crossed = true;
-    }
+        if (FightStageRules::crossedTheLine(x, fightRect.getMinX())) crossed = true;
+    });
     if (emTSSprite) {
         if (warn && !emTSSprite->isVisible()) beginEMTS();
         else if (!warn && emTSSprite->isVisible()) stopEMTS();
@@ -269,77 +253,37 @@ void UI_Copy::enemyNPCThread(float dt) {
         bonusTime = std::max(0.0f, bonusTime - static_cast<float>(ms));
         updateBonusTime();
     }
-    const size_t waves = ckpList.size();
-    int lastWave = -1;
-    long lastTime = 0;
-    for (size_t i = 0; i < waves; ++i) {
-        CK_P_INFO& wave = ckpList[i];
-        if (wave.state == 2) continue;
-        if (wave.state == 0) {
-            if (i != 0 && !checkCKPIn(wave.sp_num)) break;
-            wave.state = 1;
-            wave.e_time = 0;
+    FightStageRules::WaveSteps steps;
+    steps.mayStart = [this](int spNum) { return checkCKPIn(spNum); };
+    steps.ruleStarts = [this](CK_P_NPC& rule, bool last) {
+        if (last) isLastRule = true;
+        if (rule.type == 1 && !isBonusTime) {
+            bonusRule = &rule;
+            bonusTimeBegin(rule.em_interval);
         }
-        lastWave = static_cast<int>(i);
-        wave.e_time += ms;
-        lastTime = wave.e_time;
-        size_t spent = 0;
-        const size_t rules = wave.rules.size();
-        for (size_t k = 0; k < rules; ++k) {
-            CK_P_NPC& rule = wave.rules[k];
-            if (rule.state == 2) {
-                ++spent;
-                continue;
-            }
-            if (rule.em_time > wave.e_time) continue;
-            if (rule.state == 0) {
-                if (!isLastRule && k + 1 >= rules && i + 1 >= waves) isLastRule = true;
-                rule.state = 1;
-                if (rule.type == 1 && !isBonusTime) {
-                    bonusRule = &rule;
-                    bonusTimeBegin(rule.em_interval);
-                }
-            }
-            if (rule.type == 1) {
-                rule.d_time += ms;
-                if (rule.d_time >= rule.em_interval) {
-                    rule.d_time = 0;
-                    rule.state = 2;
-                    if (isBonusTime) {
-                        bonusRule = nullptr;
-                        bonusTimeEnd();
-                    }
-                }
-                continue;
-            }
-            if (rule.out_num > 0 && rule.d_time < rule.em_interval) {
-                rule.d_time += ms;
-                continue;
-            }
-            fireRule(rule);
-            rule.out_num += 1;
-            rule.d_time = 0;
-            if (rule.out_num >= rule.num) rule.state = 2;
-        }
-        if (spent >= rules) wave.state = 2;
-    }
+    };
+    steps.timerEnds = [this](CK_P_NPC&) {
+        if (!isBonusTime) return;
+        bonusRule = nullptr;
+        bonusTimeEnd();
+    };
+    steps.fire = [this](CK_P_NPC& rule) { fireRule(rule); };
+    FightStageRules::WaveFrame frame = FightStageRules::runWaves(ckpList, ms, steps);
     // Over only when every wave is spent: an earlier wave still owing rules
     // keeps the driver going.
     isCKPOver = std::all_of(ckpList.begin(), ckpList.end(), [](const CK_P_INFO& w) { return w.state == 2; });
-    if (lastWave >= 0 && topLayer) topLayer->updateTsPosx(lastWave, lastTime);
+    if (frame.lastWave >= 0 && topLayer) topLayer->updateTsPosx(frame.lastWave, frame.lastTime);
 }
 
 void UI_Copy::fireRule(CK_P_NPC& rule) {
+    if (FightStageRules::isImmortalRule(rule.type)) {
+        if (fightSX) fightSX->showShenXian(rule.type);
+        return;
+    }
     switch (rule.type) {
     case 0:
     case 3:
     case 5: setEnemyNPC(rule); return;
-    case 2:
-    case 10:
-    case 11:
-    case 12:
-        if (fightSX) fightSX->showShenXian(rule.type);
-        return;
     case 4:
         if (!lastOneArm) return;
         Tool::playBackGroundMusic("fightBG_J");
@@ -395,17 +339,8 @@ void UI_Copy::setEnemyNPC(CK_P_NPC& rule) {
         const engine::Vec2 out = field.outPoint(lane);
         FightNPC* unit = nullptr;
         if (rule.type == 5) {
-            const float x = static_cast<float>(static_cast<int>(winSize.width + rule.em_interval));
-            unit = FightNPC::createFightNPC(rule.info, lane, engine::Vec2(x, out.y + 240.0f), FighterKind::kAmbusher);
+            unit = BattleScreenSteps::makeAmbusher(*this, rule, lane, out);
             if (!unit) continue;
-            unit->isInFight = true;
-            unit->movePoint = engine::Vec2(winSize.width / 2 + rule.em_interval, out.y);
-            unit->orderId = 0;
-            unit->isJump = true;
-            unit->nq = rule.init_nq;
-            unit->bsAtkMultiple = rule.bs_rate;
-            unit->checkChangeDirection(unit->movePoint);
-            unit->setNPCArmatureID(FighterMove::kCrouchBegin, 0);
         } else {
             unit = FightNPC::createFightNPC(rule.info, lane, out, -1);
             if (!unit) continue;

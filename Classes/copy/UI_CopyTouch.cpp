@@ -11,6 +11,7 @@
 
 #include "copy/UI_Copy_DownLayer.h"
 #include "copy/UI_Copy_TopLayer.h"
+#include "fight/BattleButtons.h"
 #include "fight/FightBS.h"
 #include "fight/FightDoor.h"
 #include "fight/FightLine.h"
@@ -135,33 +136,8 @@ void UI_Copy::endTouch() {
 }
 
 bool UI_Copy::touchButtons(const engine::Vec2& at) {
-    if (downLayer) {
-        const engine::Vec2 local = downLayer->convertToNodeSpace(at);
-        const std::vector<FightBS*> buttons = downLayer->bsList;
-        for (FightBS* button : buttons) {
-            if (!button->bsRect.containsPoint(local)) continue;
-            button->touchBS();
-            return true;
-        }
-    }
-    if (!topLayer || !topLayer->kjSprite) return false;
-    engine::Sprite* normal = topLayer->kjSprite;
-    const engine::Vec2 local = topLayer->convertToNodeSpace(at);
-    const engine::Size s = normal->getContentSize();
-    const engine::Vec2 c = normal->getPosition();
-    if (!engine::Rect(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height).containsPoint(local)) return false;
-    Tool::playSoundEffect("a_TouchButton");
-    engine::Sprite* fast = topLayer->kjTSprite;
-    if (normal->isVisible()) {
-        normal->setVisible(false);
-        if (fast) fast->setVisible(true);
-        skillPause.updateGameScaleTime(FightStageRules::kFastOn);
-    } else {
-        normal->setVisible(true);
-        if (fast) fast->setVisible(false);
-        skillPause.updateGameScaleTime(FightStageRules::kFastOff);
-    }
-    return true;
+    if (downLayer && BattleButtons::tapPortrait(downLayer, downLayer->bsList, at)) return true;
+    return topLayer && BattleButtons::tapSpeed(topLayer, topLayer->kjSprite, topLayer->kjTSprite, at, skillPause);
 }
 
 // ---- the tutorial's drop steps

@@ -40,7 +40,7 @@
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_Result.h"
 #include "endless/UI_WJ_TopLayer.h"
-#include "fight/BattleFrameSteps.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightSkillPause.ipp"
 #include "fight/FightStageRules.h"
@@ -63,7 +63,6 @@ ZAMO_RESET_TO_START(instance);
 EndlessField::Units noUnits;
 ZAMO_RESET_WITH(noUnits, [] { noUnits.clear(); });
 
-constexpr float kFadeOutPerPx = 4.6363635f;  // 255 / 55
 constexpr float kBarsIn = 1.5f;
 
 template <size_t N>
@@ -164,14 +163,7 @@ bool UI_WJ::init() {
             curlHttp, [this](int event, const NetPayload& data) { autoNetThreadCallBack(event, data); });
         if (worker) addChild(worker, kWorkerZ);
     }
-    mapLayer = engine::Layer::create();
-    fightLayer = engine::Layer::create();
-    otherLayer = engine::Layer::create();
-    uiLayer = engine::Layer::create();
-    addChild(mapLayer, 0);
-    addChild(fightLayer, 1);
-    addChild(otherLayer, 2);
-    addChild(uiLayer, 3);
+    BattleScreenSteps::addLayers(this, mapLayer, fightLayer, otherLayer, uiLayer);
     touchOrders.release();
     skillPause.scaleFlag = FightStageRules::kScaleStart;
     allCKPOut = isWin = false;
@@ -416,7 +408,7 @@ void UI_WJ::removeGameData() {
         entry.second->releaseWalker();
         entry.second->hidden();
     }
-    BattleFrameSteps::tearDownUnits(*this);
+    BattleScreenSteps::tearDownUnits(*this);
     // A boon still falling goes too: it would land on the next fight's
     // field where nobody may take it.
     for (const auto& goods : sxGoodsList) {
@@ -459,7 +451,7 @@ void UI_WJ::editInFightThread(float dt) {
     for (const auto& unit : heroes) {
         unit->doEditSite(dt);
         const float x = unit->getPositionX();
-        unit->setOpa(x >= left ? 255 : std::max(0, static_cast<int>(255.0f - (left - x) * kFadeOutPerPx)));
+        unit->setOpa(std::max(0, FightStageRules::leavingOpacity(x, left)));
         if (unit->npcState == FighterState::kSeek) ++standing;
     }
     if (standing < heroes.size()) return;

@@ -37,7 +37,8 @@
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_Result.h"
 #include "endless/UI_WJ_TopLayer.h"
-#include "fight/BattleFrameSteps.h"
+#include "fight/BattleScreenSteps.h"
+#include "fight/FightGeometry.h"
 #include "fight/FightRandom.h"
 #include "fight/FightStageRules.h"
 #include "net/CurlHttp.h"
@@ -47,13 +48,7 @@
 namespace {
 
 const char* kTag = "UI_WJ";
-constexpr float kDefeatMargin = 50.0f;
 constexpr float kBarsOut = 0.5f;
-
-template <class List, class Item>
-void eraseFrom(List& list, const Item& item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 } // namespace
 
@@ -93,17 +88,17 @@ void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, c
 void UI_WJ::mainThread(float dt) {
     skillPause.countSlowMotion(dt);
     if (gameState == BattleState::kOver) {
-        BattleFrameSteps::runShots(*this, dt);
-        BattleFrameSteps::runFightNumbers(numBatch, dt);
+        BattleScreenSteps::runShots(*this, dt);
+        BattleScreenSteps::runFightNumbers(numBatch, dt);
         if (touchTS) touchTS->checkFollow(dt);
         if (report_.givenUp(curlHttp)) leaveFinishedField();
     } else if (!skillPause.jnNPCMap.empty()) {
         skillPause.runCasters(dt);
-        BattleFrameSteps::runFightNumbers(numBatch, dt);
+        BattleScreenSteps::runFightNumbers(numBatch, dt);
         runMarkers(dt);
     } else {
         runFighting(dt);
-        BattleFrameSteps::runFightNumbers(numBatch, dt);
+        BattleScreenSteps::runFightNumbers(numBatch, dt);
         runMarkers(dt);
     }
     if (topLayer) topLayer->updateFenThread(dt);
@@ -114,38 +109,28 @@ void UI_WJ::runFighting(float dt) {
     runPlayerUnits(dt);
     if (myNPCList.empty()) fightOver(false);
     else runEnemyUnits(dt);
-    BattleFrameSteps::runShots(*this, dt);
-    BattleFrameSteps::runGoods(fightSX, sxGoodsList, dt);
+    BattleScreenSteps::runShots(*this, dt);
+    BattleScreenSteps::runGoods(fightSX, sxGoodsList, dt);
     touchOrders.followDrag();
 }
 
 void UI_WJ::runPlayerUnits(float dt) {
-    const Units units = myNPCList;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(myNPCList, unit);
-            continue;
-        }
-        if (unit->isJump) unit->setNPCZOrder(static_cast<int>((winSize.height - unit->getPositionY()) * 10.0f));
+    BattleScreenSteps::runUnits(myNPCList, dt, [this](FightNPC_WJ* unit) {
+        if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
         if (unit->npcType == FighterKind::kCaptive)
-            BattleFrameSteps::fadeCaptive(*this, unit.get(), [] {}, [](FightNPC_WJ*) {});
-    }
+            BattleScreenSteps::fadeCaptive(*this, unit, [] {}, [](FightNPC_WJ*) {});
+    });
 }
 
 void UI_WJ::runEnemyUnits(float dt) {
-    const Units units = enNPCList;
     bool warn = false;
     bool lose = false;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(enNPCList, unit);
-            continue;
-        }
+    BattleScreenSteps::runUnits(enNPCList, dt, [&](FightNPC_WJ* unit) {
         const float x = unit->getPositionX();
-        if (!unit->isInFight) BattleFrameSteps::walkIn(*this, unit.get());
+        if (!unit->isInFight) BattleScreenSteps::walkIn(*this, unit);
         warn = warn || x <= warnLineX;
-        lose = lose || x <= fightRect.getMinX() - kDefeatMargin;
-    }
+        lose = lose || FightStageRules::crossedTheLine(x, fightRect.getMinX());
+    });
     if (emWarn) {
         if (warn && !emWarn->isVisible()) beginEMTS();
         else if (!warn && emWarn->isVisible()) stopEMTS();

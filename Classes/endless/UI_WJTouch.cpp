@@ -17,7 +17,7 @@
 #include "endless/UI_WJ.h"
 #include "endless/UI_WJ_DownLayer.h"
 #include "endless/UI_WJ_TopLayer.h"
-#include "fight/FightStageRules.h"
+#include "fight/BattleButtons.h"
 #include "fight/WaveTouchOrders.ipp"
 #include "tool/Tool.h"
 
@@ -68,26 +68,6 @@ bool UI_WJ::takeFightTouch(int id) {
 }
 
 bool UI_WJ::touchButtons(const engine::Vec2& at) {
-    if (downLayer) {
-        const engine::Vec2 local = downLayer->convertToNodeSpace(at);
-        const std::vector<engine::RefPtr<FightBS_WJ>> buttons = downLayer->bsList;
-        for (const auto& button : buttons) {
-            if (!button->bsRect.containsPoint(local)) continue;
-            button->touchBS();
-            return true;
-        }
-    }
-    engine::Sprite* normal = topLayer ? topLayer->speedBtn : nullptr;
-    if (!normal) return false;
-    const engine::Vec2 local = topLayer->convertToNodeSpace(at);
-    const engine::Size s = normal->getContentSize();
-    const engine::Vec2 c = normal->getPosition();
-    if (!engine::Rect(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height).containsPoint(local)) return false;
-    Tool::playSoundEffect("a_TouchButton");
-    engine::Sprite* fast = topLayer->speedOnBtn;
-    const bool toFast = normal->isVisible();
-    normal->setVisible(!toFast);
-    if (fast) fast->setVisible(toFast);
-    skillPause.updateGameScaleTime(toFast ? FightStageRules::kFastOn : FightStageRules::kFastOff);
-    return true;
+    if (downLayer && BattleButtons::tapPortrait(downLayer, downLayer->bsList, at)) return true;
+    return topLayer && BattleButtons::tapSpeed(topLayer, topLayer->speedBtn, topLayer->speedOnBtn, at, skillPause);
 }

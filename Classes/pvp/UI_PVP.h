@@ -232,7 +232,6 @@ private:
     UI_PVP();
     void initField();
     void runFrame(float dt, int ms);
-    void runShotsAndNumbers(float dt);
     void commonTail(float dt, int ms);
     // ---- the fight's outcome (ModeOutcome)
     // Decides and keeps what the fight gives; false when it was not kept.

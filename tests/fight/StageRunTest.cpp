@@ -93,6 +93,62 @@ TEST(StageRules, TheSpeedIsComputedFromItsBits) {
     EXPECT_EQ(FightStageRules::timeScale(flag), 1.0f) << "exactly 1 after many toggles";
 }
 
+// Two waves: a timed rule and a rule of two events, then, once the second
+// wave may start, its one event.
+TEST(StageRules, WavesStartInTurnAndTheirRulesFallDueRunTheirTimeAndFire) {
+    CK_P_NPC timed;
+    timed.id = 1;
+    timed.type = 1;
+    timed.em_interval = 300;
+    CK_P_NPC twice;
+    twice.id = 2;
+    twice.em_time = 100;
+    twice.em_interval = 200;
+    twice.num = 2;
+    CK_P_NPC once;
+    once.id = 3;
+    once.num = 1;
+    std::vector<CK_P_INFO> waves(2);
+    waves[0].rules = {timed, twice};
+    waves[1].rules = {once};
+    bool secondMayStart = false;
+    std::vector<std::string> log;
+    FightStageRules::WaveSteps steps;
+    steps.mayStart = [&](int) { return secondMayStart; };
+    steps.ruleStarts = [&](CK_P_NPC& r, bool last) {
+        log.push_back("start " + std::to_string(r.id) + (last ? " last" : ""));
+    };
+    steps.timerEnds = [&](CK_P_NPC& r) { log.push_back("timer " + std::to_string(r.id)); };
+    steps.fire = [&](CK_P_NPC& r) { log.push_back("fire " + std::to_string(r.id)); };
+    struct Frame {
+        std::vector<std::string> log;
+        int lastWave;
+        long lastTime;
+        bool lastSpent;
+    };
+    const Frame expected[] = {
+        {{"start 1", "start 2", "fire 2"}, 0, 100, false},
+        {{}, 0, 200, false},
+        {{"timer 1"}, 0, 300, false},
+        {{"fire 2"}, 0, 400, false},
+        {{"start 3 last", "fire 3"}, 1, 100, false},
+        {{}, 1, 200, true},
+    };
+    for (size_t f = 0; f < sizeof(expected) / sizeof(expected[0]); ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f + 1);
+        secondMayStart = f >= 4;
+        log.clear();
+        const FightStageRules::WaveFrame frame = FightStageRules::runWaves(waves, 100, steps);
+        EXPECT_EQ(log, expected[f].log);
+        EXPECT_EQ(frame.lastWave, expected[f].lastWave);
+        EXPECT_EQ(frame.lastTime, expected[f].lastTime);
+        EXPECT_EQ(frame.lastSpent, expected[f].lastSpent);
+    }
+    EXPECT_EQ(waves[0].state, 2);
+    EXPECT_EQ(waves[1].state, 2);
+    EXPECT_EQ(waves[0].rules[1].out_num, 2);
+}
+
 TEST(StageRules, UnitsFadeInFromTheCaveAndOutPastTheLeftEdge) {
     EXPECT_EQ(FightStageRules::enteringOpacity(800, 800, 986), 255);
     EXPECT_EQ(FightStageRules::enteringOpacity(893, 800, 986), 127);

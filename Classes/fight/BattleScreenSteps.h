@@ -1,9 +1,10 @@
 #pragma once
-// Steps of a battle screen's frame and tear-down that every screen takes
-// the same way over its BattleField: the projectiles in flight, the floating
-// fight numbers, the goods of the flying immortal, a captive walking in and
-// out of the field, and the units and projectiles let go when the field is
-// cleared.
+// Steps that every battle screen takes the same way over its BattleField:
+// its four layers, and in its frame the units of a list, the projectiles in
+// flight, the floating fight numbers, the goods of the flying immortal, an
+// ambusher's spawn, a unit walking in from its cave and a captive walking in
+// and out of the field, and the units and projectiles let go when the field
+// is cleared.
 #include <algorithm>
 #include <vector>
 
@@ -15,14 +16,36 @@
 #include "fight/FightStageRules.h"
 
 namespace engine {
+class Layer;
+class Node;
 class SpriteBatchNode;
 }
 
-namespace BattleFrameSteps {
+namespace BattleScreenSteps {
+
+// The four layers made and added to the screen in this order: the map (z 0),
+// the fighters (1), the effects above them (2) and the UI (3).
+void addLayers(engine::Node* screen, engine::Layer*& map, engine::Layer*& fight, engine::Layer*& other,
+               engine::Layer*& ui);
 
 template <class List, class Item>
 void eraseFrom(List& list, const Item& item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// The units of a list act in the order they came, each then given to
+// after(unit); one whose frame says it is gone leaves the list. What a
+// unit's frame does to the list (a kill, a summon) is seen next frame.
+template <class Fighter, class After>
+void runUnits(std::vector<engine::RefPtr<Fighter>>& list, float dt, After after) {
+    const std::vector<engine::RefPtr<Fighter>> units = list;
+    for (const auto& unit : units) {
+        if (!unit->doAct(dt)) {
+            eraseFrom(list, unit);
+            continue;
+        }
+        after(unit.get());
+    }
 }
 
 // Projectiles move in the order they were fired; one that is done leaves
@@ -49,6 +72,27 @@ void runGoods(Immortal* immortal, std::vector<engine::RefPtr<Goods>>& goods, flo
     for (const auto& item : lying) {
         if (!item->checkGoods(dt)) eraseFrom(goods, item);
     }
+}
+
+// An ambusher of a spawn rule (type 5) on its lane: in the field at once, it
+// jumps from high above the cave's point out, em_interval to the right of
+// the window's edge, down onto the field's middle; null when it cannot be
+// made.
+template <class Fighter>
+Fighter* makeAmbusher(BattleField<Fighter>& field, const CK_P_NPC& rule, int lane, const engine::Vec2& out) {
+    const engine::Size& win = field.getWinSize();
+    const float x = static_cast<float>(static_cast<int>(win.width + static_cast<float>(rule.em_interval)));
+    Fighter* unit = Fighter::createFightNPC(rule.info, lane, engine::Vec2(x, out.y + 240.0f), FighterKind::kAmbusher);
+    if (!unit) return nullptr;
+    unit->isInFight = true;
+    unit->movePoint = engine::Vec2(win.width / 2 + static_cast<float>(rule.em_interval), out.y);
+    unit->orderId = 0;
+    unit->isJump = true;
+    unit->nq = rule.init_nq;
+    unit->bsAtkMultiple = rule.bs_rate;
+    unit->checkChangeDirection(unit->movePoint);
+    unit->setNPCArmatureID(FighterMove::kCrouchBegin, 0);
+    return unit;
 }
 
 // A unit not yet in the field walking in from its cave fades in, and at the
@@ -107,4 +151,4 @@ void tearDownUnits(BattleField<Fighter>& field) {
     }
 }
 
-} // namespace BattleFrameSteps
+} // namespace BattleScreenSteps
