@@ -94,7 +94,7 @@ Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int
         case PassiveEffect::kComboDamage:
             s.damage = truncated(base * (tx * static_cast<float>(combo) / 6.5f + 0.6f));
             break;
-        case PassiveEffect::kKillChance: {
+        case PassiveEffect::kStrongHitChance: {
             const int r = draw(100) + 1;
             s.strong = truncated(tx * 100.0f) >= r;
             break;

@@ -117,10 +117,10 @@ constexpr int kPeriodic = 10;
 // What a passive skill does (FIGHT_TX_INFO::eff), by its trigger.
 namespace PassiveEffect {
 // kOnHit: damage by the combo index (also a cave's), more area damage, a
-// chance to kill outright, more damage without the damage factors, more
-// healing.
+// chance of a strong hit (the battle's rules say what it does), more damage
+// without the damage factors, more healing.
 constexpr int kComboDamage = 0;
-constexpr int kKillChance = 3;
+constexpr int kStrongHitChance = 3;
 constexpr int kPlainBoost = 6;
 constexpr int kHealBoost = 8;
 constexpr int kAreaBoost = 9;
