@@ -107,7 +107,7 @@ void BM_StageRun(benchmark::State& state) {
         UI_Copy* screen = s.battle();
         const int before = s.framesRun();
         const Clock::time_point t0 = Clock::now();
-        const bool ended = s.waitFor([screen] { return screen->gameState == 3; }, 60 * 600);
+        const bool ended = s.waitFor([screen] { return screen->gameState == BattleState::kOver; }, 60 * 600);
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         if (!ended) {
             state.SkipWithError("the stage did not end within ten game minutes");
@@ -180,7 +180,7 @@ void BM_BattleFrame(benchmark::State& state) {
         holdTheField(screen);
         s.frames(1);
     }
-    if (why.empty() && screen->gameState != 1) why = "the fight ended in the warm-up";
+    if (why.empty() && screen->gameState != BattleState::kFighting) why = "the fight ended in the warm-up";
     if (!why.empty()) {
         state.SkipWithError(why.c_str());
         return;
@@ -196,7 +196,7 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    if (screen->gameState != 1) why = "the fight ended while it was measured";
+    if (screen->gameState != BattleState::kFighting) why = "the fight ended while it was measured";
     if (why.empty()) why = problems.first;
     if (!why.empty()) {
         state.SkipWithError(why.c_str());

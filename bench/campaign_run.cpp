@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 int unitsOnField() {
     UI_Copy* battle = UI_Copy::getInstance();
-    if (!battle || battle->gameState != 1) return 0;
+    if (!battle || battle->gameState != BattleState::kFighting) return 0;
     int n = 0;
     for (const auto* list : {&battle->myNPCList, &battle->enNPCList})
         for (const auto& u : *list) n += u->dealState == 0 && u->isInFight ? 1 : 0;

@@ -101,12 +101,12 @@ bool waitFor(StageSession& s, const std::function<bool()>& done, int limit) {
 void timeFight(benchmark::State& state, StageSession& s, const std::function<int()>& gameState, int limit) {
     const int before = s.framesRun();
     const Clock::time_point start = Clock::now();
-    while (gameState() != 3 && s.framesRun() - before < limit) s.frames(1);
+    while (gameState() != BattleState::kOver && s.framesRun() - before < limit) s.frames(1);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double gameSeconds = static_cast<double>(s.framesRun() - before) * StageSession::kFrame;
     state.counters["game_s"] = gameSeconds;
     state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0.0;
-    state.counters["ended"] = gameState() == 3 ? 1 : 0;
+    state.counters["ended"] = gameState() == BattleState::kOver ? 1 : 0;
 }
 
 // One mode's fight: the player's rows, the records set once the data is
@@ -137,7 +137,7 @@ void playFight(benchmark::State& state, const Mode& mode) {
         session.frames(2);
         testsupport::PlayDriver finger;
         if (!local.started || !problems.first.empty() || !finger.tap(mode.start) ||
-            !waitFor(session, [&] { return mode.gameState() == 1; }, kStartFrames)) {
+            !waitFor(session, [&] { return mode.gameState() == BattleState::kFighting; }, kStartFrames)) {
             state.SkipWithError((std::string(mode.what) + " did not start " + problems.first).c_str());
             break;
         }

@@ -33,6 +33,7 @@
 #include "copy/UI_Fight_Drop_Goods.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/CKArmature.h"
 #include "fight/FightDoor.h"
 #include "fight/FightGeometry.h"
@@ -51,7 +52,6 @@
 #include "net/ToolBridge.h"
 #include "net/UI_Net_Main_Thread.h"
 #include "tool/ColorTintMap.h"
-#include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
 #include "tool/TouchListeners.h"
 #include "tool/UI_TV.h"
@@ -96,8 +96,6 @@ void hideAtMovementEnd(engine::Armature* a) {
 
 int laneBits(int mask) { return (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1); }
 
-bool isImmortalRule(int type) { return type == 2 || type == 10 || type == 11 || type == 12; }
-
 } // namespace
 
 // ---- instance and lists
@@ -131,7 +129,7 @@ CampaignField::Units& UI_Copy::getEnNPC() {
 std::vector<int> UI_Copy::fieldHeroIds() {
     std::vector<int> ids;
     for (const auto& unit : getMyNPC()) {
-        if (unit->npcType == 1) ids.push_back(unit->npcInfo.id);
+        if (unit->npcType == FighterKind::kHero) ids.push_back(unit->npcInfo.id);
     }
     return ids;
 }
@@ -141,8 +139,9 @@ std::vector<int> UI_Copy::fieldHeroIds() {
 template class FightSkillPause<FightNPC, UI_Copy::PauseColumn>;
 
 UI_Copy::UI_Copy()
-    : skillPause(pauseScreen()), resources_{listOf(kPlists), listOf(kXmls), listOf(kAnXmls), listOf(kMusicBGs),
-                                            listOf(kMusicEffs)} {
+    : touchOrders(touchScreen()),
+      skillPause(pauseScreen()),
+      resources_{listOf(kPlists), listOf(kXmls), listOf(kAnXmls), listOf(kMusicBGs), listOf(kMusicEffs)} {
     Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
     Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
     initResCache();
@@ -157,18 +156,11 @@ bool UI_Copy::init() {
         return false;
     }
     isInitOver = false;
-    mapLayer = engine::Layer::create();
-    fightLayer = engine::Layer::create();
-    otherLayer = engine::Layer::create();
-    uiLayer = engine::Layer::create();
-    addChild(mapLayer, 0);
-    addChild(fightLayer, 1);
-    addChild(otherLayer, 2);
-    addChild(uiLayer, 3);
+    BattleScreenSteps::addLayers(this, mapLayer, fightLayer, otherLayer, uiLayer);
 
     isHard = userSetting.touch_k == 1;
     skillPause.scaleFlag = FightStageRules::kScaleStart;
-    selSiteId = selDoorId = -1;
+    touchOrders.selSite = selDoorId = -1;
     maxProLvl = Game_Unpack::getUserFightMaxProLvl();
     myNPCInfoList = ownedHeroes();
     const USER_CK_INFO* first = Game_Unpack::getUserCKInfo(1);
@@ -179,7 +171,7 @@ bool UI_Copy::init() {
         ckpList = Game_Unpack::unpackCKP(ckInfo->id, ckInfo->nl_base, isHard ? ckInfo->kem_n_lvl : ckInfo->em_n_lvl,
                                          isHard);
     }
-    gameState = 0;
+    gameState = BattleState::kBefore;
     const WaveFacts facts = resetRulesAndCollectFacts();
 
     initMapLayer();
@@ -223,22 +215,8 @@ bool UI_Copy::init() {
 }
 
 UI_Copy::SkillPause::Screen UI_Copy::pauseScreen() {
-    SkillPause::Screen screen;
-    screen.field = this;
-    screen.pause = &UI_Fight_Pause::pause;
-    screen.resume = &UI_Fight_Pause::resume;
-    // The caves' shattering and seal animations darken with the field.
-    screen.alsoDark = [this] {
-        std::vector<engine::Node*> nodes;
-        for (auto& entry : doorMap) {
-            FightDoor* door = entry.second;
-            if (door->psArmature) nodes.push_back(door->psArmature);
-            if (door->fyArmature) nodes.push_back(door->fyArmature.get());
-        }
-        return nodes;
-    };
-    screen.dropUserActions = [this] { removeUserActionDH(); };
-    return screen;
+    return {this, &UI_Fight_Pause::pause, &UI_Fight_Pause::resume,
+            [this] { return SkillPause::caveAnimations(doorMap); }, [this] { removeUserActionDH(); }};
 }
 
 std::vector<FIGHT_NPC_INFO> UI_Copy::ownedHeroes() const {
@@ -258,7 +236,7 @@ UI_Copy::WaveFacts UI_Copy::resetRulesAndCollectFacts() {
             rule.out_num = 0;
             rule.d_time = 0;
             rule.zz_npcid = 0;
-            if (!facts.hasImmortal && isImmortalRule(rule.type)) {
+            if (!facts.hasImmortal && FightStageRules::isImmortalRule(rule.type)) {
                 facts.hasImmortal = true;
                 continue;
             }
@@ -302,7 +280,7 @@ void UI_Copy::placeDemoHeroes() {
         FightSite* fightSite = getFightSite(site);
         if (!fightSite) continue;
         Tool::initFightNPCResCache(&entry.info, armResMap, noSounds, true, 0, true, -1);
-        FightNPC* unit = FightNPC::createFightNPC(entry.info, site, fightSite->standPoint, 6);
+        FightNPC* unit = FightNPC::createFightNPC(entry.info, site, fightSite->standPoint, FighterKind::kDemo);
         if (!unit) continue;
         if (unit->hpBg) unit->hpBg->setVisible(false);
         unit->nq = entry.init_nq;
@@ -596,7 +574,7 @@ void UI_Copy::readyFight() {
 
 void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event, const std::string&) {
     // Once, from before the fight: 0, or 2 while the pick hands over.
-    if (gameState == 1 || gameState == 3) return;
+    if (gameState == BattleState::kFighting || gameState == BattleState::kOver) return;
     if (event == engine::MovementEventType::LOOP_COMPLETE) {
         // A start animation that loops is taken as ended at its first loop.
         PLOG_W(kTag, "the start animation loops; the fight begins");
@@ -608,12 +586,12 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
         npcInArm->removeFromParentAndCleanup(true);
         npcInArm = nullptr;
     }
-    gameState = 1;
+    gameState = BattleState::kFighting;
     fightBeginFrame = engine::Director::getInstance()->getTotalFrames();
     int heroes = 0;
     fieldedTeam.clear();
     for (const auto& unit : myNPCList) {
-        if (unit->npcType == 1) {
+        if (unit->npcType == FighterKind::kHero) {
             ++heroes;
             fieldedTeam.emplace_back(unit->npcInfo.id, unit->homeSiteId);
             if (isDemo) {
@@ -637,27 +615,6 @@ void UI_Copy::fight(engine::Armature* armature, engine::MovementEventType event,
     }
 }
 
-void UI_Copy::runProjectiles(float dt) {
-    const std::vector<engine::RefPtr<LongRange>> flying = longRangeList;
-    for (const auto& projectile : flying) {
-        if (projectile->isRemove) {
-            longRangeList.erase(std::remove(longRangeList.begin(), longRangeList.end(), projectile),
-                                longRangeList.end());
-            continue;
-        }
-        projectile->doAct(dt);
-    }
-}
-
-void UI_Copy::runFightNumbers(float dt) {
-    if (!numBatch) return;
-    const std::vector<engine::Node*> children = numBatch->getChildren();
-    std::vector<engine::RefPtr<engine::Node>> numbers(children.begin(), children.end());
-    for (const auto& node : numbers) {
-        if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
-    }
-}
-
 void UI_Copy::runMarkersAndFurniture(float dt) {
     for (FightTS* marker : {myTS, enTS, goodsTS}) {
         if (marker && marker->isFollow) marker->checkFollow(dt);
@@ -668,7 +625,7 @@ void UI_Copy::runMarkersAndFurniture(float dt) {
 }
 
 void UI_Copy::atkDoor(int lane, int damage) {
-    if (gameState == 3) return;
+    if (gameState == BattleState::kOver) return;
     FightDoor* door = getFightDoor(lane);
     if (!door || door->hp <= 0) return;
     if (!door->atkDoor(damage)) checkOssivOut(lane);
@@ -722,18 +679,9 @@ void UI_Copy::autoNetThreadCallBack(int event, const NetPayload&) {
 // ---- tear-down
 
 void UI_Copy::tearDownUnits() {
-    for (const auto& projectile : longRangeList) projectile->endQuietly();
-    longRangeList.clear();
     removeUserActionDH();
     if (touchTS) touchTS->removeNode(true);
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        const Units units = *list;
-        for (const auto& unit : units) unit->removeNPCInfo(true, true);
-    }
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        for (const auto& unit : *list) unit->leaveField();
-        list->clear();
-    }
+    BattleScreenSteps::tearDownUnits(*this);
     for (auto& entry : doorMap) entry.second->leaveField();
 }
 

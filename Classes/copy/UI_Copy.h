@@ -26,6 +26,7 @@ class FactoryAccess;
 #include "fight/CampaignField.h"
 #include "fight/FightSkillPause.h"
 #include "fight/FighterCodes.h"
+#include "fight/WaveTouchOrders.h"
 #include "tool/ReadyLayer.h"
 #include "tool/ResourceLists.h"
 #include "tool/UI_HelpTarget.h"
@@ -89,33 +90,40 @@ public:
     // A touch the system took back: what its press set is undone.
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
-    // ---- touch orders (hit tests and marker feedback)
-    // What lies under the finger: 1 enemy, 2 hero, 3 site, 4 cave, 5 goods.
-    static constexpr int kTouchEnemy = 1;
-    static constexpr int kTouchHero = 2;
-    static constexpr int kTouchSite = 3;
-    static constexpr int kTouchCave = 4;
-    static constexpr int kTouchGoods = 5;
-    // At most one entry: kind 0 and no node when nothing is there.
-    struct TouchHit {
-        int kind = 0;
-        engine::Node* node = nullptr;
+    // ---- touch orders (hit tests, markers, drags and orders)
+    // The campaign's column of the wave screens' touch orders: heroes and
+    // assist heroes take orders, a cave with HP is a target in bonus time,
+    // and a drop onto an enemy or a site ends the tutorial step that waits
+    // for it (12, 15).
+    struct TouchColumn {
+        using Screen = UI_Copy;
+        using Line = FightLine;
+        using TouchMarker = FightTouchTS;
+        static bool takesOrders(int kind) { return kind == FighterKind::kHero || kind == FighterKind::kAssist; }
+        static constexpr bool kCaves = true;
+        static engine::Node* caveUnder(UI_Copy& s, const engine::Vec2& point);
+        static void hideCaveMarker(UI_Copy& s);
+        static void markCave(UI_Copy& s, engine::Node* cave);
+        static void orderToCave(UI_Copy& s, FightNPC* unit, engine::Node* cave, bool tap);
+        static constexpr bool kDropSteps = true;
+        static void droppedOnEnemy(UI_Copy& s) { s.endHelpStep(12); }
+        static void droppedOnSite(UI_Copy& s) { s.endHelpStep(15); }
     };
+    using TouchOrders = WaveTouchOrders<FightNPC, TouchColumn>;
+    using TouchHit = TouchOrders::TouchHit;
+    // The touch orders with the drag's state: touchOrders.dragging (a hero
+    // is being dragged: isTouchNPC), dragPoint (the finger: touchPoint) and
+    // selSite (the site shown under the finger: selSiteId).
+    TouchOrders touchOrders;
     static engine::Rect getTouchRect(const engine::Vec2& point);
     // The live unit in the field under rect nearest to its centre (the earlier
     // one on equal distance); kinds, when given, filters before choosing.
     static FightNPC* checkTouchNPC(const Units& list, const engine::Rect& rect,
                                    const std::function<bool(const FightNPC*)>& kinds = nullptr);
-    FightSite* checkFightSite(const engine::Vec2& point) const;
     // Only in bonus time: a cave with HP under the point.
     FightDoor* checkFightDoor(const engine::Vec2& point) const;
-    FightSXGoods* checkFightShenXianGoods(const engine::Rect& rect) const;
-    TouchHit checkTouch(const engine::Vec2& point);
-    void checkTouchTS(const engine::Vec2& point);
-    // Hides the feedback of every kind but keep (0 hides all).
-    void hiddenTouchTS(int keep);
     // Closes the drag line, hides and detaches the markers, lets go of the
-    // sites' walkers and clears isTouchNPC.
+    // sites' walkers and ends the drag.
     void removeUserActionDH();
 
     // ---- the assist hero
@@ -256,8 +264,6 @@ public:
     bool isInitOver = false;
     bool isReady() const override { return isInitOver; }
     CurlHttp* curlHttp = nullptr;  // child
-    bool isTouchNPC = false;
-    engine::Vec2 touchPoint;
     float emWarnPosx = 0.0f;
     bool isBonusTime = false;
     CK_P_NPC* bonusRule = nullptr;  // a rule of ckpList
@@ -276,7 +282,7 @@ public:
     std::string ckName;
     bool isBonusPause = false;
     bool isHelpLock = false;
-    int gameState = 0;
+    int gameState = BattleState::kBefore;
     engine::Size winSize;
     FightLine* fightLine = nullptr;  // child of mapLayer
     std::map<int, bool> emNPCLogMap;
@@ -306,7 +312,7 @@ public:
     FightTS* goodsTS = nullptr;
     FightTouchTS* touchTS = nullptr;
     engine::Sprite* emTSSprite = nullptr;
-    int selSiteId = -1;
+    // The cave shown under the finger, -1 none.
     int selDoorId = -1;
     engine::Sprite* mapFront = nullptr;
     engine::Sprite* blackSprite = nullptr;
@@ -347,19 +353,15 @@ private:
         int captiveTotal = 0;
     };
     WaveFacts resetRulesAndCollectFacts();
-    // What the skill pause is lent of the screen.
+    // What the skill pause and the touch orders are lent of the screen.
     SkillPause::Screen pauseScreen();
+    TouchOrders::Screen touchScreen();
     std::vector<FIGHT_NPC_INFO> ownedHeroes() const;
     void placeDemoHeroes();
     void initOssiv();
     // Touch handling's steps.
-    void endTouch(bool dropFeedback);
+    void endTouch();
     bool touchButtons(const engine::Vec2& at);
-    void tapOrder(FightNPC* selected, const TouchHit& hit);
-    void dropOrder(FightNPC* dragged, const TouchHit& hit);
-    void swapHeroes(FightNPC* dragged, FightNPC* other);
-    void orderToCave(FightNPC* unit, FightDoor* door, bool tap);
-    void orderToGoods(FightNPC* unit, FightSXGoods* goods);
     void endHelpStep(int stepType);
     // The assist's steps.
     int drawAssistHero(int hero) const;
@@ -368,19 +370,13 @@ private:
     // The frame driver's steps.
     void runPlayerUnits(float dt);
     void runEnemyUnits(float dt);
-    void runProjectiles(float dt);
-    void runFightNumbers(float dt);
     void runMarkersAndFurniture(float dt);
-    void runSkillUnits(float dt);
     void runCommonTail(float dt);
     void runFighting(float dt);
     void runOver(float dt);
     void runHelpLock(float dt);
-    void runGoods(float dt);
-    void runDragLine();
     void checkEnemyHooks(FightNPC* unit);
     void endOfWaves();
-    void fadeCaptive(FightNPC* unit);
     void checkMeleeHurtHook(FightNPC* unit);
     bool activeForHooks(const FightNPC* unit) const;
     void fireRule(CK_P_NPC& rule);
@@ -403,3 +399,4 @@ private:
 };
 
 extern template class FightSkillPause<FightNPC, UI_Copy::PauseColumn>;
+extern template class WaveTouchOrders<FightNPC, UI_Copy::TouchColumn>;

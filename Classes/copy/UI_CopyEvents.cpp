@@ -42,7 +42,6 @@ namespace {
 
 const char* kTag = "UI_Copy";
 constexpr float kOssivSpeed = 300.0f;
-constexpr float kFadeOutPerPx = 4.6363635f;
 
 bool movementEnded(engine::Armature* arm, engine::MovementEventType event) {
     if (event == engine::MovementEventType::COMPLETE) return true;
@@ -209,7 +208,7 @@ UI_HelpTarget::Unit helpUnitOf(const FightNPC& f, bool active) {
     u.position = f.getPosition();
     u.bodyHeight = f.npcArmature ? f.npcArmature->getContentSize().height : 0.0f;
     u.active = active;
-    u.ownedHero = f.npcType == 1;
+    u.ownedHero = f.npcType == FighterKind::kHero;
     u.info = const_cast<FIGHT_NPC_INFO*>(&f.npcInfo);
     return u;
 }
@@ -295,7 +294,7 @@ void UI_Copy::thawBattle() {
 bool UI_Copy::backgroundPause() {
     UI_Copy* screen = getInstance();
     if (!screen) return false;
-    if (screen->gameState == 1 && !screen->getChildByTag(kPauseTag) && screen->topLayer) {
+    if (screen->gameState == BattleState::kFighting && !screen->getChildByTag(kPauseTag) && screen->topLayer) {
         screen->topLayer->isPauseNoAnim = true;
         screen->topLayer->touchPause(nullptr);
     }
@@ -382,11 +381,10 @@ void UI_Copy::ossivRun(float dt) {
     const float maxX = fightRect.getMaxX();
     const float minX = fightRect.getMinX();
     if (x > maxX) {
-        const float span = winSize.width / 2 + fNPCPosx - maxX;
-        ossivArm->setOpacity(static_cast<unsigned char>(
-            std::max(0, std::min(255, static_cast<int>(255.0f - (x - maxX) * 255.0f / span)))));
+        const int o = FightStageRules::enteringOpacity(x, maxX, winSize.width / 2 + fNPCPosx);
+        ossivArm->setOpacity(static_cast<unsigned char>(o));
     } else if (x <= minX) {
-        const int o = static_cast<int>(255.0f - (minX - x) * kFadeOutPerPx);
+        const int o = FightStageRules::leavingOpacity(x, minX);
         if (o < 1) {
             isOssivRun = false;
             if (ossivSoundId != 0) Tool::stopSoundEffect(ossivSoundId);

@@ -19,6 +19,7 @@
 #include "copy/UI_Copy_TopLayer.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/FightDoor.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightLine.h"
@@ -30,29 +31,23 @@
 #include "fight/FightStageRules.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
+#include "fight/LongRange.h"
 #include "tool/MakeNumArmature.h"
 #include "tool/Tool.h"
 
 namespace {
 
 const char* kTag = "UI_Copy";
-constexpr float kFadeOutPerPx = 4.6363635f;  // 255 / 55
-constexpr float kDefeatMargin = 50.0f;
 constexpr int kBonusCutMs = 1500;
-
-template <class List, class Item>
-void eraseFrom(List& list, const Item& item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 } // namespace
 
 // ---- the frame driver
 
 void UI_Copy::mainThread(float dt) {
-    if (gameState == 0) return;
+    if (gameState == BattleState::kBefore) return;
     skillPause.countSlowMotion(dt);
-    if (gameState == 3) {
+    if (gameState == BattleState::kOver) {
         runOver(dt);
         return;
     }
@@ -62,7 +57,7 @@ void UI_Copy::mainThread(float dt) {
         return;
     }
     if (!skillPause.jnNPCMap.empty()) {
-        runSkillUnits(dt);
+        skillPause.runCasters(dt);
         runCommonTail(dt);
         return;
     }
@@ -73,8 +68,8 @@ void UI_Copy::mainThread(float dt) {
 // marker and the money roll move.
 void UI_Copy::runOver(float dt) {
     if (isOssivRun) ossivRun(dt);
-    runProjectiles(dt);
-    runFightNumbers(dt);
+    BattleScreenSteps::runShots(*this, dt);
+    BattleScreenSteps::runFightNumbers(numBatch, dt);
     if (touchTS) touchTS->checkFollow(dt);
     if (topLayer) topLayer->updateMoneyThread(dt);
 }
@@ -82,9 +77,9 @@ void UI_Copy::runOver(float dt) {
 void UI_Copy::runHelpLock(float dt) {
     const Units enemies = enNPCList;
     for (const auto& unit : enemies) {
-        if (unit->armatureID == 17) unit->setNPCArmatureID(2, 0);
+        if (unit->armatureID == FighterMove::kWalk) unit->setNPCArmatureID(FighterMove::kIdle, 0);
     }
-    runDragLine();
+    touchOrders.followDrag();
     runCommonTail(dt);
 }
 
@@ -92,29 +87,17 @@ void UI_Copy::runFighting(float dt) {
     if (isOssivRun) ossivRun(dt);
     enemyNPCThread(dt);
     runPlayerUnits(dt);
-    if (gameState == 1 && myNPCList.empty()) fightOver(false);
-    if (gameState == 1) runEnemyUnits(dt);
-    runProjectiles(dt);
-    if (gameState != 1) return;
-    runGoods(dt);
-    runDragLine();
+    if (gameState == BattleState::kFighting && myNPCList.empty()) fightOver(false);
+    if (gameState == BattleState::kFighting) runEnemyUnits(dt);
+    BattleScreenSteps::runShots(*this, dt);
+    if (gameState != BattleState::kFighting) return;
+    BattleScreenSteps::runGoods(fightSX, sxGoodsList, dt);
+    touchOrders.followDrag();
     runCommonTail(dt);
 }
 
-// In the order the skills started; a hit that ends another unit's skill
-// takes it out of the map, and it is skipped from then on.
-void UI_Copy::runSkillUnits(float dt) {
-    const int ms = static_cast<int>(dt * 1000.0f);
-    const Units casters = skillPause.jnNPCMap;
-    for (const auto& unit : casters) {
-        if (!isInJNNPCMap(unit.get())) continue;
-        unit->checkRedTime(ms);
-        unit->doBSAct(ms);
-    }
-}
-
 void UI_Copy::runCommonTail(float dt) {
-    runFightNumbers(dt);
+    BattleScreenSteps::runFightNumbers(numBatch, dt);
     runMarkersAndFurniture(dt);
     if (topLayer) topLayer->updateMoneyThread(dt);
     if (downLayer) downLayer->updateJNH(dt);
@@ -123,61 +106,30 @@ void UI_Copy::runCommonTail(float dt) {
 // Units act in the order they came; what a unit's frame does to the lists
 // (a kill, a summon, a form taking a dead unit's place) is seen next frame.
 void UI_Copy::runPlayerUnits(float dt) {
-    const Units units = myNPCList;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(myNPCList, unit);
-            continue;
-        }
+    BattleScreenSteps::runUnits(myNPCList, dt, [this](FightNPC* unit) {
         if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
-        if (unit->npcType == 3) {
-            fadeCaptive(unit.get());
-        } else if (unit->npcType == 4 && !unit->isInFight) {
-            const float left = fightRect.getMinX();
-            const float x = unit->getPositionX();
-            unit->setOpa(x >= left ? 255 : std::max(0, static_cast<int>(255.0f - (left - x) * kFadeOutPerPx)));
+        if (unit->npcType == FighterKind::kCaptive) {
+            BattleScreenSteps::fadeCaptive(
+                *this, unit, [this] { checkHelp(11); },
+                [this](FightNPC* rescued) {
+                    if (topLayer) topLayer->addHelpNum(rescued->getPosition());
+                });
+        } else if (unit->npcType == FighterKind::kAssist && !unit->isInFight) {
+            unit->setOpa(std::max(0, FightStageRules::leavingOpacity(unit->getPositionX(), fightRect.getMinX())));
         } else {
-            checkMeleeHurtHook(unit.get());
+            checkMeleeHurtHook(unit);
         }
-    }
-}
-
-void UI_Copy::fadeCaptive(FightNPC* unit) {
-    const float x = unit->getPositionX();
-    const float right = fightRect.getMaxX();
-    const float left = fightRect.getMinX();
-    if (!unit->isInFight) {
-        if (x <= right) {
-            unit->setOpa(255);
-            unit->isInFight = true;
-            checkHelp(11);
-        } else {
-            const float span = winSize.width / 2 + fNPCPosx - right;
-            unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
-        }
-        return;
-    }
-    if (x >= left) return;
-    const int opacity = static_cast<int>(255.0f - (left - x) * kFadeOutPerPx);
-    if (opacity > 0) {
-        unit->setOpa(opacity);
-        return;
-    }
-    // Rescued: nobody keeps it as target or attack point.
-    engine::RefPtr<FightNPC> keep(unit);
-    if (topLayer) topLayer->addHelpNum(unit->getPosition());
-    unit->removeNPCInfo(true, false);
-    eraseFrom(myNPCList, keep);
+    });
 }
 
 void UI_Copy::checkMeleeHurtHook(FightNPC* unit) {
-    if (!unit->isInFight || unit->dealState != 0 || unit->isJump || unit->isJN) return;
+    if (!unit->isInFight || unit->dealState != FighterLife::kAlive || unit->isJump || unit->isJN) return;
     if (!unit->npcInfo.npc || unit->npcInfo.npc->rtype != 0) return;
     if (unit->npcInfo.hp_max - unit->npcInfo.hp >= 20) checkHelp(15);
 }
 
 bool UI_Copy::activeForHooks(const FightNPC* unit) const {
-    return unit->isInFight && unit->dealState == 0 && !unit->isJump && !isInJNNPCMap(unit);
+    return unit->isInFight && unit->dealState == FighterLife::kAlive && !unit->isJump && !isInJNNPCMap(unit);
 }
 
 void UI_Copy::checkEnemyHooks(FightNPC* unit) {
@@ -188,30 +140,15 @@ void UI_Copy::checkEnemyHooks(FightNPC* unit) {
 }
 
 void UI_Copy::runEnemyUnits(float dt) {
-    const Units units = enNPCList;
-    const float right = fightRect.getMaxX();
     bool warn = false;
     bool crossed = false;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(enNPCList, unit);
-            continue;
-        }
+    BattleScreenSteps::runUnits(enNPCList, dt, [&](FightNPC* unit) {
         const float x = unit->getPositionX();
-        if (!unit->isInFight) {
-            if (x <= right) {
-                unit->setOpa(255);
-                unit->isInFight = true;
-            } else {
-                // Fades in from the right as it walks in.
-                const float span = winSize.width / 2 + fNPCPosx - right;
-                unit->setOpa(std::max(0, static_cast<int>(255.0f - (x - right) * 255.0f / span)));
-            }
-        }
-        checkEnemyHooks(unit.get());
+        if (!unit->isInFight) BattleScreenSteps::walkIn(*this, unit);
+        checkEnemyHooks(unit);
         if (x <= emWarnPosx) warn = true;
-        if (x <= fightRect.getMinX() - kDefeatMargin) crossed = true;
-    }
+        if (FightStageRules::crossedTheLine(x, fightRect.getMinX())) crossed = true;
+    });
     if (emTSSprite) {
         if (warn && !emTSSprite->isVisible()) beginEMTS();
         else if (!warn && emTSSprite->isVisible()) stopEMTS();
@@ -229,7 +166,7 @@ void UI_Copy::endOfWaves() {
     if (isCKPOver) {
         int captives = 0;
         for (const auto& unit : myNPCList) {
-            if (unit->npcType == 3) ++captives;
+            if (unit->npcType == FighterKind::kCaptive) ++captives;
         }
         for (int i = 0; i < captives && topLayer; ++i)
             topLayer->addHelpNum(engine::Vec2(winSize.width / 2, winSize.height / 2));
@@ -248,31 +185,11 @@ void UI_Copy::endOfWaves() {
     }
 }
 
-void UI_Copy::runGoods(float dt) {
-    if (fightSX) fightSX->checkGoods(dt);
-    const SXGoodsList goods = sxGoodsList;
-    for (const auto& item : goods) {
-        if (!item->checkGoods(dt)) eraseFrom(sxGoodsList, item);
-    }
-}
-
-void UI_Copy::runDragLine() {
-    FightNPC* unit = fightLine ? fightLine->lineNPC.get() : nullptr;
-    if (!unit) return;
-    if (unit->dealState != 0) {
-        fightLine->closeLine();
-        hiddenTouchTS(0);
-        return;
-    }
-    fightLine->updatePoint(touchPoint);
-    checkTouchTS(touchPoint);
-}
-
 // ---- the end
 
 void UI_Copy::fightOver(bool win) {
-    if (gameState == 3) return;
-    updateGameState(3);
+    if (gameState == BattleState::kOver) return;
+    updateGameState(BattleState::kOver);
     isWin = win;
     fightEndFrame = engine::Director::getInstance()->getTotalFrames();
     // Slow motion ends with the battle.
@@ -282,16 +199,16 @@ void UI_Copy::fightOver(bool win) {
 
 void UI_Copy::updateGameState(int state) {
     gameState = state;
-    if (state != 3) return;
+    if (state != BattleState::kOver) return;
     for (Units* list : {&myNPCList, &enNPCList}) {
         const Units units = *list;
         for (const auto& unit : units) {
-            if (unit->dealState != 0) continue;
+            if (unit->dealState != FighterLife::kAlive) continue;
             if (unit->isJump) {
                 unit->isJump = false;
                 unit->stopAllActions();
             }
-            unit->setNPCArmatureID(2, 0);
+            unit->setNPCArmatureID(FighterMove::kIdle, 0);
         }
     }
     removeUserActionDH();
@@ -319,7 +236,7 @@ void UI_Copy::psNode(bool resume) {
 // ---- battle speed
 
 void UI_Copy::setGameToJSScale(int ms) {
-    if (gameState == 3) return;
+    if (gameState == BattleState::kOver) return;
     skillPause.setGameToJSScale(ms);
 }
 
@@ -336,77 +253,37 @@ void UI_Copy::enemyNPCThread(float dt) {
         bonusTime = std::max(0.0f, bonusTime - static_cast<float>(ms));
         updateBonusTime();
     }
-    const size_t waves = ckpList.size();
-    int lastWave = -1;
-    long lastTime = 0;
-    for (size_t i = 0; i < waves; ++i) {
-        CK_P_INFO& wave = ckpList[i];
-        if (wave.state == 2) continue;
-        if (wave.state == 0) {
-            if (i != 0 && !checkCKPIn(wave.sp_num)) break;
-            wave.state = 1;
-            wave.e_time = 0;
+    FightStageRules::WaveSteps steps;
+    steps.mayStart = [this](int spNum) { return checkCKPIn(spNum); };
+    steps.ruleStarts = [this](CK_P_NPC& rule, bool last) {
+        if (last) isLastRule = true;
+        if (rule.type == 1 && !isBonusTime) {
+            bonusRule = &rule;
+            bonusTimeBegin(rule.em_interval);
         }
-        lastWave = static_cast<int>(i);
-        wave.e_time += ms;
-        lastTime = wave.e_time;
-        size_t spent = 0;
-        const size_t rules = wave.rules.size();
-        for (size_t k = 0; k < rules; ++k) {
-            CK_P_NPC& rule = wave.rules[k];
-            if (rule.state == 2) {
-                ++spent;
-                continue;
-            }
-            if (rule.em_time > wave.e_time) continue;
-            if (rule.state == 0) {
-                if (!isLastRule && k + 1 >= rules && i + 1 >= waves) isLastRule = true;
-                rule.state = 1;
-                if (rule.type == 1 && !isBonusTime) {
-                    bonusRule = &rule;
-                    bonusTimeBegin(rule.em_interval);
-                }
-            }
-            if (rule.type == 1) {
-                rule.d_time += ms;
-                if (rule.d_time >= rule.em_interval) {
-                    rule.d_time = 0;
-                    rule.state = 2;
-                    if (isBonusTime) {
-                        bonusRule = nullptr;
-                        bonusTimeEnd();
-                    }
-                }
-                continue;
-            }
-            if (rule.out_num > 0 && rule.d_time < rule.em_interval) {
-                rule.d_time += ms;
-                continue;
-            }
-            fireRule(rule);
-            rule.out_num += 1;
-            rule.d_time = 0;
-            if (rule.out_num >= rule.num) rule.state = 2;
-        }
-        if (spent >= rules) wave.state = 2;
-    }
+    };
+    steps.timerEnds = [this](CK_P_NPC&) {
+        if (!isBonusTime) return;
+        bonusRule = nullptr;
+        bonusTimeEnd();
+    };
+    steps.fire = [this](CK_P_NPC& rule) { fireRule(rule); };
+    FightStageRules::WaveFrame frame = FightStageRules::runWaves(ckpList, ms, steps);
     // Over only when every wave is spent: an earlier wave still owing rules
     // keeps the driver going.
     isCKPOver = std::all_of(ckpList.begin(), ckpList.end(), [](const CK_P_INFO& w) { return w.state == 2; });
-    if (lastWave >= 0 && topLayer) topLayer->updateTsPosx(lastWave, lastTime);
+    if (frame.lastWave >= 0 && topLayer) topLayer->updateTsPosx(frame.lastWave, frame.lastTime);
 }
 
 void UI_Copy::fireRule(CK_P_NPC& rule) {
+    if (FightStageRules::isImmortalRule(rule.type)) {
+        if (fightSX) fightSX->showShenXian(rule.type);
+        return;
+    }
     switch (rule.type) {
     case 0:
     case 3:
     case 5: setEnemyNPC(rule); return;
-    case 2:
-    case 10:
-    case 11:
-    case 12:
-        if (fightSX) fightSX->showShenXian(rule.type);
-        return;
     case 4:
         if (!lastOneArm) return;
         Tool::playBackGroundMusic("fightBG_J");
@@ -434,13 +311,13 @@ void UI_Copy::setEnemyNPC(CK_P_NPC& rule) {
         FightSite* fightSite = getFightSite(site);
         if (!fightSite) return;
         FightNPC* unit = FightNPC::createFightNPC(
-            rule.info, -1, engine::Vec2(winSize.width / 2 - 568.0f, fightSite->standPoint.y), 4);
+            rule.info, -1, engine::Vec2(winSize.width / 2 - 568.0f, fightSite->standPoint.y), FighterKind::kAssist);
         if (!unit) return;
         unit->isInFight = false;
         unit->orderId = site;
-        unit->npcState = 16;
+        unit->npcState = FighterState::kRushIn;
         unit->setOpa(0);
-        unit->setNPCArmatureID(1, 0);
+        unit->setNPCArmatureID(FighterMove::kDash, 0);
         fightLayer->addChild(unit);
         myNPCList.emplace_back(unit);
         return;
@@ -462,18 +339,8 @@ void UI_Copy::setEnemyNPC(CK_P_NPC& rule) {
         const engine::Vec2 out = field.outPoint(lane);
         FightNPC* unit = nullptr;
         if (rule.type == 5) {
-            unit = FightNPC::createFightNPC(
-                rule.info, lane,
-                engine::Vec2(static_cast<float>(static_cast<int>(winSize.width + rule.em_interval)), out.y + 240.0f), 7);
+            unit = BattleScreenSteps::makeAmbusher(*this, rule, lane, out);
             if (!unit) continue;
-            unit->isInFight = true;
-            unit->movePoint = engine::Vec2(winSize.width / 2 + rule.em_interval, out.y);
-            unit->orderId = 0;
-            unit->isJump = true;
-            unit->nq = rule.init_nq;
-            unit->bsAtkMultiple = rule.bs_rate;
-            unit->checkChangeDirection(unit->movePoint);
-            unit->setNPCArmatureID(20, 0);
         } else {
             unit = FightNPC::createFightNPC(rule.info, lane, out, -1);
             if (!unit) continue;

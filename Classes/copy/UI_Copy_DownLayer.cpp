@@ -41,7 +41,8 @@ void UI_Copy_DownLayer::initPlayer() {
     const CampaignField::Units units = UI_Copy::getMyNPC();
     for (int rtype : {1, 2, 0}) {
         for (const auto& u : units) {
-            if ((u->npcType == 1 || u->npcType == 4) && u->npcInfo.npc && u->npcInfo.npc->rtype == rtype)
+            if ((u->npcType == FighterKind::kHero || u->npcType == FighterKind::kAssist) && u->npcInfo.npc &&
+                u->npcInfo.npc->rtype == rtype)
                 heroes.push_back(u.get());
         }
     }

@@ -72,7 +72,7 @@ bool standingCave(const UI_Copy& screen) {
 int aliveHeroes(const UI_Copy& screen) {
     int alive = 0;
     for (const auto& unit : screen.myNPCList)
-        if (unit->npcType == 1 && unit->dealState == 0) ++alive;
+        if (unit->npcType == FighterKind::kHero && unit->dealState == FighterLife::kAlive) ++alive;
     return alive;
 }
 

@@ -246,7 +246,7 @@ void UI_Copy_TopLayer::touchPause(engine::Ref*) {
     UI_Copy* screen = UI_Copy::getInstance();
     if (!screen || screen->getChildByTag(UI_Copy::kPauseTag)) return;
     // Once the battle is over its result is on its way: nothing to pause.
-    if (screen->getGameState() == 3) return;
+    if (screen->getGameState() == BattleState::kOver) return;
     Tool::playSoundEffect("a_TouchButton");
     // The battle stops; the rest of the scene (the curtain) runs on.
     screen->freezeBattle();

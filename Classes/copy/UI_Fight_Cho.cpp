@@ -245,7 +245,7 @@ void UI_Fight_Cho::onExit() {
 bool UI_Fight_Cho::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // Only before the fight: a battle started without the pick leaves it idle.
     UI_Copy* screen = copy();
-    if (!isTouchEnable || !screen || screen->gameState != 0) return false;
+    if (!isTouchEnable || !screen || screen->gameState != BattleState::kBefore) return false;
     const engine::Vec2 at = touch->getLocation();
     if (unlockArm && userSetting.u_in_f_n == 0 && inNumSprite &&
         inNumSprite->getBoundingBox().containsPoint(convertToNodeSpace(at))) {
@@ -280,7 +280,7 @@ void UI_Fight_Cho::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!s || !isTouchEnable) return;
     // Only the player's own heroes come off the field.
     FightNPC* unit = UI_Copy::checkTouchNPC(s->myNPCList, UI_Copy::getTouchRect(touch->getLocation()),
-                                            [](const FightNPC* u) { return u->npcType == 1; });
+                                            [](const FightNPC* u) { return u->npcType == FighterKind::kHero; });
     if (!unit) return;
     Tool::playSoundEffect("f_NpcInFight");
     removeNPCInfo(unit, unit->npcInfo.id);
@@ -348,8 +348,9 @@ UI_Help* UI_Fight_Cho::helpLayer() {
 int UI_Fight_Cho::heroCount() const {
     UI_Copy* s = copy();
     if (!s) return 0;
-    return static_cast<int>(std::count_if(s->myNPCList.begin(), s->myNPCList.end(),
-                                          [](const engine::RefPtr<FightNPC>& u) { return u->npcType == 1; }));
+    return static_cast<int>(
+        std::count_if(s->myNPCList.begin(), s->myNPCList.end(),
+                      [](const engine::RefPtr<FightNPC>& u) { return u->npcType == FighterKind::kHero; }));
 }
 
 int UI_Fight_Cho::heroCap() const {
@@ -391,7 +392,7 @@ bool UI_Fight_Cho::touchIdx(int index) {
     bool result = false;
     FightNPC* fielded = nullptr;
     for (const auto& u : s->myNPCList) {
-        if (u->npcType == 1 && u->npcInfo.id == hero.id) fielded = u.get();
+        if (u->npcType == FighterKind::kHero && u->npcInfo.id == hero.id) fielded = u.get();
     }
     if (fielded) {
         Tool::playSoundEffect("f_NpcInFight");
@@ -552,7 +553,7 @@ void UI_Fight_Cho::touchBeginFight(engine::Ref*) {
     if (!s || !isTouchEnable) return;
     Tool::playSoundEffect("a_TouchButton");
     isTouchEnable = false;
-    s->gameState = 2;
+    s->gameState = BattleState::kStarting;
     const engine::Vec2 out(npcBg->getContentSize().width, 0);
     for (engine::Layer* panel : {npcLayer, tsLayer}) {
         if (!panel) continue;
@@ -597,7 +598,7 @@ void UI_Fight_Cho::callFunRemove(float) {
     if (isNPCChange) {
         std::vector<PickRules::Seat> seats;
         for (const auto& u : s->myNPCList) {
-            if (u->npcType == 1) seats.push_back({u->npcInfo.id, u->siteId});
+            if (u->npcType == FighterKind::kHero) seats.push_back({u->npcInfo.id, u->siteId});
         }
         userSetting.f_n_list = PickRules::writeFormation(seats);
         if (!Game_Unpack::tbUserSetting()) PLOG_W(kTag, "the formation was not saved");

@@ -6,8 +6,8 @@
 // bar, saves the formation when the team changed and hands over to
 // UI_Copy::readyFight.
 //
-// While the pick hands over, the screen's gameState is 2: a value nothing
-// compares with, so touches on the field stay refused until the fight.
+// While the pick hands over, the screen's state is BattleState::kStarting,
+// so touches on the field stay refused until the fight.
 #include <map>
 #include <string>
 #include <vector>

@@ -39,7 +39,7 @@ FightNPC* unitOf(int npcId) {
 void UI_Fight_Cho::npcFetters() {
     std::vector<int> fielded;
     for (const auto& u : UI_Copy::getMyNPC()) {
-        if (u->npcType == 1) fielded.push_back(u->npcInfo.id);
+        if (u->npcType == FighterKind::kHero) fielded.push_back(u->npcInfo.id);
     }
     fettersList = PickRules::activeBonds(npcFetterList, fielded);
 }

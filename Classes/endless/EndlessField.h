@@ -4,8 +4,8 @@
 // used only by the endless fighter and the endless furniture: the caves by
 // lane (never hit), the top bar that counts the kill scores, the bottom
 // bar's rebuild and the immortal's boons on the field. The screen (UI_WJ)
-// implements it and is the current field from its construction until its
-// destructor (cleared only while it still is the current one).
+// implements it and is the current field (BattleField::current) from its
+// construction until its destructor.
 #include <vector>
 
 #include "engine/RefPtr.h"
@@ -18,11 +18,6 @@ class UI_WJ_TopLayer;
 class EndlessField : public BattleField<FightNPC_WJ> {
 public:
     using SXGoodsList = std::vector<engine::RefPtr<FightSXGoods_WJ>>;
-
-    // The field of the endless screen built last, or null.
-    static EndlessField* current();
-
-    ~EndlessField() override;
 
     // ---- the endless extras
     // The caves by lane 0..2; null for a lane without one.
@@ -37,7 +32,4 @@ public:
 
 protected:
     EndlessField() = default;
-    // The screen's construction and destruction.
-    static void setCurrent(EndlessField* field);
-    static void clearCurrentIf(const EndlessField* field);
 };

@@ -3,7 +3,7 @@
 #include "data/IntRange.h"
 
 float EndlessFighterRules::critBase(int kind, int rtype) {
-    const bool enemy = kind == 0;
+    const bool enemy = kind == FighterKind::kEnemy;
     switch (rtype) {
     case 0: return 0.03f;
     case 1: return enemy ? 0.05f : 0.08f;

@@ -11,7 +11,6 @@ namespace EndlessRunRules {
 
 namespace {
 
-constexpr float kLeavePerPoint = 4.6363635f;  // 255 / 55
 constexpr size_t kOpeningPhases = 3;
 constexpr size_t kAllPhases = 4;
 
@@ -112,18 +111,6 @@ std::vector<CK_P_INFO> phasesOfText(const std::string& text, const std::vector<C
         }
     }
     return phases;
-}
-
-int enteringOpacity(float x, float maxX, float caveX) {
-    if (x <= maxX) return 255;
-    const float span = caveX - maxX;
-    if (span <= 0.0f) return 0;
-    return std::max(0, static_cast<int>(255.0f - (x - maxX) * 255.0f / span));
-}
-
-int leavingOpacity(float x, float minX) {
-    if (x >= minX) return 255;
-    return static_cast<int>(255.0f - (minX - x) * kLeavePerPoint);
 }
 
 } // namespace EndlessRunRules

@@ -1,9 +1,8 @@
 #pragma once
 // Rules of an endless run that need no node: the enemy level by fight
 // number, the rating of a fight and its score bonus, the score a fight adds
-// to the run, the draw of a fight's phases from the pool of endless waves,
-// the phase list as it is stored and read back, and the opacity of a unit
-// walking into or out of the field.
+// to the run, the draw of a fight's phases from the pool of endless waves
+// and the phase list as it is stored and read back.
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,11 +43,5 @@ std::vector<CK_P_INFO> drawPhases(const std::vector<CK_P_INFO>& pool, const Draw
 std::string phaseListText(const std::vector<CK_P_INFO>& phases);
 // The pool waves of a stored list, in its order; unknown ids are skipped.
 std::vector<CK_P_INFO> phasesOfText(const std::string& text, const std::vector<CK_P_INFO>& pool);
-
-// A unit walking in from the cave at caveX: opaque from the field's right
-// edge maxX on.
-int enteringOpacity(float x, float maxX, float caveX);
-// A unit leaving over the field's left edge minX: gone 55 points past it.
-int leavingOpacity(float x, float minX);
 
 } // namespace EndlessRunRules

@@ -40,6 +40,7 @@
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_Result.h"
 #include "endless/UI_WJ_TopLayer.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/FightGeometry.h"
 #include "fight/FightSkillPause.ipp"
 #include "fight/FightStageRules.h"
@@ -62,7 +63,6 @@ ZAMO_RESET_TO_START(instance);
 EndlessField::Units noUnits;
 ZAMO_RESET_WITH(noUnits, [] { noUnits.clear(); });
 
-constexpr float kFadeOutPerPx = 4.6363635f;  // 255 / 55
 constexpr float kBarsIn = 1.5f;
 
 template <size_t N>
@@ -138,9 +138,10 @@ std::string UI_WJ::describe() const {
 // ---- construction
 
 UI_WJ::UI_WJ()
-    : skillPause(pauseScreen()), resources_{listOf(init_UI_WJ_Plist), listOf(init_UI_WJ_XML),
-                                            listOf(init_UI_WJ_AN_XML), listOf(init_UI_WJ_MUSIC_BG),
-                                            listOf(init_UI_WJ_MUSIC_EFF)} {
+    : touchOrders(touchScreen()),
+      skillPause(pauseScreen()),
+      resources_{listOf(init_UI_WJ_Plist), listOf(init_UI_WJ_XML), listOf(init_UI_WJ_AN_XML),
+                 listOf(init_UI_WJ_MUSIC_BG), listOf(init_UI_WJ_MUSIC_EFF)} {
     winSize = engine::Director::getInstance()->getWinSize();
     Tool::setArrayLanguage(resources_.plists.data(), static_cast<int>(resources_.plists.size()));
     Tool::setArrayLanguage(resources_.xmls.data(), static_cast<int>(resources_.xmls.size()));
@@ -149,22 +150,8 @@ UI_WJ::UI_WJ()
 }
 
 UI_WJ::SkillPause::Screen UI_WJ::pauseScreen() {
-    SkillPause::Screen screen;
-    screen.field = this;
-    screen.pause = &UI_Fight_Pause_WJ::pause;
-    screen.resume = &UI_Fight_Pause_WJ::resume;
-    // Each cave's seal, then its cave animation, darken with the field.
-    screen.alsoDark = [this] {
-        std::vector<engine::Node*> nodes;
-        for (auto& entry : doorMap) {
-            FightDoor_WJ* door = entry.second;
-            if (door->fyArmature) nodes.push_back(door->fyArmature.get());
-            if (door->psArmature) nodes.push_back(door->psArmature);
-        }
-        return nodes;
-    };
-    screen.dropUserActions = [this] { removeUserActionDH(); };
-    return screen;
+    return {this, &UI_Fight_Pause_WJ::pause, &UI_Fight_Pause_WJ::resume,
+            [this] { return SkillPause::caveAnimations(doorMap); }, [this] { removeUserActionDH(); }};
 }
 
 bool UI_WJ::init() {
@@ -176,23 +163,15 @@ bool UI_WJ::init() {
             curlHttp, [this](int event, const NetPayload& data) { autoNetThreadCallBack(event, data); });
         if (worker) addChild(worker, kWorkerZ);
     }
-    mapLayer = engine::Layer::create();
-    fightLayer = engine::Layer::create();
-    otherLayer = engine::Layer::create();
-    uiLayer = engine::Layer::create();
-    addChild(mapLayer, 0);
-    addChild(fightLayer, 1);
-    addChild(otherLayer, 2);
-    addChild(uiLayer, 3);
-    dragging = false;
+    BattleScreenSteps::addLayers(this, mapLayer, fightLayer, otherLayer, uiLayer);
+    touchOrders.release();
     skillPause.scaleFlag = FightStageRules::kScaleStart;
-    selSite = -1;
     allCKPOut = isWin = false;
     initModeCurtain();
     proLvlCap = Game_Unpack::getUserFightMaxProLvl();
     initMyNPCList();
     initWavePool();
-    gameState = 0;
+    gameState = BattleState::kBefore;
     initMapLayer();
     initFightLayer();
     initOtherLayer();
@@ -412,20 +391,7 @@ void UI_WJ::removeUserActionDH() {
         marker->removeNode();
     }
     for (auto& entry : siteMap) entry.second->hidden();
-    dragging = false;
-}
-
-void UI_WJ::tearDownUnits() {
-    for (const auto& shot : longRangeList) shot->endQuietly();
-    longRangeList.clear();
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        const Units units = *list;
-        for (const auto& unit : units) unit->removeNPCInfo(true, true);
-    }
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        for (const auto& unit : *list) unit->leaveField();
-        list->clear();
-    }
+    touchOrders.dragging = false;
 }
 
 void UI_WJ::removeGameData() {
@@ -442,7 +408,7 @@ void UI_WJ::removeGameData() {
         entry.second->releaseWalker();
         entry.second->hidden();
     }
-    tearDownUnits();
+    BattleScreenSteps::tearDownUnits(*this);
     // A boon still falling goes too: it would land on the next fight's
     // field where nobody may take it.
     for (const auto& goods : sxGoodsList) {
@@ -485,7 +451,7 @@ void UI_WJ::editInFightThread(float dt) {
     for (const auto& unit : heroes) {
         unit->doEditSite(dt);
         const float x = unit->getPositionX();
-        unit->setOpa(x >= left ? 255 : std::max(0, static_cast<int>(255.0f - (left - x) * kFadeOutPerPx)));
+        unit->setOpa(std::max(0, FightStageRules::leavingOpacity(x, left)));
         if (unit->npcState == FighterState::kSeek) ++standing;
     }
     if (standing < heroes.size()) return;
@@ -522,7 +488,8 @@ void UI_WJ::autoNetThreadCallBack(int event, const NetPayload&) {
 bool UI_WJ::backgroundPause() {
     UI_WJ* screen = instance.get();
     if (!screen) return false;
-    if (screen->gameState != 1 || screen->getChildByTag(kPauseTag) || !screen->topLayer) return true;
+    if (screen->gameState != BattleState::kFighting || screen->getChildByTag(kPauseTag) || !screen->topLayer)
+        return true;
     screen->topLayer->pauseNoAnim = 1;
     screen->topLayer->touchPause(nullptr);
     return true;

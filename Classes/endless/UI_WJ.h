@@ -32,6 +32,7 @@
 #include "endless/ModeOutcome.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
+#include "fight/WaveTouchOrders.h"
 #include "tool/ResourceLists.h"
 
 namespace engine {
@@ -63,11 +64,6 @@ public:
     static constexpr int kPauseTag = 12776;
     static constexpr int kPauseZ = 300000;
     static constexpr float kOverDelay = 0.8f;
-    // What lies under the finger (checkTouch): 1 enemy, 2 hero, 3 site, 5 goods.
-    static constexpr int kTouchEnemy = 1;
-    static constexpr int kTouchHero = 2;
-    static constexpr int kTouchSite = 3;
-    static constexpr int kTouchGoods = 5;
 
     static const char* const init_UI_WJ_Plist[7];
     static const char* const init_UI_WJ_XML[28];
@@ -137,18 +133,20 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
-    static engine::Rect getTouchRect(const engine::Vec2& point);
-    static FightNPC_WJ* checkTouchNPC(const Units& units, const engine::Rect& rect);
-    FightSXGoods_WJ* checkFightShenXianGoods(const engine::Rect& rect) const;
-    FightSite_WJ* checkFightSite(const engine::Vec2& point) const;
-    // At most one entry: kind 0 and no node when nothing is there.
-    struct TouchHit {
-        int kind = 0;
-        engine::Node* node = nullptr;
+    // The endless column of the wave screens' touch orders: heroes take
+    // orders, and nothing more (the caves take none).
+    struct TouchColumn {
+        using Screen = UI_WJ;
+        using Line = FightLine_WJ;
+        using TouchMarker = FightTouchTS_WJ;
+        static bool takesOrders(int kind) { return kind == FighterKind::kHero; }
+        static constexpr bool kCaves = false;
+        static constexpr bool kDropSteps = false;
     };
-    TouchHit checkTouch(const engine::Vec2& point);
-    void hiddenTouchTS(int keep);
-    void checkTouchTS(const engine::Vec2& point);
+    using TouchOrders = WaveTouchOrders<FightNPC_WJ, TouchColumn>;
+    using TouchHit = TouchOrders::TouchHit;
+    // The touch orders with the drag's state (dragging, dragPoint, selSite).
+    TouchOrders touchOrders;
 
     // ---- the skill pause, time scale, shake and walk-in
     using SkillPause = FightSkillPause<FightNPC_WJ, EndlessSkillColumn>;
@@ -195,8 +193,6 @@ public:
     engine::Armature* heroInArmature() const override { return nInArm; }
 
     // ---- members (the names the endless rules use)
-    bool dragging = false;
-    engine::Vec2 dragPoint;
     float warnLineX = 0.0f;
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
     std::map<std::string, int> armResMap;
@@ -211,7 +207,7 @@ public:
     int startFen = 0;
     int startPm = 0;
     int pjType = 0;
-    int gameState = 0;
+    int gameState = BattleState::kBefore;
     engine::Size winSize;
     FightLine_WJ* fightLine = nullptr;  // child of mapLayer
     Units enNPCList;
@@ -235,7 +231,6 @@ public:
     FightTS_WJ* tsGoods = nullptr;
     FightTouchTS_WJ* touchTS = nullptr;     // child of mapLayer
     engine::Sprite* emWarn = nullptr;       // child of uiLayer
-    int selSite = -1;
     engine::Sprite* mapFront = nullptr;     // child of mapLayer
     engine::Sprite* blackMask = nullptr;    // child of mapLayer
     engine::Layer* fightLayer = nullptr;
@@ -254,22 +249,18 @@ private:
     friend class engine::FactoryAccess;
     UI_WJ();
 
+    // What the skill pause and the touch orders are lent of the screen.
     SkillPause::Screen pauseScreen();
+    TouchOrders::Screen touchScreen();
     void initWavePool();
     void initModeCurtain();
     void prepareRule(CK_P_NPC& rule, const CK_INFO* stage, const USER_CK_INFO* userStage, int level);
     void fireRule(CK_P_NPC& rule);
     // The frame driver's steps.
     void runFighting(float dt);
-    void runCasters(float dt);
     void runPlayerUnits(float dt);
     void runEnemyUnits(float dt);
-    void runShots(float dt);
-    void runGoods(float dt);
-    void runDragLine();
-    void runFightNumbers(float dt);
     void runMarkers(float dt);
-    void fadeCaptive(FightNPC_WJ* unit);
     // The fight's result (ModeOutcome): decided and kept at its end; false
     // when it was not kept.
     bool keepOutcome();
@@ -283,11 +274,6 @@ private:
     void showResult(const MODE_OUTCOME_INFO& applied);
     // Touch handling's steps.
     bool touchButtons(const engine::Vec2& at);
-    void dropOrder(FightNPC_WJ* dragged, const TouchHit& hit);
-    void tapOrder(FightNPC_WJ* selected, const TouchHit& hit);
-    void swapHeroes(FightNPC_WJ* dragged, FightNPC_WJ* other);
-    void orderToGoods(FightNPC_WJ* unit, FightSXGoods_WJ* goods);
-    void tearDownUnits();
     // Takes a finger off the list of the running fight's; false when it was
     // not put down in this fight.
     bool takeFightTouch(int id);
@@ -304,3 +290,4 @@ private:
 };
 
 extern template class FightSkillPause<FightNPC_WJ, EndlessSkillColumn>;
+extern template class WaveTouchOrders<FightNPC_WJ, UI_WJ::TouchColumn>;

@@ -37,23 +37,18 @@
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_Result.h"
 #include "endless/UI_WJ_TopLayer.h"
+#include "fight/BattleScreenSteps.h"
+#include "fight/FightGeometry.h"
 #include "fight/FightRandom.h"
 #include "fight/FightStageRules.h"
 #include "net/CurlHttp.h"
 #include "net/NetActTable.h"
-#include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
 
 namespace {
 
 const char* kTag = "UI_WJ";
-constexpr float kDefeatMargin = 50.0f;
 constexpr float kBarsOut = 0.5f;
-
-template <class List, class Item>
-void eraseFrom(List& list, const Item& item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 } // namespace
 
@@ -64,7 +59,7 @@ std::string UI_WJ::getPJStr(int rating) { return EndlessRunRules::ratingLetter(r
 // ---- the start
 
 void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, const std::string&) {
-    if (gameState == 1) return;
+    if (gameState == BattleState::kFighting) return;
     if (event == engine::MovementEventType::LOOP_COMPLETE) {
         // A banner that loops is taken as ended at its first loop.
         PLOG_W(kTag, "the start banner loops; the fight begins");
@@ -72,7 +67,7 @@ void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, c
     } else if (event != engine::MovementEventType::COMPLETE) {
         return;
     }
-    gameState = 1;
+    gameState = BattleState::kFighting;
     fightTouches_.clear();  // fingers of an earlier fight act no more
     const bool fast = topLayer && topLayer->speedOnBtn && topLayer->speedOnBtn->isVisible();
     skillPause.updateGameScaleTime(fast ? FightStageRules::kFastOn : FightStageRules::kFastOff);
@@ -92,18 +87,18 @@ void UI_WJ::fight(engine::Armature* armature, engine::MovementEventType event, c
 
 void UI_WJ::mainThread(float dt) {
     skillPause.countSlowMotion(dt);
-    if (gameState == 3) {
-        runShots(dt);
-        runFightNumbers(dt);
+    if (gameState == BattleState::kOver) {
+        BattleScreenSteps::runShots(*this, dt);
+        BattleScreenSteps::runFightNumbers(numBatch, dt);
         if (touchTS) touchTS->checkFollow(dt);
         if (report_.givenUp(curlHttp)) leaveFinishedField();
     } else if (!skillPause.jnNPCMap.empty()) {
-        runCasters(dt);
-        runFightNumbers(dt);
+        skillPause.runCasters(dt);
+        BattleScreenSteps::runFightNumbers(numBatch, dt);
         runMarkers(dt);
     } else {
         runFighting(dt);
-        runFightNumbers(dt);
+        BattleScreenSteps::runFightNumbers(numBatch, dt);
         runMarkers(dt);
     }
     if (topLayer) topLayer->updateFenThread(dt);
@@ -114,127 +109,34 @@ void UI_WJ::runFighting(float dt) {
     runPlayerUnits(dt);
     if (myNPCList.empty()) fightOver(false);
     else runEnemyUnits(dt);
-    runShots(dt);
-    runGoods(dt);
-    runDragLine();
-}
-
-// In the order the skills started; a caster whose skill another's hit ended
-// is skipped from then on.
-void UI_WJ::runCasters(float dt) {
-    const int ms = static_cast<int>(dt * 1000.0f);
-    const Units casters = skillPause.jnNPCMap;
-    for (const auto& unit : casters) {
-        if (!isInJNNPCMap(unit.get())) continue;
-        unit->checkRedTime(ms);
-        unit->doBSAct(ms);
-    }
+    BattleScreenSteps::runShots(*this, dt);
+    BattleScreenSteps::runGoods(fightSX, sxGoodsList, dt);
+    touchOrders.followDrag();
 }
 
 void UI_WJ::runPlayerUnits(float dt) {
-    const Units units = myNPCList;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(myNPCList, unit);
-            continue;
-        }
-        if (unit->isJump) unit->setNPCZOrder(static_cast<int>((winSize.height - unit->getPositionY()) * 10.0f));
-        if (unit->npcType == FighterKind::kCaptive) fadeCaptive(unit.get());
-    }
-}
-
-// A captive fades in between the cave and the field and out past the field's
-// left edge, where it is safe: nobody keeps it as a target then.
-void UI_WJ::fadeCaptive(FightNPC_WJ* unit) {
-    const float x = unit->getPositionX();
-    const float caveX = winSize.width / 2 + fNPCPosx;
-    if (!unit->isInFight) {
-        if (x <= fightRect.getMaxX()) {
-            unit->setOpa(255);
-            unit->isInFight = true;
-        } else {
-            unit->setOpa(EndlessRunRules::enteringOpacity(x, fightRect.getMaxX(), caveX));
-        }
-        return;
-    }
-    if (x >= fightRect.getMinX()) return;
-    const int opacity = EndlessRunRules::leavingOpacity(x, fightRect.getMinX());
-    if (opacity >= 1) {
-        unit->setOpa(opacity);
-        return;
-    }
-    engine::RefPtr<FightNPC_WJ> keep(unit);
-    unit->removeNPCInfo(true, false);
-    unit->leaveField();
-    eraseFrom(myNPCList, keep);
+    BattleScreenSteps::runUnits(myNPCList, dt, [this](FightNPC_WJ* unit) {
+        if (unit->isJump) unit->setNPCZOrder(FightGeometry::groundZ(winSize.height, unit->getPositionY()));
+        if (unit->npcType == FighterKind::kCaptive)
+            BattleScreenSteps::fadeCaptive(*this, unit, [] {}, [](FightNPC_WJ*) {});
+    });
 }
 
 void UI_WJ::runEnemyUnits(float dt) {
-    const Units units = enNPCList;
-    const float maxX = fightRect.getMaxX();
-    const float caveX = winSize.width / 2 + fNPCPosx;
     bool warn = false;
     bool lose = false;
-    for (const auto& unit : units) {
-        if (!unit->doAct(dt)) {
-            eraseFrom(enNPCList, unit);
-            continue;
-        }
+    BattleScreenSteps::runUnits(enNPCList, dt, [&](FightNPC_WJ* unit) {
         const float x = unit->getPositionX();
-        if (!unit->isInFight) {
-            if (x <= maxX) {
-                unit->setOpa(255);
-                unit->isInFight = true;
-            } else {
-                unit->setOpa(EndlessRunRules::enteringOpacity(x, maxX, caveX));
-            }
-        }
+        if (!unit->isInFight) BattleScreenSteps::walkIn(*this, unit);
         warn = warn || x <= warnLineX;
-        lose = lose || x <= fightRect.getMinX() - kDefeatMargin;
-    }
+        lose = lose || FightStageRules::crossedTheLine(x, fightRect.getMinX());
+    });
     if (emWarn) {
         if (warn && !emWarn->isVisible()) beginEMTS();
         else if (!warn && emWarn->isVisible()) stopEMTS();
     }
     if (lose) fightOver(false);
     else if (enNPCList.empty() && allCKPOut) fightOver(true);
-}
-
-void UI_WJ::runShots(float dt) {
-    const Projectiles flying = longRangeList;
-    for (const auto& shot : flying) {
-        if (shot->isRemove) eraseFrom(longRangeList, shot);
-        else shot->doAct(dt);
-    }
-}
-
-void UI_WJ::runGoods(float dt) {
-    if (fightSX) fightSX->checkGoods(dt);
-    const SXGoodsList goods = sxGoodsList;
-    for (const auto& item : goods) {
-        if (!item->checkGoods(dt)) eraseFrom(sxGoodsList, item);
-    }
-}
-
-void UI_WJ::runDragLine() {
-    FightNPC_WJ* hero = fightLine ? fightLine->lineNPC.get() : nullptr;
-    if (!hero) return;
-    if (!FightNPC_WJ::checkLive(hero)) {
-        fightLine->closeLine();
-        hiddenTouchTS(0);
-        return;
-    }
-    fightLine->updatePoint(dragPoint);
-    checkTouchTS(dragPoint);
-}
-
-void UI_WJ::runFightNumbers(float dt) {
-    if (!numBatch) return;
-    const std::vector<engine::Node*> children = numBatch->getChildren();
-    const std::vector<engine::RefPtr<engine::Node>> numbers(children.begin(), children.end());
-    for (const auto& node : numbers) {
-        if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
-    }
 }
 
 void UI_WJ::runMarkers(float dt) {
@@ -266,8 +168,8 @@ void UI_WJ::stopEMTS() {
 // ---- the end
 
 void UI_WJ::fightOver(bool win) {
-    if (gameState == 3) return;
-    gameState = 3;
+    if (gameState == BattleState::kOver) return;
+    gameState = BattleState::kOver;
     for (Units* list : {&myNPCList, &enNPCList}) {
         const Units units = *list;
         for (const auto& unit : units) {
@@ -352,7 +254,7 @@ void UI_WJ::leaveFinishedField() {
 }
 
 bool UI_WJ::outcomeApplied(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report_.answers(o)) {
+    if (gameState == BattleState::kOver && report_.answers(o)) {
         toNetWJResultCallBack(o);
         return true;
     }
@@ -364,7 +266,7 @@ bool UI_WJ::outcomeApplied(const MODE_OUTCOME_INFO& o) {
 }
 
 void UI_WJ::outcomeNotSaved(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report_.answers(o)) leaveFinishedField();
+    if (gameState == BattleState::kOver && report_.answers(o)) leaveFinishedField();
 }
 
 void UI_WJ::toNetWJResultCallBack(const MODE_OUTCOME_INFO& applied) {

@@ -15,6 +15,7 @@
 #include "endless/UI_WJ.h"
 #include "endless/UI_WJ_Ready.h"
 #include "endless/UI_WJ_TopLayer.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/FightRandom.h"
 #include "fight/FightStageRules.h"
 #include "tool/MakeNumArmature.h"
@@ -23,8 +24,6 @@
 namespace {
 
 const char* kTag = "UI_WJ";
-
-bool isImmortalRule(int type) { return type == 2 || type == 10 || type == 11 || type == 12; }
 
 } // namespace
 
@@ -62,7 +61,7 @@ void UI_WJ::initCKPList() {
         phase.e_time = 0;
         for (CK_P_NPC& rule : phase.rules) {
             rule.state = rule.out_num = rule.d_time = 0;
-            if (rule.type == 1 || rule.type == 4 || isImmortalRule(rule.type)) continue;
+            if (rule.type == 1 || rule.type == 4 || FightStageRules::isImmortalRule(rule.type)) continue;
             NPC_INFO* type = Game_Unpack::getNPCInfo(rule.npcid);
             if (!type) continue;
             FIGHT_NPC_INFO temporary;
@@ -112,57 +111,18 @@ bool UI_WJ::checkCKPIn(int spNum) const {
 
 void UI_WJ::enemyNPCThread(float dt) {
     if (allCKPOut) return;
-    const int ms = static_cast<int>(dt * 1000.0f);
-    int last = -1;
-    long lastTime = 0;
-    for (size_t i = 0; i < ckpList.size(); ++i) {
-        CK_P_INFO& phase = ckpList[i];
-        if (phase.state == 2) continue;
-        if (phase.state == 0) {
-            if (i != 0 && !checkCKPIn(phase.sp_num)) break;
-            phase.state = 1;
-            phase.e_time = 0;
-        }
-        last = static_cast<int>(i);
-        phase.e_time += ms;
-        lastTime = phase.e_time;
-        size_t done = 0;
-        for (CK_P_NPC& rule : phase.rules) {
-            if (rule.state == 2) {
-                ++done;
-                continue;
-            }
-            if (rule.em_time > phase.e_time) continue;
-            if (rule.state == 0) rule.state = 1;
-            if (rule.type == 1) {
-                rule.d_time += ms;
-                if (rule.d_time >= rule.em_interval) {
-                    rule.d_time = 0;
-                    rule.state = 2;
-                }
-                continue;
-            }
-            if (rule.out_num != 0 && rule.d_time < rule.em_interval) {
-                rule.d_time += ms;
-                continue;
-            }
-            fireRule(rule);
-            rule.out_num += 1;
-            rule.d_time = 0;
-            if (rule.out_num >= rule.num) rule.state = 2;
-        }
-        if (done >= phase.rules.size()) {
-            phase.state = 2;
-            if (i + 1 == ckpList.size()) allCKPOut = true;
-        }
-    }
-    if (last >= 0 && topLayer) topLayer->updateTsPosx(last, lastTime);
+    FightStageRules::WaveSteps steps;
+    steps.mayStart = [this](int spNum) { return checkCKPIn(spNum); };
+    steps.fire = [this](CK_P_NPC& rule) { fireRule(rule); };
+    FightStageRules::WaveFrame frame = FightStageRules::runWaves(ckpList, static_cast<int>(dt * 1000.0f), steps);
+    if (frame.lastSpent) allCKPOut = true;
+    if (frame.lastWave >= 0 && topLayer) topLayer->updateTsPosx(frame.lastWave, frame.lastTime);
 }
 
 void UI_WJ::fireRule(CK_P_NPC& rule) {
     if (rule.type == 0 || rule.type == 3 || rule.type == 5) {
         setEnemyNPC(rule);
-    } else if (isImmortalRule(rule.type) && fightSX) {
+    } else if (FightStageRules::isImmortalRule(rule.type) && fightSX) {
         fightSX->showShenXian(rule.type);
     }
 }
@@ -187,17 +147,8 @@ void UI_WJ::setEnemyNPC(CK_P_NPC& rule) {
         const engine::Vec2 out = door->outPoint;
         FightNPC_WJ* unit = nullptr;
         if (rule.type == 5) {
-            const float x = static_cast<float>(static_cast<int>(winSize.width + static_cast<float>(rule.em_interval)));
-            unit = FightNPC_WJ::createFightNPC(rule.info, lane, engine::Vec2(x, out.y + 240.0f), FighterKind::kAmbusher);
+            unit = BattleScreenSteps::makeAmbusher(*this, rule, lane, out);
             if (!unit) continue;
-            unit->isInFight = true;
-            unit->movePoint = engine::Vec2(winSize.width / 2 + static_cast<float>(rule.em_interval), out.y);
-            unit->orderId = 0;
-            unit->isJump = true;
-            unit->nq = rule.init_nq;
-            unit->bsAtkMultiple = rule.bs_rate;
-            unit->checkChangeDirection(unit->movePoint);
-            unit->setNPCArmatureID(FighterMove::kCrouchBegin, 0);
         } else {
             unit = FightNPC_WJ::createFightNPC(rule.info, lane, out, -1);
             if (!unit) continue;

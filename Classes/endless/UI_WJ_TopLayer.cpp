@@ -205,7 +205,7 @@ void UI_WJ_TopLayer::touchPause(engine::Ref*) {
     UI_WJ* screen = UI_WJ::getInstance();
     if (!screen || screen->getChildByTag(UI_WJ::kPauseTag)) return;
     // Only a running fight pauses: once it is over its result is on its way.
-    if (screen->gameState != 1) return;
+    if (screen->gameState != BattleState::kFighting) return;
     Tool::playSoundEffect("a_TouchButton");
     UI_Fight_Pause_WJ::pause(engine::Director::getInstance()->getRunningScene(), true);
     if (UI_Fight_Pause_WJ* panel = UI_Fight_Pause_WJ::createPause()) {

@@ -13,8 +13,10 @@
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
 #include "engine/Size.h"
+#include "engine/StaticInstance.h"
 
 #include "fight/FightUnitIndex.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterTypes.h"
 
 namespace engine {
@@ -27,11 +29,18 @@ template <class Fighter>
 class BattleField {
 public:
     using Types = FighterTypes<Fighter>;
+    using Field = typename Types::Field;
     using Units = std::vector<engine::RefPtr<Fighter>>;
     using Projectiles = std::vector<engine::RefPtr<typename Types::LongRange>>;
     using Site = typename Types::Site;
 
-    virtual ~BattleField() = default;
+    // The field the battle's fighters and furniture are made on: the one
+    // its screen made current last, until that screen goes; null without one.
+    static Field* current() { return static_cast<Field*>(current_.get()); }
+    // Back to none (the process's reset of its globals).
+    static void resetCurrent() { current_.set(nullptr); }
+
+    virtual ~BattleField() { current_.clearIf(this); }
 
     // The player's side and the other side, in the order they came.
     virtual Units& myUnits() = 0;
@@ -53,7 +62,8 @@ public:
     // Null for an index without a site.
     virtual Site* getFightSite(int siteIndex) const = 0;
 
-    // 0 before the fight, 1 fighting, 3 over (nothing deals damage then).
+    // A BattleState: before the fight, fighting, over (nothing deals damage
+    // then).
     virtual int getGameState() const = 0;
     // The batch the floating fight numbers go into; null without one.
     virtual engine::SpriteBatchNode* getNumBatch() const = 0;
@@ -83,8 +93,17 @@ public:
 
 protected:
     BattleField() = default;
+    // The screen makes itself the current field when it is built, and lets
+    // go of it when it goes (only while it still is the current one; the
+    // field's own destruction does too).
+    static void setCurrent(Field* field) { current_.set(field); }
+    static void clearCurrentIf(const Field* field) { current_.clearIf(field); }
 
 private:
+    static engine::StaticInstance<BattleField> current_;
     FightUnitIndex<Fighter> myIndex_;
     FightUnitIndex<Fighter> enemyIndex_;
 };
+
+template <class Fighter>
+engine::StaticInstance<BattleField<Fighter>> BattleField<Fighter>::current_;

@@ -5,8 +5,7 @@
 // hit points and bonus time, coins and premium currency, the boss banner,
 // the stage's enemy level, the bottom bar's rebuild, the tutorial hooks and
 // the immortal's goods. The screen implements it and is the current field
-// from its construction until its destructor (cleared only while it still
-// is the current one).
+// (BattleField::current) from its construction until its destructor.
 #include <vector>
 
 #include "engine/RefPtr.h"
@@ -22,11 +21,6 @@ class Armature;
 class CampaignField : public BattleField<FightNPC> {
 public:
     using SXGoodsList = std::vector<engine::RefPtr<FightSXGoods>>;
-
-    // The field of the battle screen built last, or null.
-    static CampaignField* current();
-
-    ~CampaignField() override;
 
     // ---- the campaign's extras
     // The caves by lane 0..2; null for a lane without one.
@@ -58,7 +52,4 @@ public:
 
 protected:
     CampaignField() = default;
-    // The screen's construction and destruction.
-    static void setCurrent(CampaignField* field);
-    static void clearCurrentIf(const CampaignField* field);
 };

@@ -3,7 +3,7 @@
 #include "fight/FightDamageRules.h"
 
 float CampaignFighterRules::critBase(int kind, int rtype) {
-    const bool enemy = kind == 0;
+    const bool enemy = kind == FighterKind::kEnemy;
     switch (rtype) {
     case 0: return 0.03f;
     case 1: return enemy ? 0.05f : 0.10f;
@@ -13,10 +13,10 @@ float CampaignFighterRules::critBase(int kind, int rtype) {
 }
 
 float CampaignFighterRules::roleFactor(int kind, bool bossOrElite, int rtype) {
-    if (kind == 0 && bossOrElite) {
+    if (kind == FighterKind::kEnemy && bossOrElite) {
         if (rtype == 1) return 1.2f;
         if (rtype == 2) return 1.3f;
-    } else if (kind == 1) {
+    } else if (kind == FighterKind::kHero) {
         if (rtype == 1) return 0.7f;
         if (rtype == 2) return 0.8f;
     }
@@ -32,7 +32,7 @@ FightDamageRules::StrongHit CampaignFighterRules::strongHit(int base, bool victi
 
 float CampaignFighterRules::staggerThreshold(int kind, bool counterShock) {
     if (!counterShock) return 25.0f;
-    return kind == 1 ? 5.0f : 0.0f;
+    return kind == FighterKind::kHero ? 5.0f : 0.0f;
 }
 
 int CampaignFighterRules::rageGift(int apIni, int ap, int source, float apBase, int multiple) {

@@ -6,6 +6,7 @@
 // the hiding one is the one the core calls). The table in FighterCore.h
 // lists every member with the steps that read it.
 #include "fight/FightDamageRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterRules.h"
 
 struct CampaignFighterRules {
@@ -38,7 +39,7 @@ struct CampaignFighterRules {
     // A charge unit whose cloud is not out attacks at this interval; an
     // enemy's clock then stands full, so it charges the moment it may.
     static constexpr int kChargeIntervalMs = 5000;
-    static bool chargeClockFull(int kind) { return kind == 0; }
+    static bool chargeClockFull(int kind) { return kind == FighterKind::kEnemy; }
     // The passive shot's clock counts only while the unit stands on a site
     // (false: it counts always and fires only on a site).
     static constexpr bool kPassiveShotClockOnSite = false;
@@ -58,9 +59,11 @@ struct CampaignFighterRules {
 
     // ---- summons (skill summons and the summons of a projectile's kill)
     // The kind a summon of a caster of that kind gets (-1: its type's camp).
-    static int summonKind(int casterKind) { return casterKind == 0 ? 0 : -1; }
+    static int summonKind(int casterKind) { return casterKind == FighterKind::kEnemy ? FighterKind::kEnemy : -1; }
     // Its first state: an enemy's seeks, the player's waits.
-    static int summonState(int casterKind) { return casterKind == 0 ? 0 : 2; }
+    static int summonState(int casterKind) {
+        return casterKind == FighterKind::kEnemy ? FighterState::kSeek : FighterState::kWait;
+    }
     // Whether its life clock runs (it falls after 20 s): for every summon,
     // a skill's or a shot's.
     static bool summonLifeClock(bool /*byShot*/) { return true; }
@@ -68,7 +71,9 @@ struct CampaignFighterRules {
     static constexpr bool kSummonUnderLevelCap = true;
     // A new cast lets the living units of its type fall that are of these
     // kinds (summoned: the unit came as a summon).
-    static bool summonReplaces(int unitKind, bool /*summoned*/) { return unitKind == 2 || unitKind == 5; }
+    static bool summonReplaces(int unitKind, bool /*summoned*/) {
+        return unitKind == FighterKind::kPet || unitKind == FighterKind::kEnemyUnit;
+    }
     // A shot of the kill-summon passive (8, 401) that kills a summonable
     // creature ends its hit there: no summon and no buff roll.
     static constexpr bool kCreatureKillEndsShotHit = false;

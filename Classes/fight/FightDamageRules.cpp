@@ -1,5 +1,7 @@
 #include "fight/FightDamageRules.h"
 
+#include "fight/FighterCodes.h"
+
 namespace FightDamageRules {
 
 namespace {
@@ -86,16 +88,18 @@ Strike strikeDamage(int ap, int passiveEff, bool hasStrikePassive, float tx, int
     if (hasStrikePassive) {
         const float base = static_cast<float>(ap);
         switch (passiveEff) {
-        case 9:
+        case PassiveEffect::kAreaBoost:
             if (area) s.damage = truncated(base * (tx * 0.5f + 1.0f));
             break;
-        case 0: s.damage = truncated(base * (tx * static_cast<float>(combo) / 6.5f + 0.6f)); break;
-        case 3: {
+        case PassiveEffect::kComboDamage:
+            s.damage = truncated(base * (tx * static_cast<float>(combo) / 6.5f + 0.6f));
+            break;
+        case PassiveEffect::kStrongHitChance: {
             const int r = draw(100) + 1;
             s.strong = truncated(tx * 100.0f) >= r;
             break;
         }
-        case 6:
+        case PassiveEffect::kPlainBoost:
             s.damage = truncated(base * (tx * 0.75f + 1.0f));
             factors = false;
             break;
@@ -118,20 +122,21 @@ int attackVariant(int variants, const Draw& draw) { return draw(variants * 1000)
 
 int healAmount(int ap, int atkFzEff, int source, float bsApBase, int bsMultiple, bool healBoost, float tx) {
     int amount = ap;
-    if (atkFzEff == 100003) amount = truncated(static_cast<float>(amount) * 0.6f);
-    if (source == 2) amount = truncated(static_cast<float>(amount) * bsApBase * static_cast<float>(bsMultiple));
+    if (atkFzEff == OneShotKind::kHealAll) amount = truncated(static_cast<float>(amount) * 0.6f);
+    if (source == FighterSource::kSkill)
+        amount = truncated(static_cast<float>(amount) * bsApBase * static_cast<float>(bsMultiple));
     if (healBoost) amount = truncated(static_cast<float>(amount) * (tx * 0.8f + 1.0f));
     return amount;
 }
 
 int rageAmount(int apIni, int ap, int source, float bsApBase, int bsMultiple) {
     const int amount = apIni / 15 + ap / 80;
-    if (source != 2) return amount;
+    if (source != FighterSource::kSkill) return amount;
     return truncated(static_cast<float>(amount) * bsApBase * static_cast<float>(bsMultiple));
 }
 
-int oneShotDamage(int ap, bool passive600, float tx) {
-    if (!passive600) return ap;
+int oneShotDamage(int ap, bool boosted, float tx) {
+    if (!boosted) return ap;
     return truncated(static_cast<float>(ap) * (tx * 0.35f + 0.9f));
 }
 

@@ -83,7 +83,7 @@ int attackVariant(int variants, const Draw& draw);
 // ---- one-shot effects (source 0 normal attack, 1 passive, 2 special skill)
 int healAmount(int ap, int atkFzEff, int source, float bsApBase, int bsMultiple, bool healBoost, float tx);
 int rageAmount(int apIni, int ap, int source, float bsApBase, int bsMultiple);
-int oneShotDamage(int ap, bool passive600, float tx);
+int oneShotDamage(int ap, bool boosted, float tx);
 // A critical heal is x1.5.
 int healOf(int amount, bool critical);
 

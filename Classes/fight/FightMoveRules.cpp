@@ -6,6 +6,7 @@
 
 #include "data/GameGlobal.h"
 #include "data/GameRecords.h"
+#include "fight/FighterCodes.h"
 
 namespace FightMoveRules {
 
@@ -46,7 +47,9 @@ JumpCurve jumpCurve(const engine::Vec2& p, const engine::Vec2& s, float h) {
     return c;
 }
 
-bool choosesFar(int kind, float distance) { return (kind == 1 || kind == 4) && !(distance < 120.0f); }
+bool choosesFar(int kind, float distance) {
+    return (kind == FighterKind::kHero || kind == FighterKind::kAssist) && !(distance < 120.0f);
+}
 
 engine::Rect touchRect(const engine::Vec2& feet, float bodyWidth, float bodyHeight) {
     const float w = std::max(bodyWidth, 130.0f);

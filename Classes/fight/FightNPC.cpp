@@ -67,8 +67,9 @@ FIGHT_NPC_INFO FightNPC::bianShenRecord(NPC_INFO* form) const {
 
 bool FightNPC::strikeStructure() {
     if (npcState != FighterState::kOnStructure) return false;
-    const int damage =
-        FightDamageRules::caveDamage(getAP(), fightercore::hasPassive(npcInfo, 1, 0), getTX(), comboIdx);
+    const int damage = FightDamageRules::caveDamage(
+        getAP(), fightercore::hasPassive(npcInfo, PassiveTrigger::kOnHit, PassiveEffect::kComboDamage), getTX(),
+        comboIdx);
     if (CampaignField* field = campaignField()) field->atkDoor(orderId, damage);
     return true;
 }

@@ -61,16 +61,16 @@ void FightOnceDHCore<Self, Fighter>::atkBegan() {
     // the damage effect, whose hit a fallen target does not take.
     const bool alive = target->dealState == FighterLife::kAlive;
     switch (dhType) {
-    case 100000:
-    case 100003: {
+    case OneShotKind::kHeal:
+    case OneShotKind::kHealAll: {
         const bool critical = owner->checkBJ();
         if (alive) target->addHp(dhValue, critical);
         break;
     }
-    case 100001:
+    case OneShotKind::kRage:
         if (alive) target->addNQ(dhValue);
         break;
-    case 100002: {
+    case OneShotKind::kDamage: {
         const bool critical = owner->checkBJ();
         if (target->reduceHp(dhValue, owner->getIgnoreDef(), target->isRight, critical, owner->getWindowShock(0), true,
                              true, 0.0f, 1, nullptr))

@@ -14,6 +14,7 @@
 //   static constexpr bool kSlowMotion       setGameToJSScale slows the game
 // Definitions in FightSkillPause.ipp, included by the screen's .cpp.
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/Colors.h"
@@ -46,6 +47,17 @@ public:
         // drag line and markers.
         std::function<void()> dropUserActions;
     };
+    // The caves' animations that darken with the field (Screen::alsoDark):
+    // each cave's seal, then its cave animation.
+    template <class Door>
+    static std::vector<engine::Node*> caveAnimations(const std::map<int, Door*>& doors) {
+        std::vector<engine::Node*> nodes;
+        for (const auto& entry : doors) {
+            if (entry.second->fyArmature) nodes.push_back(entry.second->fyArmature.get());
+            if (entry.second->psArmature) nodes.push_back(entry.second->psArmature);
+        }
+        return nodes;
+    }
 
     explicit FightSkillPause(Screen screen);
     FightSkillPause(const FightSkillPause&) = delete;
@@ -65,6 +77,10 @@ public:
     // The unit's skill pause is over; nothing for a unit not casting.
     void touchJNEnd(Fighter* unit);
     bool isInJNNPCMap(const Fighter* unit) const;
+    // One frame of the casters, in the order their skills started: their
+    // hit tint and their skill's steps (a caster whose skill another's hit
+    // ended is skipped from then on).
+    void runCasters(float dt);
     // Darkens and stops the fight layer but the units playing their skill.
     void JNPause();
     // The casters lose the dark tint and move again.

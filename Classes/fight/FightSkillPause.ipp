@@ -51,6 +51,17 @@ bool FightSkillPause<Fighter, Column>::isInJNNPCMap(const Fighter* unit) const {
 }
 
 template <class Fighter, class Column>
+void FightSkillPause<Fighter, Column>::runCasters(float dt) {
+    const int ms = static_cast<int>(dt * 1000.0f);
+    const Units casters = jnNPCMap;
+    for (const auto& unit : casters) {
+        if (!isInJNNPCMap(unit.get())) continue;
+        unit->checkRedTime(ms);
+        unit->doBSAct(ms);
+    }
+}
+
+template <class Fighter, class Column>
 void FightSkillPause<Fighter, Column>::scaleBody(Fighter* unit, float scale, bool thenFace) {
     engine::Armature* body = unit->npcArmature;
     if (!body) return;

@@ -5,6 +5,9 @@
 namespace FightStageRules {
 
 namespace {
+constexpr float kLeavePerPoint = 4.6363635f;  // 255 / 55
+constexpr float kDefeatMargin = 50.0f;
+
 int laneCount(int mask) { return (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1); }
 } // namespace
 
@@ -39,6 +42,58 @@ int waveLength(const CK_P_INFO& wave) {
     return length;
 }
 
+WaveFrame runWaves(std::vector<CK_P_INFO>& waves, int ms, const WaveSteps& steps) {
+    WaveFrame frame;
+    for (size_t i = 0; i < waves.size(); ++i) {
+        CK_P_INFO& wave = waves[i];
+        if (wave.state == 2) continue;
+        if (wave.state == 0) {
+            if (i != 0 && !steps.mayStart(wave.sp_num)) break;
+            wave.state = 1;
+            wave.e_time = 0;
+        }
+        frame.lastWave = static_cast<int>(i);
+        wave.e_time += ms;
+        frame.lastTime = wave.e_time;
+        size_t spent = 0;
+        const size_t rules = wave.rules.size();
+        for (size_t k = 0; k < rules; ++k) {
+            CK_P_NPC& rule = wave.rules[k];
+            if (rule.state == 2) {
+                ++spent;
+                continue;
+            }
+            if (rule.em_time > wave.e_time) continue;
+            if (rule.state == 0) {
+                rule.state = 1;
+                if (steps.ruleStarts) steps.ruleStarts(rule, k + 1 >= rules && i + 1 >= waves.size());
+            }
+            if (rule.type == 1) {
+                rule.d_time += ms;
+                if (rule.d_time >= rule.em_interval) {
+                    rule.d_time = 0;
+                    rule.state = 2;
+                    if (steps.timerEnds) steps.timerEnds(rule);
+                }
+                continue;
+            }
+            if (rule.out_num > 0 && rule.d_time < rule.em_interval) {
+                rule.d_time += ms;
+                continue;
+            }
+            steps.fire(rule);
+            rule.out_num += 1;
+            rule.d_time = 0;
+            if (rule.out_num >= rule.num) rule.state = 2;
+        }
+        if (spent >= rules) {
+            wave.state = 2;
+            if (i + 1 == waves.size()) frame.lastSpent = true;
+        }
+    }
+    return frame;
+}
+
 int nextScaleFlag(int scaleFlag, int type) {
     if ((scaleFlag & type) != 0) return scaleFlag;
     scaleFlag += type;
@@ -56,6 +111,8 @@ float timeScale(int scaleFlag) {
     return (scaleFlag & kSlowOn) ? fast / kSlowFactor : fast;
 }
 
+bool isImmortalRule(int ruleType) { return ruleType == 2 || ruleType == 10 || ruleType == 11 || ruleType == 12; }
+
 int goodsKind(int ruleType, int r) {
     switch (ruleType) {
     case 2: return r <= 20 ? 4 : (r <= 50 ? 2 : 1);
@@ -65,6 +122,20 @@ int goodsKind(int ruleType, int r) {
     default: return 1;
     }
 }
+
+int enteringOpacity(float x, float maxX, float caveX) {
+    if (x <= maxX) return 255;
+    const float span = caveX - maxX;
+    if (span <= 0.0f) return 0;
+    return std::max(0, static_cast<int>(255.0f - (x - maxX) * 255.0f / span));
+}
+
+int leavingOpacity(float x, float minX) {
+    if (x >= minX) return 255;
+    return static_cast<int>(255.0f - (minX - x) * kLeavePerPoint);
+}
+
+bool crossedTheLine(float x, float minX) { return x <= minX - kDefeatMargin; }
 
 int dropColumn(float fieldLeft, int d) { return static_cast<int>(fieldLeft + static_cast<float>(d + 1) * 138.0f); }
 

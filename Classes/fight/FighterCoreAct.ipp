@@ -141,7 +141,8 @@ void FighterCore<Self>::endLowHPPassive(int ms) {
 
 template <class Self>
 void FighterCore<Self>::firePassiveShot(int ms) {
-    if (!fightercore::hasPassive(npcInfo, 10, 700) || !npcInfo.atk) return;
+    if (!fightercore::hasPassive(npcInfo, PassiveTrigger::kPeriodic, PassiveEffect::kPeriodicShot) || !npcInfo.atk)
+        return;
     if (Rules::kPassiveShotClockOnSite && siteId == -1) return;
     txFireTime += ms;
     if (siteId == -1 || txFireTime < FightLifeRules::passiveShotInterval(getTX())) return;

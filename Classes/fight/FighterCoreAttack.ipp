@@ -78,7 +78,7 @@ void FighterCore<Self>::pushPTAtk() {
     }
     Tool::playSoundEffect(npcInfo.se, 1);
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
-    const bool strikePassive = tx && tx->c_time == 1;
+    const bool strikePassive = tx && tx->c_time == PassiveTrigger::kOnHit;
     const float roleFactor = Rules::roleFactor(npcType, npcInfo.isBoss != 0 || npcInfo.isElite != 0, rtype);
     FightDamageRules::Strike strike = FightDamageRules::strikeDamage(getAP(), tx ? tx->eff : -1, strikePassive,
                                                                      getTX(), comboIdx, area, roleFactor,
@@ -132,11 +132,11 @@ void FighterCore<Self>::pushTSAtk() {
     Tool::playSoundEffect(npcInfo.se, 2);
     switch (type.atype) {
     case 0:
-        if (atk->fz_eff == 100000) {
+        if (atk->fz_eff == OneShotKind::kHeal) {
             addNPCHP(t, 0);
-        } else if (atk->fz_eff == 100001) {
+        } else if (atk->fz_eff == OneShotKind::kRage) {
             addNPCNQ(t, 0);
-        } else if (atk->fz_eff == 100003) {
+        } else if (atk->fz_eff == OneShotKind::kHealAll) {
             const Units allies = getTargetArray(true);
             for (const auto& a : allies) {
                 if (a->isInFight && a->dealState == FighterLife::kAlive && a->getHP() < a->getMaxHP() &&
@@ -148,12 +148,12 @@ void FighterCore<Self>::pushTSAtk() {
     case 1:
     case 2: t->setBuff(&self(), false, 0); break;
     case 3:
-        if (atk->fz_eff == 100002) addNPC_ONCEDH_ATK(t, 0);
+        if (atk->fz_eff == OneShotKind::kDamage) addNPC_ONCEDH_ATK(t, 0);
         break;
     case 4:
         if (FighterRules::onEnemySide(t->npcType) != FighterRules::onEnemySide(npcType)) {
-            if (npcInfo.tx_info && npcInfo.tx_info->eff == 600) addNPC_ONCEDH_ATK(t, 1);
-        } else if (atk->fz_eff == 100000) {
+            if (npcInfo.tx_info && npcInfo.tx_info->eff == PassiveEffect::kOneShotDamage) addNPC_ONCEDH_ATK(t, 1);
+        } else if (atk->fz_eff == OneShotKind::kHeal) {
             addNPCHP(t, 0);
         }
         break;
@@ -176,11 +176,11 @@ void FighterCore<Self>::addNPCHP(Self* unit, int source) {
     if (!checkLive(unit) || !unit->isInFight || unit->getHP() >= unit->getMaxHP()) return;
     const int atkFzEff = npcInfo.atk ? npcInfo.atk->fz_eff : 0;
     const FIGHT_ATK_INFO* bs = npcInfo.bs;
-    const int amount =
-        FightDamageRules::healAmount(getAP(), atkFzEff, source, bs ? bs->ap_base : 1.0f, bsAtkMultiple,
-                                     fightercore::hasPassive(npcInfo, 1, 8), getTX());
+    const int amount = FightDamageRules::healAmount(
+        getAP(), atkFzEff, source, bs ? bs->ap_base : 1.0f, bsAtkMultiple,
+        fightercore::hasPassive(npcInfo, PassiveTrigger::kOnHit, PassiveEffect::kHealBoost), getTX());
     // The heal-all attack's pool holds effects of its own kind.
-    const int kind = (source == 0 && atkFzEff == 100003) ? 100003 : 100000;
+    const int kind = (source == 0 && atkFzEff == OneShotKind::kHealAll) ? OneShotKind::kHealAll : OneShotKind::kHeal;
     putOnceDH(checkOnceDHFull(source, kind), unit, amount);
 }
 
@@ -189,14 +189,15 @@ void FighterCore<Self>::addNPCNQ(Self* unit, int source) {
     if (!checkLive(unit) || !unit->isInFight || unit->nq >= ATK_NPC_NQ_MAX_NUM || !npcInfo.npc) return;
     const FIGHT_ATK_INFO* bs = npcInfo.bs;
     const int amount = Rules::rageGift(npcInfo.npc->ap_ini, getAP(), source, bs ? bs->ap_base : 1.0f, bsAtkMultiple);
-    putOnceDH(checkOnceDHFull(source, 100001), unit, amount);
+    putOnceDH(checkOnceDHFull(source, OneShotKind::kRage), unit, amount);
 }
 
 template <class Self>
 void FighterCore<Self>::addNPC_ONCEDH_ATK(Self* unit, int source) {
     if (!checkLive(unit) || !unit->isInFight) return;
-    const bool passive600 = npcInfo.tx_info && npcInfo.tx_info->eff == 600;
-    putOnceDH(checkOnceDHFull(source, 100002), unit, FightDamageRules::oneShotDamage(getAP(), passive600, getTX()));
+    const bool boosted = npcInfo.tx_info && npcInfo.tx_info->eff == PassiveEffect::kOneShotDamage;
+    putOnceDH(checkOnceDHFull(source, OneShotKind::kDamage), unit,
+              FightDamageRules::oneShotDamage(getAP(), boosted, getTX()));
 }
 
 template <class Self>
@@ -206,7 +207,8 @@ void FighterCore<Self>::setBuff(Self* caster, bool roll, int source) {
     const FIGHT_TX_INFO* tx = c.tx_info;
     const FIGHT_ATK_INFO* bs = c.bs;
     const bool skillNeedsPassive = bs && (bs->bs_type == 1021 || bs->bs_type == 1022);
-    if ((source == 0 && !c.atk) || (source == 1 && !(tx && (tx->c_time == 4 || tx->c_time == 9))) ||
+    const bool hitBuff = tx && (tx->c_time == PassiveTrigger::kHitBuff || tx->c_time == PassiveTrigger::kHitBuffToo);
+    if ((source == 0 && !c.atk) || (source == 1 && !hitBuff) ||
         (source == 2 && (!bs || (skillNeedsPassive && !tx))) || source < 0 || source > 2)
         return;
     if (roll) {

@@ -221,7 +221,7 @@ void FighterCore<Self>::initRes() {
             }
             break;
         case 1020: case 1023: {
-            const int kind = bs->bs_type == 1020 ? 100000 : 100001;
+            const int kind = bs->bs_type == 1020 ? OneShotKind::kHeal : OneShotKind::kRage;
             fillPool(onceDHPool, n, effectBit(1, 2), [&] {
                 return OnceDHT::createFightOnceDH(me, "Atk_" + std::to_string(bs->pid), kind, 2, false);
             });
@@ -267,9 +267,9 @@ void FighterCore<Self>::initRes() {
     }
     if (const FIGHT_TX_INFO* tx = npcInfo.tx_info; tx && tx->pid > 0) {
         const int n = tx->init_res_num;
-        if (tx->c_time == 4 || tx->c_time == 9) {
+        if (tx->c_time == PassiveTrigger::kHitBuff || tx->c_time == PassiveTrigger::kHitBuffToo) {
             fillPool(buffPool, n, effectBit(0, 1), [&] { return BuffT::createBuff(me, tx->pid, tx->eff, 1, false); });
-        } else if (tx->c_time == 5) {
+        } else if (tx->c_time == PassiveTrigger::kLowHp) {
             txArmature = addEffectArmature("Fight_Tx_" + std::to_string(tx->pid), 75);
             if (txArmature) {
                 txArmature->getAnimation()->setMovementEventCallFunc(
@@ -277,11 +277,11 @@ void FighterCore<Self>::initRes() {
                         txCheckHPArmatureCheck(a, e, m);
                     });
             }
-        } else if (tx->c_time == 1 && tx->eff == 600) {
+        } else if (tx->c_time == PassiveTrigger::kOnHit && tx->eff == PassiveEffect::kOneShotDamage) {
             fillPool(onceDHPool, n, effectBit(1, 1), [&] {
-                return OnceDHT::createFightOnceDH(me, "Atk_" + std::to_string(tx->pid), 100002, 1, false);
+                return OnceDHT::createFightOnceDH(me, "Atk_" + std::to_string(tx->pid), OneShotKind::kDamage, 1, false);
             });
-        } else if (tx->c_time == 10 && tx->eff == 700) {
+        } else if (tx->c_time == PassiveTrigger::kPeriodic && tx->eff == PassiveEffect::kPeriodicShot) {
             fillPool(longRangePool, n, effectBit(2, 1), [&] { return LongRangeT::createLongRange(me, 1, false); });
         }
     }

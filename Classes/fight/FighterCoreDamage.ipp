@@ -19,14 +19,15 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
                                  bool isReal, float numDelay, int atkType, Self* atkNPC) {
     if (dealState != FighterLife::kAlive) return false;
     // After the end of the battle nothing deals damage.
-    if (field_ && field_->getGameState() == 3) return false;
+    if (field_ && field_->getGameState() == BattleState::kOver) return false;
     engine::RefPtr<Self> keep(&self());
     const FightRandom::Draw& draw = fightercore::gameDraw();
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
     bool blocked = false;
-    if (tx && tx->c_time == 2 && !(buffState & (FightBuffRules::kStunned | FightBuffRules::kFrozen)) && isReal && !isJN &&
+    if (tx && tx->c_time == PassiveTrigger::kWhenHit &&
+        !(buffState & (FightBuffRules::kStunned | FightBuffRules::kFrozen)) && isReal && !isJN &&
         FightDamageRules::passiveActs(getTX(), draw)) {
-        if (tx->eff == 1) {
+        if (tx->eff == PassiveEffect::kBlock) {
             if (atkDir != isRight && (armatureID == FighterMove::kIdle || armatureID == FighterMove::kWalk) &&
                 !checkIsArmature(npcArmature, ARMATURE_GONGJI)) {
                 addNQ(DEF_NPC_ADD_NQ_NUM);
@@ -34,7 +35,7 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
                 setNPCArmatureID(FighterMove::kParry, 0);
                 blocked = true;
             }
-        } else if (tx->eff == 7) {
+        } else if (tx->eff == PassiveEffect::kDodge) {
             addFightNum(0, 3, numDelay);
             return false;
         }
@@ -96,7 +97,8 @@ bool FighterCore<Self>::reduceHp(int atk, float ignoreDefence, int atkDir, bool 
         if (npcType == FighterKind::kCaptive) {
             atkWounded();
         } else if (!blocked && isReal && !isJump && !isJN) {
-            const bool counterShock = tx && tx->c_time == 2 && tx->eff == 10;
+            const bool counterShock =
+                tx && tx->c_time == PassiveTrigger::kWhenHit && tx->eff == PassiveEffect::kCounterShock;
             if (FightDamageRules::staggers(d, getMaxHP(), Rules::staggerThreshold(npcType, counterShock), draw)) {
                 isHurt = true;
                 setNPCArmatureID(FighterMove::kHit, 0);

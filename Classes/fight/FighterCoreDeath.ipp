@@ -34,7 +34,7 @@ void FighterCore<Self>::setDeal() {
     }
     if (isJN) JNPauseOver();
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
-    if (tx && tx->c_time == 6 && tx->eff == 400 && !isFuHuo) {
+    if (tx && tx->c_time == PassiveTrigger::kAtDeath && tx->eff == PassiveEffect::kRevive && !isFuHuo) {
         // Revives once instead of dying: half HP, stronger.
         removeNPCInfo(false, false);
         const float f = getTX() * 0.2f + 0.03f;
@@ -46,7 +46,8 @@ void FighterCore<Self>::setDeal() {
         setNPCArmatureID(FighterMove::kRevive, 0);
         return;
     }
-    dealState = (tx && tx->c_time == 6 && tx->eff == 402) ? FighterLife::kTransforming : FighterLife::kDying;
+    const bool transforms = tx && tx->c_time == PassiveTrigger::kAtDeath && tx->eff == PassiveEffect::kTransform;
+    dealState = transforms ? FighterLife::kTransforming : FighterLife::kDying;
     self().dropGoods();
     nq = 0;
     releaseAtkPoint();
@@ -61,7 +62,7 @@ void FighterCore<Self>::setDeal() {
 
 template <class Self>
 void FighterCore<Self>::addHp(int amount, bool isBJ) {
-    if (field_ && field_->getGameState() == 3) return;
+    if (field_ && field_->getGameState() == BattleState::kOver) return;
     amount = FightDamageRules::healOf(amount, isBJ);
     npcInfo.hp += amount;
     addFightNum(amount, isBJ ? 1 : 0, 0.0f);
@@ -73,7 +74,7 @@ void FighterCore<Self>::addHp(int amount, bool isBJ) {
 template <class Self>
 void FighterCore<Self>::txCheckHP(bool isHurt) {
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
-    if (!tx || tx->c_time != 5) return;
+    if (!tx || tx->c_time != PassiveTrigger::kLowHp) return;
     const float ratio = FightTargetRules::hpRatio(getHP(), getMaxHP());
     if (isHurt && txCheckHPState != 1) {
         if (!(ratio < 0.65f)) return;
@@ -97,10 +98,10 @@ void FighterCore<Self>::setTxCheckHPPro(float value) {
     const FIGHT_TX_INFO* tx = npcInfo.tx_info;
     if (!tx) return;
     switch (tx->eff) {
-    case 300: txAP = value; break;
-    case 301: txDef = value; break;
-    case 302: txBJ = value; break;
-    case 303: txGS = value; break;
+    case PassiveEffect::kLowHpAP: txAP = value; break;
+    case PassiveEffect::kLowHpDefence: txDef = value; break;
+    case PassiveEffect::kLowHpCrit: txBJ = value; break;
+    case PassiveEffect::kLowHpAttackSpeed: txGS = value; break;
     default: break;
     }
 }

@@ -14,6 +14,7 @@
 #include "data/GameRecords.h"
 #include "fight/FightRandom.h"
 #include "fight/FightTargetRules.h"
+#include "fight/FighterCodes.h"
 #include "fight/FighterRules.h"
 
 namespace fightercore {
@@ -40,7 +41,7 @@ bool listHolds(const Units& units, const Unit* unit) {
 // In the field, alive and not jumping: what may be struck or chosen.
 template <class Unit>
 bool standsInField(const Unit* u) {
-    return u->isInFight && u->dealState == 0 && !u->isJump;
+    return u->isInFight && u->dealState == FighterLife::kAlive && !u->isJump;
 }
 
 inline int rtypeOf(const FIGHT_NPC_INFO& info) { return info.npc ? info.npc->rtype : -1; }

@@ -146,7 +146,7 @@ void FighterCore<Self>::comboStepEnded(const std::string& name) {
     comboIdx = 0;
     atkTime = 0;
     setNPCArmatureID(FighterMove::kIdle, 0);
-    if (!onStructure && fightercore::hasPassive(npcInfo, 3, 4)) {
+    if (!onStructure && fightercore::hasPassive(npcInfo, PassiveTrigger::kAttackEnd, PassiveEffect::kSelfHeal)) {
         const bool critical = checkBJ();
         addHp(static_cast<int>(static_cast<float>(getAP()) * getTX()), critical);
     }
@@ -213,7 +213,7 @@ void FighterCore<Self>::txCheckHPArmatureCheck(engine::Armature* a, engine::Move
     } else if (name == "e_1") {
         if (looped) a->getAnimation()->stop();
         a->setVisible(false);
-        if (npcInfo.tx_info && npcInfo.tx_info->c_time == 5) setTxCheckHPPro(0.0f);
+        if (npcInfo.tx_info && npcInfo.tx_info->c_time == PassiveTrigger::kLowHp) setTxCheckHPPro(0.0f);
     }
 }
 

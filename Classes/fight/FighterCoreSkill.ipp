@@ -289,7 +289,7 @@ void FighterCore<Self>::bsArmatureEnded(const std::string& name, bool completed)
 
 template <class Self>
 bool FighterCore<Self>::fighting() const {
-    return field_ && field_->getGameState() == 1;
+    return field_ && field_->getGameState() == BattleState::kFighting;
 }
 
 template <class Self>
@@ -352,7 +352,7 @@ void FighterCore<Self>::summonPets(const FIGHT_ATK_INFO& bs) {
         a->npcInfo.hp = 0;
         a->setDeal();
     }
-    const bool extraHP = fightercore::hasPassive(npcInfo, 7, 500);
+    const bool extraHP = fightercore::hasPassive(npcInfo, PassiveTrigger::kOnSummon, PassiveEffect::kSturdySummons);
     for (int i = 0; i < bs.atk_num; ++i) {
         const engine::Vec2 at = FightSkillRules::summonPoint(getPosition(), isRight == 1, bs.posx, bs.posy, bodyHeight,
                                                              bs.atk_num, i, field_->getFightRect());

@@ -34,8 +34,8 @@ float FighterCore<Self>::getIgnoreDef() const { return ignoreDef; }
 
 template <class Self>
 int FighterCore<Self>::getWindowShock(int kind) const {
-    if (kind == 0 && npcInfo.atk) return npcInfo.atk->st;
-    if (kind == 2 && npcInfo.bs) return npcInfo.bs->st;
+    if (kind == FighterSource::kAttack && npcInfo.atk) return npcInfo.atk->st;
+    if (kind == FighterSource::kSkill && npcInfo.bs) return npcInfo.bs->st;
     return -1;
 }
 

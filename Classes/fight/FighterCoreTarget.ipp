@@ -149,9 +149,9 @@ Self* FighterCore<Self>::getRaidTarget() {
     auto wounded = [&](Self* u) { return alive(u) && u->getHP() < u->getMaxHP(); };
     switch (atype) {
     case 0:
-        if (fzEff == 100000) return pick(allies, true, true, wounded);
-        if (fzEff == 100003) return pick(allies, false, true, wounded);
-        if (fzEff == 100001) {
+        if (fzEff == OneShotKind::kHeal) return pick(allies, true, true, wounded);
+        if (fzEff == OneShotKind::kHealAll) return pick(allies, false, true, wounded);
+        if (fzEff == OneShotKind::kRage) {
             Self* best = nullptr;
             int bestRage = -1;
             for (bool melee : {true, false}) {
@@ -179,13 +179,13 @@ Self* FighterCore<Self>::getRaidTarget() {
         return atype == 1 ? pick(allies, true, true, unbuffed) : pick(opponents, true, false, unbuffed);
     }
     case 3:
-        return fzEff == 100002 ? pick(opponents, false, true, alive) : nullptr;
+        return fzEff == OneShotKind::kDamage ? pick(opponents, false, true, alive) : nullptr;
     case 4: {
-        Self* ally = fzEff == 100000 ? pick(allies, true, true, wounded) : nullptr;
+        Self* ally = fzEff == OneShotKind::kHeal ? pick(allies, true, true, wounded) : nullptr;
         if (ally && FightTargetRules::hpRatio(ally->getHP(), ally->getMaxHP()) <= 0.6f) return ally;
         const FIGHT_TX_INFO* tx = npcInfo.tx_info;
         if (!tx) return nullptr;
-        if (tx->eff == 600) {
+        if (tx->eff == PassiveEffect::kOneShotDamage) {
             if (Self* enemy = pick(opponents, false, true, alive)) return enemy;
             return ally;
         }

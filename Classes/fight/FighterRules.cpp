@@ -2,19 +2,26 @@
 
 #include <algorithm>
 
+#include "fight/FighterCodes.h"
+
 namespace FighterRules {
 
 int kindOf(int kind, int camp) { return kind == -1 ? camp : kind; }
 
-bool onEnemySide(int kind) { return kind == 0 || kind == 5 || kind == 7; }
+bool onEnemySide(int kind) {
+    return kind == FighterKind::kEnemy || kind == FighterKind::kEnemyUnit || kind == FighterKind::kAmbusher;
+}
 
-int facingAtCreation(int kind) { return (kind == 0 || kind == 3) ? 0 : 1; }
+int facingAtCreation(int kind) { return (kind == FighterKind::kEnemy || kind == FighterKind::kCaptive) ? 0 : 1; }
 
-bool inFieldAtCreation(int kind) { return !(kind == 0 || kind == 3 || kind == 7); }
+bool inFieldAtCreation(int kind) {
+    return !(kind == FighterKind::kEnemy || kind == FighterKind::kCaptive || kind == FighterKind::kAmbusher);
+}
 
 HpBarStyle hpBarStyle(int kind, bool boss, bool elite) {
-    if (kind == 3 || kind == 6) return {"f_n_hp_nm_bg", "f_n_hp_m", "f_n_hp_m_m", 4.0f, 2.2f, 0, ""};
-    if (kind == 0 || kind == 7) {
+    if (kind == FighterKind::kCaptive || kind == FighterKind::kDemo)
+        return {"f_n_hp_nm_bg", "f_n_hp_m", "f_n_hp_m_m", 4.0f, 2.2f, 0, ""};
+    if (kind == FighterKind::kEnemy || kind == FighterKind::kAmbusher) {
         if (boss) return {"f_n_b_hp_bg", "f_n_hp_b", "f_n_hp_b_m", 6.0f, 4.2f, 100 / 2, "Boss_Ring"};
         if (elite) return {"f_n_e_hp_bg", "f_n_hp_e_e", "f_n_hp_e_m", 4.0f, 2.6f, 100 / 4, "Elit_Ring"};
         return {"f_n_hp_bg", "f_n_hp_e", "f_n_hp_m_m", 4.0f, 2.2f, 0, ""};
@@ -30,15 +37,15 @@ float bodyScale(bool boss, bool elite) {
 
 PassiveStart passiveStart(int cTime, int eff, float tx) {
     PassiveStart p;
-    if (cTime != 0) return p;
+    if (cTime != PassiveTrigger::kAlways) return p;
     switch (eff) {
-    case 200: p.txAP = tx; break;
-    case 201: p.txDef = tx; break;
-    case 202: p.txGS = tx; break;
-    case 203: p.txHP = tx; break;
-    case 204: p.ignoreDef = tx; break;
-    case 205: p.txBJ = tx; break;
-    case 206:
+    case PassiveEffect::kAP: p.txAP = tx; break;
+    case PassiveEffect::kDefence: p.txDef = tx; break;
+    case PassiveEffect::kAttackSpeed: p.txGS = tx; break;
+    case PassiveEffect::kMaxHp: p.txHP = tx; break;
+    case PassiveEffect::kIgnoreDefence: p.ignoreDef = tx; break;
+    case PassiveEffect::kCrit: p.txBJ = tx; break;
+    case PassiveEffect::kPierce:
         p.ignoreDef = std::min(tx, 1.0f);
         p.txAP = -0.45f;
         break;
@@ -49,7 +56,8 @@ PassiveStart passiveStart(int cTime, int eff, float tx) {
 
 float critBase(float base, int passiveCTime, int passiveEff, bool hasPassive, int atkN) {
     float bj = base;
-    if (hasPassive && passiveCTime == 0 && (passiveEff == 204 || passiveEff == 206)) bj = 0.0f;
+    const bool noCrit = passiveEff == PassiveEffect::kIgnoreDefence || passiveEff == PassiveEffect::kPierce;
+    if (hasPassive && passiveCTime == PassiveTrigger::kAlways && noCrit) bj = 0.0f;
     if (atkN > 0) bj = bj / static_cast<float>(atkN);
     return bj;
 }

@@ -98,7 +98,7 @@ void LongRangeCore<Self, Fighter>::doAct(float dt) {
     engine::RefPtr<Self> keep(static_cast<Self*>(this));
     // After the end of the battle projectiles only fly out.
     auto* field = ownerNPC->fightField();
-    if (field && field->getGameState() == 3) {
+    if (field && field->getGameState() == BattleState::kOver) {
         move(dt);
         return;
     }
@@ -174,7 +174,7 @@ void LongRangeCore<Self, Fighter>::atkNPC(Fighter* target) {
                                          owner->getWindowShock(this->poolType), false, true, 0.0f, 1, nullptr);
     if (killed) {
         const FIGHT_TX_INFO* tx = owner->npcInfo.tx_info;
-        const bool summons = tx && tx->c_time == 8 && tx->eff == 401;
+        const bool summons = tx && tx->c_time == PassiveTrigger::kOnShotKill && tx->eff == PassiveEffect::kSummonOnKill;
         if (summons && FighterTypes<Fighter>::Rules::kCreatureKillEndsShotHit && isSummonable(*target)) {
             owner->addNQ(ATK_DEAL_NPC_ADD_NQ_NUM);
             return;

@@ -11,6 +11,8 @@
 #include "engine/RefPtr.h"
 #include "engine/Vec2.h"
 
+#include "fight/FighterCodes.h"
+
 namespace UnitHitTest {
 
 // The 60 x 60 square centred on the point.
@@ -32,7 +34,7 @@ Fighter* unitUnder(const std::vector<engine::RefPtr<Fighter>>& list, const engin
     Fighter* best = nullptr;
     float bestDistance = 0.0f;
     for (const auto& unit : list) {
-        if (unit->dealState != 0 || !unit->isInFight) continue;
+        if (unit->dealState != FighterLife::kAlive || !unit->isInFight) continue;
         if (kinds && !kinds(unit.get())) continue;
         if (!unit->getTouchBodyRaidRect().intersectsRect(rect)) continue;
         const float d = aimPoint(unit.get()).distance(centre);

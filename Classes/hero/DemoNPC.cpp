@@ -20,6 +20,7 @@
 #include "fight/FightMoveRules.h"
 #include "fight/FightOnceDH.h"
 #include "fight/FightSXGoods.h"
+#include "fight/FighterCodes.h"
 #include "fight/LongRange.h"
 #include "hero/DemoCloud.h"
 #include "hero/DemoLongRange.h"
@@ -28,9 +29,6 @@
 namespace {
 
 const char* kTag = "DemoNPC";
-// The kind of a demonstration unit: it faces right and stands on no side
-// of a battle.
-constexpr int kDemoKind = 6;
 const char* const kSkipKey = "skippedMovement";
 const char* const kActKey = "doAct";
 
@@ -61,7 +59,7 @@ void DemoNPC::onExit() {
 
 bool DemoNPC::initDemo(const FIGHT_NPC_INFO& shown, engine::Armature* target, DemoArmatureLedger::Ptr shared) {
     if (!Node::init()) return false;
-    fighter_ = FightNPC::createFightNPC(shown, -1, engine::Vec2(0, 0), kDemoKind);
+    fighter_ = FightNPC::createFightNPC(shown, -1, engine::Vec2(0, 0), FighterKind::kDemo);
     if (!fighter_) return false;
     // It stands in no battle.
     fighter_->leaveField();
@@ -122,7 +120,7 @@ void DemoNPC::flinch(engine::Armature* target, int fromCamp) {
 void DemoNPC::setNPCArmatureID(int id, int n) {
     if (id == armatureID || !body()) return;
     int recorded = 2;
-    const int number = (id == 14 || id == 16) ? comboIdx : n;
+    const int number = (id == FighterMove::kStrikeEnd || id == FighterMove::kShotEnd) ? comboIdx : n;
     std::string name = FightMoveRules::movementName(id, 0, number, &recorded);
     armatureID = recorded;
     movementName = name;
@@ -154,10 +152,10 @@ void DemoNPC::armatureCheck(engine::Armature*, engine::MovementEventType event, 
     engine::RefPtr<DemoNPC> keep(this);
     if (contains(movement, ARMATURE_L_GONGJI_B)) {
         pushTSAtk();
-        setNPCArmatureID(16, comboIdx);
+        setNPCArmatureID(FighterMove::kShotEnd, comboIdx);
     } else if (contains(movement, ARMATURE_GONGJI_B)) {
         flinch(dummy.get(), camp());
-        setNPCArmatureID(14, comboIdx);
+        setNPCArmatureID(FighterMove::kStrikeEnd, comboIdx);
     } else if (contains(movement, ARMATURE_GONGJI_E)) {
         comboStepEnded(movement);
     } else if (movement == ARMATURE_DUNXIA_E) {
@@ -165,7 +163,7 @@ void DemoNPC::armatureCheck(engine::Armature*, engine::MovementEventType event, 
     } else if (movement == ARMATURE_DUNXIA_B) {
         nowJump(jumpKind);
     } else if (movement == ARMATURE_XULI_B) {
-        setNPCArmatureID(11, 0);
+        setNPCArmatureID(FighterMove::kChargeEnd, 0);
     }
 }
 
@@ -176,7 +174,7 @@ void DemoNPC::comboStepEnded(const std::string& movement) {
     if (comboIdx >= needed) {
         comboIdx = 0;
         atkTime = 0;
-        setNPCArmatureID(2, 0);
+        setNPCArmatureID(FighterMove::kIdle, 0);
         if (shot) volleyCount += 1;
         return;
     }
@@ -198,7 +196,7 @@ void DemoNPC::atkArmatureCheck(engine::Armature* a, engine::MovementEventType ev
 void DemoNPC::jump(int kind) {
     jumpKind = kind;
     if (fighter_->atkArmature) fighter_->atkArmature->setVisible(false);
-    setNPCArmatureID(20, 0);
+    setNPCArmatureID(FighterMove::kCrouchBegin, 0);
 }
 
 void DemoNPC::nowJump(int kind) {
@@ -215,9 +213,10 @@ void DemoNPC::nowJump(int kind) {
         cloud->hiddenCloud();
         cloud.reset();
     }
-    setNPCArmatureID(22, 0);
-    engine::FiniteTimeAction* after = kind == 1 ? engine::CallFunc::create([this] { removeThis(); })
-                                                : engine::CallFunc::create([this] { setNPCArmatureID(21, 0); });
+    setNPCArmatureID(FighterMove::kJump, 0);
+    engine::FiniteTimeAction* after =
+        kind == 1 ? engine::CallFunc::create([this] { removeThis(); })
+                  : engine::CallFunc::create([this] { setNPCArmatureID(FighterMove::kLanding, 0); });
     runAction(engine::Sequence::create(engine::BezierTo::create(0.3f, curve), after, nullptr));
 }
 
@@ -227,7 +226,7 @@ void DemoNPC::landed() {
         nowJump(1);
         return;
     }
-    setNPCArmatureID(2, 0);
+    setNPCArmatureID(FighterMove::kIdle, 0);
     runAction(engine::Sequence::create(engine::DelayTime::create(1.2f), engine::CallFunc::create([this] { beginAct(); }),
                                        nullptr));
 }
@@ -273,7 +272,7 @@ void DemoNPC::doAct(float dt) {
         startAttackOrIdle(walk);
     }
     if (!walk) return;
-    if (armatureID != 17) setNPCArmatureID(17, 0);
+    if (armatureID != FighterMove::kWalk) setNPCArmatureID(FighterMove::kWalk, 0);
     setPositionX(getPositionX() + walkSpeed * dt);
     if (isLeave) {
         removeThis();
@@ -286,18 +285,18 @@ void DemoNPC::startAttackOrIdle(bool& walk) {
     const int interval = currentInterval();
     if (atkTime >= interval) {
         if (info().npc->rtype == 0 || volleyCount >= 3)
-            setNPCArmatureID(13, 0);
+            setNPCArmatureID(FighterMove::kStrikeBegin, 0);
         else if (getPositionX() >= winSize.width / 2 + demoNPCPosx)
-            setNPCArmatureID(15, 0);
+            setNPCArmatureID(FighterMove::kShotBegin, 0);
         else
             walk = true;
         return;
     }
     if (isChargeType() && !cloudUp) {
-        if (!contains(movementName, "xuli")) setNPCArmatureID(10, 0);
+        if (!contains(movementName, "xuli")) setNPCArmatureID(FighterMove::kChargeBegin, 0);
         return;
     }
-    if (armatureID != 2) setNPCArmatureID(2, 0);
+    if (armatureID != FighterMove::kIdle) setNPCArmatureID(FighterMove::kIdle, 0);
 }
 
 // ---------------------------------------------------------------- special attacks

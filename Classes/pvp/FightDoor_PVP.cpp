@@ -88,7 +88,7 @@ int FightDoor_PVP::stageOf(int hitPoints, int maximum) {
 }
 
 bool FightDoor_PVP::atkDoor(int damage) {
-    if (!standing || (field_ && field_->getGameState() == 3)) return false;
+    if (!standing || (field_ && field_->getGameState() == BattleState::kOver)) return false;
     stopActionByTag(kShakeTag);
     setPosition(homePos);
     if (!tinted) {

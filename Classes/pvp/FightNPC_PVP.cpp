@@ -41,7 +41,8 @@ bool FightNPC_PVP::decide(float dt, int ms, bool due, int& action) {
 bool FightNPC_PVP::strikeStructure() {
     if (npcState != FighterState::kOnStructure) return false;
     if (FightDoor_PVP* gate = getCanAtkDoor()) {
-        const bool comboPassive = npcInfo.tx_info && npcInfo.tx_info->c_time == 1 && npcInfo.tx_info->eff == 0;
+        const bool comboPassive = npcInfo.tx_info && npcInfo.tx_info->c_time == PassiveTrigger::kOnHit &&
+                                  npcInfo.tx_info->eff == PassiveEffect::kComboDamage;
         gate->atkDoor(FightDamageRules::caveDamage(getAP(), comboPassive, getTX(), comboIdx));
     }
     return true;

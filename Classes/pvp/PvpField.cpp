@@ -2,15 +2,6 @@
 
 #include "globals/GlobalReset.h"
 
-namespace {
-PvpField* currentPvpField = nullptr;
-ZAMO_RESET_TO_START(currentPvpField);
-}  // namespace
+ZAMO_RESET_WITH(current_, [] { PvpField::resetCurrent(); });
 
-PvpField::PvpField() { currentPvpField = this; }
-
-PvpField::~PvpField() {
-    if (currentPvpField == this) currentPvpField = nullptr;
-}
-
-PvpField* PvpField::current() { return currentPvpField; }
+PvpField::PvpField() { setCurrent(this); }

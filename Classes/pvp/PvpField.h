@@ -2,18 +2,13 @@
 // What the PVP battle screen offers the PVP fighters and furniture beyond
 // every battle screen's part (BattleField): its two gates, the end of the
 // fight when a gate falls and the gates' HP bars in its top bar. The PVP
-// screen implements it and is the current field while it lives; the
-// fighters and gates made meanwhile are made on it.
+// screen implements it and is the current field (BattleField::current)
+// while it lives; the fighters and gates made meanwhile are made on it.
 #include "fight/BattleField.h"
 #include "pvp/FightNPC_PVPTypes.h"
 
 class PvpField : public BattleField<FightNPC_PVP> {
 public:
-    ~PvpField() override;
-
-    // The field PVP fighters are made on now, or null.
-    static PvpField* current();
-
     // The player's gate (true, at the left end) or the opponent's; null
     // before the screen made it.
     virtual FightDoor_PVP* getDoor(bool playerSide) const = 0;

@@ -36,11 +36,11 @@ int PvpFighterRules::rageAfterGain(int rage, int n, bool) {
 
 int PvpFighterRules::rageGift(int apIni, int ap, int source, float apBase, int) {
     float x = static_cast<float>(apIni) / 15.0f + static_cast<float>(ap) / 80.0f;
-    if (source == 2) x *= apBase;
+    if (source == FighterSource::kSkill) x *= apBase;
     return static_cast<int>(x / 1.5f);
 }
 
 int PvpFighterRules::formKind(int dyingKind, int formCamp) {
-    if (dyingKind == 0) return 0;
-    return formCamp == 2 ? 2 : 1;
+    if (dyingKind == FighterKind::kEnemy) return FighterKind::kEnemy;
+    return formCamp == 2 ? FighterKind::kPet : FighterKind::kHero;
 }

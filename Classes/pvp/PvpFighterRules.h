@@ -34,13 +34,17 @@ struct PvpFighterRules : CampaignFighterRules {
     static constexpr bool kHasBuff115 = false;
     // A summon fights for its caster's side at once, under no level cap;
     // only a shot's summon falls after 20 s.
-    static int summonKind(int casterKind) { return casterKind != 0 ? 1 : 0; }
-    static int summonState(int) { return 0; }
+    static int summonKind(int casterKind) {
+        return casterKind != FighterKind::kEnemy ? FighterKind::kHero : FighterKind::kEnemy;
+    }
+    static int summonState(int) { return FighterState::kSeek; }
     static bool summonLifeClock(bool byShot) { return byShot; }
     static constexpr bool kSummonUnderLevelCap = false;
     // A new cast replaces the summons of its type on its side, never a
     // hero of that type.
-    static bool summonReplaces(int unitKind, bool summoned) { return summoned && (unitKind == 0 || unitKind == 1); }
+    static bool summonReplaces(int unitKind, bool summoned) {
+        return summoned && (unitKind == FighterKind::kEnemy || unitKind == FighterKind::kHero);
+    }
     // A shot's kill of a summonable creature summons nothing.
     static constexpr bool kCreatureKillEndsShotHit = true;
     // The form comes as a new unit at site 0 and joins next frame, on the

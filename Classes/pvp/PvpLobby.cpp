@@ -4,6 +4,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "data/TeamList.h"
+#include "fight/FighterCodes.h"
 #include "pvp/FightNPC_PVP.h"
 #include "pvp/PvpField.h"
 #include "tool/UI_TV.h"
@@ -67,4 +68,4 @@ bool PvpLobby::storeTeam(const std::string& team) {
     return true;
 }
 
-void PvpLobby::playRestoredIdle(FightNPC_PVP* fighter) { fighter->setNPCArmatureID(2, 0); }
+void PvpLobby::playRestoredIdle(FightNPC_PVP* fighter) { fighter->setNPCArmatureID(FighterMove::kIdle, 0); }

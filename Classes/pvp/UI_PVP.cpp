@@ -21,6 +21,7 @@
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "data/TextFormat.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/FightTS.h"
 #include "fight/FighterCodes.h"
 #include "globals/GlobalReset.h"
@@ -125,7 +126,8 @@ bool UI_PVP::init() {
 
 void UI_PVP::initField() {
     isWin = dragging = false;
-    opponentIdx = rankGain = gameState = 0;
+    opponentIdx = rankGain = 0;
+    gameState = BattleState::kBefore;
     proLvlCap = Game_Unpack::getUserFightMaxProLvl();
     loadingLayer = UI_Loading_PVP::create();
     if (loadingLayer) {
@@ -155,14 +157,7 @@ void UI_PVP::initField() {
             }))
         addChild(worker, kNetThreadZ);
     initMyNPCList();
-    mapLayer = engine::Layer::create();
-    fightLayer = engine::Layer::create();
-    otherLayer = engine::Layer::create();
-    uiLayer = engine::Layer::create();
-    addChild(mapLayer, 0);
-    addChild(fightLayer, 1);
-    addChild(otherLayer, 2);
-    addChild(uiLayer, 3);
+    BattleScreenSteps::addLayers(this, mapLayer, fightLayer, otherLayer, uiLayer);
     if (engine::Sprite* map = Tool::getPNG("c_map_b_pvp")) {
         map->setPosition(engine::Vec2(winSize.width / 2, winSize.height / 2));
         mapLayer->addChild(map, 1, 1);
@@ -291,15 +286,8 @@ void UI_PVP::removeGameData() {
     if (downLayer) downLayer->removeButtons();
     removeUserActionDH();
     for (auto& entry : siteMap) entry.second->releaseWalker();
-    for (const auto& shot : longRangeList) shot->endQuietly();
-    for (Units* list : {&myNPCList, &enNPCList}) {
-        const Units units = *list;
-        for (const auto& unit : units) unit->removeNPCInfo(true, true);
-    }
     if (touchTS) touchTS->removeNode(true);
-    longRangeList.clear();
-    myNPCList.clear();
-    enNPCList.clear();
+    BattleScreenSteps::tearDownUnits(*this);
     skillPause.clear();
     // A gate's tint ends with its fight, before the tints are forgotten.
     for (FightDoor_PVP* gate : {myDoor, enDoor})

@@ -26,6 +26,7 @@
 #include "endless/ModeOutcome.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
+#include "fight/FighterCodes.h"
 #include "pvp/PvpField.h"
 #include "pvp/PvpSkillColumn.h"
 
@@ -190,7 +191,7 @@ public:
     bool dragging = false;
     engine::Vec2 dragPoint;
     int rankGain = 0;
-    int gameState = 0;
+    int gameState = BattleState::kBefore;
     CurlHttp* curlHttp = nullptr;            // child
     UI_Loading_PVP* loadingLayer = nullptr;  // child
     engine::Size winSize;
@@ -231,7 +232,6 @@ private:
     UI_PVP();
     void initField();
     void runFrame(float dt, int ms);
-    void runShotsAndNumbers(float dt);
     void commonTail(float dt, int ms);
     // ---- the fight's outcome (ModeOutcome)
     // Decides and keeps what the fight gives; false when it was not kept.

@@ -10,11 +10,14 @@
 #include "engine/ArmatureAnimation.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
 
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
 #include "endless/ModeOutcome.h"
+#include "fight/BattleScreenSteps.h"
+#include "fight/FightStageRules.h"
 #include "fight/FighterCodes.h"
 #include "log/PlatformLog.h"
 #include "net/CurlHttp.h"
@@ -27,7 +30,6 @@
 #include "pvp/UI_PVP_Ready.h"
 #include "pvp/UI_PVP_Result.h"
 #include "pvp/UI_PVP_TopLayer.h"
-#include "tool/MakeFightNumber.h"
 #include "tool/Tool.h"
 #include "tool/TouchListeners.h"
 
@@ -50,8 +52,7 @@ void UI_PVP::editInFightThread(float dt) {
     for (const auto& f : heroes) {
         f->doEditSite(dt);
         const float x = f->getPositionX();
-        if (x >= edge) f->setOpa(255);
-        else f->setOpa(std::max(0, static_cast<int>(255.0f - (edge - x) * 4.6363635f)));
+        f->setOpa(std::max(0, FightStageRules::leavingOpacity(x, edge)));
         if (f->npcState == FighterState::kSeek) {
             f->setOpa(255);
             ++standing;
@@ -68,7 +69,7 @@ void UI_PVP::editInFightThread(float dt) {
 
 void UI_PVP::fight(engine::Armature* arm, engine::MovementEventType event, const std::string&) {
     if (event != engine::MovementEventType::COMPLETE) return;
-    gameState = 1;
+    gameState = BattleState::kFighting;
     isWin = true;
     for (const Units* team : {&myNPCList, &enNPCList}) {
         for (const auto& f : *team) {
@@ -87,33 +88,19 @@ void UI_PVP::fight(engine::Armature* arm, engine::MovementEventType event, const
 
 // ---- every frame
 
-void UI_PVP::runShotsAndNumbers(float dt) {
-    const Projectiles shots = longRangeList;
-    for (const auto& shot : shots) {
-        if (shot->isRemove) longRangeList.erase(std::remove(longRangeList.begin(), longRangeList.end(), shot), longRangeList.end());
-        else shot->doAct(dt);
-    }
-}
-
 void UI_PVP::commonTail(float dt, int ms) {
     for (FightDoor_PVP* gate : {myDoor, enDoor}) {
         if (gate) gate->updateHPThread(ms);
     }
-    if (numBatch) {
-        const std::vector<engine::Node*>& now = numBatch->getChildren();
-        const std::vector<engine::RefPtr<engine::Node>> numbers(now.begin(), now.end());
-        for (const auto& node : numbers) {
-            if (auto* number = dynamic_cast<MakeFightNumber*>(node.get())) number->doAct(dt);
-        }
-    }
+    BattleScreenSteps::runFightNumbers(numBatch, dt);
     // The hero buttons stop with the fight: none lights or fills once it is over.
-    if (downLayer && gameState != 3) downLayer->updateJNH(dt);
+    if (downLayer && gameState != BattleState::kOver) downLayer->updateJNH(dt);
 }
 
 void UI_PVP::mainThread(float dt) {
     const int ms = static_cast<int>(dt * 1000.0f);
-    if (gameState == 3) {
-        runShotsAndNumbers(dt);
+    if (gameState == BattleState::kOver) {
+        BattleScreenSteps::runShots(*this, dt);
         commonTail(dt, ms);
         if (report.givenUp(curlHttp)) leaveFinishedField();
         return;
@@ -126,24 +113,21 @@ void UI_PVP::mainThread(float dt) {
         }
     } else {
         runFrame(dt, ms);
-        if (gameState == 3) return;
+        if (gameState == BattleState::kOver) return;
     }
     commonTail(dt, ms);
 }
 
 void UI_PVP::runFrame(float dt, int ms) {
     for (Units* team : {&myNPCList, &enNPCList}) {
-        const Units units = *team;
-        for (const auto& f : units) {
-            if (!f->doAct(dt)) team->erase(std::remove(team->begin(), team->end(), f), team->end());
-        }
-        if (gameState == 3) return;  // a gate fell in the meantime
+        BattleScreenSteps::runUnits(*team, dt, [](FightNPC_PVP*) {});
+        if (gameState == BattleState::kOver) return;  // a gate fell in the meantime
         if (team->empty()) {
             fightOver(team == &enNPCList);
             return;
         }
     }
-    runShotsAndNumbers(dt);
+    BattleScreenSteps::runShots(*this, dt);
     if (!topLayer) return;
     topLayer->fightTime += ms;
     topLayer->updateTime();
@@ -153,8 +137,8 @@ void UI_PVP::runFrame(float dt, int ms) {
 // ---- the end
 
 void UI_PVP::fightOver(bool win) {
-    if (gameState != 1) return;
-    gameState = 3;
+    if (gameState != BattleState::kFighting) return;
+    gameState = BattleState::kOver;
     for (const Units* team : {&myNPCList, &enNPCList}) {
         for (const auto& f : *team) {
             if (!FightNPC_PVP::checkLive(f.get())) continue;
@@ -215,7 +199,7 @@ void UI_PVP::leaveFinishedField() {
 }
 
 bool UI_PVP::outcomeApplied(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report.answers(o)) {
+    if (gameState == BattleState::kOver && report.answers(o)) {
         toNetPVPResultCallBack(o);
         return true;
     }
@@ -224,7 +208,7 @@ bool UI_PVP::outcomeApplied(const MODE_OUTCOME_INFO& o) {
 }
 
 void UI_PVP::outcomeNotSaved(const MODE_OUTCOME_INFO& o) {
-    if (gameState == 3 && report.answers(o)) leaveFinishedField();
+    if (gameState == BattleState::kOver && report.answers(o)) leaveFinishedField();
 }
 
 void UI_PVP::toNetPVPResultCallBack(const MODE_OUTCOME_INFO& applied) {

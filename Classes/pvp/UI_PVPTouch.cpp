@@ -5,6 +5,8 @@
 
 #include "engine/Touch.h"
 
+#include "fight/BattleButtons.h"
+#include "fight/FightStageRules.h"
 #include "fight/FightTS.h"
 #include "fight/FighterCodes.h"
 #include "pvp/FightBS_PVP.h"
@@ -232,16 +234,8 @@ bool UI_PVP::onTouchBegan_Fight(engine::Touch*, engine::Event*) { return true; }
 void UI_PVP::onTouchMoved_Fight(engine::Touch*, engine::Event*) {}
 
 void UI_PVP::onTouchEnded_Fight(engine::Touch* touch, engine::Event*) {
-    if (gameState == 3) return;
-    if (downLayer) {
-        const engine::Vec2 p = downLayer->convertToNodeSpace(touch->getLocation());
-        const std::vector<engine::RefPtr<FightBS_PVP>> buttons = downLayer->bsList;
-        for (const auto& button : buttons) {
-            if (!button->bsRect.containsPoint(p)) continue;
-            button->touchBS();
-            return;
-        }
-    }
+    if (gameState == BattleState::kOver) return;
+    if (downLayer && BattleButtons::tapPortrait(downLayer, downLayer->bsList, touch->getLocation())) return;
     if (!topLayer) return;
     const engine::Vec2 p = topLayer->convertToNodeSpace(touch->getLocation());
     if (!topLayer->speedRect().containsPoint(p)) return;
@@ -249,5 +243,5 @@ void UI_PVP::onTouchEnded_Fight(engine::Touch* touch, engine::Event*) {
     const bool fast = topLayer->speedNormal && topLayer->speedNormal->isVisible();
     if (topLayer->speedNormal) topLayer->speedNormal->setVisible(!fast);
     if (topLayer->speedFast) topLayer->speedFast->setVisible(fast);
-    updateGameScaleTime(fast ? 4 : 8);
+    updateGameScaleTime(fast ? FightStageRules::kFastOn : FightStageRules::kFastOff);
 }

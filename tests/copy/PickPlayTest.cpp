@@ -59,7 +59,8 @@ TEST_F(PickPlayTest, AStageIsPlayedFromTheStoryToItsEndByTouch) {
     ASSERT_EQ(screen->myNPCList.size(), 2u);
     ASSERT_TRUE(play.waitFrames(2));
     ASSERT_TRUE(play.tap("name=menu_f_sub"));
-    ASSERT_TRUE(harness->waitFor([&] { return screen->gameState == 1; }, 60 * 30, "the fight to begin"));
+    ASSERT_TRUE(
+        harness->waitFor([&] { return screen->gameState == BattleState::kFighting; }, 60 * 30, "the fight to begin"));
     EXPECT_EQ(engine::NodeDump::findAll<UI_Fight_Cho>(screen).size(), 0u);
     ASSERT_EQ(screen->downLayer->bsList.size(), 2u);
 
@@ -82,7 +83,7 @@ TEST_F(PickPlayTest, AStageIsPlayedFromTheStoryToItsEndByTouch) {
     for (FightBS* b : screen->downLayer->bsList)
         if (b->bsNPC) b->bsNPC->addNQ(ATK_NPC_NQ_MAX_NUM);
     bool fired = false;
-    for (int frame = 0; frame < 60 * 30 && !fired && screen->gameState == 1; ++frame) {
+    for (int frame = 0; frame < 60 * 30 && !fired && screen->gameState == BattleState::kFighting; ++frame) {
         for (FightBS* b : std::vector<FightBS*>(screen->downLayer->bsList)) {
             FightNPC* caster = b->bsNPC.get();
             if (!caster || !b->isNQ || !caster->checkFightNPCCanBS()) continue;
@@ -95,7 +96,8 @@ TEST_F(PickPlayTest, AStageIsPlayedFromTheStoryToItsEndByTouch) {
     EXPECT_TRUE(fired) << "a portrait fires its skill";
 
     // To the end, and the result comes without a freeze.
-    ASSERT_TRUE(harness->waitFor([&] { return screen->gameState == 3; }, 60 * 300, "the battle to end"));
+    ASSERT_TRUE(
+        harness->waitFor([&] { return screen->gameState == BattleState::kOver; }, 60 * 300, "the battle to end"));
     ASSERT_TRUE(play.waitFrames(120));
     EXPECT_TRUE(screen->skillPause.jnNPCMap.empty());
 }

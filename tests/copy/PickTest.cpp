@@ -102,7 +102,8 @@ protected:
     }
     ::testing::AssertionResult confirm() {
         if (!play.tap("name=menu_f_sub")) return ::testing::AssertionFailure() << "no start button";
-        return harness->waitFor([this] { return screen->gameState == 1; }, 600, "the fight to begin");
+        return harness->waitFor([this] { return screen->gameState == BattleState::kFighting; }, 600,
+                                "the fight to begin");
     }
     UI_Fight_Cho* pick = nullptr;
     testsupport::PlayDriver play;
@@ -271,7 +272,7 @@ TEST_F(PickTest, BondBonusesAreAddedAtTheHandOverAlsoWhenSkipped) {
     EXPECT_EQ(pick->fettersIdx, 0);
     ASSERT_TRUE(play.tap("name=skip"));
     EXPECT_FALSE(screen->blackSprite->isVisible());
-    ASSERT_TRUE(harness->waitFor([&] { return screen->gameState == 1; }, 300, "the fight"));
+    ASSERT_TRUE(harness->waitFor([&] { return screen->gameState == BattleState::kFighting; }, 300, "the fight"));
     EXPECT_FLOAT_EQ(smith->hpRateB, 0.1f);
     EXPECT_FLOAT_EQ(smith->defRateB, 0.3f);
     EXPECT_FLOAT_EQ(unitOf(4)->apRateB, 0.2f);
@@ -288,7 +289,7 @@ TEST_F(PickTest, WithoutABondTheFieldStaysLightAndTheHandOverFollowsSoon) {
     open(s);
     ASSERT_TRUE(play.tap("name=menu_f_sub"));
     EXPECT_TRUE(pick->fettersList.empty());
-    EXPECT_EQ(screen->gameState, 2) << "handing over";
+    EXPECT_EQ(screen->gameState, BattleState::kStarting) << "handing over";
     bool dark = false;
     ASSERT_TRUE(harness->waitFor(
         [&] {

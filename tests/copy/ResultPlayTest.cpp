@@ -76,7 +76,7 @@ TEST_F(ResultTest, AStageLostHeadlessIsReplayedFromTheRetryButton) {
     ASSERT_TRUE(harness->waitCurtain("the new battle"));
     screen = harness->battle();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->gameState, 0);
+    EXPECT_EQ(screen->gameState, BattleState::kBefore);
     EXPECT_NE(play.find("type=UI_Fight_Cho"), nullptr);
 
     EXPECT_EQ(value("select star||','||state from user_ck where id=99"), "0,1") << "a defeat clears nothing";

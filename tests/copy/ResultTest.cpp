@@ -232,7 +232,7 @@ TEST_F(ResultTest, ASaveKilledAnywhereKeepsAllOfItOrNone) {
     startResult();
     field(kFour);
     screen->topLayer->money = 40;
-    screen->updateGameState(3);
+    screen->updateGameState(BattleState::kOver);
     const std::string none = savedState();
     // Once a killed save has committed, the file holds all of it and the loop ends.
     std::string all;
@@ -290,7 +290,7 @@ TEST_F(ResultTest, ASaveKilledAtAnyFileWriteKeepsAllOfItOrNone) {
     startResult();
     field(kFour);
     screen->topLayer->money = 40;
-    screen->updateGameState(3);
+    screen->updateGameState(BattleState::kOver);
     const std::string path = harness->folder() + "/" + DB_USER;
     const std::string none = savedState();
     const std::string before = testsupport::readFile(path);

@@ -1,7 +1,12 @@
-// Orders on the battle field given with the finger, through the touch input
-// and the play driver: drags and taps onto enemies, heroes, sites, caves; the
-// markers; the portrait and speed buttons; the skill pause; cancelled touches.
+// Orders on a wave battle's field given with the finger, through the touch
+// input and the play driver, on the campaign screen and the endless screen
+// alike: drags and taps onto enemies, heroes and sites, the markers,
+// cancelled touches and touches after the end. The campaign's own: caves,
+// its portrait and speed buttons, the skill pause, its tutorial step, the
+// pick before the fight.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
@@ -9,17 +14,24 @@
 #include "engine/TouchInput.h"
 #include "data/GameGlobal.h"
 
+#include "../endless/EndlessFightFixture.h"
 #include "../fight/FightFixture.h"
 #include "PlayDriver.h"
 #include "copy/UI_Copy.h"
 #include "copy/UI_Copy_DownLayer.h"
 #include "copy/UI_Copy_TopLayer.h"
+#include "endless/FightLine_WJ.h"
+#include "endless/FightNPC_WJ.h"
+#include "endless/FightSite_WJ.h"
+#include "endless/FightTouchTS_WJ.h"
+#include "endless/UI_WJ.h"
 #include "fight/FightBS.h"
 #include "fight/FightDoor.h"
 #include "fight/FightLine.h"
 #include "fight/FightSite.h"
 #include "fight/FightTS.h"
 #include "fight/FightTouchTS.h"
+#include "tool/Tool.h"
 #include "tool/UI_Help.h"
 
 using engine::Vec2;
@@ -27,14 +39,19 @@ using fighttest::FightTest;
 
 namespace {
 
-class TouchOrderTest : public FightTest {
+// ---- the two wave screens, each with its fight running and its units still
+
+// The campaign screen on the plain fixture stage.
+class CampaignTouchField : public FightTest {
 protected:
+    using Fighter = FightNPC;
     void SetUp() override {
         start();
         bystander();  // the battle is not lost for want of a player side
         ASSERT_TRUE(startFight());
         ASSERT_TRUE(play.waitFrames(90));  // the bars slide in
     }
+    UI_Copy* battle() const { return screen; }
     // A still enemy standing in the field at p.
     FightNPC* enemyAt(Vec2 p) {
         FightNPC* e = make(573, 0, p);
@@ -48,6 +65,231 @@ protected:
         h->buffState |= 0x1;
         return h;
     }
+    // One of three still heroes on their sites.
+    FightNPC* seatedHero(int i) {
+        static const int kSites[] = {5, 2, 4};
+        return stillHero(kSites[i]);
+    }
+    // A still hero in the field without a site.
+    FightNPC* heroOffSite() {
+        FightNPC* walker = make(record(3), 1, Vec2(520, standPoint(4).y));
+        walker->buffState |= 0x1;
+        walker->isInFight = true;
+        return walker;
+    }
+    FightNPC* captiveAt(Vec2 p) {
+        FightNPC* captive = make(record(3), 3, p);
+        captive->isInFight = true;
+        return captive;
+    }
+    FightTS* enemyMarker() const { return screen->enTS; }
+    void endFight() { screen->fightOver(true); }
+    testsupport::PlayDriver play;
+};
+
+// The endless screen in its run's fight, with no wave falling due: the field
+// holds the three heroes of the team (3 on site 5, 4 on 3, 5 on 4) and what a
+// test puts there.
+class EndlessTouchField : public endlesstest::EndlessFightFixture {
+protected:
+    using Fighter = FightNPC_WJ;
+    void SetUp() override {
+        EndlessFightFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(continueRun());
+        for (CK_P_INFO& phase : screen()->ckpList) {
+            for (CK_P_NPC& rule : phase.rules) rule.em_time = 1 << 30;
+        }
+        ASSERT_TRUE(screen()->enNPCList.empty());
+        ASSERT_EQ(screen()->myNPCList.size(), 3u);
+        for (const auto& h : screen()->myNPCList) h->buffState |= 0x1;
+        frames(2);
+    }
+    UI_WJ* battle() const { return screen(); }
+    FightNPC_WJ* enemyAt(Vec2 p) {
+        FightNPC_WJ* e = field(573, FighterKind::kEnemy, p);
+        e->isInFight = true;
+        e->buffState |= 0x1;
+        return e;
+    }
+    FightNPC_WJ* seatedHero(int i) { return screen()->myNPCList.at(i).get(); }
+    FightNPC_WJ* heroOffSite() {
+        FightNPC_WJ* walker = field(3, FighterKind::kHero, Vec2(520, seatedHero(2)->getPositionY()));
+        walker->buffState |= 0x1;
+        walker->isInFight = true;
+        return walker;
+    }
+    FightNPC_WJ* captiveAt(Vec2 p) {
+        FightNPC_WJ* captive = field(3, FighterKind::kCaptive, p);
+        captive->isInFight = true;
+        return captive;
+    }
+    FightTS* enemyMarker() const { return screen()->tsEnemy; }
+    void endFight() { screen()->fightOver(true); }
+    testsupport::PlayDriver play;
+
+private:
+    // A unit of the type made on the screen, on its layer and in its side's list.
+    static FightNPC_WJ* field(int typeId, int kind, Vec2 p) {
+        FIGHT_NPC_INFO info = testsupport::StageSession::record(typeId, false, false, 1);
+        Tool::initFightNPCResCache(&info, screen()->armResMap, std::map<std::string, int>(), true, 0, true, -1);
+        FightNPC_WJ* f = FightNPC_WJ::createFightNPC(info, -1, p, kind);
+        EXPECT_NE(f, nullptr) << "unit type " << typeId;
+        if (!f) return nullptr;
+        screen()->fightLayer->addChild(f);
+        (FighterRules::onEnemySide(kind) ? screen()->enNPCList : screen()->myNPCList).emplace_back(f);
+        return f;
+    }
+};
+
+template <class Field>
+class TouchOrderTest : public Field {
+protected:
+    using Fighter = typename Field::Fighter;
+    static Vec2 at(const Fighter* u) { return u->getPosition() + Vec2(0, 20); }
+    static Vec2 window(Vec2 p) { return engine::TouchInput::windowPoint(p); }
+    void press(Vec2 p) { engine::TouchInput::began(0, window(p).x, window(p).y); }
+    void moveTo(Vec2 p) { engine::TouchInput::moved(0, window(p).x, window(p).y); }
+    void release(Vec2 p) { engine::TouchInput::ended(0, window(p).x, window(p).y); }
+    auto& orders() { return this->battle()->touchOrders; }
+    Vec2 siteCentre(int site) const {
+        const engine::Rect r = this->battle()->getFightSite(site)->siteRect;
+        return Vec2(r.getMidX(), r.getMidY());
+    }
+    // A site no unit stands on whose centre the finger finds as a site.
+    int freeSite(int besides = -1) {
+        for (int site = 0; site < 9; ++site) {
+            const auto& units = this->battle()->myNPCList;
+            const bool taken =
+                std::any_of(units.begin(), units.end(), [&](const auto& u) { return u->siteId == site; });
+            if (taken || site == besides) continue;
+            if (orders().checkTouch(siteCentre(site)).kind == orders().kTouchSite) return site;
+        }
+        return -1;
+    }
+    Fighter* dragged() const { return this->battle()->fightLine->lineNPC.get(); }
+    Fighter* selected() const { return this->battle()->touchTS->touchNPC.get(); }
+};
+
+using WaveScreens = ::testing::Types<CampaignTouchField, EndlessTouchField>;
+TYPED_TEST_SUITE(TouchOrderTest, WaveScreens);
+
+TYPED_TEST(TouchOrderTest, ADropOnAnEnemyOrdersTheAttackAndMarksIt) {
+    auto* h = this->seatedHero(0);
+    auto* e = this->enemyAt(h->getPosition() + Vec2(200, 0));
+    ASSERT_TRUE(this->play.drag(this->at(h), this->at(e), 8));
+    EXPECT_EQ(h->npcState, FighterState::kOrdered);
+    EXPECT_EQ(h->targetNPC.get(), e);
+    EXPECT_TRUE(h->isAtkBreak);
+    EXPECT_TRUE(this->enemyMarker()->isVisible());
+    EXPECT_EQ(this->enemyMarker()->tsNode.get(), e);
+    EXPECT_EQ(this->dragged(), nullptr) << "the line closes";
+    EXPECT_FALSE(this->orders().dragging);
+    EXPECT_EQ(this->selected(), h) << "the dragged hero stays selected";
+}
+
+TYPED_TEST(TouchOrderTest, ADropOnASiteSendsTheHeroThere) {
+    auto* seated = this->seatedHero(0);
+    const int site = this->freeSite();
+    ASSERT_GE(site, 0);
+    ASSERT_TRUE(this->play.drag(this->at(seated), this->siteCentre(site), 8));
+    EXPECT_EQ(seated->orderId, site);
+    EXPECT_EQ(seated->npcState, FighterState::kToOrderedSite);
+    // A hero without a site makes the site pulse until he arrives.
+    auto* walker = this->heroOffSite();
+    ASSERT_LT(walker->siteId, 0);
+    const int other = this->freeSite(site);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(this->play.drag(this->at(walker), this->siteCentre(other), 8));
+    EXPECT_EQ(walker->orderId, other);
+    EXPECT_EQ(walker->npcState, FighterState::kToOrderedSite);
+    EXPECT_EQ(this->battle()->getFightSite(other)->walkNPC.get(), walker);
+    EXPECT_TRUE(this->battle()->getFightSite(other)->isVisible());
+}
+
+TYPED_TEST(TouchOrderTest, ADropOnAnotherSeatedHeroSwapsTheirSites) {
+    auto* a = this->seatedHero(0);
+    auto* b = this->seatedHero(1);
+    const int siteA = a->siteId;
+    const int siteB = b->siteId;
+    const int before = a->npcState;
+    // A drop onto his own site orders nothing.
+    ASSERT_TRUE(this->play.drag(this->at(a), this->siteCentre(siteA), 8));
+    EXPECT_EQ(a->npcState, before);
+    EXPECT_EQ(a->siteId, siteA);
+    ASSERT_TRUE(this->play.drag(this->at(a), this->at(b), 8));
+    EXPECT_EQ(a->siteId, siteB);
+    EXPECT_EQ(a->homeSiteId, siteB);
+    EXPECT_EQ(b->siteId, siteA);
+    EXPECT_EQ(b->homeSiteId, siteA);
+    EXPECT_EQ(a->npcState, FighterState::kGoHome);
+    EXPECT_EQ(b->npcState, FighterState::kGoHome);
+}
+
+TYPED_TEST(TouchOrderTest, ATapSelectsAndALaterTapOrders) {
+    auto* h = this->seatedHero(0);
+    auto* e = this->enemyAt(h->getPosition() + Vec2(260, 0));
+    const int before = h->npcState;
+    ASSERT_TRUE(this->play.tap(this->at(h)));
+    EXPECT_EQ(this->selected(), h);
+    EXPECT_EQ(h->npcState, before) << "a tap on the hero himself orders nothing";
+    ASSERT_TRUE(this->play.tap(this->at(e)));
+    EXPECT_EQ(h->npcState, FighterState::kOrdered);
+    EXPECT_EQ(h->targetNPC.get(), e);
+    const int site = this->freeSite();
+    ASSERT_GE(site, 0);
+    ASSERT_TRUE(this->play.tap(this->siteCentre(site)));
+    EXPECT_EQ(h->orderId, site);
+    EXPECT_EQ(h->npcState, FighterState::kToOrderedSite);
+}
+
+TYPED_TEST(TouchOrderTest, AnEnemyAndAHeroAtOneDistanceGiveTheEnemy) {
+    auto* h = this->seatedHero(0);
+    auto* e = this->enemyAt(h->getPosition());
+    const auto hit = this->orders().checkTouch(this->at(h));
+    EXPECT_EQ(hit.kind, this->orders().kTouchEnemy);
+    EXPECT_EQ(hit.node, e);
+    // A captive over a hero never hides him from the finger.
+    e->removeNPCInfo(true, true);
+    this->battle()->enNPCList.clear();
+    this->captiveAt(h->getPosition());
+    EXPECT_EQ(this->orders().heroUnder(this->orders().getTouchRect(this->at(h))), h);
+    this->press(this->at(h));
+    EXPECT_EQ(this->dragged(), h);
+    this->release(this->at(h));
+}
+
+TYPED_TEST(TouchOrderTest, ACancelledDragClosesTheLineAndOrdersNothing) {
+    auto* h = this->seatedHero(0);
+    auto* e = this->enemyAt(h->getPosition() + Vec2(200, 0));
+    const int before = h->npcState;
+    this->press(this->at(h));
+    this->moveTo(this->at(e));
+    this->frames(2);
+    EXPECT_TRUE(this->enemyMarker()->isVisible()) << "the marker shows what is under the finger";
+    const Vec2 w = this->window(this->at(e));
+    engine::TouchInput::cancelled(0, w.x, w.y);
+    EXPECT_EQ(this->dragged(), nullptr);
+    EXPECT_FALSE(this->enemyMarker()->isVisible());
+    EXPECT_FALSE(this->orders().dragging);
+    EXPECT_EQ(this->orders().selSite, -1);
+    EXPECT_EQ(h->npcState, before);
+    EXPECT_EQ(h->targetNPC.get(), nullptr);
+}
+
+TYPED_TEST(TouchOrderTest, TouchesAfterTheEndAreNotTaken) {
+    auto* h = this->seatedHero(0);
+    this->endFight();
+    this->press(this->at(h));
+    EXPECT_EQ(this->dragged(), nullptr);
+    EXPECT_FALSE(this->orders().dragging);
+    this->release(this->at(h));
+}
+
+// ---- the campaign's own
+
+class CampaignTouchTest : public TouchOrderTest<CampaignTouchField> {
+protected:
     // A back-row hero on site 0 with an enemy to aim at and full rage: its
     // portrait, in a new row of buttons, is lit.
     FightNPC* readyHero() {
@@ -58,79 +300,9 @@ protected:
         frames(1);
         return a;
     }
-    static Vec2 at(const FightNPC* u) { return u->getPosition() + Vec2(0, 20); }
-    static Vec2 window(Vec2 p) { return engine::TouchInput::windowPoint(p); }
-    void press(Vec2 p) { engine::TouchInput::began(0, window(p).x, window(p).y); }
-    void moveTo(Vec2 p) { engine::TouchInput::moved(0, window(p).x, window(p).y); }
-    void release(Vec2 p) { engine::TouchInput::ended(0, window(p).x, window(p).y); }
-    Vec2 siteCentre(int site) const {
-        const engine::Rect r = screen->getFightSite(site)->siteRect;
-        return Vec2(r.getMidX(), r.getMidY());
-    }
-    testsupport::PlayDriver play;
 };
 
-TEST_F(TouchOrderTest, ADropOnAnEnemyOrdersTheAttackAndMarksIt) {
-    FightNPC* h = stillHero(5);
-    FightNPC* e = enemyAt(Vec2(700, h->getPositionY()));
-    ASSERT_TRUE(play.drag(at(h), at(e), 8));
-    EXPECT_EQ(h->npcState, 10);
-    EXPECT_EQ(h->targetNPC.get(), e);
-    EXPECT_TRUE(h->isAtkBreak);
-    EXPECT_TRUE(screen->enTS->isVisible());
-    EXPECT_EQ(screen->enTS->tsNode.get(), e);
-    EXPECT_EQ(screen->fightLine->lineNPC.get(), nullptr) << "the line closes";
-    EXPECT_FALSE(screen->isTouchNPC);
-    EXPECT_EQ(screen->touchTS->touchNPC.get(), h) << "the dragged hero stays selected";
-}
-
-TEST_F(TouchOrderTest, ADropOnASiteSendsTheHeroThere) {
-    FightNPC* seated = stillHero(5);
-    ASSERT_TRUE(play.drag(at(seated), siteCentre(3), 8));
-    EXPECT_EQ(seated->orderId, 3);
-    EXPECT_EQ(seated->npcState, 12);
-    // A hero without a site makes the site pulse until he arrives.
-    FightNPC* walker = make(record(3), 1, Vec2(520, standPoint(4).y));
-    walker->buffState |= 0x1;
-    walker->isInFight = true;
-    ASSERT_LT(walker->siteId, 0);
-    ASSERT_TRUE(play.drag(at(walker), siteCentre(0), 8));
-    EXPECT_EQ(walker->orderId, 0);
-    EXPECT_EQ(walker->npcState, 12);
-    EXPECT_EQ(screen->getFightSite(0)->walkNPC.get(), walker);
-    EXPECT_TRUE(screen->getFightSite(0)->isVisible());
-}
-
-TEST_F(TouchOrderTest, ADropOnAnotherSeatedHeroSwapsTheirSites) {
-    FightNPC* a = stillHero(2);
-    FightNPC* b = stillHero(5);
-    // A drop onto his own site orders nothing.
-    ASSERT_TRUE(play.drag(at(a), siteCentre(2), 8));
-    EXPECT_EQ(a->npcState, 0);
-    ASSERT_TRUE(play.drag(at(a), at(b), 8));
-    EXPECT_EQ(a->siteId, 5);
-    EXPECT_EQ(a->homeSiteId, 5);
-    EXPECT_EQ(b->siteId, 2);
-    EXPECT_EQ(b->homeSiteId, 2);
-    EXPECT_EQ(a->npcState, 3);
-    EXPECT_EQ(b->npcState, 3);
-}
-
-TEST_F(TouchOrderTest, ATapSelectsAndALaterTapOrders) {
-    FightNPC* h = stillHero(5);
-    FightNPC* e = enemyAt(Vec2(760, h->getPositionY()));
-    ASSERT_TRUE(play.tap(at(h)));
-    EXPECT_EQ(screen->touchTS->touchNPC.get(), h);
-    EXPECT_EQ(h->npcState, 0) << "a tap on the hero himself orders nothing";
-    ASSERT_TRUE(play.tap(at(e)));
-    EXPECT_EQ(h->npcState, 10);
-    EXPECT_EQ(h->targetNPC.get(), e);
-    ASSERT_TRUE(play.tap(siteCentre(3)));
-    EXPECT_EQ(h->orderId, 3);
-    EXPECT_EQ(h->npcState, 12);
-}
-
-TEST_F(TouchOrderTest, CavesAreTargetsOnlyInBonusTimeAndWithHitPoints) {
+TEST_F(CampaignTouchTest, CavesAreTargetsOnlyInBonusTimeAndWithHitPoints) {
     struct Case {
         bool bonus;
         int hp;
@@ -143,53 +315,18 @@ TEST_F(TouchOrderTest, CavesAreTargetsOnlyInBonusTimeAndWithHitPoints) {
     const Vec2 c(cave->doorRect.getMidX(), cave->doorRect.getMidY());
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "bonus " << k.bonus << " hp " << k.hp);
-        h->npcState = 0;
+        h->npcState = FighterState::kSeek;
         h->orderId = -1;
         screen->isBonusTime = k.bonus;
         cave->hp = k.hp;
         ASSERT_TRUE(play.tap(at(h)));
         ASSERT_TRUE(play.tap(c));
-        EXPECT_EQ(h->npcState == 11 && h->orderId == 1, k.ordered);
+        EXPECT_EQ(h->npcState == FighterState::kOnStructure && h->orderId == 1, k.ordered);
     }
     screen->isBonusTime = false;
 }
 
-TEST_F(TouchOrderTest, AnEnemyAndAHeroAtOneDistanceGiveTheEnemy) {
-    FightNPC* h = stillHero(4);
-    FightNPC* e = enemyAt(h->getPosition());
-    const UI_Copy::TouchHit hit = screen->checkTouch(at(h));
-    EXPECT_EQ(hit.kind, UI_Copy::kTouchEnemy);
-    EXPECT_EQ(hit.node, e);
-    // A captive over a hero never hides him from the finger.
-    e->removeNPCInfo(true, true);
-    screen->enNPCList.clear();
-    FightNPC* captive = make(record(3), 3, h->getPosition());
-    captive->isInFight = true;
-    EXPECT_EQ(UI_Copy::checkTouchNPC(screen->myNPCList, UI_Copy::getTouchRect(at(h)),
-                                     [](const FightNPC* u) { return u->npcType == 1 || u->npcType == 4; }),
-              h);
-    press(at(h));
-    EXPECT_EQ(screen->fightLine->lineNPC.get(), h);
-    release(at(h));
-}
-
-TEST_F(TouchOrderTest, ACancelledDragClosesTheLineAndOrdersNothing) {
-    FightNPC* h = stillHero(5);
-    FightNPC* e = enemyAt(Vec2(700, h->getPositionY()));
-    press(at(h));
-    moveTo(at(e));
-    frames(2);
-    EXPECT_TRUE(screen->enTS->isVisible()) << "the marker shows what is under the finger";
-    engine::TouchInput::cancelled(0, window(at(e)).x, window(at(e)).y);
-    EXPECT_EQ(screen->fightLine->lineNPC.get(), nullptr);
-    EXPECT_FALSE(screen->enTS->isVisible());
-    EXPECT_FALSE(screen->isTouchNPC);
-    EXPECT_EQ(screen->selSiteId, -1);
-    EXPECT_EQ(h->npcState, 0);
-    EXPECT_EQ(h->targetNPC.get(), nullptr);
-}
-
-TEST_F(TouchOrderTest, APortraitAtFullRageFiresAndDuringASkillNothingIsTaken) {
+TEST_F(CampaignTouchTest, APortraitAtFullRageFiresAndDuringASkillNothingIsTaken) {
     // Back-row heroes with an enemy to aim at are ready once their rage is full.
     FightNPC* a = hero(4, 0);
     FightNPC* b = hero(5, 3);
@@ -226,7 +363,7 @@ TEST_F(TouchOrderTest, APortraitAtFullRageFiresAndDuringASkillNothingIsTaken) {
 
 // The skill tutorial's hand goes onto the portrait of the hero whose rage is
 // full; tapping where it points ends the step and fires the skill.
-TEST_F(TouchOrderTest, TheSkillStepPointsAtThePortraitAndATapThereFiresTheSkill) {
+TEST_F(CampaignTouchTest, TheSkillStepPointsAtThePortraitAndATapThereFiresTheSkill) {
     for (USER_HELP_INFO& u : userHelpInfoList)
         if (u.id == 13) {
             u.state = 0;
@@ -250,7 +387,7 @@ TEST_F(TouchOrderTest, TheSkillStepPointsAtThePortraitAndATapThereFiresTheSkill)
     EXPECT_TRUE(harness->waitFor([&] { return screen->isInJNNPCMap(a); }, 10, "the skill to start"));
 }
 
-TEST_F(TouchOrderTest, TheSpeedButtonTogglesOnEveryTap) {
+TEST_F(CampaignTouchTest, TheSpeedButtonTogglesOnEveryTap) {
     engine::Sprite* normal = screen->topLayer->kjSprite;
     engine::Sprite* fast = screen->topLayer->kjTSprite;
     ASSERT_TRUE(normal && fast);
@@ -266,18 +403,9 @@ TEST_F(TouchOrderTest, TheSpeedButtonTogglesOnEveryTap) {
     EXPECT_EQ(scale(), 1.0f);
 }
 
-TEST_F(TouchOrderTest, TouchesAfterTheEndAreNotTaken) {
-    FightNPC* h = stillHero(5);
-    screen->fightOver(true);
-    press(at(h));
-    EXPECT_EQ(screen->fightLine->lineNPC.get(), nullptr);
-    EXPECT_FALSE(screen->isTouchNPC);
-    release(at(h));
-}
-
 // Fingers put down on a ready portrait and on the speed button during the
 // battle and lifted after its end: no skill, the speed stays normal.
-TEST_F(TouchOrderTest, FingersLiftedAfterTheEndReachNoButton) {
+TEST_F(CampaignTouchTest, FingersLiftedAfterTheEndReachNoButton) {
     FightNPC* a = readyHero();
     ASSERT_FALSE(screen->downLayer->bsList.empty());
     FightBS* button = screen->downLayer->bsList.front();
@@ -304,7 +432,7 @@ TEST_F(TouchBeforeFightTest, TouchesBeforeTheFightAreNotTaken) {
     const Vec2 w = engine::TouchInput::windowPoint(p);
     engine::TouchInput::began(0, w.x, w.y);
     EXPECT_EQ(screen->fightLine->lineNPC.get(), nullptr);
-    EXPECT_FALSE(screen->isTouchNPC);
+    EXPECT_FALSE(screen->touchOrders.dragging);
     engine::TouchInput::ended(0, w.x, w.y);
     EXPECT_EQ(h->npcState, 0);
 }

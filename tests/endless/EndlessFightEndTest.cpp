@@ -57,7 +57,7 @@ TEST_F(EndlessFightEndTest, AFingerHeldIntoTheNextFightDoesNothingThere) {
                         1200, "the result's buttons"));
     PlayDriver finger;
     ASSERT_TRUE(finger.tap("name=wj_menu_r_jxzd"));
-    ASSERT_TRUE(waitFor([] { return screen()->gameState == 1; }, 1500, "the next fight"));
+    ASSERT_TRUE(waitFor([] { return screen()->gameState == BattleState::kFighting; }, 1500, "the next fight"));
     engine::TouchInput::ended(kHeld, speed.x, speed.y);
     EXPECT_TRUE(atNormalSpeed());
     // A finger of this fight still works the button.

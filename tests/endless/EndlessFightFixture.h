@@ -135,11 +135,12 @@ protected:
         testsupport::PlayDriver finger;
         const auto tapped = finger.tap("name=wj_menu_jxzd");
         if (!tapped) return tapped;
-        return waitFor([] { return screen() && screen()->gameState == 1; }, 1200, "the fight to start");
+        return waitFor([] { return screen() && screen()->gameState == BattleState::kFighting; }, 1200,
+                       "the fight to start");
     }
     // Frames until the fight's result is shown or the run has gone back.
     ::testing::AssertionResult fightToResult() {
-        return waitFor([] { return screen()->gameState == 3; }, 60 * 240, "the fight's end");
+        return waitFor([] { return screen()->gameState == BattleState::kOver; }, 60 * 240, "the fight's end");
     }
 
     testsupport::TempDir dir_;

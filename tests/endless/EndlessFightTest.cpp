@@ -70,7 +70,7 @@ TEST_F(EndlessFightTest, AWonFightUploadsItsScoreOnceAndTheRunGoesOn) {
             EXPECT_EQ(hero->npcArmature->getOpacity(), 0) << "unseen 55 points left of the field";
         }
     }
-    ASSERT_TRUE(waitFor([] { return screen()->gameState == 1; }, 900, "the banner and the fight"));
+    ASSERT_TRUE(waitFor([] { return screen()->gameState == BattleState::kFighting; }, 900, "the banner and the fight"));
     std::map<int, int> sites;
     for (const auto& hero : screen()->myNPCList) sites[hero->npcInfo.id] = hero->siteId;
     EXPECT_EQ(sites, (std::map<int, int>{{3, 5}, {4, 3}, {5, 4}}));
@@ -136,7 +136,7 @@ TEST_F(EndlessFightTest, AWonFightUploadsItsScoreOnceAndTheRunGoesOn) {
     // On to the next fight of the run: the same team, the saved phases.
     ASSERT_TRUE(waitFor([this] { return result()->nextButton->isEnabled(); }, 600, "the result's buttons"));
     ASSERT_TRUE(finger.tap("name=wj_menu_r_jxzd"));
-    ASSERT_TRUE(waitFor([] { return screen()->gameState == 1; }, 1500, "the next fight"));
+    ASSERT_TRUE(waitFor([] { return screen()->gameState == BattleState::kFighting; }, 1500, "the next fight"));
     EXPECT_EQ(EndlessRunRules::phaseListText(screen()->ckpList), next);
     EXPECT_EQ(screen()->myNPCList.size(), 3u);
     EXPECT_EQ(screen()->topLayer->fen, 0);

@@ -224,7 +224,7 @@ TEST_F(EndlessReadyTest, ANewRunSpendsOneRunDrawsItsPhasesAndTheLobbyGoes) {
     reopen();
     PlayDriver finger;
     ASSERT_TRUE(finger.tap("name=wj_menu_lkks"));
-    ASSERT_TRUE(waitFor([] { return screen()->gameState == 1; }, 1500, "the fight to start"));
+    ASSERT_TRUE(waitFor([] { return screen()->gameState == BattleState::kFighting; }, 1500, "the fight to start"));
     EXPECT_EQ(ready(), nullptr) << "the lobby removed itself";
     EXPECT_EQ(userWuJinInfo.num, 0);
     EXPECT_EQ(userWuJinInfo.p_fen, 0);
@@ -387,7 +387,7 @@ TEST_F(EndlessReadyTest, ARunFromItsStartThroughAWinAndALossBackToTheHub) {
     const int gold = game_pc.gold;
     PlayDriver finger;
     ASSERT_TRUE(finger.tap("name=wj_menu_lkks"));
-    ASSERT_TRUE(waitFor([] { return screen()->gameState == 1; }, 1500, "the first fight"));
+    ASSERT_TRUE(waitFor([] { return screen()->gameState == BattleState::kFighting; }, 1500, "the first fight"));
     EXPECT_EQ(userWuJinInfo.num, 1);
     ASSERT_TRUE(fightToResult());
     ASSERT_TRUE(screen()->isWin);
@@ -424,7 +424,7 @@ TEST_F(EndlessReadyTest, ARunFromItsStartThroughAWinAndALossBackToTheHub) {
     userWuJinInfo.p_num = 90;
     ASSERT_TRUE(Game_Unpack::tbUserWuJin());
     ASSERT_TRUE(finger.tap("name=wj_menu_r_jxzd"));
-    ASSERT_TRUE(waitFor([] { return screen()->gameState == 1; }, 1500, "the next fight"));
+    ASSERT_TRUE(waitFor([] { return screen()->gameState == BattleState::kFighting; }, 1500, "the next fight"));
     EXPECT_EQ(lineup(), "3@5 4@3 5@4");
     EXPECT_FALSE(result->isVisible());
     EXPECT_EQ(result->getGoodsLayer()->getChildrenCount(), 0u);

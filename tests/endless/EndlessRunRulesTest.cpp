@@ -115,16 +115,6 @@ TEST(EndlessRunRules, AStoredListKeepsItsOrderAndDropsWhatThePoolLacks) {
     EXPECT_TRUE(R::phasesOfText("7|8", pool).empty());
 }
 
-TEST(EndlessRunRules, UnitsFadeInFromTheCaveAndOutPastTheLeftEdge) {
-    EXPECT_EQ(R::enteringOpacity(800, 800, 986), 255);
-    EXPECT_EQ(R::enteringOpacity(893, 800, 986), 127);
-    EXPECT_EQ(R::enteringOpacity(986, 800, 986), 0);
-    EXPECT_EQ(R::enteringOpacity(1200, 800, 986), 0) << "never below 0";
-    EXPECT_EQ(R::leavingOpacity(120, 120), 255);
-    EXPECT_EQ(R::leavingOpacity(110, 120), 208);
-    EXPECT_LT(R::leavingOpacity(65, 120), 1) << "gone 55 points past the edge";
-}
-
 // ---- the top bar
 
 class EndlessTopBarTest : public testsupport::FakeFieldTest<testsupport::FakeEndlessField> {

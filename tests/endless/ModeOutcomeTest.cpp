@@ -106,7 +106,8 @@ protected:
         if (!PlayDriver().find("name=mode_fight_waiting"))
             return ::testing::AssertionFailure() << "no box tells that the last fight waits";
         frames(30);
-        if (screen()->gameState == 1 || !screen()->wjReady) return ::testing::AssertionFailure() << "a fight started";
+        if (screen()->gameState == BattleState::kFighting || !screen()->wjReady)
+            return ::testing::AssertionFailure() << "a fight started";
         return tapBox(true);
     }
     ::testing::AssertionResult applied() {

@@ -56,7 +56,7 @@ public:
             this->fightLayer->addChild(heroIn, 2000);
         }
         this->driving = false;
-        this->gameState = 0;
+        this->gameState = BattleState::kBefore;
     }
     ~PickScreen() override {
         this->tearDownUnits();

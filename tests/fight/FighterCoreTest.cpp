@@ -151,10 +151,10 @@ TYPED_TEST(FighterCoreTest, AHitTakesItsSpreadAKillOrderAllAndNothingAfterTheEnd
     target->reduceHp(100, 1.0f, 1, false, -1, false, false, 0.0f, 1, nullptr);
     EXPECT_LT(target->getHP(), shielded) << "a tick still hurts";
     target->buffState = 0;
-    this->field->gameState = 3;
+    this->field->gameState = BattleState::kOver;
     target->reduceHp(1000, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr);
     EXPECT_EQ(target->dealState, FighterLife::kAlive) << "nothing deals damage after the end";
-    this->field->gameState = 1;
+    this->field->gameState = BattleState::kFighting;
     target->initDropGoodsPro(40, 100);
     EXPECT_TRUE(target->reduceHp(-1, 0.0f, 1, false, -1, false, true, 0.0f, 0, nullptr));
     EXPECT_EQ(target->getHP(), 0);

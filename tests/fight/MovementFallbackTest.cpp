@@ -119,12 +119,12 @@ TEST_F(MovementFallbackTest, AShooterWithoutItsProjectileIdlesWithOneLogLine) {
 TEST_F(MovementFallbackTest, TheFightBeginsWithoutItsStartAnimation) {
     start();
     screen->fight(nullptr, engine::MovementEventType::START, "b");
-    EXPECT_EQ(screen->gameState, 0) << "only the end of the start animation counts";
+    EXPECT_EQ(screen->gameState, BattleState::kBefore) << "only the end of the start animation counts";
     screen->beginArm->removeFromParentAndCleanup(true);
     screen->beginArm = nullptr;
     platform::LogCapture log;
     screen->readyFight();
-    EXPECT_EQ(screen->gameState, 1);
+    EXPECT_EQ(screen->gameState, BattleState::kFighting);
     EXPECT_TRUE(screen->isScheduled("mainThread"));
     EXPECT_EQ(log.count("no start animation"), 1u);
 }
@@ -134,7 +134,7 @@ TEST_F(MovementFallbackTest, ALoopingStartAnimationBeginsTheFightOnce) {
     FightNPC* smith = hero(3, 4);
     smith->npcInfo.hp = 1;
     screen->fight(screen->beginArm, engine::MovementEventType::LOOP_COMPLETE, "b");
-    EXPECT_EQ(screen->gameState, 1);
+    EXPECT_EQ(screen->gameState, BattleState::kFighting);
     EXPECT_EQ(smith->getHP(), smith->getMaxHP());
     smith->npcInfo.hp = 1;
     screen->fight(screen->beginArm, engine::MovementEventType::COMPLETE, "b");

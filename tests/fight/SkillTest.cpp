@@ -656,13 +656,13 @@ TEST_F(SkillTest, ASkillPlayingWhenTheBattleEndsHitsNothing) {
     ASSERT_TRUE(startFight());
     ASSERT_TRUE(fire(spear));
     ASSERT_TRUE(harness->waitFor([&] { return spear->bsAtkCount >= 2; }, 300, "the strikes to begin"));
-    screen->gameState = 3;
+    screen->gameState = BattleState::kOver;
     std::vector<int> hp;
     for (const auto& u : screen->enNPCList) hp.push_back(u->getHP());
     for (int frame = 0; frame < 400 && spear->isJN; ++frame) frames(1);
     EXPECT_FALSE(spear->isJN);
     for (size_t i = 0; i < hp.size(); ++i) EXPECT_EQ(screen->enNPCList[i]->getHP(), hp[i]) << i;
-    screen->gameState = 1;
+    screen->gameState = BattleState::kFighting;
 }
 
 // A unit playing its skill under the pause is neither stunned nor frozen.

@@ -25,9 +25,10 @@ TEST_F(StageDriverTest, TheStartBringsTheBarsInAndFieldsTheTeam) {
     EXPECT_FALSE(screen->isScheduled("mainThread"));
     screen->readyFight();
     EXPECT_TRUE(screen->beginArm->isVisible());
-    EXPECT_EQ(screen->gameState, 0);
+    EXPECT_EQ(screen->gameState, BattleState::kBefore);
     for (const auto& entry : screen->armResMap) EXPECT_EQ(entry.second, 1) << entry.first;
-    ASSERT_TRUE(harness->waitFor([&] { return screen->gameState == 1; }, 120, "the start animation"));
+    ASSERT_TRUE(
+        harness->waitFor([&] { return screen->gameState == BattleState::kFighting; }, 120, "the start animation"));
     EXPECT_EQ(smith->getHP(), smith->getMaxHP());
     EXPECT_EQ(smith->showHP, smith->getMaxHP());
     EXPECT_TRUE(smith->hpBg->isVisible());

@@ -93,12 +93,83 @@ TEST(StageRules, TheSpeedIsComputedFromItsBits) {
     EXPECT_EQ(FightStageRules::timeScale(flag), 1.0f) << "exactly 1 after many toggles";
 }
 
+// Two waves: a timed rule and a rule of two events, then, once the second
+// wave may start, its one event.
+TEST(StageRules, WavesStartInTurnAndTheirRulesFallDueRunTheirTimeAndFire) {
+    CK_P_NPC timed;
+    timed.id = 1;
+    timed.type = 1;
+    timed.em_interval = 300;
+    CK_P_NPC twice;
+    twice.id = 2;
+    twice.em_time = 100;
+    twice.em_interval = 200;
+    twice.num = 2;
+    CK_P_NPC once;
+    once.id = 3;
+    once.num = 1;
+    std::vector<CK_P_INFO> waves(2);
+    waves[0].rules = {timed, twice};
+    waves[1].rules = {once};
+    bool secondMayStart = false;
+    std::vector<std::string> log;
+    FightStageRules::WaveSteps steps;
+    steps.mayStart = [&](int) { return secondMayStart; };
+    steps.ruleStarts = [&](CK_P_NPC& r, bool last) {
+        log.push_back("start " + std::to_string(r.id) + (last ? " last" : ""));
+    };
+    steps.timerEnds = [&](CK_P_NPC& r) { log.push_back("timer " + std::to_string(r.id)); };
+    steps.fire = [&](CK_P_NPC& r) { log.push_back("fire " + std::to_string(r.id)); };
+    struct Frame {
+        std::vector<std::string> log;
+        int lastWave;
+        long lastTime;
+        bool lastSpent;
+    };
+    const Frame expected[] = {
+        {{"start 1", "start 2", "fire 2"}, 0, 100, false},
+        {{}, 0, 200, false},
+        {{"timer 1"}, 0, 300, false},
+        {{"fire 2"}, 0, 400, false},
+        {{"start 3 last", "fire 3"}, 1, 100, false},
+        {{}, 1, 200, true},
+    };
+    for (size_t f = 0; f < sizeof(expected) / sizeof(expected[0]); ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f + 1);
+        secondMayStart = f >= 4;
+        log.clear();
+        const FightStageRules::WaveFrame frame = FightStageRules::runWaves(waves, 100, steps);
+        EXPECT_EQ(log, expected[f].log);
+        EXPECT_EQ(frame.lastWave, expected[f].lastWave);
+        EXPECT_EQ(frame.lastTime, expected[f].lastTime);
+        EXPECT_EQ(frame.lastSpent, expected[f].lastSpent);
+    }
+    EXPECT_EQ(waves[0].state, 2);
+    EXPECT_EQ(waves[1].state, 2);
+    EXPECT_EQ(waves[0].rules[1].out_num, 2);
+}
+
+TEST(StageRules, UnitsFadeInFromTheCaveAndOutPastTheLeftEdge) {
+    EXPECT_EQ(FightStageRules::enteringOpacity(800, 800, 986), 255);
+    EXPECT_EQ(FightStageRules::enteringOpacity(893, 800, 986), 127);
+    EXPECT_EQ(FightStageRules::enteringOpacity(986, 800, 986), 0);
+    EXPECT_EQ(FightStageRules::enteringOpacity(1200, 800, 986), 0) << "never below 0";
+    EXPECT_EQ(FightStageRules::enteringOpacity(900, 800, 800), 0) << "a cave at the field's edge";
+    EXPECT_EQ(FightStageRules::leavingOpacity(120, 120), 255);
+    EXPECT_EQ(FightStageRules::leavingOpacity(110, 120), 208);
+    EXPECT_LT(FightStageRules::leavingOpacity(65, 120), 1) << "gone 55 points past the edge";
+}
+
 TEST(StageRules, GoodsWaveLengthsColumnsAndTheMonksChance) {
     struct Goods {
         int type, r, kind;
     } goods[] = {{2, 1, 4},  {2, 20, 4},  {2, 21, 2},  {2, 50, 2}, {2, 51, 1}, {2, 100, 1}, {10, 1, 1},
                  {11, 99, 2}, {12, 20, 4}, {12, 21, 2}, {7, 5, 1}};
     for (const Goods& g : goods) EXPECT_EQ(FightStageRules::goodsKind(g.type, g.r), g.kind) << g.type << "/" << g.r;
+    for (int type = 0; type <= 13; ++type) {
+        const bool immortal = type == 2 || type == 10 || type == 11 || type == 12;
+        EXPECT_EQ(FightStageRules::isImmortalRule(type), immortal) << type;
+    }
     for (int d = 0; d < 5; ++d) EXPECT_EQ(FightStageRules::dropColumn(120.0f, d), 258 + 138 * d);
     EXPECT_EQ(FightStageRules::ossivChance(2), 33);
     EXPECT_EQ(FightStageRules::ossivChance(1), 50);
@@ -162,7 +233,7 @@ protected:
     int playToEnd(int limit = 60 * 120) {
         for (int f = 1; f <= limit; ++f) {
             frames(1);
-            if (screen->gameState == 3) return f;
+            if (screen->gameState == BattleState::kOver) return f;
         }
         return -1;
     }
@@ -220,10 +291,10 @@ TEST_F(StageRunTest, TheBattleIsLostByAnEnemyAtTheLineOrAnEmptySide) {
     wolf->isInFight = true;
     wolf->buffState |= 0x1;  // stunned: it stays where it is
     frames(2);
-    EXPECT_EQ(screen->gameState, 1) << "49 px past the edge is not yet the line";
+    EXPECT_EQ(screen->gameState, BattleState::kFighting) << "49 px past the edge is not yet the line";
     wolf->setPositionX(screen->fightRect.getMinX() - 50.0f);
     frames(1);
-    EXPECT_EQ(screen->gameState, 3);
+    EXPECT_EQ(screen->gameState, BattleState::kOver);
     EXPECT_FALSE(screen->isWin);
     const int hp = wolf->getHP();
     EXPECT_FALSE(wolf->reduceHp(100, 0.0f, 0, false, -1, false, true, 0.0f, 1, smith));
@@ -234,7 +305,7 @@ TEST_F(StageRunTest, TheBattleIsLostByAnEnemyAtTheLineOrAnEmptySide) {
     start(stage({{1, 0}}, {{1, 0, 573, 2, 100000000, 0, 1}}));
     ASSERT_TRUE(startFight());
     frames(1);
-    EXPECT_EQ(screen->gameState, 3) << "no player-side unit";
+    EXPECT_EQ(screen->gameState, BattleState::kOver) << "no player-side unit";
     EXPECT_FALSE(screen->isWin);
 }
 
@@ -290,7 +361,7 @@ TEST_F(StageRunTest, VictoryWaitsForEveryWaveEvenWhenTheLastOneIsSpentFirst) {
     frames(30);
     EXPECT_EQ(screen->ckpList[1].state, 2);
     EXPECT_FALSE(screen->isCKPOver) << "wave 1 still owes its rule";
-    EXPECT_EQ(screen->gameState, 1) << "no enemy on the field, yet no victory";
+    EXPECT_EQ(screen->gameState, BattleState::kFighting) << "no enemy on the field, yet no victory";
     ASSERT_TRUE(harness->waitFor([&] { return !screen->enNPCList.empty(); }, 300, "wave 1's enemy"));
     ASSERT_GT(playToEnd(), 0);
     EXPECT_TRUE(screen->isWin);
@@ -489,8 +560,8 @@ TEST_F(StageRunTest, PlayedHeadlessAStageIsWonAndAnotherLost) {
     hero(4, 3);
     ASSERT_TRUE(startFight());
     testsupport::PlayDriver play;
-    for (int i = 0; i < 120 && screen->gameState != 3; ++i) ASSERT_TRUE(play.waitFrames(60));
-    ASSERT_EQ(screen->gameState, 3);
+    for (int i = 0; i < 120 && screen->gameState != BattleState::kOver; ++i) ASSERT_TRUE(play.waitFrames(60));
+    ASSERT_EQ(screen->gameState, BattleState::kOver);
     EXPECT_TRUE(screen->isWin);
     ASSERT_TRUE(play.waitFrames(100));
     EXPECT_TRUE(screen->copyResult->hasResult);
@@ -503,8 +574,8 @@ TEST_F(StageRunTest, PlayedHeadlessAStageIsWonAndAnotherLost) {
     lone->npcInfo.hp_max = lone->npcInfo.hp = 1;
     ASSERT_TRUE(startFight());
     testsupport::PlayDriver again;
-    for (int i = 0; i < 120 && screen->gameState != 3; ++i) ASSERT_TRUE(again.waitFrames(60));
-    ASSERT_EQ(screen->gameState, 3);
+    for (int i = 0; i < 120 && screen->gameState != BattleState::kOver; ++i) ASSERT_TRUE(again.waitFrames(60));
+    ASSERT_EQ(screen->gameState, BattleState::kOver);
     EXPECT_FALSE(screen->isWin);
     ASSERT_TRUE(again.waitFrames(100));
     EXPECT_TRUE(screen->copyResult->hasResult);

@@ -32,7 +32,7 @@ protected:
         for (int frame = 0; frame < 150 * 60; ++frame) {
             frames(1);
             if (frame % 30 == 0) log << snapshot();
-            if (field->gameState == 3) {
+            if (field->gameState == BattleState::kOver) {
                 o.end = field->called("fightOver 1") ? "opponent's gate" : "player's gate";
                 break;
             }
@@ -113,7 +113,7 @@ TEST_F(PvpDuelTest, AGateHitDropsTheBarAtOnceAndTheTrailLater) {
     EXPECT_EQ(gate->getPosition(), gate->homePos);
     gate->atkDoor(300);
     EXPECT_EQ(gate->stage, 2) << "below 60 %";
-    field->gameState = 3;
+    field->gameState = BattleState::kOver;
     EXPECT_FALSE(gate->atkDoor(5000)) << "nothing after the end";
     EXPECT_TRUE(gate->standing);
 }

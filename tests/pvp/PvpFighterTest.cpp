@@ -103,7 +103,7 @@ TEST_F(PvpFightTest, AnOpponentWalksLeftToThePlayersGateAndBreaksIt) {
     ASSERT_TRUE(waitFor([&] { return field->called("fightOver 0"); }, 1200, "the gate's fall"));
     EXPECT_FALSE(field->myDoor->standing);
     EXPECT_EQ(field->myDoor->stage, 4);
-    EXPECT_EQ(field->gameState, 3);
+    EXPECT_EQ(field->gameState, BattleState::kOver);
 }
 
 TEST_F(PvpFightTest, AHeroWalksRightToTheOpponentsGate) {

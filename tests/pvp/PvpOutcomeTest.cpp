@@ -109,7 +109,7 @@ protected:
         step(kFrame, 2);
         auto* box = dynamic_cast<UI_MsgBox*>(named(screen_->pvpReady, "mode_fight_waiting"));
         if (!box) return ::testing::AssertionFailure() << "no box tells that the last fight waits";
-        if (screen_->gameState == 1) return ::testing::AssertionFailure() << "a fight started";
+        if (screen_->gameState == BattleState::kFighting) return ::testing::AssertionFailure() << "a fight started";
         step(kFrame, 30);
         if (!tap(box->getOkItem())) return ::testing::AssertionFailure() << "the box's OK takes no tap";
         return ::testing::AssertionSuccess();
@@ -339,7 +339,7 @@ TEST_F(PvpWaitingOutcome, ChallengeTapsWhileItsCopyIsOutSendNoOtherCopy) {
     ASSERT_TRUE(pumpUntil([&] { return reports().size() == 1; }, 600)) << "the entry's copy";
     for (int i = 0; i < 5; ++i) challengeAndOk();
     EXPECT_EQ(reports().size(), 1u) << "one copy in flight";
-    EXPECT_NE(screen_->gameState, 1);
+    EXPECT_NE(screen_->gameState, BattleState::kFighting);
     server_->releaseHeld();
     ASSERT_TRUE(pumpUntil([&] { return keptOutcome(kPvp).serial == 0; }, 900));
     ASSERT_TRUE(pumpIdle());
@@ -358,7 +358,7 @@ TEST_F(PvpWaitingOutcome, WhileTheServerRefusesEveryChallengeTellsThePlayerAndTr
         ASSERT_NE(box, nullptr) << "the copy sent again is refused again";
         box->bkSH(nullptr);
         step(kFrame, 10);
-        EXPECT_NE(screen_->gameState, 1) << "no fight starts";
+        EXPECT_NE(screen_->gameState, BattleState::kFighting) << "no fight starts";
         EXPECT_EQ(fightsLeft(), kFightsAtStart);
     }
     EXPECT_EQ(reports().size(), 4u);

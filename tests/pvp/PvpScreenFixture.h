@@ -89,7 +89,7 @@ protected:
     // the fight runs.
     ::testing::AssertionResult challenge() {
         if (!tap(named(screen_->pvpReady, "pvp_menu_tz"))) return ::testing::AssertionFailure() << "no challenge";
-        if (!pumpUntil([&] { return screen_->gameState == 1; }, 1200))
+        if (!pumpUntil([&] { return screen_->gameState == BattleState::kFighting; }, 1200))
             return ::testing::AssertionFailure() << "the fight did not start";
         return ::testing::AssertionSuccess();
     }
@@ -104,8 +104,8 @@ protected:
         return ::testing::AssertionFailure() << "the curtain stayed";
     }
     ::testing::AssertionResult fightEnds(int limit = 150 * 60 + 120) {
-        for (int i = 0; i < limit && screen_->gameState != 3; ++i) step();
-        if (screen_->gameState != 3) return ::testing::AssertionFailure() << "the fight did not end";
+        for (int i = 0; i < limit && screen_->gameState != BattleState::kOver; ++i) step();
+        if (screen_->gameState != BattleState::kOver) return ::testing::AssertionFailure() << "the fight did not end";
         return ::testing::AssertionSuccess();
     }
     // The report's arrival opens the result.

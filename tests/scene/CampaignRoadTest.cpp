@@ -80,7 +80,7 @@ TEST_F(CampaignRoadTest, AStageTappedOnTheHubIsFoughtAndLeftAndTheHubShowsWhatTh
     // result saves; its prompt leads back.
     ASSERT_TRUE(closeStory());
     battle->readyFight();
-    ASSERT_TRUE(pumpUntil([battle] { return battle->gameState == 1; }, 600));
+    ASSERT_TRUE(pumpUntil([battle] { return battle->gameState == BattleState::kFighting; }, 600));
     battle->fightOver(true);
     ASSERT_TRUE(pumpUntil([battle] { return battle->copyResult->isTouchContinue; }, 60 * 30));
     EXPECT_EQ(firstInt("select state from user_ck where id=1"), 2);

@@ -24,6 +24,7 @@
 
 #include "data/GameGlobal.h"
 #include "fight/BattleField.h"
+#include "fight/BattleScreenSteps.h"
 #include "fight/FightGeometry.h"
 #include "fight/FighterRules.h"
 #include "tool/Tool.h"
@@ -48,14 +49,7 @@ public:
         scene_ = engine::Scene::create();
         root_ = engine::Layer::create();
         scene_->addChild(root_);
-        mapLayer = engine::Layer::create();
-        fightLayer = engine::Layer::create();
-        otherLayer = engine::Layer::create();
-        uiLayer = engine::Layer::create();
-        root_->addChild(mapLayer, 0);
-        root_->addChild(fightLayer, 1);
-        root_->addChild(otherLayer, 2);
-        root_->addChild(uiLayer, 3);
+        BattleScreenSteps::addLayers(root_, mapLayer, fightLayer, otherLayer, uiLayer);
         numbers = engine::SpriteBatchNode::create("DUV_QOV_RPG/PNG/fPlist" + languageSuffix + ".png", 29);
         if (numbers) otherLayer->addChild(numbers, 100);
         const FightGeometry::Field geometry(winSize);
@@ -90,16 +84,7 @@ public:
     // Every unit and projectile leaves, quietly (the screen's tear-down);
     // a field of another battle calls it first from its own destructor.
     void tearDownUnits() {
-        for (const auto& shot : shots) shot->endQuietly();
-        shots.clear();
-        for (Units* list : {&mine, &enemies}) {
-            const Units units = *list;
-            for (const auto& unit : units) unit->removeNPCInfo(true, true);
-        }
-        for (Units* list : {&mine, &enemies}) {
-            for (const auto& unit : *list) unit->leaveField();
-            list->clear();
-        }
+        BattleScreenSteps::tearDownUnits(*this);
         casting.clear();
     }
 
@@ -175,7 +160,7 @@ public:
     Projectiles shots;
     Units casting;
     std::vector<std::string> calls;
-    int gameState = 1;
+    int gameState = BattleState::kFighting;
     int maxProLvl = 0;
     // False: nothing moves (a lobby's field before the fight).
     bool driving = true;
@@ -204,17 +189,8 @@ private:
             }
             return;
         }
-        for (Units* list : {&mine, &enemies}) {
-            const Units units = *list;
-            for (const auto& unit : units) {
-                if (!unit->doAct(dt)) list->erase(std::remove(list->begin(), list->end(), unit), list->end());
-            }
-        }
-        const Projectiles flying = shots;
-        for (const auto& shot : flying) {
-            if (shot->isRemove) shots.erase(std::remove(shots.begin(), shots.end(), shot), shots.end());
-            else shot->doAct(dt);
-        }
+        for (Units* list : {&mine, &enemies}) BattleScreenSteps::runUnits(*list, dt, [](Fighter*) {});
+        BattleScreenSteps::runShots(*this, dt);
     }
 
     engine::Scene* scene_ = nullptr;

@@ -52,8 +52,8 @@ FightNPC_PVP* PvpTestField::onSite(const FIGHT_NPC_INFO& info, int site) {
 }
 
 void PvpTestField::fightOver(bool win) {
-    if (gameState != 1) return;
-    gameState = 3;
+    if (gameState != BattleState::kFighting) return;
+    gameState = BattleState::kOver;
     calls.push_back(std::string("fightOver ") + (win ? "1" : "0"));
 }
 

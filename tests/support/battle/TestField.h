@@ -13,9 +13,6 @@ public:
     TestField();
     ~TestField() override;
 
-    // The field test fighters are made on, or null.
-    static TestField* current();
-
     std::vector<engine::RefPtr<TestGoods>> goods;
 };
 

@@ -98,19 +98,12 @@ void TestButton::skillReadyLit() {
 
 // ---- the field
 
-namespace {
-TestField* currentTestField = nullptr;
-}
-
-TestField::TestField() { currentTestField = this; }
+TestField::TestField() { setCurrent(this); }
 
 TestField::~TestField() {
     tearDownUnits();
     for (const auto& g : goods) g->leaveField();
     goods.clear();
-    if (currentTestField == this) currentTestField = nullptr;
 }
-
-TestField* TestField::current() { return currentTestField; }
 
 } // namespace testsupport

@@ -337,7 +337,7 @@ bool CampaignPlayer::followTutorial(AssertionResult& result, bool onHub) {
         // Steps the battle ends: the order the hand shows.
         if (asked && asked->act_ot == 2) {
             UI_Copy* battle = UI_Copy::getInstance();
-            if (!battle || battle->gameState != 1) return false;
+            if (!battle || battle->gameState != BattleState::kFighting) return false;
             note("gives the order the tutorial asks (step " + std::to_string(asked->id) + ")");
             result = tutorialOrder(battle, help, asked->type);
             if (result) result = step(10);
@@ -507,21 +507,21 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             continue;
         }
         // The storyteller speaks only before the fight: the tree is searched then.
-        if (battle->gameState == 0 && !engine::NodeDump::findAll<UI_Dialog>(battle).empty()) {
+        if (battle->gameState == BattleState::kBefore && !engine::NodeDump::findAll<UI_Dialog>(battle).empty()) {
             // The storyteller: a tap moves the story on.
             r = tap(windowMiddle());
             if (r) r = step(kLookEvery);
             if (!r) return r;
             continue;
         }
-        if (battle->gameState == 0 && battle->fightCho && !picked && shown(battle->fightCho)) {
+        if (battle->gameState == BattleState::kBefore && battle->fightCho && !picked && shown(battle->fightCho)) {
             r = step(20);  // the pick slides in
             if (r) r = pickTeam(battle);
             if (!r) return r;
             picked = true;
             continue;
         }
-        if (battle->gameState == 1) {
+        if (battle->gameState == BattleState::kFighting) {
             if (started < 0) started = now;
             if (!speeded && battle->topLayer && battle->topLayer->kjSprite && shown(battle->topLayer->kjSprite)) {
                 note("speeds the battle up");
@@ -551,7 +551,7 @@ AssertionResult CampaignPlayer::fight(Outcome& outcome, long& frames) {
             if (!r) return r;
             continue;
         }
-        if (battle->gameState == 3) {
+        if (battle->gameState == BattleState::kOver) {
             if (ended < 0) {
                 ended = now;
                 frames = now - started;

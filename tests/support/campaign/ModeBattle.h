@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleTactics.h"
+#include "fight/FighterCodes.h"
 #include "TouchPlayer.h"
 
 namespace testsupport {
@@ -47,8 +48,9 @@ template <typename Screen>
                                            long fightLimit, bool orders, ModeBattleEnd& end) {
     using namespace modebattle;
     end = ModeBattleEnd();
-    ::testing::AssertionResult r = hand.waitUntil(
-        [&screen] { return screen() && screen()->gameState == 1; }, startLimit, "the fight to start");
+    ::testing::AssertionResult r =
+        hand.waitUntil([&screen] { return screen() && screen()->gameState == BattleState::kFighting; }, startLimit,
+                       "the fight to start");
     if (!r) return r;
     const long started = hand.framesRun();
     long lastOrder = -1000;
@@ -60,14 +62,14 @@ template <typename Screen>
         Screen* battle = screen();
         if (!battle) return ::testing::AssertionFailure() << "the battle screen went without an outcome";
         const long now = hand.framesRun();
-        if (battle->gameState == 3) break;
+        if (battle->gameState == BattleState::kOver) break;
         if (now - started > fightLimit) {
             hand.note("the fight ran " + std::to_string(now - started) + " frames without an outcome");
             end.frozen = true;
             end.frames = now - started;
             return ::testing::AssertionSuccess();
         }
-        if (battle->gameState != 1) {
+        if (battle->gameState != BattleState::kFighting) {
             r = hand.step(1);
             if (!r) return r;
             continue;

@@ -165,7 +165,7 @@ bool StageSession::startFight(int maxFrames) {
     UI_Copy* screen = battle();
     if (!screen) return false;
     screen->readyFight();
-    return waitFor([screen] { return screen->gameState == 1; }, maxFrames);
+    return waitFor([screen] { return screen->gameState == BattleState::kFighting; }, maxFrames);
 }
 
 void StageSession::missingResource(const std::string& recorded, const std::vector<std::string>& names,
