@@ -103,7 +103,7 @@ UI_WJ* UI_WJ::create() {
     return engine::createWith<UI_WJ>([](UI_WJ& screen) {
         instance.set(&screen);
         EndlessField::setCurrent(&screen);
-        Tool::setEndlessBattlePause([] { return UI_WJ::backgroundPause(); });
+        Tool::setBattlePause(kBackgroundPauseOrder, [] { return UI_WJ::backgroundPause(); });
         UI_TV::setFieldHeroSource(UI_TV::FIELD_WJ, [] {
             std::vector<int> ids;
             for (const auto& unit : UI_WJ::getMyNPC()) ids.push_back(unit->npcInfo.id);
@@ -555,7 +555,7 @@ void UI_WJ::onExit() {
 UI_WJ::~UI_WJ() {
     ModeOutcome::clearHooks(MODE_OUTCOME_ENDLESS, this);
     if (instance.get() == this) {
-        Tool::setEndlessBattlePause(nullptr);
+        Tool::setBattlePause(kBackgroundPauseOrder, nullptr);
         UI_TV::setFieldHeroSource(UI_TV::FIELD_WJ, nullptr);
     }
     if (fightSX) fightSX->leaveField();

@@ -157,6 +157,9 @@ public:
     void editInFightThread(float dt);
     // The background road: a running fight without a pause panel gets one.
     static bool backgroundPause();
+    // Its place in the background pauses' asking order: after the campaign
+    // screen's.
+    static constexpr int kBackgroundPauseOrder = 1;
 
     // ---- the endless field
     Units& myUnits() override { return myNPCList; }

@@ -19,6 +19,8 @@ namespace engine {
 class Armature;
 }
 
+class FightDoor;
+
 class CampaignField : public BattleField<FightNPC> {
 public:
     using SXGoodsList = std::vector<engine::RefPtr<FightSXGoods>>;
