@@ -28,7 +28,7 @@
 #include "data/GameRecords.h"
 #include "endless/EndlessField.h"
 #include "endless/EndlessSkillColumn.h"
-#include "endless/FightTS_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/ModeOutcome.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"

@@ -7,11 +7,8 @@
 
 #include "fight/FightTS.h"
 #include "fight/FighterCodes.h"
-#include "pvp/FightBS_PVP.h"
-#include "pvp/FightLine_PVP.h"
 #include "pvp/FightNPC_PVP.h"
-#include "pvp/FightSite_PVP.h"
-#include "pvp/FightTouchTS_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/UI_PVP_DownLayer.h"
 #include "pvp/UI_PVP_Ready.h"
 #include "pvp/UI_PVP_TopLayer.h"
