@@ -104,7 +104,7 @@ UI_Copy* UI_Copy::create(CK_INFO* stage, bool showPickFirst) {
     return engine::createWith<UI_Copy>([&](UI_Copy& screen) {
         instance.set(&screen);
         CampaignField::setCurrent(&screen);
-        Tool::setCampaignBattlePause([] { return UI_Copy::backgroundPause(); });
+        Tool::setBattlePause(kBackgroundPauseOrder, [] { return UI_Copy::backgroundPause(); });
         UI_TV::setFieldHeroSource(UI_TV::FIELD_CAMPAIGN, [] { return UI_Copy::fieldHeroIds(); });
         screen.ckInfo = stage;
         screen.isShowCho = showPickFirst;
@@ -689,7 +689,7 @@ UI_Copy::~UI_Copy() {
     if (introListenersOff_) getEventDispatcher()->resumeEventListenersForTarget(this);
     if (isBonusPause && UI_Fight_Pause::isGamePaused()) UI_Fight_Pause::gameResume();
     if (instance.get() == this) {
-        Tool::setCampaignBattlePause(nullptr);
+        Tool::setBattlePause(kBackgroundPauseOrder, nullptr);
         UI_TV::setFieldHeroSource(UI_TV::FIELD_CAMPAIGN, nullptr);
     }
     if (fightSX) fightSX->leaveField();

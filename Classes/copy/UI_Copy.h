@@ -249,6 +249,9 @@ public:
     // The background pause: when fighting and no pause panel is open, the
     // panel opens at once. False without a battle screen.
     static bool backgroundPause();
+    // Its place in the background pauses' asking order: before the endless
+    // screen's.
+    static constexpr int kBackgroundPauseOrder = 0;
 
     // ---- the monk
     // A cave of the lane broke: the monk of monk stages may come out.

@@ -13,6 +13,7 @@
 #include "endless/FightNPC_WJTypes.h"
 #include "fight/BattleField.h"
 
+class FightDoor_WJ;
 class UI_WJ_TopLayer;
 
 class EndlessField : public BattleField<FightNPC_WJ> {

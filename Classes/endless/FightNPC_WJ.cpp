@@ -3,14 +3,8 @@
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 
-#include "endless/AtkCloud_WJ.h"
-#include "endless/Buff_WJ.h"
 #include "endless/EndlessField.h"
-#include "endless/FightDoor_WJ.h"
-#include "endless/FightOnceDH_WJ.h"
-#include "endless/FightSXGoods_WJ.h"
-#include "endless/FightSite_WJ.h"
-#include "endless/LongRange_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/UI_WJ_TopLayer.h"
 
 #include "fight/FighterCore.ipp"

@@ -11,10 +11,7 @@ class LongRange_WJ;
 class FightOnceDH_WJ;
 class AtkCloud_WJ;
 class FightSite_WJ;
-class FightDoor_WJ;
 class FightSXGoods_WJ;
-class FightSX_WJ;
-class FightBS_WJ;
 
 template <>
 struct FighterTypes<FightNPC_WJ> {
@@ -24,9 +21,6 @@ struct FighterTypes<FightNPC_WJ> {
     using OnceDH = ::FightOnceDH_WJ;
     using Cloud = ::AtkCloud_WJ;
     using Site = ::FightSite_WJ;
-    using Door = ::FightDoor_WJ;
     using Goods = ::FightSXGoods_WJ;
-    using Immortal = ::FightSX_WJ;
-    using PortraitButton = ::FightBS_WJ;
     using Rules = EndlessFighterRules;
 };

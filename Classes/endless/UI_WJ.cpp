@@ -26,14 +26,8 @@
 #include "copy/UI_Fight_Pause.h"
 #include "data/GameGlobal.h"
 #include "data/Game_Unpack.h"
-#include "endless/FightDoor_WJ.h"
-#include "endless/FightLine_WJ.h"
 #include "endless/FightNPC_WJ.h"
-#include "endless/FightSXGoods_WJ.h"
-#include "endless/FightSX_WJ.h"
-#include "endless/FightSite_WJ.h"
-#include "endless/FightTouchTS_WJ.h"
-#include "endless/LongRange_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/UI_Fight_Pause_WJ.h"
 #include "endless/UI_Loading_WJ.h"
 #include "endless/UI_WJ_DownLayer.h"
@@ -103,7 +97,7 @@ UI_WJ* UI_WJ::create() {
     return engine::createWith<UI_WJ>([](UI_WJ& screen) {
         instance.set(&screen);
         EndlessField::setCurrent(&screen);
-        Tool::setEndlessBattlePause([] { return UI_WJ::backgroundPause(); });
+        Tool::setBattlePause(kBackgroundPauseOrder, [] { return UI_WJ::backgroundPause(); });
         UI_TV::setFieldHeroSource(UI_TV::FIELD_WJ, [] {
             std::vector<int> ids;
             for (const auto& unit : UI_WJ::getMyNPC()) ids.push_back(unit->npcInfo.id);
@@ -521,7 +515,7 @@ void UI_WJ::onExit() {
 UI_WJ::~UI_WJ() {
     ModeOutcome::clearHooks(MODE_OUTCOME_ENDLESS, this);
     if (instance.get() == this) {
-        Tool::setEndlessBattlePause(nullptr);
+        Tool::setBattlePause(kBackgroundPauseOrder, nullptr);
         UI_TV::setFieldHeroSource(UI_TV::FIELD_WJ, nullptr);
     }
     if (fightSX) fightSX->leaveField();

@@ -28,7 +28,7 @@
 #include "data/GameRecords.h"
 #include "endless/EndlessField.h"
 #include "endless/EndlessSkillColumn.h"
-#include "endless/FightTS_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/ModeOutcome.h"
 #include "endless/TeamPickScreen.h"
 #include "fight/FightSkillPause.h"
@@ -155,6 +155,9 @@ public:
     void editInFightThread(float dt);
     // The background road: a running fight without a pause panel gets one.
     static bool backgroundPause();
+    // Its place in the background pauses' asking order: after the campaign
+    // screen's.
+    static constexpr int kBackgroundPauseOrder = 1;
 
     // ---- the endless field
     Units& myUnits() override { return myNPCList; }

@@ -8,12 +8,8 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
-#include "endless/FightBS_WJ.h"
-#include "endless/FightLine_WJ.h"
 #include "endless/FightNPC_WJ.h"
-#include "endless/FightSXGoods_WJ.h"
-#include "endless/FightSite_WJ.h"
-#include "endless/FightTouchTS_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/UI_WJ.h"
 #include "endless/UI_WJ_DownLayer.h"
 #include "endless/UI_WJ_TopLayer.h"

@@ -4,7 +4,7 @@
 // over the endless traits).
 #include <vector>
 
-#include "endless/FightBS_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/ModeDownLayer.h"
 #include "engine/RefPtr.h"
 #include "fight/FighterCodes.h"

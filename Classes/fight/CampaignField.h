@@ -18,6 +18,8 @@ namespace engine {
 class Armature;
 }
 
+class FightDoor;
+
 class CampaignField : public BattleField<FightNPC> {
 public:
     using SXGoodsList = std::vector<engine::RefPtr<FightSXGoods>>;

@@ -11,10 +11,7 @@ class LongRange;
 class FightOnceDH;
 class AtkCloud;
 class FightSite;
-class FightDoor;
 class FightSXGoods;
-class FightSX;
-class FightBS;
 
 template <>
 struct FighterTypes<FightNPC> {
@@ -24,9 +21,6 @@ struct FighterTypes<FightNPC> {
     using OnceDH = ::FightOnceDH;
     using Cloud = ::AtkCloud;
     using Site = ::FightSite;
-    using Door = ::FightDoor;
     using Goods = ::FightSXGoods;
-    using Immortal = ::FightSX;
-    using PortraitButton = ::FightBS;
     using Rules = CampaignFighterRules;
 };

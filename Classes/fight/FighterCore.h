@@ -8,7 +8,7 @@
 // calls through self(). The member definitions live in the FighterCore*.ipp
 // parts; FighterCore.ipp includes them all where the template is
 // instantiated (one .cpp per fighter, with an extern template in its
-// header).
+// header), and writes down that .cpp's include rule.
 //
 // What a fighter of another battle provides: FighterTypes<Self> with its
 // companion types and rules (FighterTypes.h), and these members of its own.
@@ -255,91 +255,204 @@ public:
     // Unique for the process: what remembers a fighter without holding it.
     uint64_t serial() const { return serial_; }
 
-    // ---- the record (names used by every battle rule)
+    // ---- the record
+    // The names are the campaign's; the endless and PVP fighter headers list
+    // their own names beside them. Times are ms of battle time (the frame's
+    // dt), distances and sizes design pixels, sites the field's site ids (PVP:
+    // 100..108 on the opponent's side). "Screen" is the mode's battle screen
+    // with its lobby or pick; a field without a writer named is the core's
+    // own. "Wave battles only" fields are never set or read by the PVP battle;
+    // "PVP only" ones stay 0 in the wave battles (campaign, endless).
+
+    // -- who it is
+    // Its own copy of its record, taken at creation; the current HP is
+    // npcInfo.hp (reduceHp, addHp; the screens before the fight).
+    FIGHT_NPC_INFO npcInfo;
+    // FighterKind (0 enemy, 1 hero, 2 pet, 3 captive, 4 assist hero, 5 enemy
+    // banner, 6 demonstration hero, 7 ambusher); set at creation.
     int npcType = 0;
-    int isRight = 1;
-    bool isAtkBreak = false;
-    int atkPointFx = -1;
-    int defPointFx = -1;
-    bool isAtkPoint = false;
-    int atkTime = 0;
-    int atkVariant = 0;
-    int siteId = -1;
-    int homeSiteId = -1;
-    bool isJump = false;
-    int jumpSiteId = -1;
-    int petTime = -1;
-    // Came as a summon (of a skill or of a shot's kill).
-    bool isSummon = false;
-    int txFireTime = 0;
-    int enterTime = 0;
-    int comboIdx = 0;
-    int bsAtkCount = 0;
-    int bsTime = 0;
-    bool isBSTimeAtk = false;
-    int idleTime = 0;
-    int dealState = 0;
-    int deathTime = 0;
-    int buffState = 0;
-    int armatureID = 0;
-    int dunTime = 0;
-    bool isRed = false;
-    int redTime = 0;
-    bool isJN = false;
-    bool isHurt = false;
+    // In the field, where it is targeted (creation by the rules'
+    // inFieldAtCreation; the wave screens when a unit walks in, and an
+    // assist hero's rush-in).
     bool isInFight = false;
-    int dropMoney = 0;
-    int dropMoneyRan = 0;
-    bool isCloudShow = false;
-    float bodyWidth = 0.0f;
-    float bodyHeight = 0.0f;
-    int nq = 0;
-    float bj = 0.0f;
-    float hpMakeWait = 0.0f;
-    int armSpeed = 100;
-    int atkArmSpeed = 100;
-    int npcState = 0;
-    int orderId = -1;
+    // Age in ms of a unit not yet in the field: its frame only counts this
+    // up to 1500 (wave battles only: a PVP unit is in the field from
+    // creation).
+    int enterTime = 0;
+    // Came as a summon (of a skill or of a shot's kill): makeSummon.
+    bool isSummon = false;
+    // Ms lived by a timed summon (it falls at FightLifeRules::kPetLifeMs);
+    // -1 no limit. makeSummon starts it.
+    int petTime = -1;
+
+    // -- stats: fractions added to 1 in the getters (FighterRules), 0 = none
+    // Set A (max HP, attack, defence, attack interval, skill value): the gate
+    // beast's bonus, added by the PVP fight start (PVP only; gsRateA is never
+    // set).
     float hpRateA = 0, apRateA = 0, defRateA = 0, gsRateA = 0, txRateA = 0;
-    float hpRateB = 0, apRateB = 0, defRateB = 0, gsRateB = 0, txRateB = 0, spRateB = 0;
-    float txHP = 0, txBJ = 0, txAP = 0, txDef = 0, txGS = 0;
-    // The gate beast's crit and dodge shares (PVP; 0 in the other battles).
+    // The gate beast's crit and dodge shares (PVP only).
     float beastBJ = 0.0f;
     float beastDodge = 0.0f;
+    // Set B: the bonds of the team, added by the screen's pick before the
+    // fight (max HP, attack, defence, attack interval, skill value, speed).
+    float hpRateB = 0, apRateB = 0, defRateB = 0, gsRateB = 0, txRateB = 0, spRateB = 0;
+    // The passive skill's shares (max HP, crit, attack, defence, attack
+    // interval): initPro from an always-on passive, the low-HP passive
+    // while it acts, the revival passive (txAP, txDef).
+    float txHP = 0, txBJ = 0, txAP = 0, txDef = 0, txGS = 0;
+    // Share of the defender's defence its hits ignore (initPro, passive).
     float ignoreDef = 0.0f;
+    // Critical base chance (0..1): initBJ at creation.
+    float bj = 0.0f;
+    // Multiplier of its special skill's damage, heals and rage gifts; the
+    // wave screens set a wave enemy's (and a demonstration hero's) from its
+    // rule. 1 otherwise.
+    int bsAtkMultiple = 1;
+
+    // -- life and death
+    // FighterLife: 0 alive, 1 dying, 2 reviving (or a fresh form waiting),
+    // 3 transforming, 4 to be removed now. The core's death steps.
+    int dealState = 0;
+    // Ms since death: the fade, then the removal (FightLifeRules).
+    int deathTime = 0;
+    // The revival passive has been used.
+    bool isFuHuo = false;
+    // The low-HP passive: 0 off, 1 on (HP fell below 65 %), 2 ending (HP
+    // came back above 65 %); txCheckHPTime counts ms in 2, ending it at 12 s.
     int txCheckHPState = 0;
     int txCheckHPTime = 0;
-    float hpStep = 1.0f;
-    bool isNQFull = false;
-    FIGHT_NPC_INFO npcInfo;
 
-    // Children of the fighter (null when not made).
-    engine::Armature* atkArmature = nullptr;
-    engine::Armature* txArmature = nullptr;
-    engine::Armature* npcArmature = nullptr;
-    engine::Armature* nqArmature = nullptr;
-    engine::Armature* defArmature = nullptr;
-    engine::Armature* zzArmature = nullptr;
-    engine::Armature* hsArmature = nullptr;
-    engine::Sprite* hpBg = nullptr;
-    engine::Sprite* hpSprite = nullptr;
-    engine::Sprite* hpMakeSprite = nullptr;
+    // -- the HP bar (children; null when its frames are not loaded)
+    engine::Sprite* hpBg = nullptr;          // the frame
+    engine::Sprite* hpSprite = nullptr;      // the fill: current HP
+    engine::Sprite* hpMakeSprite = nullptr;  // the trail: HP lost lately
+    engine::Rect hpRect;                     // full texture rectangle of the fill
+    engine::Rect hpMakeRect;                 // full texture rectangle of the trail
+    // The blinking low-HP badge of heroes and assist heroes.
     engine::Sprite* smallHPTS = nullptr;
-    // Held: put on the field when used.
+    // HP the trail shows, following npcInfo.hp; the screens set it with the
+    // HP before the fight (bonds, gate beast, demonstration).
+    int showHP = 0;
+    // Ms (float) the trail has waited since the HP fell below it.
+    float hpMakeWait = 0.0f;
+    // Growth factor of the trail's step, 1.0 at rest.
+    float hpStep = 1.0f;
+
+    // -- the body and its movements
+    // The body animation (child; always made).
+    engine::Armature* npcArmature = nullptr;
+    // FighterMove id of the movement the body plays (setNPCArmatureID).
+    int armatureID = 0;
+    // Playback speed in percent of ordinary movements (100; the PVP
+    // fighter's setNPCArmSpeedScale would set it) and of attack movements
+    // (the record's attack-rate factor x 100, at creation).
+    int armSpeed = 100;
+    int atkArmSpeed = 100;
+    // Facing: 1 right, 0 left. Creation, then every turn and summon.
+    int isRight = 1;
+    // The body's bounding box x its absolute scale, in pixels, at creation.
+    float bodyWidth = 0.0f;
+    float bodyHeight = 0.0f;
+    // A hit reaction or parry plays (busy); its movement's end clears it.
+    bool isHurt = false;
+    // The red hit tint is on, and ms since (it goes at 200).
+    bool isRed = false;
+    int redTime = 0;
+
+    // -- effect animations (children; null when not made)
+    engine::Armature* atkArmature = nullptr;  // melee hit effect "Atk_<pid>"
+    engine::Armature* txArmature = nullptr;   // low-HP passive "Fight_Tx_<pid>"
+    engine::Armature* nqArmature = nullptr;   // full rage "F_NQ" (heroes)
+    engine::Armature* defArmature = nullptr;  // hit flash "F_DaJi"
+    // The assist hero's mark "F_ZhuZhan_1" (kind 4: wave battles only).
+    engine::Armature* zzArmature = nullptr;
+    engine::Armature* hsArmature = nullptr;   // the worn protection item's effect
+    // Held, put on the field when used: the charge unit's attack cloud and
+    // the special skill's extra animation.
     engine::RefPtr<CloudT> atkCloud;
     engine::RefPtr<engine::Armature> bsArmature;
 
+    // -- rage and the special skill
+    // Rage, 0..ATK_NPC_NQ_MAX_NUM (addNQ, rage gifts; the skill's start
+    // empties it; the screens give a wave unit its start rage).
+    int nq = 0;
+    // A hero's full-rage effect is shown (from full rage to its skill's end).
+    bool isNQFull = false;
+    // Playing its special skill: set by the battle's skill pause, cleared at
+    // the skill's end (and by a stun, which also stops the timed hits).
+    bool isJN = false;
+    // The skill's timed hits run (doBSAct): ms since they started, and the
+    // skill's hits delivered so far.
+    bool isBSTimeAtk = false;
+    int bsTime = 0;
+    int bsAtkCount = 0;
+
+    // -- buffs
+    // Control effects its buffs put on (FightBuffRules bits: stunned,
+    // rooted, frozen, invulnerable); set and cleared by the buffs.
+    int buffState = 0;
+    // Buffs acting on it: setBuff adds, the frame drops those that ended.
     std::vector<engine::RefPtr<BuffT>> buffList;
-    // A counted reference to another fighter: a cycle that removeNPCInfo breaks.
-    engine::RefPtr<Self> targetNPC;
+
+    // -- behaviour (the decision step)
+    // FighterState: the decision steps, the core's building blocks and the
+    // screens' orders set it.
+    int npcState = 0;
+    // The cave ordered to hit (state 11, campaign) or the site ordered to
+    // (states 12 and 16; the endless and PVP walk-in): -1 none. The screens'
+    // orders and walk-ins.
+    int orderId = -1;
+    // Set by a screen's order: an attack movement still playing does not
+    // make the frame busy; cleared at the end of the decision frame.
+    bool isAtkBreak = false;
+    // Ms spent waiting (state 2) before the unit moves on or goes home.
+    int idleTime = 0;
+    // Ms a hit captive has crouched (state 14; wave battles only).
+    int dunTime = 0;
+    // The walk's target point (state 4, a screen's order to open ground) and
+    // an ambusher's landing point (the wave screens).
     engine::Vec2 movePoint;
-    int showHP = 0;
-    engine::Rect hpRect;
-    engine::Rect hpMakeRect;
-    bool isFuHuo = false;
-    int bsAtkMultiple = 1;
+
+    // -- sites and jumps
+    // The site it stands on, -1 while it moves; the home site it belongs to
+    // and walks back to. Creation, arrivals, the screens' orders and picks.
+    int siteId = -1;
+    int homeSiteId = -1;
+    // A jump is under way (busy, not a target); the site it lands on (-1
+    // none) and the point it lands at. The wave screens drop ambushers in.
+    bool isJump = false;
+    int jumpSiteId = -1;
     engine::Vec2 jumpPoint;
-    // Pools of the effects this fighter casts; never holding a null.
+
+    // -- target and attacks
+    // The unit it attacks or serves: a counted reference to another fighter,
+    // a cycle that removeNPCInfo breaks.
+    engine::RefPtr<Self> targetNPC;
+    // Attack points (0..5 around the target, -1 none): the one held, the one
+    // walked to, and whether it stands on the held one.
+    int atkPointFx = -1;
+    int defPointFx = -1;
+    bool isAtkPoint = false;
+    // Ms counted to the attack interval (getGS): the attack is due when
+    // reached. Starts full (initPro), 0 at each attack.
+    int atkTime = 0;
+    // The attack movement's variant drawn for this attack (0 for a ranged or
+    // support unit's strike).
+    int atkVariant = 0;
+    // The hit number within the current attack.
+    int comboIdx = 0;
+    // A charge unit has released its attack cloud (set once, never cleared).
+    bool isCloudShow = false;
+    // Ms since the last periodic passive shot.
+    int txFireTime = 0;
+
+    // -- what it drops (wave battles only): initDropGoodsPro from the wave
+    // driver; the campaign's coins and their chance in percent, the endless
+    // kill score's terms.
+    int dropMoney = 0;
+    int dropMoneyRan = 0;
+
+    // -- pools of the effects this fighter casts; never holding a null
     std::vector<engine::RefPtr<BuffT>> buffPool;
     std::vector<engine::RefPtr<OnceDHT>> onceDHPool;
     std::vector<engine::RefPtr<LongRangeT>> longRangePool;

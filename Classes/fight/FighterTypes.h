@@ -13,12 +13,10 @@
 //                   FightOnceDHCore<O, Self>, AtkCloudCore<C, Self>
 //   Site            its site, FightSiteCore<S, Self> (the core walks to its
 //                   standPoint)
-//   Door, Goods, Immortal, PortraitButton
-//                   its cave (or gate), boon, flying immortal and portrait
-//                   button: FightDoorCore, FightSXGoodsCore, FightSXCore,
-//                   FightBSCore over <X, Self>; named for the furniture and
-//                   the screen (a battle without one names a class it never
-//                   makes)
+//   Goods           its boon, FightSXGoodsCore<G, Self>: the one a hero of
+//                   the wave battles walks to (WaveFighter) and the flying
+//                   immortal drops (FightSXCore); a battle without boons
+//                   names none
 //   Rules           compile-time values and small static functions for the
 //                   steps where the battles differ: CampaignFighterRules, a
 //                   struct deriving from it that hides what differs, or one

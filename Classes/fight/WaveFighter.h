@@ -5,7 +5,7 @@
 // demonstration hero and ambusher, pet, captive) over the core's building
 // blocks, and the walk of a hero to a boon (state 15). Self derives from
 // WaveFighter<Self>; FighterCore calls decide() as Self's decision step.
-// Definitions in WaveFighter.ipp, included after FighterCore.ipp.
+// Definitions in WaveFighter.ipp, included with FighterCore.ipp.
 //
 // Members of Self it calls (no default):
 //   bool cavesOpen() const     caves may be hit now (campaign: bonus time):

@@ -1,5 +1,6 @@
-// The wave battles' decision step (WaveFighter). Included after
-// FighterCore.ipp where a wave fighter is instantiated.
+// The wave battles' decision step (WaveFighter). Included with
+// FighterCore.ipp where a wave fighter is instantiated, under the include
+// rule written there.
 #include "engine/Armature.h"
 #include "engine/ArmatureAnimation.h"
 

@@ -3,12 +3,8 @@
 #include "data/Game_Unpack.h"
 #include "fight/FightDamageRules.h"
 #include "fight/FighterCodes.h"
-#include "pvp/AtkCloud_PVP.h"
-#include "pvp/Buff_PVP.h"
 #include "pvp/FightDoor_PVP.h"
-#include "pvp/FightOnceDH_PVP.h"
-#include "pvp/FightSite_PVP.h"
-#include "pvp/LongRange_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/PvpField.h"
 
 #include "fight/FighterCore.ipp"

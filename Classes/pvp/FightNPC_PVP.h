@@ -52,6 +52,8 @@ namespace engine {
 class FactoryAccess;
 }
 
+class FightDoor_PVP;
+
 class FightNPC_PVP final : public FighterCore<FightNPC_PVP> {
 public:
     ~FightNPC_PVP() override;

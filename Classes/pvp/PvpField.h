@@ -7,6 +7,8 @@
 #include "fight/BattleField.h"
 #include "pvp/FightNPC_PVPTypes.h"
 
+class FightDoor_PVP;
+
 class PvpField : public BattleField<FightNPC_PVP> {
 public:
     // The player's gate (true, at the left end) or the opponent's; null

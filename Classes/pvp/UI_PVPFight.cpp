@@ -24,7 +24,7 @@
 #include "net/NetActTable.h"
 #include "pvp/FightDoor_PVP.h"
 #include "pvp/FightNPC_PVP.h"
-#include "pvp/LongRange_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/PvpResultRules.h"
 #include "pvp/UI_PVP_DownLayer.h"
 #include "pvp/UI_PVP_Ready.h"

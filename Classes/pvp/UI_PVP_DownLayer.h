@@ -5,7 +5,7 @@
 
 #include "endless/ModeDownLayer.h"
 #include "engine/RefPtr.h"
-#include "pvp/FightBS_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 
 namespace engine {
 class FactoryAccess;

@@ -5,28 +5,28 @@
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"
 
+#include <array>
+#include <cstddef>
 #include <map>
 
 #include "globals/GlobalReset.h"
 
 namespace {
 
-constexpr int kModes = 2;
-// Scene tags of the modes.
-constexpr int kTags[kModes] = {4, 5};
-const char* const kNames[kModes] = {"PVP", "endless"};
+constexpr size_t kModes = static_cast<size_t>(SceneModeHost::Mode::Count);
 
-int indexOf(SceneModeHost::Mode mode) { return mode == SceneModeHost::Mode::PVP ? 0 : 1; }
+size_t indexOf(SceneModeHost::Mode mode) { return static_cast<size_t>(mode); }
 
-SceneModeHost::ScreenFactory (&screenFactories())[kModes] {
-    static SceneModeHost::ScreenFactory factories[kModes];
+// Indexed by the mode, as instances.
+std::array<SceneModeHost::ScreenFactory, kModes>& screenFactories() {
+    static std::array<SceneModeHost::ScreenFactory, kModes> factories;
     return factories;
 }
 
-SceneModeHost* instances[kModes] = {nullptr, nullptr};
+std::array<SceneModeHost*, kModes> instances{};
 
 ZAMO_RESET_KEEP(factories, "the modes register their screens when the game library loads");
-ZAMO_RESET_WITH(instances, [] { instances[0] = instances[1] = nullptr; });
+ZAMO_RESET_WITH(instances, [] { instances.fill(nullptr); });
 
 } // namespace
 
@@ -48,7 +48,7 @@ bool SceneModeHost::initHost() {
     const ScreenFactory& factory = screenFactories()[indexOf(mode_)];
     screen_ = factory ? factory() : nullptr;
     if (!screen_) {
-        PLOG_E("SceneModeHost", "the %s screen could not be built", kNames[indexOf(mode_)]);
+        PLOG_E("SceneModeHost", "the %s screen could not be built", name_);
         return false;
     }
     addChild(screen_, 0);
@@ -59,8 +59,7 @@ engine::Scene* SceneModeHost::hostScene(SceneModeHost* host) {
     engine::Scene* scene = engine::Scene::create();
     if (!scene || !host || !host->initHost()) return nullptr;
     scene->addChild(host);
-    const int index = indexOf(host->mode_);
-    scene->setTag(kTags[index]);
-    instances[index] = host;
+    scene->setTag(host->sceneTag_);
+    instances[indexOf(host->mode_)] = host;
     return scene;
 }

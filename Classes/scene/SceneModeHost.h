@@ -17,13 +17,16 @@ class Scene;
 class SceneModeHost : public engine::Layer {
 public:
     using ScreenFactory = std::function<engine::Layer*()>;
-    enum class Mode { PVP, Endless };
+    // The modes that have a host. A new mode goes before Count; its host
+    // passes its scene's tag and its name to this class.
+    enum class Mode { PVP, Endless, Count };
 
     engine::Layer* getScreen() const { return screen_; }
     ~SceneModeHost() override;
 
 protected:
-    explicit SceneModeHost(Mode mode) : mode_(mode) {}
+    // name: the mode in the log ("the <name> screen could not be built").
+    SceneModeHost(Mode mode, int sceneTag, const char* name) : mode_(mode), sceneTag_(sceneTag), name_(name) {}
 
     static void registerScreen(Mode mode, ScreenFactory factory);
     // The live host of the mode, or null.
@@ -36,5 +39,7 @@ protected:
 
 private:
     Mode mode_;
+    int sceneTag_;
+    const char* name_;
     engine::Layer* screen_ = nullptr;  // child
 };

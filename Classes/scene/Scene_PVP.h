@@ -19,5 +19,5 @@ public:
 
 private:
     friend class engine::FactoryAccess;
-    Scene_PVP() : SceneModeHost(Mode::PVP) {}
+    Scene_PVP() : SceneModeHost(Mode::PVP, kSceneTag, "PVP") {}
 };

@@ -19,5 +19,5 @@ public:
 
 private:
     friend class engine::FactoryAccess;
-    Scene_WJ() : SceneModeHost(Mode::Endless) {}
+    Scene_WJ() : SceneModeHost(Mode::Endless, kSceneTag, "endless") {}
 };

@@ -796,23 +796,22 @@ engine::Color3B Tool::getOpaColor3B(const engine::Color3B& colour, unsigned char
 // ---- game state ----
 
 namespace {
-Tool::BattlePause campaignBattlePause;
-Tool::BattlePause endlessBattlePause;
-ZAMO_RESET_TO_START(campaignBattlePause);
-ZAMO_RESET_TO_START(endlessBattlePause);
+// By place in the asking order.
+std::map<int, Tool::BattlePause> battlePauses;
+ZAMO_RESET_TO_START(battlePauses);
 } // namespace
 
-void Tool::setCampaignBattlePause(BattlePause pause) {
-    campaignBattlePause = std::move(pause);
-}
-
-void Tool::setEndlessBattlePause(BattlePause pause) {
-    endlessBattlePause = std::move(pause);
+void Tool::setBattlePause(int order, BattlePause pause) {
+    if (pause) battlePauses[order] = std::move(pause);
+    else battlePauses.erase(order);
 }
 
 void Tool::gamePauseInEnterBackground() {
-    if (campaignBattlePause && campaignBattlePause()) return;
-    if (endlessBattlePause) endlessBattlePause();
+    // A copy: a pause may open a panel whose screen registers or goes.
+    const std::map<int, BattlePause> pauses = battlePauses;
+    for (const auto& entry : pauses) {
+        if (entry.second()) return;
+    }
 }
 
 UI_MsgBox* Tool::getUserErrMsgBox(int kind) {

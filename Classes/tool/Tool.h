@@ -182,14 +182,18 @@ namespace Tool {
     engine::Color3B getOpaColor3B(const engine::Color3B& colour, unsigned char opacity);
 
     // ---- game state
-    // Pauses a running campaign battle, or else a running endless one.
+    // Asks the registered battle pauses in their order until one's screen
+    // exists: a running campaign battle is paused, or else a running endless
+    // one.
     void gamePauseInEnterBackground();
     // A battle screen's background pause: pauses it when it is fighting and
     // its pause layer (tag 12776) is not open; returns whether the screen
-    // exists. The campaign and endless battle screens register theirs.
+    // exists. A battle screen registers its own while it lives, at its place
+    // in the asking order (lower first; the screen names its place beside
+    // its pause), and takes it off with a null pause. The PVP screen has
+    // none.
     using BattlePause = std::function<bool()>;
-    void setCampaignBattlePause(BattlePause pause);
-    void setEndlessBattlePause(BattlePause pause);
+    void setBattlePause(int order, BattlePause pause);
     // Kind 1: a plain message box with "TS_USER_DATA_ERR_NOIN_NET", not yet
     // added to a parent; null for any other kind.
     UI_MsgBox* getUserErrMsgBox(int kind);

@@ -21,7 +21,7 @@
 #include "endless/EndlessFighterRules.h"
 #include "endless/EndlessRunRules.h"
 #include "endless/FightNPC_WJ.h"
-#include "endless/FightSite_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/UI_Fight_Pause_WJ.h"
 #include "endless/UI_Loading_WJ.h"
 #include "endless/UI_WJ_Ready.h"

@@ -9,7 +9,7 @@
 
 #include "data/GameGlobal.h"
 #include "endless/ModeDownLayer.h"
-#include "pvp/FightBS_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/UI_PVP_TopLayer.h"
 #include "tool/Tool.h"
 

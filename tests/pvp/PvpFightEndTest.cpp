@@ -7,7 +7,7 @@
 #include "engine/TouchInput.h"
 
 #include "data/GameGlobal.h"
-#include "pvp/FightBS_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/UI_PVP_DownLayer.h"
 #include "pvp/UI_PVP_TopLayer.h"
 

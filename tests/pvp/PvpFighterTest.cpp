@@ -11,7 +11,7 @@
 
 #include "data/GameGlobal.h"
 #include "fight/FightBuffRules.h"
-#include "pvp/AtkCloud_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/PvpFighterRules.h"
 
 namespace pvptest {

@@ -17,7 +17,7 @@
 
 #include "data/DBTool.h"
 #include "engine/FileUtils.h"
-#include "pvp/FightSite_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/PvpResultRules.h"
 #include "tool/UI_MsgBox.h"
 

@@ -99,26 +99,50 @@ TEST_F(RollingNumber, FixedStepForm) {
 
 namespace {
 
-TEST(BackgroundPause, CampaignFirstThenEndless) {
+// The places are the asking order, whatever the order the screens came in;
+// the first whose screen exists takes the pause.
+TEST(BackgroundPause, AskedInTheirPlacesUntilAScreenExists) {
     std::vector<std::string> calls;
     bool campaignExists = true;
-    Tool::setCampaignBattlePause([&] {
-        calls.push_back("campaign");
-        return campaignExists;
-    });
-    Tool::setEndlessBattlePause([&] {
+    Tool::setBattlePause(1, [&] {
         calls.push_back("endless");
         return true;
+    });
+    Tool::setBattlePause(0, [&] {
+        calls.push_back("campaign");
+        return campaignExists;
     });
     Tool::gamePauseInEnterBackground();
     EXPECT_EQ(calls, (std::vector<std::string>{"campaign"}));
     campaignExists = false;
     Tool::gamePauseInEnterBackground();
     EXPECT_EQ(calls, (std::vector<std::string>{"campaign", "campaign", "endless"}));
-    Tool::setCampaignBattlePause(nullptr);
-    Tool::setEndlessBattlePause(nullptr);
+    Tool::setBattlePause(0, nullptr);
+    Tool::gamePauseInEnterBackground();
+    EXPECT_EQ(calls, (std::vector<std::string>{"campaign", "campaign", "endless", "endless"}));
+    Tool::setBattlePause(1, nullptr);
     Tool::gamePauseInEnterBackground();  // no battle screen: nothing
-    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls.size(), 4u);
+}
+
+// A pause that takes its screen's place off while it is asked (its screen
+// goes) ends the asking safely.
+TEST(BackgroundPause, APauseMayTakeItsPlaceOff) {
+    int asked = 0;
+    Tool::setBattlePause(0, [&] {
+        ++asked;
+        Tool::setBattlePause(0, nullptr);
+        return false;
+    });
+    Tool::setBattlePause(1, [&] {
+        ++asked;
+        return true;
+    });
+    Tool::gamePauseInEnterBackground();
+    EXPECT_EQ(asked, 2);
+    Tool::gamePauseInEnterBackground();
+    EXPECT_EQ(asked, 3);
+    Tool::setBattlePause(1, nullptr);
 }
 
 TEST(MerchantTrigger, DefinedResult) {

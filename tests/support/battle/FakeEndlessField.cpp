@@ -1,6 +1,6 @@
 #include "FakeEndlessField.h"
 
-#include "endless/FightSXGoods_WJ.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/UI_WJ_TopLayer.h"
 #include "data/GameGlobal.h"
 #include "tool/Tool.h"

@@ -9,10 +9,8 @@
 #include "FakeField.h"
 
 #include "endless/EndlessField.h"
-#include "endless/FightDoor_WJ.h"
 #include "endless/FightNPC_WJ.h"
-#include "endless/FightSite_WJ.h"
-#include "endless/LongRange_WJ.h"
+#include "endless/FightPieces_WJ.h"
 
 class UI_WJ_TopLayer;
 

@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "FakeField.h"
-#include "pvp/AtkCloud_PVP.h"
-#include "pvp/Buff_PVP.h"
 #include "pvp/FightDoor_PVP.h"
 #include "pvp/FightNPC_PVP.h"
-#include "pvp/FightSite_PVP.h"
-#include "pvp/FightOnceDH_PVP.h"
-#include "pvp/LongRange_PVP.h"
+#include "pvp/FightPieces_PVP.h"
 #include "pvp/PvpField.h"
 
 namespace testsupport {

@@ -65,10 +65,7 @@ struct FighterTypes<testsupport::TestFighter> {
     using OnceDH = testsupport::TestOnceDH;
     using Cloud = testsupport::TestCloud;
     using Site = testsupport::TestSite;
-    using Door = testsupport::TestDoor;
     using Goods = testsupport::TestGoods;
-    using Immortal = testsupport::TestImmortal;
-    using PortraitButton = testsupport::TestButton;
     using Rules = testsupport::TestFighterRules;
 };
 

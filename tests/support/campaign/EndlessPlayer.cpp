@@ -6,10 +6,9 @@
 
 #include "ModeBattle.h"
 #include "data/Game_Unpack.h"
+#include "endless/FightPieces_WJ.h"
 #include "endless/UI_Loading_WJ.h"
-#include "endless/FightBS_WJ.h"
 #include "endless/FightNPC_WJ.h"
-#include "endless/FightSXGoods_WJ.h"
 #include "endless/UI_WJ.h"
 #include "endless/UI_WJ_DownLayer.h"
 #include "endless/UI_WJ_Ready.h"
