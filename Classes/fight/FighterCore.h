@@ -290,9 +290,6 @@ public:
     // beast's bonus, added by the PVP fight start (PVP only; gsRateA is never
     // set).
     float hpRateA = 0, apRateA = 0, defRateA = 0, gsRateA = 0, txRateA = 0;
-    // The gate beast's crit and dodge shares (PVP only).
-    float beastBJ = 0.0f;
-    float beastDodge = 0.0f;
     // Set B: the bonds of the team, added by the screen's pick before the
     // fight (max HP, attack, defence, attack interval, skill value, speed).
     float hpRateB = 0, apRateB = 0, defRateB = 0, gsRateB = 0, txRateB = 0, spRateB = 0;
@@ -300,6 +297,11 @@ public:
     // interval): initPro from an always-on passive, the low-HP passive
     // while it acts, the revival passive (txAP, txDef).
     float txHP = 0, txBJ = 0, txAP = 0, txDef = 0, txGS = 0;
+    // The gate beast's crit and dodge shares (PVP only). After the
+    // shares above, which the getters read as one run (FighterCoreDetail
+    // ratesOf).
+    float beastBJ = 0.0f;
+    float beastDodge = 0.0f;
     // Share of the defender's defence its hits ignore (initPro, passive).
     float ignoreDef = 0.0f;
     // Critical base chance (0..1): initBJ at creation.
