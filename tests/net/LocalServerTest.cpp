@@ -4,6 +4,8 @@
 // limit, an unknown address) is counted and told, beside the per-act counts.
 #include <httplib.h>
 
+#include <algorithm>
+
 #include "NetFixture.h"
 
 using namespace nettest;
@@ -59,14 +61,19 @@ TEST_F(LocalServer, WhatItTurnsAwayIsCountedAndNotTakenForAnAct) {
     EXPECT_TRUE(small.requests().empty()) << "no act saw any of them";
     EXPECT_TRUE(small.uploadParts().empty());
     const auto refused = small.refusedRequests();
+    // Each refusal is noted once its answer has gone, so close ones may be
+    // noted in any order.
     ASSERT_EQ(refused.size(), 4u);
-    EXPECT_EQ(refused[0].status, 413);
-    EXPECT_EQ(refused[0].method, "POST");
-    EXPECT_EQ(refused[0].path, base + "/zevServlet");
-    EXPECT_EQ(refused[0].contentLength, "5000");
-    EXPECT_EQ(refused[1].path, base + "/uploadfile");
-    EXPECT_EQ(refused[2].status, 404);
-    EXPECT_EQ(refused[3].status, 413);
+    const auto noted = [&](const std::string& path, int status, const std::string& length) {
+        return std::count_if(refused.begin(), refused.end(), [&](const gameserver::RefusedRequest& r) {
+            return r.path == path && r.status == status && r.method == "POST" && r.contentLength == length;
+        });
+    };
+    EXPECT_EQ(noted(base + "/zevServlet", 413, "5000"), 1);
+    EXPECT_EQ(noted(base + "/uploadfile", 413, "5000"), 1);
+    EXPECT_EQ(noted(base + "/elsewhere", 404, "10"), 1);
+    EXPECT_EQ(std::count_if(refused.begin(), refused.end(), [](const gameserver::RefusedRequest& r) { return r.status == 413; }), 3)
+        << "the game's own too";
     // A request it answers, even with a refusal of its own (a bad signature),
     // is an act's, not a turned-away one.
     auto bad = client.Post((base + "/zevServlet").c_str(), "uid=0&act_id=1&md5=0", "application/x-www-form-urlencoded");
